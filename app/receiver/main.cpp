@@ -1,0 +1,8 @@
+#include "platform/core/Role.h"
+#include "shell/ui/Program.h"
+#include "stage/ui/QShowFrm.h"
+
+int main(int argc, char** argv) {
+  qz::setRole(qz::Role::Receiver);
+  return qz::runProgram(argc, argv, [] { return new qz::QShowFrm; });
+}

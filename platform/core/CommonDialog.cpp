@@ -1,0 +1,27 @@
+#include "platform/core/CommonDialog.h"
+
+namespace qz {
+
+namespace {
+
+class CancellingDialogs final : public CommonDialogService {
+public:
+  std::optional<std::string> openFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> saveFile(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<PrintSetup> printSetup(const std::string&) override { return std::nullopt; }
+};
+
+CancellingDialogs gFallback;
+CommonDialogService* gService = nullptr;
+
+} // namespace
+
+CommonDialogService& commonDialog() { return gService ? *gService : gFallback; }
+
+CommonDialogService* setCommonDialog(CommonDialogService* service) {
+  CommonDialogService* previous = gService;
+  gService = service;
+  return previous;
+}
+
+} // namespace qz

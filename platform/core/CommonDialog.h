@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace qz {
+
+// What a caller asks of the common file dialog. The filter is the original
+// platform's form: description "|" pattern pairs, joined by "|"
+// ("Published tests (*.qis)|*.qis|All files (*.*)|*.*").
+struct FileDialogRequest {
+  std::string title;
+  std::string filter;
+  int filterIndex = 1; // 1-based
+  std::string initialFolder;
+  std::string fileName;         // proposed name or path
+  std::string defaultExtension; // without the dot
+  bool fileMustExist = false;
+  bool overwritePrompt = false;
+};
+
+// A printer choice; an empty optional from the service means the user cancelled.
+struct PrintSetup {
+  int copies = 1;
+};
+
+// The common dialog: open, save and printer set-up. One service serves the
+// whole program; tests install a scripted one.
+class CommonDialogService {
+public:
+  virtual ~CommonDialogService() = default;
+  // The chosen path, or nothing when the user cancelled.
+  virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
+  virtual std::optional<PrintSetup> printSetup(const std::string& title) = 0;
+};
+
+CommonDialogService& commonDialog();
+// Installs a service (not owned); nullptr restores the fallback, which cancels
+// every dialog. Returns the previous one.
+CommonDialogService* setCommonDialog(CommonDialogService* service);
+
+} // namespace qz

@@ -1,0 +1,77 @@
+#include "platform/core/Error.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace qz {
+
+std::string errorDescription(int number) {
+  switch (number) {
+  case err::CorruptFile:
+    return "File seems corrupted";
+  case err::BadFileName:
+    return "Bad file name or number";
+  case err::FileNotFound:
+    return "File not found";
+  case err::FileAlreadyOpen:
+    return "File already open";
+  case err::DeviceIO:
+    return "Device I/O error";
+  case err::DiskFull:
+    return "Disk full";
+  case err::PermissionDenied:
+    return "Permission denied";
+  case err::PathFileAccess:
+    return "Path/File access error";
+  case err::PathNotFound:
+    return "Path not found";
+  case err::SettingsCorrupt:
+    return "Settings file is corrupt";
+  default:
+    return "Application-defined or object-defined error";
+  }
+}
+
+Error errorFromErrno(int errnoValue, const std::string& path) {
+  int number = err::PathFileAccess;
+  switch (errnoValue) {
+  case ENOENT: {
+    number = err::FileNotFound;
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!path.empty() && !parent.empty() && !std::filesystem::is_directory(parent, ec))
+      number = err::PathNotFound;
+    break;
+  }
+  case ENOTDIR:
+    number = err::PathNotFound;
+    break;
+  case EACCES:
+  case EPERM:
+  case EROFS:
+  case ETXTBSY:
+  case EAGAIN:
+    number = err::PermissionDenied;
+    break;
+  case ENOSPC:
+  case EDQUOT:
+    number = err::DiskFull;
+    break;
+  case EIO:
+    number = err::DeviceIO;
+    break;
+  case ENAMETOOLONG:
+  case EINVAL:
+    number = err::BadFileName;
+    break;
+  default:
+    break;
+  }
+  return Error(number, errorDescription(number));
+}
+
+Error corruptFile(const std::string& detail) {
+  return Error(err::CorruptFile, "File seems corrupted (" + detail + ")");
+}
+
+} // namespace qz

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace qz {
+
+// Error numbers that messages show, kept from the original platform so that a
+// user's report of "(53)" means the same thing on every system.
+namespace err {
+inline constexpr int CorruptFile = 17;
+inline constexpr int BadFileName = 52;
+inline constexpr int FileNotFound = 53;
+inline constexpr int FileAlreadyOpen = 55;
+inline constexpr int DeviceIO = 57;
+inline constexpr int DiskFull = 61;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int PathFileAccess = 75;
+inline constexpr int PathNotFound = 76;
+inline constexpr int SettingsCorrupt = 33789;
+} // namespace err
+
+// An error as messages show it: its number and the description on the next line.
+class Error : public std::runtime_error {
+public:
+  Error(int number, std::string description)
+      : std::runtime_error(description), number_(number), description_(std::move(description)) {}
+  int number() const { return number_; }
+  const std::string& description() const { return description_; }
+
+private:
+  int number_;
+  std::string description_;
+};
+
+// The description the original platform gave its numbers ("File not found" for 53).
+std::string errorDescription(int number);
+// Maps an errno value to the number and description that messages show. With
+// the path that failed, a missing file in a missing folder is "Path not found".
+Error errorFromErrno(int errnoValue, const std::string& path = {});
+// "File seems corrupted (" + detail + ")", number 17.
+Error corruptFile(const std::string& detail);
+
+} // namespace qz

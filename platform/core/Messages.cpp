@@ -1,0 +1,60 @@
+#include "platform/core/Messages.h"
+
+#include <cstdio>
+
+namespace qz {
+
+Answer firstAnswer(Buttons buttons) {
+  switch (buttons) {
+  case Buttons::Ok:
+  case Buttons::OkCancel:
+    return Answer::Ok;
+  case Buttons::AbortRetryIgnore:
+    return Answer::Abort;
+  case Buttons::YesNoCancel:
+  case Buttons::YesNo:
+    return Answer::Yes;
+  case Buttons::RetryCancel:
+    return Answer::Retry;
+  }
+  return Answer::Ok;
+}
+
+namespace {
+
+class StderrMessageService final : public MessageService {
+public:
+  Answer show(const MessageRequest& request) override {
+    std::fprintf(stderr, "[%s] %s\n", request.title.c_str(), request.text.c_str());
+    return firstAnswer(request.buttons);
+  }
+  std::optional<std::string> input(const InputRequest& request) override {
+    std::fprintf(stderr, "[%s] %s\n", request.title.c_str(), request.prompt.c_str());
+    return std::nullopt;
+  }
+};
+
+StderrMessageService gFallback;
+MessageService* gService = nullptr;
+
+} // namespace
+
+MessageService& messageService() { return gService ? *gService : gFallback; }
+
+MessageService* setMessageService(MessageService* service) {
+  MessageService* previous = gService;
+  gService = service;
+  return previous;
+}
+
+Answer msgBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+              int defaultButton) {
+  return messageService().show(MessageRequest{text, buttons, icon, title, defaultButton});
+}
+
+std::optional<std::string> inputBox(const std::string& prompt, const std::string& title,
+                                    const std::string& defaultText) {
+  return messageService().input(InputRequest{prompt, title, defaultText});
+}
+
+} // namespace qz

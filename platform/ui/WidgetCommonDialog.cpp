@@ -1,0 +1,76 @@
+#include "platform/ui/WidgetCommonDialog.h"
+
+#include "platform/core/Cp1252.h"
+#include "platform/ui/QtPrintTarget.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+
+namespace qz {
+
+QString qtFilterOf(const std::string& filter, int index, QString* selected) {
+  const QStringList parts = toQt(filter).split(QLatin1Char('|'));
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i];
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+    if (!description.contains(QLatin1Char('(')))
+      description += QStringLiteral(" (") + patterns + QLatin1Char(')');
+    entries << description;
+  }
+  if (selected && index >= 1 && index <= entries.size())
+    *selected = entries[index - 1];
+  return entries.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+QString startOf(const FileDialogRequest& request) {
+  QString start = toQt(request.initialFolder);
+  if (!request.fileName.empty()) {
+    if (!start.isEmpty() && !start.endsWith(QLatin1Char('/')))
+      start += QLatin1Char('/');
+    start += toQt(request.fileName);
+  }
+  return start;
+}
+
+std::optional<std::string> run(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(QApplication::activeWindow(), toQt(request.title), startOf(request));
+  QString selected;
+  dialog.setNameFilter(qtFilterOf(request.filter, request.filterIndex, &selected));
+  if (!selected.isEmpty())
+    dialog.selectNameFilter(selected);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  if (!request.overwritePrompt)
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!request.defaultExtension.empty())
+    dialog.setDefaultSuffix(toQt(request.defaultExtension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return fromQt(dialog.selectedFiles().constFirst());
+}
+
+} // namespace
+
+std::optional<std::string> WidgetCommonDialog::openFile(const FileDialogRequest& request) {
+  return run(request, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> WidgetCommonDialog::saveFile(const FileDialogRequest& request) {
+  return run(request, QFileDialog::AcceptSave);
+}
+
+std::optional<PrintSetup> WidgetCommonDialog::printSetup(const std::string& title) {
+  QPrintDialog dialog(&sharedPrinter(), QApplication::activeWindow());
+  dialog.setWindowTitle(toQt(title));
+  if (dialog.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return PrintSetup{sharedPrinter().copyCount()};
+}
+
+} // namespace qz

@@ -1,0 +1,127 @@
+#include "shell/core/FlatSettingsFile.h"
+
+#include "platform/core/Error.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+namespace qz {
+
+namespace {
+
+constexpr std::size_t kMaxText = 32767;
+
+std::string patternOf(const std::string& app, const std::string& section, const std::string& key) {
+  std::string pattern;
+  pattern += app;
+  pattern += '\0';
+  pattern += section;
+  pattern += '\0';
+  pattern += key;
+  pattern += '\0';
+  return pattern;
+}
+
+Error settingsCorrupt() { return Error(err::SettingsCorrupt, "Settings file is corrupt"); }
+
+// Where the value of the first record at `pattern` ends (its NUL), or npos when absent.
+std::size_t valueEnd(const std::string& text, std::size_t valueStart) {
+  const std::size_t nul = text.find('\0', valueStart);
+  if (nul == std::string::npos)
+    throw settingsCorrupt();
+  return nul;
+}
+
+} // namespace
+
+std::string FlatSettingsFile::loadText() const {
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec))
+    return {};
+  FILE* file = std::fopen(path_.c_str(), "rb");
+  if (!file)
+    throw errorFromErrno(errno, path_);
+  unsigned char head[4] = {0, 0, 0, 0};
+  const std::size_t got = std::fread(head, 1, 4, file);
+  const std::int32_t n =
+      std::int32_t(std::uint32_t(head[0]) | (std::uint32_t(head[1]) << 8) |
+                   (std::uint32_t(head[2]) << 16) | (std::uint32_t(head[3]) << 24));
+  if (got < 4 || n < 0 || std::size_t(n) > kMaxText) {
+    std::fclose(file);
+    throw got < 4 ? corruptFile("Input past end of file") : corruptFile("String too long");
+  }
+  std::string text(std::size_t(n), '\0');
+  const std::size_t read = std::fread(text.data(), 1, text.size(), file);
+  std::fclose(file);
+  if (read != text.size())
+    throw corruptFile("Input past end of file");
+  return text;
+}
+
+void FlatSettingsFile::storeText(const std::string& text) const {
+  if (text.size() > kMaxText)
+    throw corruptFile("String too long");
+  const std::string temporary = path_ + ".new";
+  FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file)
+    throw errorFromErrno(errno, temporary);
+  const auto n = std::uint32_t(text.size());
+  const unsigned char head[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                 static_cast<unsigned char>(n >> 16),
+                                 static_cast<unsigned char>(n >> 24)};
+  bool ok = std::fwrite(head, 1, 4, file) == 4 &&
+            std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  ok = std::fflush(file) == 0 && ok;
+  ok = fsync(fileno(file)) == 0 && ok;
+  const int savedErrno = errno;
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok || std::rename(temporary.c_str(), path_.c_str()) != 0) {
+    const int failure = ok ? errno : savedErrno;
+    std::remove(temporary.c_str());
+    throw errorFromErrno(failure ? failure : EIO, path_);
+  }
+}
+
+std::string FlatSettingsFile::read(const std::string& app, const std::string& section,
+                                   const std::string& key) const {
+  const std::string text = loadText();
+  const std::string pattern = patternOf(app, section, key);
+  const std::size_t at = text.find(pattern);
+  if (at == std::string::npos)
+    return {};
+  const std::size_t start = at + pattern.size();
+  return text.substr(start, valueEnd(text, start) - start);
+}
+
+void FlatSettingsFile::write(const std::string& app, const std::string& section,
+                             const std::string& key, const std::string& value) const {
+  std::string text = loadText();
+  const std::string pattern = patternOf(app, section, key);
+  const std::size_t at = text.find(pattern);
+  if (at == std::string::npos) {
+    text += pattern;
+    text += value;
+    text += '\0';
+  } else {
+    const std::size_t start = at + pattern.size();
+    text.replace(start, valueEnd(text, start) - start, value);
+  }
+  storeText(text);
+}
+
+void FlatSettingsFile::remove(const std::string& app, const std::string& section,
+                              const std::string& key) const {
+  std::string text = loadText();
+  const std::string pattern = patternOf(app, section, key);
+  const std::size_t at = text.find(pattern);
+  if (at == std::string::npos)
+    return;
+  const std::size_t end = valueEnd(text, at + pattern.size());
+  text.erase(at, end + 1 - at);
+  storeText(text);
+}
+
+} // namespace qz

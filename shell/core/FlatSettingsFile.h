@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace qz {
+
+// The flat settings file: an Int32 little-endian length and that many
+// characters of records, each application NUL section NUL key NUL value NUL.
+class FlatSettingsFile {
+public:
+  explicit FlatSettingsFile(std::string path) : path_(std::move(path)) {}
+
+  // Empty when the file or the address is absent. Throws qz::Error: 17 for a
+  // text of 32768 characters or more, 33789 for a value without its NUL.
+  std::string read(const std::string& app, const std::string& section,
+                   const std::string& key) const;
+  // Replaces or appends the value, then writes the new file beside the old one
+  // and renames it over, so a crash in between loses nothing. A text that would
+  // pass 32767 characters is refused (17) and the old file kept.
+  void write(const std::string& app, const std::string& section, const std::string& key,
+             const std::string& value) const;
+  // Cuts the whole record out; absent file or address is no error.
+  void remove(const std::string& app, const std::string& section, const std::string& key) const;
+
+  // The settings text; empty when the file is missing.
+  std::string loadText() const;
+  void storeText(const std::string& text) const;
+
+private:
+  std::string path_;
+};
+
+} // namespace qz

@@ -1,0 +1,134 @@
+#include "shell/core/Settings.h"
+
+#include "platform/core/Cp1252.h"
+#include "platform/core/Error.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Role.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/FlatSettingsFile.h"
+#include "shell/core/Startup.h"
+
+#include <QSettings>
+
+#include <functional>
+
+namespace qz {
+
+namespace {
+
+enum Operation { Read, Save, Remove };
+bool gSilenced[3] = {false, false, false};
+
+// The per-user store: one INI file per application text under the user's
+// configuration folder, one group per section.
+class UserStore {
+public:
+  UserStore(const std::string& app, const std::string& section)
+      : settings_(QSettings::IniFormat, QSettings::UserScope, toQt(app)) {
+    settings_.beginGroup(toQt(section));
+  }
+  QSettings& operator*() { return settings_; }
+  QSettings* operator->() { return &settings_; }
+  void sync() {
+    settings_.sync();
+    if (settings_.status() != QSettings::NoError)
+      throw Error(err::PermissionDenied, errorDescription(err::PermissionDenied));
+  }
+
+private:
+  QSettings settings_;
+};
+
+bool warningsSwitchedOff() {
+  const std::string e = GetSwitch("e");
+  return e.find_first_of("rR") != std::string::npos;
+}
+
+void warn(Operation operation, const std::string& app, const std::string& section,
+          const std::string& key, const Error& error) {
+  if (gSilenced[operation] || warningsSwitchedOff())
+    return;
+  static const char* const kLead[] = {"Error getting setting (", "Error saving setting (",
+                                      "Error removing setting ("};
+  const std::string text = kLead[operation] + std::to_string(error.number()) + ")" + "\r\n" +
+                           error.description() + "\r\n" + "Show this warning again?";
+  if (msgBox(text, Buttons::YesNo, Icon::Question, app + ":" + section + ":" + key) == Answer::No)
+    gSilenced[operation] = true;
+}
+
+void guarded(Operation operation, const std::string& app, const std::string& section,
+             const std::string& key, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Error& error) {
+    warn(operation, app, section, key, error);
+  } catch (const std::exception& error) {
+    warn(operation, app, section, key, Error(err::PathFileAccess, error.what()));
+  }
+}
+
+} // namespace
+
+std::string settingsSection(const std::string& topic) { return programTitle() + " " + topic; }
+
+std::string ReadSetting(const std::string& app, const std::string& section,
+                        const std::string& key) {
+  std::string value;
+  guarded(Read, app, section, key, [&] {
+    if (!startup().SettingsFile.empty()) {
+      value = FlatSettingsFile(startup().SettingsFile).read(app, section, key);
+    } else {
+      UserStore store(app, section);
+      value = fromQt(store->value(toQt(key)).toString());
+    }
+  });
+  return value;
+}
+
+void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
+                  const std::string& value) {
+  guarded(Save, app, section, key, [&] {
+    if (!startup().SettingsFile.empty()) {
+      FlatSettingsFile(startup().SettingsFile).write(app, section, key, value);
+    } else {
+      UserStore store(app, section);
+      store->setValue(toQt(key), toQt(value));
+      store.sync();
+    }
+  });
+}
+
+void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
+                  long long value) {
+  WriteSetting(app, section, key, std::to_string(value));
+}
+
+void RemoveSetting(const std::string& app, const std::string& section, const std::string& key) {
+  guarded(Remove, app, section, key, [&] {
+    if (!startup().SettingsFile.empty()) {
+      FlatSettingsFile(startup().SettingsFile).remove(app, section, key);
+    } else {
+      UserStore store(app, section);
+      if (!store->value(toQt(key)).toString().isEmpty()) {
+        store->remove(toQt(key));
+        store.sync();
+      }
+    }
+  });
+}
+
+std::string readSetting(const std::string& topic, const std::string& key) {
+  return ReadSetting(kSettingsApp, settingsSection(topic), key);
+}
+
+void writeSetting(const std::string& topic, const std::string& key, const std::string& value) {
+  WriteSetting(kSettingsApp, settingsSection(topic), key, value);
+}
+
+void removeSetting(const std::string& topic, const std::string& key) {
+  RemoveSetting(kSettingsApp, settingsSection(topic), key);
+}
+
+void resetSettingsWarnings() { gSilenced[Read] = gSilenced[Save] = gSilenced[Remove] = false; }
+
+} // namespace qz

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace qz {
+
+// The application part of every settings address.
+inline constexpr const char* kSettingsApp = "Kelvory";
+
+// "Quenza Publisher " or "Quenza Receiver " + topic ("Startup", "Window",
+// "Files", "Publish"): the two programs never share a value.
+std::string settingsSection(const std::string& topic);
+
+// Remembered preferences, in the per-user store or, with /r, the flat
+// settings file. Failures never stop the program: they ask whether to show
+// the warning again (unless /e holds an r) and are otherwise absorbed.
+std::string ReadSetting(const std::string& app, const std::string& section, const std::string& key);
+void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
+                  const std::string& value);
+void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
+                  long long value);
+void RemoveSetting(const std::string& app, const std::string& section, const std::string& key);
+
+// Shorthands for the program's own section of a topic under "Kelvory".
+std::string readSetting(const std::string& topic, const std::string& key);
+void writeSetting(const std::string& topic, const std::string& key, const std::string& value);
+void removeSetting(const std::string& topic, const std::string& key);
+
+// Shows the three warnings again (the run's flags back to off); for tests.
+void resetSettingsWarnings();
+
+} // namespace qz

@@ -1,0 +1,117 @@
+#include "shell/core/Startup.h"
+
+#include "BuildSettings.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Log.h"
+#include "shell/core/TextUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace qz {
+
+namespace {
+StartupValues gStartup;
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return char(std::toupper(c)); });
+  return text;
+}
+
+std::string envValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+bool isFolder(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+} // namespace
+
+StartupValues& startup() { return gStartup; }
+void resetStartup() { gStartup = StartupValues{}; }
+
+double leadingNumber(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+    ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+    number += text[i++];
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      number += c;
+      digits = true;
+    } else if (c == '.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits)
+    return 0;
+  return std::strtod(number.c_str(), nullptr);
+}
+
+std::int16_t leadingInt16(const std::string& text) {
+  // Values past 16 bits are clamped rather than refused: the switch reader has no error path.
+  const double rounded = std::nearbyint(leadingNumber(text));
+  return std::int16_t(std::clamp(rounded, -32768.0, 32767.0));
+}
+
+void readStartupSwitches() {
+  StartupValues& s = gStartup;
+  s.DebugMode = upper(GetSwitch("d")) == "ON";
+
+  const std::string log = GetSwitch("l");
+  s.LogPath = log.size() > 2 ? log.substr(2) : std::string();
+  s.LogLevel = leadingInt16(log);
+  WriteLog("Logging started to " + s.LogPath + " at level " + std::to_string(s.LogLevel), 1);
+
+  const std::string tweaks = GetSwitch("n");
+  WriteLog("Setting network tweaks to " + tweaks, 2);
+  const auto dot = tweaks.find('.');
+  if (!tweaks.empty() && dot != std::string::npos) {
+    s.NetRetries = leadingInt16(tweaks.substr(0, dot));
+    s.NetBackoff = leadingInt16(tweaks.substr(dot + 1));
+    WriteLog("Using " + std::to_string(s.NetRetries) + " retries, Backoff " +
+                 std::to_string(s.NetBackoff),
+             2);
+  } else {
+    WriteLog("Invalid: Using network defaults, 5 retries, Backoff 1", 2);
+    s.NetRetries = 5;
+    s.NetBackoff = 1;
+  }
+
+  s.SettingsFile = GetSwitch("r");
+  FindTempFolder();
+}
+
+void FindTempFolder() {
+  for (std::string candidate :
+       {GetSwitch("temp"), envValue("TEMP"), envValue("TMP"), envValue("TMPDIR")}) {
+    NormaliseFolder(candidate);
+    if (!candidate.empty() && isFolder(candidate)) {
+      gStartup.TempFolder = candidate;
+      return;
+    }
+  }
+  gStartup.TempFolder = "/tmp/";
+}
+
+std::string GetServerHost() {
+  const std::string host = GetSwitch("host");
+  return host.empty() ? std::string(build::kDefaultAnalysisHost) : host;
+}
+
+} // namespace qz

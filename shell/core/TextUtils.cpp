@@ -1,0 +1,101 @@
+#include "shell/core/TextUtils.h"
+
+#include "platform/core/PrintTarget.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace qz {
+
+std::string CleanText(const std::string& text) {
+  if (text.empty() || text[0] == '\0')
+    return {};
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool IsTrueText(const std::string& text) { return text.rfind("True", 0) == 0; }
+
+std::string& DoubleAmpersands(std::string& text) {
+  for (std::size_t i = text.size(); i-- > 0;) {
+    if (text[i] == '&')
+      text.insert(i, 1, '&');
+  }
+  return text;
+}
+
+std::string& NormaliseFolder(std::string& text) {
+  if (text.empty() || text == "\"")
+    return text;
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    text = text.substr(1, text.size() - 2);
+  if (text.empty() || text.back() != '/')
+    text += '/';
+  return text;
+}
+
+std::string SplitLeadingName(std::string& text) {
+  const auto q1 = text.find('"');
+  const auto q2 = q1 == std::string::npos ? std::string::npos : text.find('"', q1 + 1);
+  std::string name;
+  if (q2 != std::string::npos) {
+    name = text.substr(q1 + 1, q2 - q1 - 1);
+    text = text.substr(q2 + 1);
+    return name;
+  }
+  const std::size_t from = q1 == std::string::npos ? 0 : q1 + 1;
+  std::size_t digit = from;
+  while (digit < text.size() && !std::isdigit(static_cast<unsigned char>(text[digit])))
+    ++digit;
+  if (digit >= text.size()) {
+    name = text;
+    text.clear();
+    return name;
+  }
+  name = text.substr(0, digit);
+  text = text.substr(digit);
+  return name;
+}
+
+std::string& StripAll(std::string& text, const std::string& sought) {
+  if (sought.empty())
+    return text;
+  for (auto at = text.find(sought); at != std::string::npos; at = text.find(sought))
+    text.erase(at, sought.size());
+  return text;
+}
+
+void PrintAt(PrintTarget& target, const std::string& text, std::optional<double> x,
+             std::optional<double> y, std::optional<double> size,
+             std::optional<std::string> align) {
+  if (size)
+    target.setFontSize(std::round(*size));
+  if (x)
+    target.setCurrentX(std::round(*x));
+  if (y)
+    target.setCurrentY(std::round(*y));
+  if (align) {
+    const double width = target.textWidth(text);
+    target.setCurrentX(target.currentX() - (*align == "Right" ? width : width / 2));
+  }
+  target.print(text, true);
+}
+
+std::string upperCase(std::string text) {
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80)
+      c = char(std::toupper(u));
+    else if ((u >= 0xE0 && u <= 0xFE && u != 0xF7))
+      c = char(u - 0x20);
+    else if (u == 0x9A || u == 0x9C || u == 0x9E)
+      c = char(u - 0x10);
+    else if (u == 0xFF)
+      c = char(0x9F);
+  }
+  return text;
+}
+
+} // namespace qz

@@ -1,0 +1,2 @@
+qz_test(platform.text_and_time SOURCES test_text_and_time.cpp DEPS qz_platform_core)
+qz_test(platform.printer GUI SOURCES test_printer.cpp DEPS qz_platform)

@@ -1,0 +1,1 @@
+qz_test(shell.switches SOURCES test_switches.cpp DEPS qz_shell_core)

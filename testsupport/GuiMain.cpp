@@ -1,0 +1,18 @@
+#include "testsupport/core/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  QTemporaryDir settingsHome;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
+  ::testing::InitGoogleTest(&argc, argv);
+  qz::test::ScriptedMessages strict; // a box no test scripted fails that test
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,53 @@
+#include "testsupport/core/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace qz::test {
+
+ScriptedDialogs::ScriptedDialogs() : previous_(setCommonDialog(this)) {}
+
+ScriptedDialogs::~ScriptedDialogs() {
+  setCommonDialog(previous_);
+  EXPECT_TRUE(paths_.empty() && printers_.empty()) << "scripted dialog results never used";
+}
+
+ScriptedDialogs& ScriptedDialogs::choose(std::optional<std::string> path) {
+  paths_.push_back(std::move(path));
+  return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::printer(std::optional<PrintSetup> setup) {
+  printers_.push_back(setup);
+  return *this;
+}
+
+std::optional<std::string> ScriptedDialogs::next(const FileDialogRequest& request) {
+  requests_.push_back(request);
+  if (paths_.empty()) {
+    ADD_FAILURE() << "unexpected file dialog: " << request.title;
+    return std::nullopt;
+  }
+  auto path = paths_.front();
+  paths_.pop_front();
+  return path;
+}
+
+std::optional<std::string> ScriptedDialogs::openFile(const FileDialogRequest& request) {
+  return next(request);
+}
+
+std::optional<std::string> ScriptedDialogs::saveFile(const FileDialogRequest& request) {
+  return next(request);
+}
+
+std::optional<PrintSetup> ScriptedDialogs::printSetup(const std::string& title) {
+  if (printers_.empty()) {
+    ADD_FAILURE() << "unexpected printer dialog: " << title;
+    return std::nullopt;
+  }
+  auto setup = printers_.front();
+  printers_.pop_front();
+  return setup;
+}
+
+} // namespace qz::test

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace qz::test {
+
+// A fresh folder removed with everything in it when the object dies. path()
+// ends without "/"; file(name) joins a name to it.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+std::string readFileBytes(const std::string& path);
+void writeFileBytes(const std::string& path, const std::string& bytes);
+// The text of a PDF as pdftotext reads it (layout kept).
+std::string pdfText(const std::string& pdfPath);
+
+} // namespace qz::test
