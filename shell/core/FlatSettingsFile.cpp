@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qz {
@@ -25,9 +26,15 @@ std::string patternOf(const std::string& app, const std::string& section, const 
   return pattern;
 }
 
+mode_t currentUmask() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
 Error settingsCorrupt() { return Error(err::SettingsCorrupt, "Settings file is corrupt"); }
 
-// Where the value of the first record at `pattern` ends (its NUL), or npos when absent.
+// Where the value starting at valueStart ends (its NUL); without one the file is corrupt.
 std::size_t valueEnd(const std::string& text, std::size_t valueStart) {
   const std::size_t nul = text.find('\0', valueStart);
   if (nul == std::string::npos)
@@ -46,6 +53,11 @@ std::string FlatSettingsFile::loadText() const {
     throw errorFromErrno(errno, path_);
   unsigned char head[4] = {0, 0, 0, 0};
   const std::size_t got = std::fread(head, 1, 4, file);
+  if (got == 0 && !std::ferror(file)) {
+    // An empty file holds no settings, as a missing one does.
+    std::fclose(file);
+    return {};
+  }
   const std::int32_t n =
       std::int32_t(std::uint32_t(head[0]) | (std::uint32_t(head[1]) << 8) |
                    (std::uint32_t(head[2]) << 16) | (std::uint32_t(head[3]) << 24));
@@ -64,24 +76,39 @@ std::string FlatSettingsFile::loadText() const {
 void FlatSettingsFile::storeText(const std::string& text) const {
   if (text.size() > kMaxText)
     throw corruptFile("String too long");
-  const std::string temporary = path_ + ".new";
-  FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file)
-    throw errorFromErrno(errno, temporary);
+  // A fresh file beside the old one, renamed over it once complete: a crash
+  // or a full disk half-way leaves the old settings as they were.
+  std::string temporary = path_ + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0)
+    throw errorFromErrno(errno, path_);
+  struct stat old {};
+  if (stat(path_.c_str(), &old) == 0)
+    fchmod(fd, old.st_mode & 07777);
+  else
+    fchmod(fd, 0666 & ~currentUmask());
   const auto n = std::uint32_t(text.size());
-  const unsigned char head[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
-                                 static_cast<unsigned char>(n >> 16),
-                                 static_cast<unsigned char>(n >> 24)};
-  bool ok = std::fwrite(head, 1, 4, file) == 4 &&
-            std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
-  const int savedErrno = errno;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok || std::rename(temporary.c_str(), path_.c_str()) != 0) {
-    const int failure = ok ? errno : savedErrno;
-    std::remove(temporary.c_str());
-    throw errorFromErrno(failure ? failure : EIO, path_);
+  std::string bytes = {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF),
+                       char((n >> 24) & 0xFF)};
+  bytes += text;
+  int failure = 0;
+  std::size_t done = 0;
+  while (done < bytes.size() && failure == 0) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno != EINTR)
+      failure = errno;
+    else if (wrote > 0)
+      done += std::size_t(wrote);
+  }
+  if (failure == 0 && fsync(fd) != 0)
+    failure = errno;
+  if (::close(fd) != 0 && failure == 0)
+    failure = errno;
+  if (failure == 0 && std::rename(temporary.c_str(), path_.c_str()) != 0)
+    failure = errno;
+  if (failure != 0) {
+    ::unlink(temporary.c_str());
+    throw errorFromErrno(failure, path_);
   }
 }
 

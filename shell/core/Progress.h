@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace qz {
@@ -16,5 +18,12 @@ public:
 
 // n of max as a percentage kept within 0..100; 0 when max is 0.
 float progressPercent(std::int32_t n, std::int32_t max);
+
+// Opens the progress window for a piece of work; it closes when the sink is
+// released. Without a window installed (core tests, tools) the sink shows nothing.
+std::unique_ptr<ProgressSink> openProgress();
+using ProgressFactory = std::function<std::unique_ptr<ProgressSink>()>;
+// Installs the factory openProgress uses; an empty one restores the silent sink.
+void setProgressFactory(ProgressFactory factory);
 
 } // namespace qz

@@ -29,10 +29,20 @@ public:
   }
   QSettings& operator*() { return settings_; }
   QSettings* operator->() { return &settings_; }
+  // A store that cannot be read or written fails the operation as a file would.
+  void check() const {
+    switch (settings_.status()) {
+    case QSettings::NoError:
+      return;
+    case QSettings::AccessError:
+      throw Error(err::PermissionDenied, errorDescription(err::PermissionDenied));
+    case QSettings::FormatError:
+      throw Error(err::SettingsCorrupt, errorDescription(err::SettingsCorrupt));
+    }
+  }
   void sync() {
     settings_.sync();
-    if (settings_.status() != QSettings::NoError)
-      throw Error(err::PermissionDenied, errorDescription(err::PermissionDenied));
+    check();
   }
 
 private:
@@ -79,6 +89,7 @@ std::string ReadSetting(const std::string& app, const std::string& section,
       value = FlatSettingsFile(startup().SettingsFile).read(app, section, key);
     } else {
       UserStore store(app, section);
+      store.check();
       value = fromQt(store->value(toQt(key)).toString());
     }
   });

@@ -16,12 +16,6 @@ namespace qz {
 namespace {
 StartupValues gStartup;
 
-std::string upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return char(std::toupper(c)); });
-  return text;
-}
-
 std::string envValue(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
@@ -64,26 +58,34 @@ double leadingNumber(const std::string& text) {
 }
 
 std::int16_t leadingInt16(const std::string& text) {
-  // Values past 16 bits are clamped rather than refused: the switch reader has no error path.
   const double rounded = std::nearbyint(leadingNumber(text));
   return std::int16_t(std::clamp(rounded, -32768.0, 32767.0));
 }
 
+namespace {
+// Counts and levels from the switches: past 16 bits or below zero they are
+// kept within range rather than refused, because the switch reader has no
+// way to report a bad value.
+std::int16_t switchAmount(const std::string& text) {
+  return std::max<std::int16_t>(0, leadingInt16(text));
+}
+} // namespace
+
 void readStartupSwitches() {
   StartupValues& s = gStartup;
-  s.DebugMode = upper(GetSwitch("d")) == "ON";
+  s.DebugMode = upperCase(GetSwitch("d")) == "ON";
 
   const std::string log = GetSwitch("l");
   s.LogPath = log.size() > 2 ? log.substr(2) : std::string();
-  s.LogLevel = leadingInt16(log);
+  s.LogLevel = switchAmount(log);
   WriteLog("Logging started to " + s.LogPath + " at level " + std::to_string(s.LogLevel), 1);
 
   const std::string tweaks = GetSwitch("n");
   WriteLog("Setting network tweaks to " + tweaks, 2);
   const auto dot = tweaks.find('.');
   if (!tweaks.empty() && dot != std::string::npos) {
-    s.NetRetries = leadingInt16(tweaks.substr(0, dot));
-    s.NetBackoff = leadingInt16(tweaks.substr(dot + 1));
+    s.NetRetries = switchAmount(tweaks.substr(0, dot));
+    s.NetBackoff = switchAmount(tweaks.substr(dot + 1));
     WriteLog("Using " + std::to_string(s.NetRetries) + " retries, Backoff " +
                  std::to_string(s.NetBackoff),
              2);

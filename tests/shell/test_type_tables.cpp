@@ -1,0 +1,65 @@
+#include "shell/core/TypeTables.h"
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+struct Row {
+  const char* kind;
+  const char* description;
+  bool small;
+};
+
+void expectTable(const std::vector<TypeEntry>& table, std::initializer_list<Row> rows) {
+  ASSERT_EQ(rows.size(), table.size());
+  std::size_t i = 0;
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.kind, table[i].Kind) << i;
+    EXPECT_EQ(row.description, table[i].Description) << i;
+    EXPECT_TRUE(table[i].hasPict) << i;
+    EXPECT_EQ(row.small, table[i].hasSmallPict) << i;
+    ++i;
+  }
+}
+
+TEST(TypeTables, ScreenKindsInTheirOrder) {
+  EXPECT_FALSE(typeTablesBuilt());
+  BuildNodeTypes();
+  BuildResourceTypes();
+  EXPECT_TRUE(typeTablesBuilt());
+  expectTable(NodeTypes(), {{"ERROR", "Unsupported node type", true},
+                            {"MULTI", "Multiple choice", true},
+                            {"ALERT", "User alert", true},
+                            {"HOTS1", "Hot spot 1", true},
+                            {"MULTR", "Multiple response", true},
+                            {"AUTOM", "Automation", true}});
+}
+
+TEST(TypeTables, ResourceKindsInTheirOrder) {
+  expectTable(ResourceTypes(), {{"ERROR", "Unsupported resource type", false},
+                                {"PICCY", "Picture", false},
+                                {"AUDOC", "Automation Document", false}});
+}
+
+TEST(TypeTables, BuiltOncePerRun) {
+  const TypeEntry* first = &NodeTypes()[1];
+  BuildNodeTypes();
+  BuildResourceTypes();
+  EXPECT_EQ(first, &NodeTypes()[1]);
+  EXPECT_EQ(6u, NodeTypes().size());
+  EXPECT_EQ(3u, ResourceTypes().size());
+}
+
+TEST(TypeTables, KindCodesFindTheirEntryAndUnknownOnesTheFirst) {
+  EXPECT_EQ(3, nodeTypeIndex("HOTS1"));
+  EXPECT_EQ(5, nodeTypeIndex("AUTOM"));
+  EXPECT_EQ(0, nodeTypeIndex("PICCY"));
+  EXPECT_EQ(0, nodeTypeIndex("multi"));
+  EXPECT_EQ(2, resourceTypeIndex("AUDOC"));
+  EXPECT_EQ(0, resourceTypeIndex("ERROR"));
+  EXPECT_EQ(0, resourceTypeIndex(""));
+}
+
+} // namespace
+} // namespace qz
