@@ -1,19 +1,72 @@
 #include "shell/ui/Program.h"
 
 #include "platform/core/Role.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/QtPrintTarget.h"
 #include "platform/ui/WidgetCommonDialog.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "shell/core/CommandLine.h"
+#include "shell/core/Progress.h"
 #include "shell/core/Startup.h"
-#include "shell/core/TypeTables.h"
+#include "shell/ui/AboutFrm.h"
+#include "shell/ui/BugsForm.h"
+#include "shell/ui/PreviousCopy.h"
+#include "shell/ui/ProgressFrm.h"
+#include "shell/ui/WindowPlacement.h"
 
 #include <QApplication>
-#include <QWidget>
-
-#include <memory>
 
 namespace qz {
+
+ProgramStart::ProgramStart(MainWindowFactory makeMainWindow, QString instanceName)
+    : makeMainWindow_(std::move(makeMainWindow)),
+      previousCopy_(std::make_unique<PreviousCopy>(std::move(instanceName))) {}
+
+ProgramStart::~ProgramStart() {
+  delete mainWindow_.data();
+  if (!started_)
+    return;
+  BugsForm::shutDown();
+  setProgressFactory({});
+  setPlacementKeeper(nullptr);
+}
+
+bool ProgramStart::run(const std::string& line) {
+  setCommandLine(line);
+  if (previousCopy_->anotherCopyRunning())
+    return false;
+  started_ = true;
+
+  keeper_ = std::make_unique<SettingsPlacementKeeper>();
+  setPlacementKeeper(keeper_.get());
+  setProgressFactory([] { return std::make_unique<ProgressFrm>(); });
+
+  readStartupSwitches();
+  if (startup().DebugMode)
+    BugsForm::installLoader();
+
+  {
+    AboutFrm splash;
+    runModal(splash);
+  }
+
+  if (startup().DebugMode)
+    BugsForm::load().show();
+
+  mainWindow_ = makeMainWindow_();
+  if (isPublish()) {
+    mainWindow_->show();
+    return true;
+  }
+  // The Receiver goes on with whatever stage it has.
+  try {
+    mainWindow_->show();
+    if (startup().StartMaximized)
+      mainWindow_->showMaximized();
+  } catch (const std::exception&) {
+  }
+  return true;
+}
 
 int runProgram(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
   QApplication app(argc, argv);
@@ -25,15 +78,12 @@ int runProgram(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
   QtPrinterFactory printers;
   setPrinterFactory(&printers);
 
-  setCommandLine(joinArguments(argc, argv));
-  readStartupSwitches();
-  BuildNodeTypes();
-  BuildResourceTypes();
-
-  std::unique_ptr<QWidget> mainWindow(makeMainWindow());
-  mainWindow->show();
-  const int code = QApplication::exec();
-  mainWindow.reset();
+  int code = 0;
+  {
+    ProgramStart start(makeMainWindow);
+    if (start.run(joinArguments(argc, argv)))
+      code = QApplication::exec();
+  }
   setPrinterFactory(nullptr);
   setCommonDialog(nullptr);
   setMessageService(nullptr);

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace qz {
+
+// Bits per pixel of the desktop: pictures choose their few-colour versions
+// below 5 (16 colours or fewer).
+int colourDepth();
+// Makes colourDepth() answer `bits` (0 ends the override); for tests.
+void setColourDepthOverride(int bits);
+
+} // namespace qz

@@ -1,0 +1,1 @@
+qz_test(shell.placement GUI SOURCES test_placement.cpp DEPS qz_shell)
