@@ -44,6 +44,23 @@ std::size_t valueEnd(const std::string& text, std::size_t valueStart) {
 
 } // namespace
 
+std::string FlatSettingsFile::textOfBytes(std::string_view bytes) {
+  // An empty file holds no settings, as a missing one does.
+  if (bytes.empty())
+    return {};
+  if (bytes.size() < 4)
+    throw corruptFile("Input past end of file");
+  const auto byte = [&](std::size_t i) {
+    return std::uint32_t(static_cast<unsigned char>(bytes[i]));
+  };
+  const auto n = std::int32_t(byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24));
+  if (n < 0 || std::size_t(n) > kMaxText)
+    throw corruptFile("String too long");
+  if (bytes.size() - 4 < std::size_t(n))
+    throw corruptFile("Input past end of file");
+  return std::string(bytes.substr(4, std::size_t(n)));
+}
+
 std::string FlatSettingsFile::loadText() const {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec))
@@ -51,26 +68,16 @@ std::string FlatSettingsFile::loadText() const {
   FILE* file = std::fopen(path_.c_str(), "rb");
   if (!file)
     throw errorFromErrno(errno, path_);
-  unsigned char head[4] = {0, 0, 0, 0};
-  const std::size_t got = std::fread(head, 1, 4, file);
-  if (got == 0 && !std::ferror(file)) {
-    // An empty file holds no settings, as a missing one does.
-    std::fclose(file);
-    return {};
-  }
-  const std::int32_t n =
-      std::int32_t(std::uint32_t(head[0]) | (std::uint32_t(head[1]) << 8) |
-                   (std::uint32_t(head[2]) << 16) | (std::uint32_t(head[3]) << 24));
-  if (got < 4 || n < 0 || std::size_t(n) > kMaxText) {
-    std::fclose(file);
-    throw got < 4 ? corruptFile("Input past end of file") : corruptFile("String too long");
-  }
-  std::string text(std::size_t(n), '\0');
-  const std::size_t read = std::fread(text.data(), 1, text.size(), file);
+  // Nothing past the longest text the file may hold is needed.
+  std::string bytes(4 + kMaxText + 1, '\0');
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  const bool failed = std::ferror(file) != 0;
+  const int readErrno = errno;
   std::fclose(file);
-  if (read != text.size())
-    throw corruptFile("Input past end of file");
-  return text;
+  if (failed)
+    throw errorFromErrno(readErrno ? readErrno : EIO, path_);
+  bytes.resize(got);
+  return textOfBytes(bytes);
 }
 
 void FlatSettingsFile::storeText(const std::string& text) const {
@@ -112,9 +119,8 @@ void FlatSettingsFile::storeText(const std::string& text) const {
   }
 }
 
-std::string FlatSettingsFile::read(const std::string& app, const std::string& section,
-                                   const std::string& key) const {
-  const std::string text = loadText();
+std::string FlatSettingsFile::valueIn(const std::string& text, const std::string& app,
+                                      const std::string& section, const std::string& key) {
   const std::string pattern = patternOf(app, section, key);
   const std::size_t at = text.find(pattern);
   if (at == std::string::npos)
@@ -123,32 +129,49 @@ std::string FlatSettingsFile::read(const std::string& app, const std::string& se
   return text.substr(start, valueEnd(text, start) - start);
 }
 
-void FlatSettingsFile::write(const std::string& app, const std::string& section,
-                             const std::string& key, const std::string& value) const {
-  std::string text = loadText();
+void FlatSettingsFile::setValueIn(std::string& text, const std::string& app,
+                                  const std::string& section, const std::string& key,
+                                  const std::string& value) {
   const std::string pattern = patternOf(app, section, key);
   const std::size_t at = text.find(pattern);
   if (at == std::string::npos) {
     text += pattern;
     text += value;
     text += '\0';
-  } else {
-    const std::size_t start = at + pattern.size();
-    text.replace(start, valueEnd(text, start) - start, value);
+    return;
   }
+  const std::size_t start = at + pattern.size();
+  text.replace(start, valueEnd(text, start) - start, value);
+}
+
+bool FlatSettingsFile::removeFrom(std::string& text, const std::string& app,
+                                  const std::string& section, const std::string& key) {
+  const std::string pattern = patternOf(app, section, key);
+  const std::size_t at = text.find(pattern);
+  if (at == std::string::npos)
+    return false;
+  const std::size_t end = valueEnd(text, at + pattern.size());
+  text.erase(at, end + 1 - at);
+  return true;
+}
+
+std::string FlatSettingsFile::read(const std::string& app, const std::string& section,
+                                   const std::string& key) const {
+  return valueIn(loadText(), app, section, key);
+}
+
+void FlatSettingsFile::write(const std::string& app, const std::string& section,
+                             const std::string& key, const std::string& value) const {
+  std::string text = loadText();
+  setValueIn(text, app, section, key, value);
   storeText(text);
 }
 
 void FlatSettingsFile::remove(const std::string& app, const std::string& section,
                               const std::string& key) const {
   std::string text = loadText();
-  const std::string pattern = patternOf(app, section, key);
-  const std::size_t at = text.find(pattern);
-  if (at == std::string::npos)
-    return;
-  const std::size_t end = valueEnd(text, at + pattern.size());
-  text.erase(at, end + 1 - at);
-  storeText(text);
+  if (removeFrom(text, app, section, key))
+    storeText(text);
 }
 
 } // namespace qz

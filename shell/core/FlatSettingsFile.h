@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qz {
 
@@ -25,6 +26,18 @@ public:
   // The settings text; empty when the file is missing.
   std::string loadText() const;
   void storeText(const std::string& text) const;
+
+  // The same steps on the bytes of a file and on a settings text in memory.
+  // The settings text of a file's bytes: empty for no bytes; error 17 for a
+  // length of 32768 or more or one the bytes do not reach.
+  static std::string textOfBytes(std::string_view bytes);
+  static std::string valueIn(const std::string& text, const std::string& app,
+                             const std::string& section, const std::string& key);
+  static void setValueIn(std::string& text, const std::string& app, const std::string& section,
+                         const std::string& key, const std::string& value);
+  // False when the address is not there.
+  static bool removeFrom(std::string& text, const std::string& app, const std::string& section,
+                         const std::string& key);
 
 private:
   std::string path_;

@@ -17,7 +17,7 @@ namespace qz {
 // screen and resource type tables. In the Receiver the splash timer closes it
 // after five seconds; in the Publisher it waits for OK. Typing the access word
 // on the OK button turns it into "Debug", which opens the supported types and
-// the command line.
+// the command line; Enter forgets what was typed (and presses the button).
 class AboutFrm final : public QDialog {
   Q_OBJECT
 public:

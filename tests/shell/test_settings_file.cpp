@@ -150,6 +150,27 @@ TEST_F(SettingsFile, RewritesLeaveNoOtherFileAndKeepThePermissions) {
   EXPECT_EQ(1, files);
 }
 
+TEST(SettingsText, BytesOfAFile) {
+  const std::pair<std::string, std::string> good[] = {
+      {"", ""}, {fileOf(""), ""}, {fileOf("abc"), "abc"}, {fileOf("abc") + "junk", "abc"}};
+  for (const auto& [bytes, text] : good)
+    EXPECT_EQ(text, FlatSettingsFile::textOfBytes(bytes));
+  const std::pair<std::string, std::string> bad[] = {
+      {"\x01", "File seems corrupted (Input past end of file)"},
+      {fileOf("abc").substr(0, 6), "File seems corrupted (Input past end of file)"},
+      {std::string("\0\x80\0\0", 4), "File seems corrupted (String too long)"},
+      {std::string("\xff\xff\xff\xff", 4), "File seems corrupted (String too long)"}};
+  for (const auto& [bytes, description] : bad) {
+    try {
+      FlatSettingsFile::textOfBytes(bytes);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(17, error.number());
+      EXPECT_EQ(description, error.description());
+    }
+  }
+}
+
 TEST_F(SettingsFile, WritingIntoAMissingFolderFailsWithPathNotFound) {
   FlatSettingsFile nowhere(dir.file("no such folder/quenza.dat"));
   EXPECT_EQ(76, errorOf([&] { nowhere.write("Kelvory", "S", "K", "V"); }));

@@ -1,0 +1,1 @@
+qz_fuzz(settings_file DEPS qz_shell_core)
