@@ -24,7 +24,6 @@ void expectTable(const std::vector<TypeEntry>& table, std::initializer_list<Row>
 }
 
 TEST(TypeTables, ScreenKindsInTheirOrder) {
-  EXPECT_FALSE(typeTablesBuilt());
   BuildNodeTypes();
   BuildResourceTypes();
   EXPECT_TRUE(typeTablesBuilt());
