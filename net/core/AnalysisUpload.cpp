@@ -1,0 +1,174 @@
+#include "net/core/AnalysisUpload.h"
+
+#include "net/core/MdlIP.h"
+#include "net/core/NetWait.h"
+#include "net/core/ReplyHeader.h"
+#include "platform/core/Error.h"
+#include "platform/core/Messages.h"
+#include "shell/core/Settings.h"
+#include "shell/core/Startup.h"
+
+#include <new>
+
+namespace qz {
+
+namespace {
+
+// Form coding of the body. The question model has the same coding for its
+// files; this copy keeps the transport free of the model.
+std::string formEncode(const std::string& text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(text.size() * 3);
+  for (const char c : text) {
+    if (c == ' ') {
+      encoded += '+';
+    } else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      encoded += c;
+    } else {
+      const auto code = static_cast<unsigned char>(c);
+      encoded += '%';
+      encoded += kDigits[code >> 4];
+      encoded += kDigits[code & 15];
+    }
+  }
+  return encoded;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+// "+" is a blank; "%" takes the next two characters as hexadecimal digits,
+// reading as many as are digits (none gives code 0) and skipping both.
+std::string formDecode(const std::string& text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+') {
+      decoded += ' ';
+    } else if (c == '%') {
+      int value = 0;
+      for (std::size_t k = i + 1; k < text.size() && k <= i + 2; ++k) {
+        const int digit = hexValue(text[k]);
+        if (digit < 0)
+          break;
+        value = value * 16 + digit;
+      }
+      decoded += char(value);
+      i += 2;
+    } else {
+      decoded += c;
+    }
+  }
+  return decoded;
+}
+
+void warn(const std::string& text) { msgBox(text, Buttons::Ok, Icon::Exclamation); }
+
+const char* const kNotSent = "\rYour data was not sent.";
+const char* const kNoReply = "You received no reply from the server.";
+const char* const kUnrecognised = "Couldn't recognise response.\r";
+
+// Reads the rest of the body until at least length characters follow the
+// header. A wait that brings nothing asks whether to keep waiting, and a
+// connection that has ended stops at once: a server that never finishes
+// cannot hold the learner.
+bool readBody(Socket& socket, std::string& reply, std::size_t bodyStart, std::int64_t length) {
+  while (std::int64_t(reply.size() - bodyStart) < length) {
+    const std::size_t before = reply.size();
+    if (!WaitForReplyHeader(socket, reply, reply))
+      return false;
+    if (reply.size() != before)
+      continue;
+    if (!socket.Connected() && socket.RecvNext() <= 0)
+      return false;
+    if (!askKeepTrying("Waiting for reply. Keep trying?"))
+      return false;
+  }
+  return true;
+}
+
+std::string exchange(const std::string& record, Socket& socket) {
+  const std::string host = GetServerHost();
+  socket.setHostName(host);
+  socket.setRemotePort(analysisServerPort());
+  if (host.empty() || !IPConnect(socket)) {
+    warn(std::string("Unable to connect to server.") + kNotSent);
+    return {};
+  }
+  if (!IPSend(socket, analysisRequest(record), 0)) {
+    warn(std::string("Problem writing to server.") + kNotSent);
+    return {};
+  }
+  std::string reply;
+  if (!WaitForReplyHeader(socket, reply, {})) {
+    warn(kNoReply);
+    return {};
+  }
+  const ReplyHeader header = parseReplyHeader(reply);
+  if (!header.statusOk) {
+    warn(std::string(kUnrecognised) + "You received an incorrect reply.\r" + reply);
+    return {};
+  }
+  if (!header.contentLength) {
+    warn(std::string(kUnrecognised) + "No reply length was specified.");
+    return {};
+  }
+  const std::size_t bodyStart = header.bodyStart.value_or(reply.size());
+  if (*header.contentLength > std::int64_t(kReplyLimit - bodyStart)) {
+    warn(std::string(kUnrecognised) + "You received an incorrect reply.\r" +
+         reply.substr(0, bodyStart));
+    return {};
+  }
+  if (!readBody(socket, reply, bodyStart, *header.contentLength)) {
+    warn(kNoReply);
+    return {};
+  }
+  return formDecode(reply.substr(bodyStart));
+}
+
+} // namespace
+
+int analysisServerPort() {
+  const std::string value = readSetting("Startup", "AnalysisPort");
+  const double port = leadingNumber(value);
+  if (port >= 1 && port <= 65535 && port == double(int(port)))
+    return int(port);
+  return kDefaultAnalysisPort;
+}
+
+std::string analysisRequest(const std::string& record) {
+  const std::string body = formEncode(record);
+  return "POST /cgi-bin/quenza.exe HTTP/1.0\r\n"
+         "content-type: application/x-quenza-answers\r\n"
+         "content-length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body + "\r\n\r\n";
+}
+
+std::string IPPostAnswers(const std::string& record, Socket& socket) {
+  std::string result;
+  try {
+    result = exchange(record, socket);
+  } catch (const Error& error) {
+    warn("Error (" + std::to_string(error.number()) + ")\r" + error.description());
+    result.clear();
+  } catch (const std::bad_alloc&) {
+    warn("Error (7)\rOut of memory");
+    result.clear();
+  } catch (const std::exception& failure) {
+    warn("Error (5)\r" + std::string(failure.what()));
+    result.clear();
+  }
+  socket.Disconnect();
+  return result;
+}
+
+} // namespace qz

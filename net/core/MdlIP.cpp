@@ -1,0 +1,353 @@
+#include "net/core/MdlIP.h"
+
+#include "net/core/MessageFrame.h"
+#include "net/core/NetWait.h"
+#include "platform/core/Error.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Role.h"
+#include "shell/core/Debug.h"
+#include "shell/core/Log.h"
+#include "shell/core/Startup.h"
+
+#include <algorithm>
+#include <new>
+
+namespace qz {
+
+namespace {
+
+std::int64_t gBytesSent = 0;
+
+// Nothing more can arrive: the connection has ended and the socket holds
+// nothing that has not been taken.
+bool connectionDrained(Socket& socket) {
+  return !socket.Connected() && socket.RecvNext() <= 0 && socket.receiveBuffer().overflow.empty();
+}
+
+std::string sendStatus(Socket& socket) {
+  return "[" + SocketErrorText(socket.LastError()) + ", " + std::to_string(gBytesSent) + " total]";
+}
+
+// An unexpected failure as messages show it: a number and a description.
+Error asError(const std::exception& failure) {
+  if (const auto* error = dynamic_cast<const Error*>(&failure))
+    return *error;
+  if (dynamic_cast<const std::bad_alloc*>(&failure))
+    return Error(7, "Out of memory");
+  return Error(5, failure.what());
+}
+
+// After a frame could not be read, its remains must not be taken for the
+// start of the next one.
+void discardFrameRemains(Socket& socket) {
+  socket.receiveBuffer().data.clear();
+  socket.receiveBuffer().overflow.clear();
+}
+
+} // namespace
+
+std::int64_t IPBytesSent() { return gBytesSent; }
+
+bool IPWrite(Socket& socket, std::string_view text) {
+  if (!isPublish()) {
+    accessedInError("IPWrite");
+    return false;
+  }
+  if (text.size() > kMaxMessageText) {
+    WriteLog("Message of " + std::to_string(text.size()) + " characters is too long to send", 2);
+    return false;
+  }
+  try {
+    return IPSend(socket, fiveDigits(std::int32_t(text.size())), 1) &&
+           IPSend(socket, fiveDigits(messageChecksum(text)), 2) && IPSend(socket, text, 3);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool IPRead(Socket& socket, std::string& text) {
+  if (!isReceiver()) {
+    accessedInError("IPRead");
+    return false;
+  }
+  std::optional<std::string> message = IPActualRead(socket);
+  if (!message)
+    return false;
+  text = std::move(*message);
+  return true;
+}
+
+std::optional<std::string> IPActualRead(Socket& socket) {
+  if (!isReceiver()) {
+    accessedInError("IPActualRead");
+    return std::nullopt;
+  }
+  try {
+    std::string lengthField;
+    std::string checksumField;
+    std::string text;
+    if (!IPReadLength(socket, lengthField, kFrameFieldSize) ||
+        !IPReadLength(socket, checksumField, kFrameFieldSize) ||
+        !IPReadLength(socket, text, frameTextLength(lengthField))) {
+      discardFrameRemains(socket);
+      return std::nullopt;
+    }
+    if (checksumField == kUncheckedChecksum)
+      return text;
+    debugSay(fiveDigits(messageChecksum(text)) + " vs " + checksumField + " checksum");
+    if (!checksumAccepts(checksumField, text)) {
+      debugSay("CHECKSUM ERROR");
+      msgBox("Checksum error reading file.");
+      return std::nullopt;
+    }
+    return text;
+  } catch (const std::exception&) {
+    discardFrameRemains(socket);
+    return std::nullopt;
+  }
+}
+
+bool IPReadLength(Socket& socket, std::string& text, std::int32_t n) {
+  Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
+  const std::size_t wanted = std::size_t(std::max<std::int32_t>(n, 0));
+  if (wanted > kReceiveBufferSize) {
+    WriteLog("Cannot wait for " + std::to_string(n) + " characters in one piece", 2);
+    return false;
+  }
+  NetWait wait(NetWait::Ends::AtLimit);
+  for (;;) {
+    bool drained = false;
+    while (buffer.data.size() < wanted && !wait.ranOut()) {
+      const std::size_t before = buffer.data.size();
+      if (!buffer.overflow.empty() || socket.RecvNext() > 0)
+        IPFillBuffer(socket, socket.RecvNext());
+      if (buffer.data.size() != before)
+        continue;
+      if (connectionDrained(socket)) {
+        drained = true;
+        break;
+      }
+      wait.pause(ServiceEvents::No);
+    }
+    if (buffer.data.size() >= wanted) {
+      text = buffer.data.substr(0, wanted);
+      buffer.data.erase(0, wanted);
+      return true;
+    }
+    if (drained)
+      return false;
+    if (!askKeepTrying("Waiting for data from host (Received " + std::to_string(socket.RecvNext()) +
+                       " of " + std::to_string(n) + "). Keep trying?"))
+      return false;
+    wait.restart();
+  }
+}
+
+void IPFillBuffer(Socket& socket, std::int32_t n) {
+  Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
+  if (buffer.fillBusy)
+    return;
+  buffer.fillBusy = true;
+  struct Release {
+    bool& flag;
+    ~Release() { flag = false; }
+  } release{buffer.fillBusy};
+
+  std::string& data = buffer.data;
+  std::string& overflow = buffer.overflow;
+  if (!overflow.empty() && data.size() < kReceiveBufferSize) {
+    const std::size_t moved = std::min(kReceiveBufferSize - data.size(), overflow.size());
+    data.append(overflow, 0, moved);
+    overflow.erase(0, moved);
+  }
+  if (n <= 0)
+    return;
+  const std::size_t count = std::size_t(n);
+  std::string received;
+  if (data.size() + count <= kReceiveBufferSize) {
+    if (socket.Read(received, n) > 0)
+      data += received;
+  } else if (overflow.size() + count <= kReceiveBufferSize) {
+    if (socket.Read(received, n) > 0)
+      overflow += received;
+    WriteLog("gMsgBuf overflowing (" + std::to_string(data.size()) + ")", 4);
+  } else if (data.size() < kReceiveBufferSize && overflow.empty()) {
+    // More is waiting than either buffer can take whole: take what fits, so
+    // that a reader waiting for a frame still gets it.
+    if (socket.Read(received, std::int32_t(kReceiveBufferSize - data.size())) > 0)
+      data += received;
+  } else {
+    WriteLog("gMsgBuf andoverflow full (" + std::to_string(data.size()) + "," +
+                 std::to_string(overflow.size()) + ")",
+             4);
+  }
+}
+
+bool IPSend(Socket& socket, std::string_view text, std::int64_t piece) {
+  try {
+    std::string_view rest = text;
+    std::int32_t retries = startup().NetRetries;
+    while (!rest.empty()) {
+      NetWait wait(NetWait::Ends::PastLimit);
+      while (!socket.IsWritable()) {
+        // A connection that has ended will never take the rest.
+        if (!socket.Connected())
+          return false;
+        if (wait.ranOut()) {
+          if (!askKeepTrying("Waiting to write to " + socket.PeerAddress() + ". Keep trying?\r" +
+                             sendStatus(socket)))
+            return false;
+          wait.restart();
+          continue;
+        }
+        wait.pause(ServiceEvents::Yes);
+      }
+      const std::int32_t offered = std::int32_t(std::min<std::size_t>(rest.size(), kSendPieceSize));
+      const std::int32_t written = socket.Write(rest, offered);
+      if (written > 0) {
+        const std::size_t taken = std::min<std::size_t>(std::size_t(written), rest.size());
+        gBytesSent += std::int64_t(taken);
+        rest.remove_prefix(taken);
+        retries = startup().NetRetries;
+        continue;
+      }
+      if (retries > 0) {
+        clock().pause(NetWait::limitSeconds() * 1000, ServiceEvents::Yes);
+        --retries;
+        continue;
+      }
+      if (!askKeepTrying("Nothing written . Keep trying?\r" + sendStatus(socket)))
+        return false;
+      if (socket.LastError() == sockerr::NoBufferSpace)
+        socket.Flush();
+      retries = startup().NetRetries;
+    }
+    return true;
+  } catch (const std::exception& failure) {
+    const Error error = asError(failure);
+    msgBox("Error during send (" + std::to_string(error.number()) + "." + std::to_string(piece) +
+           ")." + "\r" + error.description());
+    return false;
+  }
+}
+
+namespace {
+
+void showRefusal(int code) {
+  std::string text = "Unable to connect (" + std::to_string(code) + ").";
+  const std::string words = SocketErrorText(code);
+  if (words != std::to_string(code))
+    text += "\r" + words;
+  msgBox(text, Buttons::Ok, Icon::Exclamation);
+}
+
+} // namespace
+
+bool IPConnect(Socket& socket) {
+  if (socket.Connected())
+    return true;
+  int refused = socket.Connect();
+  if (refused != 0) {
+    showRefusal(refused);
+    return socket.Connected();
+  }
+  NetWait wait(NetWait::Ends::PastLimit);
+  for (;;) {
+    while (!socket.Connected() && !wait.ranOut())
+      wait.pause(ServiceEvents::Yes);
+    if (socket.Connected())
+      return true;
+    if (!askKeepTrying("Not yet connected to host " + socket.HostAddress() + "\r(" +
+                       std::to_string(socket.LastError()) + ") Keep trying?")) {
+      socket.Cleanup();
+      return socket.Connected();
+    }
+    // An attempt that has already failed is started again: waiting on it
+    // could never succeed.
+    if (socket.State() == SocketState::NotInUse) {
+      refused = socket.Connect();
+      if (refused != 0) {
+        showRefusal(refused);
+        return socket.Connected();
+      }
+    }
+    wait.restart();
+  }
+}
+
+bool WaitForReplyHeader(Socket& socket, std::string& text, const std::string& start) {
+  static constexpr std::string_view kHeaderEnd = "\r\n\r\n";
+  std::string collected = start;
+  const auto complete = [&] { return collected.find(kHeaderEnd) != std::string::npos; };
+  const auto giveUp = [&] {
+    text = collected;
+    return false;
+  };
+  NetWait wait(NetWait::Ends::AtLimit);
+  for (;;) {
+    bool drained = false;
+    while (!wait.ranOut()) {
+      const std::int32_t waiting = socket.RecvNext();
+      if (waiting > 0) {
+        std::string received;
+        if (socket.Read(received, waiting) == -1)
+          return giveUp();
+        collected += received;
+        if (collected.size() > kReplyLimit) {
+          WriteLog("Reply from " + socket.PeerAddress() + " is too long", 2);
+          return giveUp();
+        }
+        if (complete())
+          break;
+        continue;
+      }
+      if (connectionDrained(socket)) {
+        drained = true;
+        break;
+      }
+      wait.pause(ServiceEvents::No);
+    }
+    if (complete()) {
+      text = collected;
+      return true;
+    }
+    if (drained || !askKeepTrying("Waiting for reply. Keep trying?"))
+      return giveUp();
+    wait.restart();
+  }
+}
+
+std::string SocketErrorText(int code) {
+  switch (code) {
+  case sockerr::WouldBlock:
+    return "Socket would block on this operation";
+  case sockerr::InProgress:
+    return "Blocking function in progress";
+  case sockerr::ConnectionAborted:
+    return "Connection was aborted due to timeout or other failure";
+  case sockerr::ConnectionReset:
+    return "Connection was reset by remote network";
+  case sockerr::NotConnected:
+    return "Socket is not connected";
+  case sockerr::TimedOut:
+    return "Operation timed out before completion";
+  default:
+    return std::to_string(code);
+  }
+}
+
+std::string ToHexText(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  if (text.size() < 2)
+    return hex;
+  hex.reserve(text.size() * 2);
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    hex += kDigits[code >> 4];
+    hex += kDigits[code & 15];
+  }
+  return hex;
+}
+
+} // namespace qz

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/core/Socket.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qz {
+
+// The TCP exchanges of both programs: connecting, writing a text in pieces,
+// waiting for a reply header, and framed messages (net/core/MessageFrame.h).
+// Every wait follows the network wait rule (net/core/NetWait.h) and asks
+// "Keep trying?" when it runs out. None of these raises to its caller.
+//
+// Writing frames belongs to the Publisher and reading them to the Receiver;
+// the other program's call shows "<name> accessed in error" and fails.
+
+// What a reader may hold from one connection, in each of its two buffers: at
+// least one whole frame.
+inline constexpr std::size_t kReceiveBufferSize = 99999 + 10;
+// The most characters a reply header (and an upload's whole reply) may have.
+inline constexpr std::size_t kReplyLimit = 1024 * 1024;
+// The most characters one write is offered.
+inline constexpr std::int32_t kSendPieceSize = 4096;
+
+// Sends text as one framed message (Publisher). A text longer than the length
+// field can carry is refused (false, logged).
+bool IPWrite(Socket& socket, std::string_view text);
+// Reads one framed message into text (Receiver).
+bool IPRead(Socket& socket, std::string& text);
+// The text of one framed message; nothing when reading or checking failed, in
+// which case what was read of that frame is discarded (Receiver).
+std::optional<std::string> IPActualRead(Socket& socket);
+
+// Takes exactly n characters of the socket's received data into text, waiting
+// for them by the wait rule without servicing events. Fails at once when the
+// connection has ended and fewer than n can ever come.
+bool IPReadLength(Socket& socket, std::string& text, std::int32_t n);
+// Receives up to n waiting characters from the socket into its receive
+// buffer. Also the handler for the socket's read event.
+void IPFillBuffer(Socket& socket, std::int32_t n);
+
+// Writes the whole text unframed, in pieces of at most kSendPieceSize,
+// servicing events while it waits. piece only labels the error message.
+bool IPSend(Socket& socket, std::string_view text, std::int64_t piece);
+// Makes sure the socket is connected to the host and remote port set in it,
+// servicing events while it waits.
+bool IPConnect(Socket& socket);
+// Reads from the socket, appending to start, until the text holds CR LF CR LF;
+// the text collected goes to text. Polls without servicing events.
+bool WaitForReplyHeader(Socket& socket, std::string& text, const std::string& start);
+
+// The words for a socket error number, or the number itself.
+std::string SocketErrorText(int code);
+// Every character as two upper-case hexadecimal digits; texts shorter than two
+// characters give the empty text.
+std::string ToHexText(std::string_view text);
+
+// Characters IPSend has written since the program started.
+std::int64_t IPBytesSent();
+
+} // namespace qz

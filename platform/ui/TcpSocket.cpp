@@ -1,0 +1,541 @@
+#include "platform/ui/TcpSocket.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QNetworkProxy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <unistd.h>
+
+namespace qz {
+
+namespace {
+
+std::string gFixedAddress;
+
+std::string dotted(const QHostAddress& address) {
+  bool ok = false;
+  const quint32 value = address.toIPv4Address(&ok);
+  return ok ? QHostAddress(value).toString().toStdString() : std::string();
+}
+
+// A dotted IPv4 address as typed (no host name, no IPv6).
+bool parseDotted(const std::string& text, QHostAddress& address) {
+  return address.setAddress(QString::fromStdString(text)) &&
+         address.protocol() == QAbstractSocket::IPv4Protocol;
+}
+
+// Incoming connections that an accept event has named and no socket has
+// taken yet, by id. The listener that received them owns them until then.
+struct Pending {
+  QTcpSocket* socket;
+  const void* listener;
+};
+std::map<std::int64_t, Pending>& pendingConnections() {
+  static std::map<std::int64_t, Pending> pending;
+  return pending;
+}
+std::int64_t gNextPendingId = 0;
+
+} // namespace
+
+int socketErrorNumber(QAbstractSocket::SocketError error) {
+  switch (error) {
+  case QAbstractSocket::ConnectionRefusedError:
+    return sockerr::ConnectionRefused;
+  case QAbstractSocket::RemoteHostClosedError:
+    return sockerr::ConnectionReset;
+  case QAbstractSocket::HostNotFoundError:
+    return sockerr::HostNotFound;
+  case QAbstractSocket::SocketAccessError:
+    return sockerr::AccessDenied;
+  case QAbstractSocket::SocketResourceError:
+    return sockerr::NoBufferSpace;
+  case QAbstractSocket::SocketTimeoutError:
+    return sockerr::TimedOut;
+  case QAbstractSocket::DatagramTooLargeError:
+    return sockerr::MessageTooLong;
+  case QAbstractSocket::NetworkError:
+    return sockerr::NetworkDown;
+  case QAbstractSocket::AddressInUseError:
+    return sockerr::AddressInUse;
+  case QAbstractSocket::SocketAddressNotAvailableError:
+    return sockerr::AddressNotAvailable;
+  case QAbstractSocket::UnsupportedSocketOperationError:
+    return sockerr::FamilyNotSupported;
+  case QAbstractSocket::UnfinishedSocketOperationError:
+    return sockerr::InProgress;
+  case QAbstractSocket::TemporaryError:
+    return sockerr::WouldBlock;
+  case QAbstractSocket::OperationError:
+    return sockerr::NotConnected;
+  default:
+    return sockerr::ConnectionAborted;
+  }
+}
+
+std::string thisComputerAddress() {
+  if (!gFixedAddress.empty())
+    return gFixedAddress;
+  for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
+    const auto flags = face.flags();
+    if (!(flags & QNetworkInterface::IsUp) || (flags & QNetworkInterface::IsLoopBack))
+      continue;
+    for (const QNetworkAddressEntry& entry : face.addressEntries()) {
+      if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
+        return dotted(entry.ip());
+    }
+  }
+  return "127.0.0.1";
+}
+
+void setThisComputerAddress(const std::string& address) { gFixedAddress = address; }
+
+struct TcpSocket::Impl {
+  explicit Impl(TcpSocket& socket) : owner(socket) {}
+
+  TcpSocket& owner;
+  std::string hostAddress;
+  std::string hostName;
+  int remotePort = 0;
+  int localPort = 0;
+  int lastError = 0;
+  std::string peerAddress;
+
+  QTcpSocket* connection = nullptr; // owned
+  QTcpServer* server = nullptr;     // owned
+  int lookupId = -1;
+  std::uint64_t attempt = 0;
+  // A poll must not run the program's handlers in the middle of a reader's
+  // loop: what it sees is announced when events next run.
+  bool polling = false;
+  bool readSeen = false;
+  bool disconnectSeen = false;
+  bool closingByUs = false;
+  // Handlers may destroy the socket they were called for; objects whose
+  // signal is being delivered are then released later instead of at once.
+  int handlerDepth = 0;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  QObject context;
+
+  // Runs an event handler; false when the socket did not survive it.
+  template <typename Handler> bool runHandler(Handler&& handler) {
+    const std::shared_ptr<bool> stillAlive = alive;
+    ++handlerDepth;
+    handler();
+    if (!*stillAlive)
+      return false;
+    --handlerDepth;
+    return true;
+  }
+
+  void release(QObject* object) {
+    object->disconnect(&context);
+    if (handlerDepth > 0)
+      object->deleteLater();
+    else
+      delete object;
+  }
+
+  void dropConnection() {
+    if (lookupId != -1) {
+      QHostInfo::abortHostLookup(lookupId);
+      lookupId = -1;
+    }
+    if (!connection)
+      return;
+    QTcpSocket* old = connection;
+    connection = nullptr;
+    old->disconnect(&context); // ending it here is no event of the program's
+    old->abort();
+    release(old);
+  }
+
+  void dropServer() {
+    if (!server)
+      return;
+    auto& pending = pendingConnections();
+    for (auto it = pending.begin(); it != pending.end();) {
+      if (it->second.listener == this) {
+        it->second.socket->abort();
+        it = pending.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    QTcpServer* old = server;
+    server = nullptr;
+    old->close();
+    release(old);
+  }
+
+  void adopt(QTcpSocket* socket) {
+    connection = socket;
+    closingByUs = false;
+    readSeen = false;
+    disconnectSeen = false;
+    QObject::connect(socket, &QTcpSocket::connected, &context, [this] {
+      peerAddress = dotted(connection->peerAddress());
+      runHandler([this] { owner.fireConnect(); });
+    });
+    QObject::connect(socket, &QTcpSocket::readyRead, &context, [this] {
+      if (polling) {
+        readSeen = true;
+        return;
+      }
+      const auto waiting = std::int32_t(std::min<qint64>(connection->bytesAvailable(), INT_MAX));
+      if (waiting > 0)
+        runHandler([this, waiting] { owner.fireRead(waiting); });
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, &context, [this] {
+      if (closingByUs)
+        return;
+      if (polling) {
+        disconnectSeen = true;
+        return;
+      }
+      runHandler([this] { owner.fireDisconnect(); });
+    });
+    QObject::connect(socket, &QTcpSocket::errorOccurred, &context,
+                     [this](QAbstractSocket::SocketError error) {
+                       // A poll that finds nothing reports a time-out; that is no failure.
+                       if (polling && error == QAbstractSocket::SocketTimeoutError)
+                         return;
+                       lastError = socketErrorNumber(error);
+                     });
+  }
+
+  // Announces, once events run, what a poll found.
+  void announceLater() {
+    if (!readSeen && !disconnectSeen)
+      return;
+    const bool read = readSeen;
+    const bool disconnect = disconnectSeen;
+    readSeen = disconnectSeen = false;
+    QTcpSocket* polled = connection;
+    QMetaObject::invokeMethod(
+        &context,
+        [this, polled, read, disconnect] {
+          if (connection != polled)
+            return;
+          if (read && connection->bytesAvailable() > 0) {
+            const auto waiting =
+                std::int32_t(std::min<qint64>(connection->bytesAvailable(), INT_MAX));
+            if (!runHandler([this, waiting] { owner.fireRead(waiting); }))
+              return;
+          }
+          if (disconnect && connection == polled && !closingByUs)
+            runHandler([this] { owner.fireDisconnect(); });
+        },
+        Qt::QueuedConnection);
+  }
+
+  // Takes in what the system holds for this connection, without running the
+  // event loop.
+  void poll() {
+    if (!connection || connection->state() != QAbstractSocket::ConnectedState)
+      return;
+    polling = true;
+    connection->waitForReadyRead(0);
+    polling = false;
+    announceLater();
+  }
+
+  void onNewConnection() {
+    while (server && server->hasPendingConnections()) {
+      QTcpSocket* incoming = server->nextPendingConnection();
+      const std::int64_t id = ++gNextPendingId;
+      pendingConnections()[id] = Pending{incoming, this};
+      if (!runHandler([this, id] { owner.fireAccept(id); }))
+        return;
+    }
+  }
+
+  int fail(int number) {
+    lastError = number;
+    return number;
+  }
+};
+
+TcpSocket::TcpSocket() : d_(std::make_unique<Impl>(*this)) {}
+
+TcpSocket::~TcpSocket() {
+  *d_->alive = false;
+  d_->dropServer();
+  d_->dropConnection();
+}
+
+std::string TcpSocket::HostAddress() const { return d_->hostAddress; }
+
+void TcpSocket::setHostAddress(const std::string& address) {
+  d_->hostAddress = address;
+  d_->hostName.clear();
+}
+
+std::string TcpSocket::HostName() const { return d_->hostName; }
+
+void TcpSocket::setHostName(const std::string& name) {
+  d_->hostName = name;
+  QHostAddress literal;
+  d_->hostAddress = parseDotted(name, literal) ? dotted(literal) : std::string();
+}
+
+int TcpSocket::RemotePort() const { return d_->remotePort; }
+void TcpSocket::setRemotePort(int port) { d_->remotePort = port; }
+
+int TcpSocket::LocalPort() const {
+  return d_->server && d_->server->isListening() ? int(d_->server->serverPort()) : d_->localPort;
+}
+
+void TcpSocket::setLocalPort(int port) { d_->localPort = port; }
+
+std::string TcpSocket::LocalAddress() const {
+  if (Connected()) {
+    const std::string own = dotted(d_->connection->localAddress());
+    if (!own.empty())
+      return own;
+  }
+  return thisComputerAddress();
+}
+
+std::string TcpSocket::PeerAddress() const {
+  if (d_->peerAddress.empty() && Connected())
+    d_->peerAddress = dotted(d_->connection->peerAddress());
+  return d_->peerAddress;
+}
+
+SocketState TcpSocket::State() const {
+  if (d_->server && d_->server->isListening())
+    return SocketState::Listening;
+  if (d_->lookupId != -1)
+    return SocketState::Connecting;
+  if (!d_->connection)
+    return SocketState::NotInUse;
+  switch (d_->connection->state()) {
+  case QAbstractSocket::HostLookupState:
+  case QAbstractSocket::ConnectingState:
+  case QAbstractSocket::BoundState:
+    return SocketState::Connecting;
+  case QAbstractSocket::ConnectedState:
+    return SocketState::Connected;
+  case QAbstractSocket::ClosingState:
+    return SocketState::Closing;
+  case QAbstractSocket::ListeningState:
+    return SocketState::Listening;
+  case QAbstractSocket::UnconnectedState:
+    break;
+  }
+  return SocketState::NotInUse;
+}
+
+bool TcpSocket::Listening() const { return d_->server && d_->server->isListening(); }
+
+bool TcpSocket::Connected() const {
+  return d_->connection && d_->connection->state() == QAbstractSocket::ConnectedState;
+}
+
+bool TcpSocket::IsWritable() const {
+  if (!Connected())
+    return false;
+  d_->connection->flush();
+  return d_->connection->bytesToWrite() < kSendRoom;
+}
+
+int TcpSocket::LastError() const { return d_->lastError; }
+
+std::int32_t TcpSocket::LargestSend() const { return kSendRoom; }
+
+std::int32_t TcpSocket::MostSockets() const {
+  const long most = sysconf(_SC_OPEN_MAX);
+  return most > 0 ? std::int32_t(std::min<long>(most, INT_MAX)) : 1024;
+}
+
+std::int32_t TcpSocket::RecvNext() {
+  if (!d_->connection)
+    return 0;
+  if (d_->connection->bytesAvailable() == 0)
+    d_->poll();
+  if (!d_->connection)
+    return 0;
+  return std::int32_t(std::min<qint64>(d_->connection->bytesAvailable(), INT_MAX));
+}
+
+int TcpSocket::Connect() {
+  Impl& d = *d_;
+  if (Connected())
+    return d.fail(sockerr::AlreadyConnected);
+  if (State() == SocketState::Connecting)
+    return d.fail(sockerr::AlreadyConnecting);
+  const std::string target = !d.hostName.empty() ? d.hostName : d.hostAddress;
+  if (target.empty())
+    return d.fail(sockerr::DestinationRequired);
+  if (d.remotePort < 1 || d.remotePort > 65535)
+    return d.fail(sockerr::AddressNotAvailable);
+
+  d.dropConnection();
+  beginConnection();
+  d.lastError = 0;
+  d.peerAddress.clear();
+  auto* socket = new QTcpSocket;
+  socket->setProxy(QNetworkProxy::NoProxy);
+  d.adopt(socket);
+  const auto port = quint16(d.remotePort);
+
+  QHostAddress literal;
+  if (parseDotted(target, literal)) {
+    d.hostAddress = dotted(literal);
+    socket->connectToHost(literal, port);
+    return 0;
+  }
+  if (literal.setAddress(QString::fromStdString(target)))
+    return d.fail(sockerr::FamilyNotSupported);
+  const std::uint64_t attempt = ++d.attempt;
+  d.lookupId = QHostInfo::lookupHost(QString::fromStdString(target), &d.context,
+                                     [this, attempt, port](const QHostInfo& info) {
+                                       Impl& impl = *d_;
+                                       if (attempt != impl.attempt || !impl.connection)
+                                         return;
+                                       impl.lookupId = -1;
+                                       for (const QHostAddress& address : info.addresses()) {
+                                         if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+                                           impl.hostAddress = dotted(address);
+                                           impl.connection->connectToHost(address, port);
+                                           return;
+                                         }
+                                       }
+                                       impl.lastError = sockerr::HostNotFound;
+                                     });
+  return 0;
+}
+
+int TcpSocket::Listen() {
+  Impl& d = *d_;
+  if (Listening())
+    return 0;
+  d.server = new QTcpServer;
+  d.server->setProxy(QNetworkProxy::NoProxy);
+  QObject::connect(d.server, &QTcpServer::newConnection, &d.context, [&d] { d.onNewConnection(); });
+  if (!d.server->listen(QHostAddress::AnyIPv4, quint16(std::clamp(d.localPort, 0, 65535)))) {
+    const int number = socketErrorNumber(d.server->serverError());
+    d.dropServer();
+    return d.fail(number);
+  }
+  d.localPort = int(d.server->serverPort());
+  return 0;
+}
+
+int TcpSocket::Accept(std::int64_t id) {
+  Impl& d = *d_;
+  auto& pending = pendingConnections();
+  const auto it = pending.find(id);
+  if (it == pending.end())
+    return d.fail(sockerr::NotASocket);
+  QTcpSocket* incoming = it->second.socket;
+  pending.erase(it);
+  incoming->setParent(nullptr);
+  d.dropServer();
+  d.dropConnection();
+  beginConnection();
+  d.lastError = 0;
+  d.adopt(incoming);
+  d.peerAddress = dotted(incoming->peerAddress());
+  // Whatever arrived before the connection was taken is announced as new.
+  d.readSeen = incoming->bytesAvailable() > 0;
+  d.disconnectSeen = incoming->state() != QAbstractSocket::ConnectedState;
+  d.announceLater();
+  return 0;
+}
+
+std::int32_t TcpSocket::Read(std::string& buffer, std::int32_t length) {
+  Impl& d = *d_;
+  buffer.clear();
+  if (!d.connection) {
+    d.fail(sockerr::NotConnected);
+    return -1;
+  }
+  if (length <= 0)
+    return 0;
+  if (d.connection->bytesAvailable() == 0)
+    d.poll();
+  const qint64 waiting = d.connection ? d.connection->bytesAvailable() : 0;
+  if (waiting <= 0) {
+    d.fail(Connected() ? sockerr::WouldBlock : sockerr::NotConnected);
+    return -1;
+  }
+  const QByteArray received = d.connection->read(std::min<qint64>(length, waiting));
+  buffer.assign(received.constData(), std::size_t(received.size()));
+  return std::int32_t(received.size());
+}
+
+std::int32_t TcpSocket::Write(std::string_view data, std::int32_t length) {
+  Impl& d = *d_;
+  if (!Connected()) {
+    d.fail(sockerr::NotConnected);
+    return -1;
+  }
+  const qint64 offered = std::min<qint64>(std::max(length, 0), qint64(data.size()));
+  if (offered == 0)
+    return 0;
+  qint64 room = kSendRoom - d.connection->bytesToWrite();
+  if (room <= 0) {
+    d.connection->flush();
+    room = kSendRoom - d.connection->bytesToWrite();
+    if (room <= 0) {
+      d.fail(sockerr::WouldBlock);
+      return 0;
+    }
+  }
+  const qint64 written = d.connection->write(data.data(), std::min(offered, room));
+  if (written < 0) {
+    d.fail(socketErrorNumber(d.connection->error()));
+    return -1;
+  }
+  d.connection->flush();
+  return std::int32_t(written);
+}
+
+int TcpSocket::Disconnect() {
+  Impl& d = *d_;
+  if (d.lookupId != -1) {
+    QHostInfo::abortHostLookup(d.lookupId);
+    d.lookupId = -1;
+  }
+  if (!d.connection || d.connection->state() == QAbstractSocket::UnconnectedState)
+    return d.fail(sockerr::NotConnected);
+  d.closingByUs = true;
+  d.connection->flush();
+  d.connection->disconnectFromHost();
+  return 0;
+}
+
+int TcpSocket::Close() {
+  Impl& d = *d_;
+  d.dropServer();
+  if (d.connection && d.connection->state() != QAbstractSocket::UnconnectedState) {
+    d.closingByUs = true;
+    d.connection->flush();
+    d.connection->disconnectFromHost();
+  }
+  return 0;
+}
+
+void TcpSocket::Flush() {}
+
+void TcpSocket::Cleanup() {
+  Impl& d = *d_;
+  if (d.lookupId != -1) {
+    QHostInfo::abortHostLookup(d.lookupId);
+    d.lookupId = -1;
+  }
+  if (d.connection && d.connection->state() != QAbstractSocket::ConnectedState) {
+    d.closingByUs = true;
+    d.connection->abort();
+  }
+}
+
+} // namespace qz
