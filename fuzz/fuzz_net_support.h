@@ -1,0 +1,92 @@
+#pragma once
+// What the transport's fuzz targets share: a socket that hands out the input,
+// a clock that never really waits, and message boxes that always answer No.
+
+#include "platform/core/Clock.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Socket.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <string>
+
+namespace qz::fuzz {
+
+class InputSocket final : public Socket {
+public:
+  // The input arrives perPoll characters at each look at RecvNext; once it
+  // is all there the other end closes when closeAtEnd is set.
+  InputSocket(std::string input, std::size_t perPoll, bool closeAtEnd)
+      : input_(std::move(input)), perPoll_(std::max<std::size_t>(perPoll, 1)),
+        closeAtEnd_(closeAtEnd) {}
+
+  std::string HostAddress() const override { return "127.0.0.1"; }
+  void setHostAddress(const std::string&) override {}
+  std::string HostName() const override { return {}; }
+  void setHostName(const std::string&) override {}
+  int RemotePort() const override { return 1; }
+  void setRemotePort(int) override {}
+  int LocalPort() const override { return 0; }
+  void setLocalPort(int) override {}
+  std::string LocalAddress() const override { return "127.0.0.1"; }
+  std::string PeerAddress() const override { return "127.0.0.1"; }
+  SocketState State() const override {
+    return Connected() ? SocketState::Connected : SocketState::NotInUse;
+  }
+  bool Listening() const override { return false; }
+  bool Connected() const override { return !(closeAtEnd_ && input_.empty()); }
+  bool IsWritable() const override { return Connected(); }
+  int LastError() const override { return 0; }
+  std::int32_t LargestSend() const override { return 4096; }
+  std::int32_t MostSockets() const override { return 1; }
+  std::int32_t RecvNext() override {
+    const std::size_t n = std::min(perPoll_, input_.size());
+    arrived_.append(input_, 0, n);
+    input_.erase(0, n);
+    return std::int32_t(std::min<std::size_t>(arrived_.size(), INT_MAX));
+  }
+  int Connect() override { return 0; }
+  int Listen() override { return 0; }
+  int Accept(std::int64_t) override { return 0; }
+  std::int32_t Read(std::string& buffer, std::int32_t length) override {
+    buffer.clear();
+    if (arrived_.empty() || length <= 0)
+      return -1;
+    const std::size_t n = std::min<std::size_t>(std::size_t(length), arrived_.size());
+    buffer = arrived_.substr(0, n);
+    arrived_.erase(0, n);
+    return std::int32_t(n);
+  }
+  std::int32_t Write(std::string_view, std::int32_t length) override { return length; }
+  int Disconnect() override { return 0; }
+  int Close() override { return 0; }
+  void Flush() override {}
+  void Cleanup() override {}
+
+private:
+  std::string input_;
+  std::string arrived_;
+  std::size_t perPoll_;
+  bool closeAtEnd_;
+};
+
+class InstantClock final : public Clock {
+public:
+  LocalTime now() const override { return {}; }
+  std::int64_t tickMs() const override { return tick_; }
+  void pause(std::int64_t ms, ServiceEvents) override { tick_ += std::max<std::int64_t>(ms, 1); }
+
+private:
+  std::int64_t tick_ = 0;
+};
+
+class NoToEverything final : public MessageService {
+public:
+  Answer show(const MessageRequest& request) override {
+    return request.buttons == Buttons::YesNo ? Answer::No : firstAnswer(request.buttons);
+  }
+  std::optional<std::string> input(const InputRequest&) override { return std::nullopt; }
+};
+
+} // namespace qz::fuzz
