@@ -44,148 +44,12 @@ void discardFrameRemains(Socket& socket) {
   socket.receiveBuffer().overflow.clear();
 }
 
-} // namespace
-
-std::int64_t IPBytesSent() { return gBytesSent; }
-
-bool IPWrite(Socket& socket, std::string_view text) {
-  if (!isPublish()) {
-    accessedInError("IPWrite");
-    return false;
-  }
-  if (text.size() > kMaxMessageText) {
-    WriteLog("Message of " + std::to_string(text.size()) + " characters is too long to send", 2);
-    return false;
-  }
+// IPSend's loop. pieceAt names the piece that the character at an offset
+// belongs to, for the error message.
+template <typename PieceAt>
+bool sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt) {
+  std::string_view rest = text;
   try {
-    return IPSend(socket, fiveDigits(std::int32_t(text.size())), 1) &&
-           IPSend(socket, fiveDigits(messageChecksum(text)), 2) && IPSend(socket, text, 3);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-bool IPRead(Socket& socket, std::string& text) {
-  if (!isReceiver()) {
-    accessedInError("IPRead");
-    return false;
-  }
-  std::optional<std::string> message = IPActualRead(socket);
-  if (!message)
-    return false;
-  text = std::move(*message);
-  return true;
-}
-
-std::optional<std::string> IPActualRead(Socket& socket) {
-  if (!isReceiver()) {
-    accessedInError("IPActualRead");
-    return std::nullopt;
-  }
-  try {
-    std::string lengthField;
-    std::string checksumField;
-    std::string text;
-    if (!IPReadLength(socket, lengthField, kFrameFieldSize) ||
-        !IPReadLength(socket, checksumField, kFrameFieldSize) ||
-        !IPReadLength(socket, text, frameTextLength(lengthField))) {
-      discardFrameRemains(socket);
-      return std::nullopt;
-    }
-    if (checksumField == kUncheckedChecksum)
-      return text;
-    debugSay(fiveDigits(messageChecksum(text)) + " vs " + checksumField + " checksum");
-    if (!checksumAccepts(checksumField, text)) {
-      debugSay("CHECKSUM ERROR");
-      msgBox("Checksum error reading file.");
-      return std::nullopt;
-    }
-    return text;
-  } catch (const std::exception&) {
-    discardFrameRemains(socket);
-    return std::nullopt;
-  }
-}
-
-bool IPReadLength(Socket& socket, std::string& text, std::int32_t n) {
-  Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
-  const std::size_t wanted = std::size_t(std::max<std::int32_t>(n, 0));
-  if (wanted > kReceiveBufferSize) {
-    WriteLog("Cannot wait for " + std::to_string(n) + " characters in one piece", 2);
-    return false;
-  }
-  NetWait wait(NetWait::Ends::AtLimit);
-  for (;;) {
-    bool drained = false;
-    while (buffer.data.size() < wanted && !wait.ranOut()) {
-      const std::size_t before = buffer.data.size();
-      if (!buffer.overflow.empty() || socket.RecvNext() > 0)
-        IPFillBuffer(socket, socket.RecvNext());
-      if (buffer.data.size() != before)
-        continue;
-      if (connectionDrained(socket)) {
-        drained = true;
-        break;
-      }
-      wait.pause(ServiceEvents::No);
-    }
-    if (buffer.data.size() >= wanted) {
-      text = buffer.data.substr(0, wanted);
-      buffer.data.erase(0, wanted);
-      return true;
-    }
-    if (drained)
-      return false;
-    if (!askKeepTrying("Waiting for data from host (Received " + std::to_string(socket.RecvNext()) +
-                       " of " + std::to_string(n) + "). Keep trying?"))
-      return false;
-    wait.restart();
-  }
-}
-
-void IPFillBuffer(Socket& socket, std::int32_t n) {
-  Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
-  if (buffer.fillBusy)
-    return;
-  buffer.fillBusy = true;
-  struct Release {
-    bool& flag;
-    ~Release() { flag = false; }
-  } release{buffer.fillBusy};
-
-  std::string& data = buffer.data;
-  std::string& overflow = buffer.overflow;
-  if (!overflow.empty() && data.size() < kReceiveBufferSize) {
-    const std::size_t moved = std::min(kReceiveBufferSize - data.size(), overflow.size());
-    data.append(overflow, 0, moved);
-    overflow.erase(0, moved);
-  }
-  if (n <= 0)
-    return;
-  const std::size_t count = std::size_t(n);
-  std::string received;
-  if (data.size() + count <= kReceiveBufferSize) {
-    if (socket.Read(received, n) > 0)
-      data += received;
-  } else if (overflow.size() + count <= kReceiveBufferSize) {
-    if (socket.Read(received, n) > 0)
-      overflow += received;
-    WriteLog("gMsgBuf overflowing (" + std::to_string(data.size()) + ")", 4);
-  } else if (data.size() < kReceiveBufferSize && overflow.empty()) {
-    // More is waiting than either buffer can take whole: take what fits, so
-    // that a reader waiting for a frame still gets it.
-    if (socket.Read(received, std::int32_t(kReceiveBufferSize - data.size())) > 0)
-      data += received;
-  } else {
-    WriteLog("gMsgBuf andoverflow full (" + std::to_string(data.size()) + "," +
-                 std::to_string(overflow.size()) + ")",
-             4);
-  }
-}
-
-bool IPSend(Socket& socket, std::string_view text, std::int64_t piece) {
-  try {
-    std::string_view rest = text;
     std::int32_t retries = startup().NetRetries;
     while (!rest.empty()) {
       NetWait wait(NetWait::Ends::PastLimit);
@@ -225,10 +89,168 @@ bool IPSend(Socket& socket, std::string_view text, std::int64_t piece) {
     return true;
   } catch (const std::exception& failure) {
     const Error error = asError(failure);
-    msgBox("Error during send (" + std::to_string(error.number()) + "." + std::to_string(piece) +
-           ")." + "\r" + error.description());
+    msgBox("Error during send (" + std::to_string(error.number()) + "." +
+           std::to_string(pieceAt(text.size() - rest.size())) + ")." + "\r" + error.description());
     return false;
   }
+}
+
+} // namespace
+
+std::int64_t IPBytesSent() { return gBytesSent; }
+
+bool IPWrite(Socket& socket, std::string_view text) {
+  if (!isPublish()) {
+    accessedInError("IPWrite");
+    return false;
+  }
+  if (text.size() > kMaxMessageText) {
+    WriteLog("Message of " + std::to_string(text.size()) + " characters is too long to send", 2);
+    return false;
+  }
+  try {
+    // The length, the checksum and the text are pieces 1, 2 and 3. They are
+    // handed to the socket together, so that a short message costs one write
+    // rather than three; the bytes on the wire are the same.
+    return sendWhole(socket, messageFrame(text), [](std::size_t offset) -> std::int64_t {
+      return offset < kFrameFieldSize ? 1 : offset < kFrameHeaderSize ? 2 : 3;
+    });
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool IPRead(Socket& socket, std::string& text) {
+  if (!isReceiver()) {
+    accessedInError("IPRead");
+    return false;
+  }
+  std::optional<std::string> message = IPActualRead(socket);
+  if (!message)
+    return false;
+  text = std::move(*message);
+  return true;
+}
+
+std::optional<std::string> IPActualRead(Socket& socket) {
+  if (!isReceiver()) {
+    accessedInError("IPActualRead");
+    return std::nullopt;
+  }
+  try {
+    std::string lengthField;
+    std::string checksumField;
+    std::string text;
+    if (!IPReadLength(socket, lengthField, kFrameFieldSize) ||
+        !IPReadLength(socket, checksumField, kFrameFieldSize) ||
+        !IPReadLength(socket, text, frameTextLength(lengthField))) {
+      discardFrameRemains(socket);
+      return std::nullopt;
+    }
+    if (checksumField == kUncheckedChecksum)
+      return text;
+    const std::int32_t checksum = messageChecksum(text);
+    if (startup().DebugMode)
+      debugSay(fiveDigits(checksum) + " vs " + checksumField + " checksum");
+    if (checksumFieldValue(checksumField) != checksum) {
+      debugSay("CHECKSUM ERROR");
+      msgBox("Checksum error reading file.");
+      return std::nullopt;
+    }
+    return text;
+  } catch (const std::exception&) {
+    discardFrameRemains(socket);
+    return std::nullopt;
+  }
+}
+
+bool IPReadLength(Socket& socket, std::string& text, std::int32_t n) {
+  Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
+  const std::size_t wanted = std::size_t(std::max<std::int32_t>(n, 0));
+  if (wanted > kReceiveBufferSize) {
+    WriteLog("Cannot wait for " + std::to_string(n) + " characters in one piece", 2);
+    return false;
+  }
+  NetWait wait(NetWait::Ends::AtLimit);
+  for (;;) {
+    bool drained = false;
+    while (buffer.data.size() < wanted && !wait.ranOut()) {
+      const std::size_t before = buffer.data.size();
+      if (!buffer.overflow.empty() || socket.RecvNext() > 0)
+        IPFillBuffer(socket, socket.RecvNext());
+      if (buffer.data.size() != before)
+        continue;
+      if (connectionDrained(socket)) {
+        drained = true;
+        break;
+      }
+      wait.pause(ServiceEvents::No);
+    }
+    if (buffer.data.size() == wanted) {
+      text = std::move(buffer.data);
+      buffer.data.clear();
+      return true;
+    }
+    if (buffer.data.size() > wanted) {
+      text.assign(buffer.data, 0, wanted);
+      buffer.data.erase(0, wanted);
+      return true;
+    }
+    if (drained)
+      return false;
+    if (!askKeepTrying("Waiting for data from host (Received " + std::to_string(socket.RecvNext()) +
+                       " of " + std::to_string(n) + "). Keep trying?"))
+      return false;
+    wait.restart();
+  }
+}
+
+void IPFillBuffer(Socket& socket, std::int32_t n) {
+  Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
+  if (buffer.fillBusy)
+    return;
+  buffer.fillBusy = true;
+  struct Release {
+    bool& flag;
+    ~Release() { flag = false; }
+  } release{buffer.fillBusy};
+
+  std::string& data = buffer.data;
+  std::string& overflow = buffer.overflow;
+  if (!overflow.empty() && data.size() < kReceiveBufferSize) {
+    const std::size_t moved = std::min(kReceiveBufferSize - data.size(), overflow.size());
+    data.append(overflow, 0, moved);
+    overflow.erase(0, moved);
+  }
+  if (n <= 0)
+    return;
+  const std::size_t count = std::size_t(n);
+  std::string received;
+  if (data.size() + count <= kReceiveBufferSize) {
+    if (socket.Read(received, n) > 0) {
+      if (data.empty())
+        data.swap(received);
+      else
+        data += received;
+    }
+  } else if (overflow.size() + count <= kReceiveBufferSize) {
+    if (socket.Read(received, n) > 0)
+      overflow += received;
+    WriteLog("gMsgBuf overflowing (" + std::to_string(data.size()) + ")", 4);
+  } else if (data.size() < kReceiveBufferSize && overflow.empty()) {
+    // More is waiting than either buffer can take whole: take what fits, so
+    // that a reader waiting for a frame still gets it.
+    if (socket.Read(received, std::int32_t(kReceiveBufferSize - data.size())) > 0)
+      data += received;
+  } else {
+    WriteLog("gMsgBuf andoverflow full (" + std::to_string(data.size()) + "," +
+                 std::to_string(overflow.size()) + ")",
+             4);
+  }
+}
+
+bool IPSend(Socket& socket, std::string_view text, std::int64_t piece) {
+  return sendWhole(socket, text, [piece](std::size_t) { return piece; });
 }
 
 namespace {

@@ -1,17 +1,37 @@
 #include "net/core/MessageFrame.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace qz {
 
 std::int32_t messageChecksum(std::string_view text) {
-  std::int32_t sum = 0;
-  for (const char c : text) {
-    sum += static_cast<unsigned char>(c);
-    if (sum > 99999)
-      sum -= 100000;
+  // Taking 100000 off whenever the sum passes 99999 leaves the sum modulo
+  // 100000, so the codes are summed first. Sixteen at a time: each 64-bit
+  // word adds its bytes pairwise into four 16-bit lanes, two words into two
+  // sets of lanes, which 64 rounds cannot overflow (64 x 2 x 255 < 65536).
+  constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+  const auto lanesSum = [](std::uint64_t lanes) {
+    return (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
+  };
+  std::uint64_t sum = 0;
+  std::size_t i = 0;
+  while (text.size() - i >= 16) {
+    const std::size_t rounds = std::min<std::size_t>((text.size() - i) / 16, 64);
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    for (std::size_t r = 0; r < rounds; ++r, i += 16) {
+      std::uint64_t words[2];
+      std::memcpy(words, text.data() + i, sizeof words);
+      first += (words[0] & kEvenBytes) + ((words[0] >> 8) & kEvenBytes);
+      second += (words[1] & kEvenBytes) + ((words[1] >> 8) & kEvenBytes);
+    }
+    sum += lanesSum(first) + lanesSum(second);
   }
-  return sum;
+  for (; i < text.size(); ++i)
+    sum += static_cast<unsigned char>(text[i]);
+  return std::int32_t(sum % 100000);
 }
 
 std::string fiveDigits(std::int32_t value) {

@@ -180,6 +180,7 @@ struct TcpSocket::Impl {
     readSeen = false;
     disconnectSeen = false;
     QObject::connect(socket, &QTcpSocket::connected, &context, [this] {
+      sendAtOnce(connection);
       peerAddress = dotted(connection->peerAddress());
       runHandler([this] { owner.fireConnect(); });
     });
@@ -208,6 +209,12 @@ struct TcpSocket::Impl {
                          return;
                        lastError = socketErrorNumber(error);
                      });
+  }
+
+  // Messages go out in small pieces and the other end waits for each reply:
+  // holding pieces back to gather larger segments would only add delay.
+  static void sendAtOnce(QTcpSocket* socket) {
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   }
 
   // Announces, once events run, what a poll found.
@@ -443,6 +450,7 @@ int TcpSocket::Accept(std::int64_t id) {
   beginConnection();
   d.lastError = 0;
   d.adopt(incoming);
+  Impl::sendAtOnce(incoming);
   d.peerAddress = dotted(incoming->peerAddress());
   // Whatever arrived before the connection was taken is announced as new.
   d.readSeen = incoming->bytesAvailable() > 0;

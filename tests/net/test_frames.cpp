@@ -83,12 +83,51 @@ TEST_F(Frames, WritesGoldenFrames) {
   }
 }
 
-TEST_F(Frames, WritesLengthChecksumAndTextAsSeparatePiecesOfAtMost4096) {
+TEST_F(Frames, AFrameGoesOutInWritesOfAtMost4096) {
   FakeSocket socket;
   ASSERT_TRUE(write(socket, repeated(10000)));
-  // 5 + 5 + 4096 + 4096 + 1808
-  EXPECT_EQ(5, socket.writeCalls());
+  // 4096 + 4096 + 1818
+  EXPECT_EQ(3, socket.writeCalls());
   EXPECT_EQ(10010u, socket.written().size());
+}
+
+TEST_F(Frames, AFailureWhileWritingNamesThePieceItHappenedIn) {
+  // Pieces: 1 the length, 2 the checksum, 3 the text.
+  const std::pair<std::size_t, const char*> cases[] = {{0, "1"}, {7, "2"}, {10, "3"}, {12, "3"}};
+  for (const auto& [sentFirst, piece] : cases) {
+    SCOPED_TRACE(sentFirst);
+    FakeSocket socket;
+    if (sentFirst > 0) {
+      socket.takeAtMost(sentFirst);
+      socket.raiseOnWrite(1, Error(57, "Device I/O error"));
+    } else {
+      socket.raiseOnWrite(0, Error(57, "Device I/O error"));
+    }
+    ScriptedMessages boxes;
+    boxes.expect(std::string("Error during send (57.") + piece + ").\rDevice I/O error");
+    EXPECT_FALSE(write(socket, "Hello there"));
+    EXPECT_EQ(Icon::None, boxes.last().icon);
+  }
+  FakeSocket socket;
+  socket.raiseOnWrite(0, Error(57, "Device I/O error"));
+  ScriptedMessages boxes;
+  boxes.expect("Error during send (57.0).\rDevice I/O error");
+  EXPECT_FALSE(IPSend(socket, "page", 0));
+}
+
+TEST_F(Frames, ChecksumIsTheSumKeptBelow100000AtEveryStep) {
+  for (const std::size_t size : {0, 1, 7, 8, 15, 16, 17, 1023, 1024, 1025, 65536, 99999, 1000003}) {
+    const std::string text = repeated(size);
+    std::int32_t expected = 0;
+    for (const char c : text) {
+      expected += static_cast<unsigned char>(c);
+      if (expected > 99999)
+        expected -= 100000;
+    }
+    EXPECT_EQ(expected, messageChecksum(text)) << size;
+  }
+  EXPECT_EQ(2000, messageChecksum(std::string(400, char(0xFF))));
+  EXPECT_EQ(0, messageChecksum(std::string(100000, '\0')));
 }
 
 TEST_F(Frames, RefusesATextTheLengthFieldCannotCarry) {

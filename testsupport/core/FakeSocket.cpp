@@ -121,6 +121,11 @@ std::int32_t FakeSocket::Read(std::string& buffer, std::int32_t length) {
 
 std::int32_t FakeSocket::Write(std::string_view data, std::int32_t length) {
   ++writeCalls_;
+  if (raise_ && raiseAfter_-- == 0) {
+    const Error error = *raise_;
+    raise_.reset();
+    throw error;
+  }
   if (!connected_) {
     lastError_ = sockerr::NotConnected;
     return -1;

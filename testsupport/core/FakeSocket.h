@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/core/Error.h"
 #include "platform/core/Socket.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <string>
 
 namespace qz::test {
@@ -42,6 +43,11 @@ public:
   void setConnected(bool connected) { connected_ = connected; }
   void setPeerAddress(std::string address) { peer_ = std::move(address); }
   void setLastError(int error) { lastError_ = error; }
+  // The write after the next `after` writes raises this error.
+  void raiseOnWrite(int after, Error error) {
+    raiseAfter_ = after;
+    raise_ = std::move(error);
+  }
   // Reads fail with -1 from now on.
   void failReads() { failReads_ = true; }
   // What one writes arrives at the other, both ways.
@@ -104,6 +110,8 @@ private:
   int connectError_ = sockerr::ConnectionRefused;
   mutable int connectQueries_ = 0;
   int refusals_ = 0;
+  int raiseAfter_ = 0;
+  std::optional<Error> raise_;
   int refusalError_ = sockerr::WouldBlock;
   std::size_t takeAtMost_ = SIZE_MAX;
   std::string arrived_;
