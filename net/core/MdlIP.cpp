@@ -279,7 +279,10 @@ bool IPConnect(Socket& socket) {
       wait.pause(ServiceEvents::Yes);
     if (socket.Connected())
       return true;
-    if (!askKeepTrying("Not yet connected to host " + socket.HostAddress() + "\r(" +
+    // A host given by name has no address to show until it is resolved.
+    const std::string host =
+        socket.HostAddress().empty() ? socket.HostName() : socket.HostAddress();
+    if (!askKeepTrying("Not yet connected to host " + host + "\r(" +
                        std::to_string(socket.LastError()) + ") Keep trying?")) {
       socket.Cleanup();
       return socket.Connected();

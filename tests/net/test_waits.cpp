@@ -197,6 +197,16 @@ TEST_F(Waits, AnAttemptThatNeverCompletesAsksAndIsAbandoned) {
   EXPECT_EQ(1, socket.connectCalls());
 }
 
+TEST_F(Waits, AHostNotYetResolvedIsNamedInTheQuestion) {
+  FakeSocket socket;
+  socket.setConnected(false);
+  socket.setHostName("localhost");
+  socket.completeConnectAfter(1'000'000'000);
+  ScriptedMessages boxes;
+  boxes.expect("Not yet connected to host localhost\r(0) Keep trying?", Answer::No);
+  EXPECT_FALSE(IPConnect(socket));
+}
+
 TEST_F(Waits, KeepTryingAfterAFailedAttemptStartsAnother) {
   FakeSocket socket;
   socket.setConnected(false);
