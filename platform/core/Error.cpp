@@ -7,6 +7,20 @@ namespace qz {
 
 std::string errorDescription(int number) {
   switch (number) {
+  case err::InvalidCall:
+    return "Invalid procedure call or argument";
+  case err::Overflow:
+    return "Overflow";
+  case err::SubscriptOutOfRange:
+    return "Subscript out of range";
+  case err::TypeMismatch:
+    return "Type mismatch";
+  case err::BadFileMode:
+    return "Bad file mode";
+  case err::BadRecordNumber:
+    return "Bad record number";
+  case err::DuplicateKey:
+    return "This key is already associated with an element of this collection";
   case err::CorruptFile:
     return "File seems corrupted";
   case err::BadFileName:

@@ -8,15 +8,22 @@ namespace qz {
 // Error numbers that messages show, kept from the original platform so that a
 // user's report of "(53)" means the same thing on every system.
 namespace err {
+inline constexpr int InvalidCall = 5;
+inline constexpr int Overflow = 6;
+inline constexpr int SubscriptOutOfRange = 9;
+inline constexpr int TypeMismatch = 13;
 inline constexpr int CorruptFile = 17;
 inline constexpr int BadFileName = 52;
 inline constexpr int FileNotFound = 53;
+inline constexpr int BadFileMode = 54;
 inline constexpr int FileAlreadyOpen = 55;
 inline constexpr int DeviceIO = 57;
 inline constexpr int DiskFull = 61;
+inline constexpr int BadRecordNumber = 63;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
+inline constexpr int DuplicateKey = 457;
 inline constexpr int SettingsCorrupt = 33789;
 } // namespace err
 

@@ -1,0 +1,258 @@
+#include "model/core/BinaryFile.h"
+
+#include "platform/core/Error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace qz {
+
+namespace {
+
+constexpr std::size_t kReadAhead = 64 * 1024;
+constexpr std::size_t kWriteBehind = 256 * 1024;
+int gOpenCount = 0;
+
+[[noreturn]] void pastEnd() { throw corruptFile("Unexpected end of file"); }
+
+} // namespace
+
+BinaryFile BinaryFile::open(const std::string& path, Access access, Share share) {
+  int flags = O_CLOEXEC;
+  switch (access) {
+  case Access::Read:
+    flags |= O_RDONLY;
+    break;
+  case Access::Write:
+    flags |= O_RDWR | O_CREAT | O_TRUNC;
+    break;
+  case Access::ReadWrite:
+    flags |= O_RDWR | O_CREAT;
+    break;
+  }
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0)
+    throw errorFromErrno(errno, path);
+  if (share == Share::Exclusive && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(fd);
+    throw errorFromErrno(e == EWOULDBLOCK ? EACCES : e, path);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EACCES : errno;
+    ::close(fd);
+    throw errorFromErrno(e, path);
+  }
+  BinaryFile file;
+  file.open_ = true;
+  file.fd_ = fd;
+  file.path_ = path;
+  file.writable_ = access != Access::Read;
+  file.size_ = st.st_size;
+  ++gOpenCount;
+  return file;
+}
+
+BinaryFile BinaryFile::inMemory(std::string bytes) {
+  BinaryFile file;
+  file.open_ = true;
+  file.inMemory_ = true;
+  file.writable_ = true;
+  file.size_ = std::int64_t(bytes.size());
+  file.memory_ = std::move(bytes);
+  ++gOpenCount;
+  return file;
+}
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept { *this = std::move(other); }
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+  if (this == &other)
+    return *this;
+  release();
+  open_ = std::exchange(other.open_, false);
+  inMemory_ = other.inMemory_;
+  writable_ = other.writable_;
+  fd_ = std::exchange(other.fd_, -1);
+  path_ = std::move(other.path_);
+  memory_ = std::move(other.memory_);
+  pos_ = other.pos_;
+  size_ = other.size_;
+  limit_ = other.limit_;
+  readBuf_ = std::move(other.readBuf_);
+  readBufStart_ = other.readBufStart_;
+  writeBuf_ = std::move(other.writeBuf_);
+  writeBufStart_ = other.writeBufStart_;
+  return *this;
+}
+
+BinaryFile::~BinaryFile() { release(); }
+
+void BinaryFile::release() noexcept {
+  if (!open_)
+    return;
+  try {
+    flushWrites();
+  } catch (...) {
+    // Nobody can hear it any more; close() is the way to learn of it.
+  }
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
+  open_ = false;
+  --gOpenCount;
+}
+
+void BinaryFile::close() {
+  if (!open_)
+    return;
+  try {
+    flushWrites();
+  } catch (...) {
+    writeBuf_.clear();
+    release();
+    throw;
+  }
+  int result = 0;
+  int e = 0;
+  if (fd_ >= 0) {
+    result = ::close(fd_);
+    e = errno;
+    fd_ = -1;
+  }
+  open_ = false;
+  --gOpenCount;
+  if (result != 0)
+    throw errorFromErrno(e, path_);
+}
+
+void BinaryFile::seek(std::int64_t position) {
+  if (position < 0)
+    throw Error(err::BadRecordNumber, errorDescription(err::BadRecordNumber));
+  pos_ = position;
+}
+
+std::int64_t BinaryFile::remaining() const {
+  const std::int64_t end = limit_ ? std::min(*limit_, size_) : size_;
+  return std::max<std::int64_t>(0, end - pos_);
+}
+
+void BinaryFile::read(char* into, std::size_t count) {
+  if (count == 0)
+    return;
+  if (std::int64_t(count) > remaining())
+    pastEnd();
+  if (inMemory_) {
+    std::memcpy(into, memory_.data() + pos_, count);
+    pos_ += std::int64_t(count);
+    return;
+  }
+  flushWrites();
+  while (count > 0) {
+    const std::int64_t bufEnd = readBufStart_ + std::int64_t(readBuf_.size());
+    if (pos_ < readBufStart_ || pos_ >= bufEnd) {
+      if (count >= kReadAhead) {
+        // Big reads go straight into the caller's memory.
+        std::size_t done = 0;
+        while (done < count) {
+          const ssize_t n = ::pread(fd_, into + done, count - done, pos_ + std::int64_t(done));
+          if (n < 0 && errno == EINTR)
+            continue;
+          if (n < 0)
+            throw errorFromErrno(errno, path_);
+          if (n == 0)
+            pastEnd();
+          done += std::size_t(n);
+        }
+        pos_ += std::int64_t(count);
+        return;
+      }
+      fill(pos_);
+      continue;
+    }
+    const std::size_t offset = std::size_t(pos_ - readBufStart_);
+    const std::size_t take = std::min(count, readBuf_.size() - offset);
+    std::memcpy(into, readBuf_.data() + offset, take);
+    into += take;
+    count -= take;
+    pos_ += std::int64_t(take);
+  }
+}
+
+void BinaryFile::fill(std::int64_t at) {
+  readBuf_.resize(kReadAhead);
+  ssize_t n;
+  do {
+    n = ::pread(fd_, readBuf_.data(), kReadAhead, at);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    readBuf_.clear();
+    throw errorFromErrno(errno, path_);
+  }
+  if (n == 0) {
+    readBuf_.clear();
+    pastEnd();
+  }
+  readBuf_.resize(std::size_t(n));
+  readBufStart_ = at;
+}
+
+std::string BinaryFile::readBytes(std::size_t count) {
+  if (std::int64_t(count) > remaining())
+    pastEnd();
+  std::string bytes(count, '\0');
+  read(bytes.data(), count);
+  return bytes;
+}
+
+void BinaryFile::write(std::string_view bytes) {
+  if (!open_ || !writable_)
+    throw Error(err::BadFileMode, errorDescription(err::BadFileMode));
+  if (bytes.empty())
+    return;
+  if (inMemory_) {
+    const std::size_t end = std::size_t(pos_) + bytes.size();
+    if (memory_.size() < end)
+      memory_.resize(end, '\0');
+    std::memcpy(memory_.data() + pos_, bytes.data(), bytes.size());
+  } else {
+    readBuf_.clear();
+    if (!writeBuf_.empty() && pos_ != writeBufStart_ + std::int64_t(writeBuf_.size()))
+      flushWrites();
+    if (writeBuf_.empty())
+      writeBufStart_ = pos_;
+    writeBuf_.append(bytes);
+    if (writeBuf_.size() >= kWriteBehind)
+      flushWrites();
+  }
+  pos_ += std::int64_t(bytes.size());
+  size_ = std::max(size_, pos_);
+}
+
+void BinaryFile::flushWrites() {
+  std::size_t done = 0;
+  while (done < writeBuf_.size()) {
+    const ssize_t n = ::pwrite(fd_, writeBuf_.data() + done, writeBuf_.size() - done,
+                               writeBufStart_ + std::int64_t(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      const int e = n < 0 ? errno : ENOSPC;
+      writeBuf_.clear();
+      throw errorFromErrno(e, path_);
+    }
+    done += std::size_t(n);
+  }
+  writeBuf_.clear();
+}
+
+int BinaryFile::openCount() { return gOpenCount; }
+
+} // namespace qz

@@ -1,0 +1,185 @@
+#include "model/core/FieldIO.h"
+
+#include "model/core/FixedText.h"
+#include "platform/core/Error.h"
+#include "shell/core/Startup.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace qz {
+
+namespace {
+
+template <class T> void putLittle(BinaryFile& file, T value) {
+  using U = std::make_unsigned_t<T>;
+  const U u = U(value);
+  char bytes[sizeof(T)];
+  for (std::size_t i = 0; i < sizeof(T); ++i)
+    bytes[i] = char((u >> (8 * i)) & 0xFF);
+  file.write(std::string_view(bytes, sizeof bytes));
+}
+
+template <class T> T getLittle(BinaryFile& file) {
+  using U = std::make_unsigned_t<T>;
+  unsigned char bytes[sizeof(T)];
+  file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+  U u = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i)
+    u = U(u | (U(bytes[i]) << (8 * i)));
+  return T(u);
+}
+
+// The original platform's IsNumeric for a message text: blanks around an
+// optionally signed decimal number.
+bool isNumericText(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    ++i;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c)))
+      digits = true;
+    else if (c == '.' && !point)
+      point = true;
+    else
+      break;
+  }
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  return digits && i == text.size();
+}
+
+std::string lower(std::string text) {
+  for (char& c : text)
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+} // namespace
+
+void PutInt16(BinaryFile& file, std::int16_t value) { putLittle(file, value); }
+std::int16_t GetInt16(BinaryFile& file) { return getLittle<std::int16_t>(file); }
+void PutInt32(BinaryFile& file, std::int32_t value) { putLittle(file, value); }
+std::int32_t GetInt32(BinaryFile& file) { return getLittle<std::int32_t>(file); }
+
+void PutFixed(BinaryFile& file, const std::string& text, std::size_t width) {
+  if (text.size() == width)
+    file.write(text);
+  else
+    file.write(fixedText(text, width));
+}
+
+std::string GetFixed(BinaryFile& file, std::size_t width) { return file.readBytes(width); }
+
+void PutString(BinaryFile& file, const std::string& text) {
+  if (text.size() > std::size_t(kMaxStrLength))
+    throw Error(err::Overflow, "Text of " + std::to_string(text.size()) +
+                                   " characters is too long to store (at most 32767)");
+  PutInt32(file, std::int32_t(text.size()));
+  file.write(text);
+}
+
+std::string GetString(BinaryFile& file) {
+  const std::int32_t length = GetInt32(file);
+  if (length > kMaxStrLength)
+    throw corruptFile("String too long");
+  if (length < 0)
+    throw corruptFile("Negative string length");
+  return file.readBytes(std::size_t(length));
+}
+
+void PutBool(BinaryFile& file, bool value) { file.write(value ? "1" : "0"); }
+
+bool GetBool(BinaryFile& file) {
+  char c = 0;
+  file.read(&c, 1);
+  if (c == '1')
+    return true;
+  if (c == '0')
+    return false;
+  throw corruptFile("Invalid Boolean");
+}
+
+void PutLongText(BinaryFile& file, const LongText& text) {
+  if (text.HasChunks) {
+    for (const auto& chunk : text.chunks)
+      PutFixed(file, chunk, std::size_t(kLongTextChunk));
+  }
+  file.write(text.tail);
+}
+
+void GetLongText(BinaryFile& file, std::int32_t total, LongText& text) {
+  if (total < 0)
+    throw corruptFile("Negative text length");
+  if (total > file.remaining())
+    throw corruptFile("Unexpected end of file");
+  const std::int32_t count = total / kLongTextChunk;
+  text.chunks.clear();
+  text.chunks.reserve(std::size_t(count));
+  for (std::int32_t i = 0; i < count; ++i)
+    text.chunks.push_back(file.readBytes(std::size_t(kLongTextChunk)));
+  text.tail = file.readBytes(std::size_t(total % kLongTextChunk));
+  text.HasChunks = total > kLongTextChunk - 1;
+}
+
+bool SendBool(MessageChannel& channel, bool value) { return channel.send(value ? "1" : "0"); }
+
+bool ReceiveBool(MessageChannel& channel, bool& value) {
+  std::string text;
+  if (!channel.receive(text))
+    return false;
+  if (text == "1" || text == "0") {
+    value = text == "1";
+  } else if (isNumericText(text)) {
+    value = leadingNumber(text) != 0;
+  } else if (const std::string word = lower(text); word == "true" || word == "false") {
+    value = word == "true";
+  } else {
+    throw Error(err::TypeMismatch, errorDescription(err::TypeMismatch));
+  }
+  return true;
+}
+
+bool SendLongText(MessageChannel& channel, const LongText& text) {
+  char length[16];
+  std::snprintf(length, sizeof length, "%010d", LongTextLength(text));
+  if (!channel.send(length))
+    return false;
+  if (text.HasChunks) {
+    for (const auto& chunk : text.chunks) {
+      if (!channel.send(fixedText(chunk, std::size_t(kLongTextChunk))))
+        return false;
+    }
+  }
+  return channel.send(text.tail);
+}
+
+bool ReceiveLongText(MessageChannel& channel, LongText& text) {
+  std::string message;
+  if (!channel.receive(message) || !isNumericText(message))
+    return false;
+  const double n = std::nearbyint(leadingNumber(message));
+  if (n < 0 || n > double(INT32_MAX))
+    return false;
+  const auto total = std::int32_t(n);
+  const std::int32_t count = total / kLongTextChunk;
+  text.chunks.clear();
+  // Grown as the chunks arrive: the length alone never sizes memory.
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (!channel.receive(message))
+      return false;
+    text.chunks.push_back(fixedText(message, std::size_t(kLongTextChunk)));
+  }
+  if (!channel.receive(text.tail))
+    return false;
+  text.HasChunks = total > kLongTextChunk - 1;
+  return true;
+}
+
+} // namespace qz

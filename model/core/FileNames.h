@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace qz {
+
+// Path and name utilities shared by many windows. Paths are native: "/"
+// separates folders.
+
+// The path followed by "/" unless it already ends in one ("" gives "/").
+std::string AddBackslash(const std::string& path);
+// The folder part including its final "/": surrounding double quotes are
+// removed first; empty when there is no "/" or the only one starts the path.
+std::string FolderOf(const std::string& path);
+// True when the file name (the part after the last "/") holds exactly one
+// "."; otherwise an exclamation box says what is wrong and the answer is False.
+bool CheckFileExtension(const std::string& fileName);
+
+} // namespace qz

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qz {
+
+// A connection that carries one framed message per value, as records travel
+// between the question server and the learner's program. The transport
+// decides what sending and reading mean (framing, waiting, retries); the model
+// only sees whole messages and whether each one got through.
+//
+// Wiring to the socket transport:
+//   MessageChannel channel([&](const std::string& t) { return IPWrite(socket, t); },
+//                          [&](std::string& t) { return IPRead(socket, t); });
+class MessageChannel {
+public:
+  using Writer = std::function<bool(const std::string& text)>;
+  using Reader = std::function<bool(std::string& text)>;
+
+  MessageChannel(Writer writer, Reader reader)
+      : writer_(std::move(writer)), reader_(std::move(reader)) {}
+
+  // True when the whole message was sent.
+  bool send(const std::string& text) { return writer_ && writer_(text); }
+  // True when a message came; `text` is then its content (else emptied).
+  bool receive(std::string& text) {
+    text.clear();
+    return reader_ && reader_(text);
+  }
+
+private:
+  Writer writer_;
+  Reader reader_;
+};
+
+} // namespace qz
