@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/core/Node.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qz {
+
+// A screen of a kind this version does not know. It keeps its whole record as
+// read, from the tag's length field to the next record, and writes it back
+// unchanged, so a question set passes through without losing it. It answers
+// with neutral results and refuses what it cannot do.
+class NErrorGeneric final : public Node {
+public:
+  NErrorGeneric();
+  ~NErrorGeneric() override;
+
+  std::string Kind() const override { return "ERROR"; }
+  std::string className() const override { return "NErrorGeneric"; }
+  std::string formName() const override { return {}; }
+  bool isGeneric() const override { return true; }
+
+  // Says "Generic question type has no jUID!" and gives "".
+  std::string jUID() const override;
+  void setJUID(const std::string&) override {}
+  std::vector<std::string> ResjUIDS() const override { return {}; }
+  std::string Answer() const override { return "-"; }
+  std::int16_t Answervalue() const override { return 0; }
+  std::int16_t BestAnswerValue() const override { return 0; }
+  std::int16_t WorstAnswerValue() const override { return 0; }
+  bool Answerable() const override { return false; }
+  bool AnswerSaved() const override { return true; }
+  void setAnswerSaved(bool) override {}
+  bool Changed() const override { return false; }
+  // Says it cannot duplicate this screen and gives nothing.
+  std::shared_ptr<Node> Clone(QFile* newParent) const override;
+  void Show(bool) override {}
+
+  using Node::ReadIn;
+  // Takes `length` bytes from the current position as the record. A length
+  // below 1 or a read that fails says "Unable to read the default screen (n)".
+  bool ReadIn(BinaryFile& file, std::int64_t length);
+  const std::string& rawRecord() const { return raw_; }
+
+protected:
+  bool writeRecord(BinaryFile& file) override;
+  bool readRecord(BinaryFile& file) override;
+  bool sendRecord(MessageChannel& channel) override;
+  bool receiveRecord(MessageChannel& channel) override;
+  void printPage(PrintTarget& printer, const Picture* stagePicture) override;
+
+private:
+  std::string raw_;
+};
+
+} // namespace qz

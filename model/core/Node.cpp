@@ -1,0 +1,184 @@
+#include "model/core/Node.h"
+
+#include "model/core/DesignerHooks.h"
+#include "model/core/Identifiers.h"
+#include "model/core/KindRegistry.h"
+#include "model/core/NodeHeader.h"
+#include "model/core/ScreenFace.h"
+#include "platform/core/Error.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Role.h"
+#include "shell/core/Debug.h"
+
+namespace qz {
+
+Node::Node(bool hasInstances) : juid_(unsetJuid()) {
+  if (hasInstances)
+    instances_ = std::make_unique<GInstancesArray>();
+  debugObj("Node", true);
+}
+
+Node::~Node() { debugObj("Node", false); }
+
+std::string Node::formName() const {
+  const KindEntry* entry = kindEntry(Kind());
+  return entry && entry->screen ? entry->formName : std::string();
+}
+
+void Node::setDescription(const std::string& description) {
+  description_ = description;
+  changed_ = true;
+}
+
+void Node::setJUID(const std::string& juid) {
+  if (juid.size() != kJuidLength) {
+    msgBox("Trying to set jUID to\rlength other than 32", Buttons::Ok, Icon::Critical,
+           "Critical error");
+    return;
+  }
+  if (!isUnsetJuid(juid_)) {
+    msgBox("The program tried to change\ran existing question jUID", Buttons::Ok,
+           Icon::Exclamation);
+    return;
+  }
+  assign(juid_, juid);
+}
+
+std::vector<std::string> Node::ResjUIDS() const {
+  return instances_ ? instances_->ResjUIDS() : std::vector<std::string>{};
+}
+
+void Node::setAnswer(const std::string&) {}
+
+bool Node::Changed() const { return changed_ || (instances_ && instances_->Changed()); }
+
+void Node::noteChange() {
+  const bool was = changed_;
+  changed_ = true;
+  if (!was)
+    updateMenu();
+}
+
+bool Node::cloneCommonInto(Node& copy, QFile* newParent) const {
+  copy.QParent = newParent;
+  copy.Pict = Pict;
+  if (instances_) {
+    auto items = instances_->Clone();
+    if (!items) {
+      const Error e(err::InvalidCall, errorDescription(err::InvalidCall));
+      msgBox("Unable to copy question (" + std::to_string(e.number()) + ")\r" + e.description());
+      return false;
+    }
+    copy.instances_ = std::move(items);
+  }
+  return true;
+}
+
+ScreenFace* Node::Configure() {
+  const std::string name = formName();
+  if (name.empty())
+    return nullptr;
+  ScreenFace* face = findScreenFace(name);
+  if (!face || !face->Attach(*this))
+    return nullptr;
+  return face;
+}
+
+void Node::Show(bool live) {
+  const std::string name = formName();
+  if (name.empty())
+    return;
+  if (ScreenFace* face = findScreenFace(name))
+    face->showNode(*this, live);
+}
+
+void Node::PrintMe(PrintTarget& printer, const Picture* stagePicture) {
+  if (!isPublish())
+    return;
+  printPage(printer, stagePicture);
+}
+
+void Node::SelfCheck(std::int16_t) {}
+
+void Node::printPage(PrintTarget&, const Picture*) {}
+
+bool Node::WriteOut(BinaryFile& file) {
+  try {
+    return writeRecord(file);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool Node::WriteOut(MessageChannel& channel) {
+  try {
+    return sendRecord(channel);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool Node::ReadIn(BinaryFile& file) {
+  try {
+    return readRecord(file);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool Node::ReadIn(MessageChannel& channel) {
+  try {
+    return receiveRecord(channel);
+  } catch (...) {
+    return false;
+  }
+}
+
+void Node::writeBody(BinaryFile&) {}
+void Node::readBody(BinaryFile&) {}
+bool Node::sendBody(MessageChannel&) { return true; }
+bool Node::receiveBody(MessageChannel&) { return true; }
+
+bool Node::writeRecord(BinaryFile& file) {
+  if (!WriteNodeHeader(file, *this))
+    return false;
+  writeBody(file);
+  changed_ = false;
+  return true;
+}
+
+bool Node::readRecord(BinaryFile& file) {
+  if (!ReadNodeHeader(file, *this))
+    return false;
+  readBody(file);
+  changed_ = false;
+  if (instances_)
+    instances_->setChanged(false);
+  return true;
+}
+
+bool Node::sendRecord(MessageChannel& channel) {
+  if (!isPublish()) {
+    accessedInError(className() + ":WriteOut(socket)");
+    return false;
+  }
+  if (!WriteNodeHeader(channel, *this) || !sendBody(channel))
+    return false;
+  changed_ = false;
+  return true;
+}
+
+bool Node::receiveRecord(MessageChannel& channel) {
+  if (!isReceiver()) {
+    accessedInError(className() + ":ReadIn(socket)");
+    return false;
+  }
+  if (!ReadNodeHeader(channel, *this) || !receiveBody(channel))
+    return false;
+  changed_ = false;
+  if (instances_)
+    instances_->setChanged(false);
+  return true;
+}
+
+} // namespace qz

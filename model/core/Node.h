@@ -1,0 +1,152 @@
+#pragma once
+
+#include "model/core/GInstancesArray.h"
+#include "model/core/Picture.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+class BinaryFile;
+class MessageChannel;
+class PrintTarget;
+class QFile;
+class ScreenFace;
+
+// The member set every screen kind answers (`Node`). Everything outside the
+// kinds (the question file, the test transfer, the answer file, the stage,
+// the player, the publisher) reaches a screen only through these members.
+//
+// A kind is three pieces: its record codec (the bodies below), its logic and
+// state (a subclass of Node in model/core: answers, marking, clicks as methods
+// that return what to show) and a thin form in model/ui that only shows and
+// forwards. It plugs in through registerScreenKind (KindRegistry.h) and
+// registerScreenForm (model/ui/ScreenForm.h).
+class Node {
+public:
+  virtual ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  // The five-letter kind tag ("MULTI"; "ERROR" for a kind this version does not know).
+  virtual std::string Kind() const = 0;
+  // The kind's class ("NMultipleChoice"): forms check it when attaching.
+  virtual std::string className() const = 0;
+  // The kind's form ("NMULTIFrm"); empty for a kind without one.
+  virtual std::string formName() const;
+  virtual bool isGeneric() const { return false; }
+
+  virtual std::string Description() const { return description_; }
+  // Sets the changed flag (without the designer's menu refresh).
+  virtual void setDescription(const std::string& description);
+
+  // 32 characters; 32 NULs while unset.
+  virtual std::string jUID() const { return juid_; }
+  // Accepted only for exactly 32 characters while the jUID is unset;
+  // otherwise a box says why and nothing is stored.
+  virtual void setJUID(const std::string& juid);
+  // The distinct resource jUIDs of the placed items.
+  virtual std::vector<std::string> ResjUIDS() const;
+
+  // The learner's current answer in the kind's own form ("" before any, "-"
+  // for kinds that take none); the kinds that take one can be given it.
+  virtual std::string Answer() const = 0;
+  virtual void setAnswer(const std::string& answer);
+  virtual std::int16_t Answervalue() const { return Answervalue_; }
+  virtual std::int16_t BestAnswerValue() const = 0;
+  virtual std::int16_t WorstAnswerValue() const = 0;
+  virtual bool Answerable() const = 0;
+  virtual bool AnswerSaved() const { return answerSaved_; }
+  virtual void setAnswerSaved(bool saved) { answerSaved_ = saved; }
+
+  // The own flag, or the placed items' flag.
+  virtual bool Changed() const;
+
+  // A deep copy for the set newParent, without jUID, answer, saved flag,
+  // tries or small picture; nullptr (after a box) when it cannot be made.
+  virtual std::shared_ptr<Node> Clone(QFile* newParent) const = 0;
+
+  // Finds or loads the kind's form and attaches this screen to it; nullptr
+  // when that fails or the kind has no form.
+  ScreenFace* Configure();
+  // Lays the screen out on its form (after the stage has drawn the placed
+  // items): live False = layout view, True = the learner's view.
+  virtual void Show(bool live);
+  // Prints the screen's page on a started page; the stage picture is the
+  // stage showing this screen. Nothing in Receiver.
+  void PrintMe(PrintTarget& printer, const Picture* stagePicture);
+  virtual bool QueryLeave() { return true; }
+  virtual void FakeAnswer() {}
+  virtual void SelfCheck(std::int16_t position);
+
+  // The record from the node header on, in a file at its current position
+  // or as messages. Failures inside give False.
+  bool WriteOut(BinaryFile& file);
+  bool WriteOut(MessageChannel& channel);
+  // The record after its tag (which the reader has taken).
+  bool ReadIn(BinaryFile& file);
+  bool ReadIn(MessageChannel& channel);
+
+  // The placed items; nullptr for a kind that has none.
+  GInstancesArray* Instances() { return instances_.get(); }
+  const GInstancesArray* Instances() const { return instances_.get(); }
+
+  PictureRef Pict;
+  PictureRef SmallPict;
+  // The owning question set (not owned); cleared by DisposeQFile.
+  QFile* QParent = nullptr;
+  // Answering clicks on this screen in the current run.
+  int Tries = 0;
+
+protected:
+  explicit Node(bool hasInstances = true);
+
+  // Stores a different value, sets the changed flag and, the first time,
+  // refreshes the designer's menu; the same value changes nothing.
+  template <class T, class U> void assign(T& field, const U& value) {
+    if (field == value)
+      return;
+    field = value;
+    noteChange();
+  }
+  void noteChange();
+  bool ownChanged() const { return changed_; }
+  void setOwnChanged(bool changed) { changed_ = changed; }
+
+  // The common part of Clone: parent, picture and placed items. False (after
+  // "Unable to copy question") when the items cannot be copied.
+  bool cloneCommonInto(Node& copy, QFile* newParent) const;
+
+  // The kind's own fields after the node header. Bodies throw on failure.
+  virtual void writeBody(BinaryFile& file);
+  virtual void readBody(BinaryFile& file);
+  virtual bool sendBody(MessageChannel& channel);
+  virtual bool receiveBody(MessageChannel& channel);
+
+  // Whole records; the defaults write the node header then the body. Sending
+  // is the Publish build's, receiving the Receiver build's: the other build
+  // shows className() + ":WriteOut(socket) accessed in error" (or ReadIn).
+  virtual bool writeRecord(BinaryFile& file);
+  virtual bool readRecord(BinaryFile& file);
+  virtual bool sendRecord(MessageChannel& channel);
+  virtual bool receiveRecord(MessageChannel& channel);
+
+  // The kind's page; the default prints nothing.
+  virtual void printPage(PrintTarget& printer, const Picture* stagePicture);
+
+  std::int16_t Answervalue_ = 0;
+
+private:
+  std::string description_;
+  std::string juid_;
+  bool changed_ = false;
+  bool answerSaved_ = true;
+  std::unique_ptr<GInstancesArray> instances_;
+};
+
+using NodeRef = std::shared_ptr<Node>;
+
+} // namespace qz

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+namespace qz {
+
+class PrintTarget;
+
+// A picture as the model holds it (a kind's icon, an image of the stage). The
+// model never touches pixels: the widget layer makes pictures and draws them.
+class Picture {
+public:
+  virtual ~Picture() = default;
+  virtual double width() const = 0;
+  virtual double height() const = 0;
+  // Draws the picture stretched to the rectangle, in the target's units.
+  virtual void draw(PrintTarget& target, double x, double y, double width, double height) const = 0;
+};
+
+using PictureRef = std::shared_ptr<const Picture>;
+
+// The icons of the screen and resource type tables, by table index (0 is the
+// unknown kind). The widget layer installs the source; without one every
+// picture is empty.
+class TypePictureSource {
+public:
+  virtual ~TypePictureSource() = default;
+  virtual PictureRef nodePicture(int index, bool small) = 0;
+  virtual PictureRef resourcePicture(int index, bool small) = 0;
+};
+
+// Installs a source (not owned); nullptr removes it. Returns the previous one.
+TypePictureSource* setTypePictureSource(TypePictureSource* source);
+PictureRef nodeTypePicture(int index, bool small);
+PictureRef resourceTypePicture(int index, bool small);
+
+} // namespace qz

@@ -1,0 +1,60 @@
+#include "model/core/RErrorGeneric.h"
+
+#include "model/core/FieldIO.h"
+#include "model/core/Identifiers.h"
+#include "platform/core/Error.h"
+#include "platform/core/Messages.h"
+#include "shell/core/Debug.h"
+
+namespace qz {
+
+RErrorGeneric::RErrorGeneric() : juid_(unsetJuid()) {
+  Resource::setDescription("Unsupported resource type");
+  setOwnChanged(false);
+}
+
+RErrorGeneric::~RErrorGeneric() { debugSay("terminate resource (bad)"); }
+
+void RErrorGeneric::Configure() {
+  msgBox("This resource cannot be configured by this version of Quenza.");
+}
+
+bool RErrorGeneric::ReadIn(BinaryFile& file, std::int64_t length) {
+  try {
+    const std::int64_t start = file.position();
+    std::string tag = GetString(file);
+    std::string description = GetString(file);
+    std::string juid = GetFixed(file, kJuidLength);
+    const std::int64_t rest = length - (file.position() - start);
+    if (rest < 0)
+      throw corruptFile("Resource record too short");
+    rest_ = file.readBytes(std::size_t(rest));
+    tag_ = std::move(tag);
+    juid_ = std::move(juid);
+    Resource::setDescription(description);
+    setOwnChanged(false);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool RErrorGeneric::writeRecord(BinaryFile& file) {
+  PutString(file, tag_);
+  PutString(file, Description());
+  PutFixed(file, juid_, kJuidLength);
+  file.write(rest_);
+  return true;
+}
+
+// Only ever read with its length.
+bool RErrorGeneric::readRecord(BinaryFile&) { return false; }
+
+bool RErrorGeneric::sendRecord(MessageChannel&) {
+  msgBox("Serious error trying to send an\runknown generic resource by Internet.");
+  return true;
+}
+
+bool RErrorGeneric::receiveRecord(MessageChannel&) { return false; }
+
+} // namespace qz

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/core/Picture.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qz {
+
+class BinaryFile;
+class MessageChannel;
+
+// The member set every resource kind answers (`Resource`). Resources keep no
+// parent: a resource may belong to several sets at once (a set and its clone).
+// A kind plugs in through registerResourceKind (KindRegistry.h); the widget
+// layer adds how the kind is drawn on a screen and its dialog.
+class Resource {
+public:
+  virtual ~Resource();
+  Resource(const Resource&) = delete;
+  Resource& operator=(const Resource&) = delete;
+
+  // The kind code ("PICCY"; "ERROR" for a kind this version does not know).
+  virtual std::string Kind() const = 0;
+  virtual std::string className() const = 0;
+  virtual bool isGeneric() const { return false; }
+
+  virtual std::string Description() const { return description_; }
+  virtual void setDescription(const std::string& description);
+  // The 32-character key under which a question set keeps the resource.
+  virtual std::string jUID() const = 0;
+  virtual bool Changed() const { return changed_; }
+  // May the resource be placed on screens.
+  virtual bool InstanceAble() const = 0;
+  virtual void SelfCheck(std::int16_t position);
+  // Opens the resource's dialog modally (through the widget layer).
+  virtual void Configure();
+
+  // The whole record, from its tag on, in a file at its current position or
+  // as messages. Failures inside give False.
+  bool WriteOut(BinaryFile& file);
+  bool WriteOut(MessageChannel& channel);
+  // The record after its tag.
+  bool ReadIn(BinaryFile& file);
+  bool ReadIn(MessageChannel& channel);
+
+  PictureRef Pict;
+  PictureRef SmallPict;
+
+protected:
+  Resource();
+  void setOwnChanged(bool changed) { changed_ = changed; }
+
+  // Records throw or give False on failure.
+  virtual bool writeRecord(BinaryFile& file) = 0;
+  virtual bool readRecord(BinaryFile& file) = 0;
+  virtual bool sendRecord(MessageChannel& channel) = 0;
+  virtual bool receiveRecord(MessageChannel& channel) = 0;
+
+private:
+  std::string description_;
+  bool changed_ = false;
+};
+
+using ResourceRef = std::shared_ptr<Resource>;
+
+// Opens a resource's dialog; the widget layer installs it. Returns the previous one.
+using ResourceConfigurer = std::function<void(Resource& resource)>;
+ResourceConfigurer setResourceConfigurer(ResourceConfigurer configurer);
+
+} // namespace qz

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace qz {
+
+class Node;
+
+// A screen kind's form as the model sees it: the face the stage shows and, in
+// the designer, the kind's editor. The widget layer implements it (one form
+// per kind, found or loaded by the form's name); the model never includes a
+// widget.
+class ScreenFace {
+public:
+  virtual ~ScreenFace() = default;
+  // Attaches the screen when it is of the form's class; otherwise says
+  // "Trying to configure with wrong node type" and gives False.
+  virtual bool Attach(Node& node) = 0;
+  // Lays the screen out on the form: live False is the designer's layout
+  // view, True the view the learner gets. The kind's logic has decided what
+  // to show; the form only shows it.
+  virtual void showNode(Node& node, bool live) = 0;
+};
+
+// Finds the loaded form of that name or loads one; nullptr when there is no
+// such form (its finder has said so).
+using ScreenFaceFinder = std::function<ScreenFace*(const std::string& formName)>;
+// Installed by the widget layer. Returns the previous finder.
+ScreenFaceFinder setScreenFaceFinder(ScreenFaceFinder finder);
+// nullptr when no finder is installed.
+ScreenFace* findScreenFace(const std::string& formName);
+
+} // namespace qz

@@ -1,0 +1,9 @@
+#include "model/ui/ScreenForm.h"
+
+namespace qz {
+
+// Each kind of this version adds its form here, for example
+//   registerScreenForm("NMULTIFrm", [] { return new NMULTIFrm; });
+void registerBuiltInForms() {}
+
+} // namespace qz

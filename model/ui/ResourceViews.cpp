@@ -1,0 +1,57 @@
+#include "model/ui/ResourceViews.h"
+
+#include "model/core/Resource.h"
+
+#include <map>
+
+namespace qz {
+
+namespace {
+
+struct View {
+  ResourcePainter paint;
+  ResourceDialog dialog;
+};
+
+std::map<std::string, View>& views() {
+  static std::map<std::string, View> v;
+  return v;
+}
+
+void ensureBuiltIns() {
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  registerBuiltInResourceViews();
+}
+
+} // namespace
+
+// Each resource kind of this version adds its view here.
+void registerBuiltInResourceViews() {}
+
+void registerResourceView(const std::string& className, ResourcePainter paint,
+                          ResourceDialog dialog) {
+  ensureBuiltIns();
+  views()[className] = View{std::move(paint), std::move(dialog)};
+}
+
+void ShowResource(Resource& resource, QWidget& placeholder, const std::string& how, bool live,
+                  int index) {
+  ensureBuiltIns();
+  const auto found = views().find(resource.className());
+  if (found != views().end() && found->second.paint)
+    found->second.paint(resource, placeholder, how, live, index);
+}
+
+void installResourceViews() {
+  setResourceConfigurer([](Resource& resource) {
+    ensureBuiltIns();
+    const auto found = views().find(resource.className());
+    if (found != views().end() && found->second.dialog)
+      found->second.dialog(resource);
+  });
+}
+
+} // namespace qz

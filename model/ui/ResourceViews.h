@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace qz {
+
+class Resource;
+
+// How a resource kind draws one placed item on a screen form: the
+// placeholder control that marks the item, its How string, the live flag
+// (False: the designer's labelled placeholder) and its slot number.
+using ResourcePainter = std::function<void(Resource& resource, QWidget& placeholder,
+                                           const std::string& how, bool live, int index)>;
+// Opens a resource kind's dialog modally.
+using ResourceDialog = std::function<void(Resource& resource)>;
+
+// Registered by class name ("RPicture") from registerBuiltInResourceViews.
+void registerResourceView(const std::string& className, ResourcePainter paint,
+                          ResourceDialog dialog);
+void registerBuiltInResourceViews();
+
+// Draws a placed item through its kind's painter; a kind without one (the
+// unknown kind) draws nothing.
+void ShowResource(Resource& resource, QWidget& placeholder, const std::string& how, bool live,
+                  int index);
+// Lets Resource::Configure open the kinds' dialogs. The programs call it once at start.
+void installResourceViews();
+
+} // namespace qz

@@ -1,0 +1,129 @@
+#include "model/ui/ScreenForm.h"
+
+#include "model/core/Node.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/Messages.h"
+#include "platform/ui/Forms.h"
+#include "shell/core/Log.h"
+#include "shell/core/Placement.h"
+
+#include <QGroupBox>
+#include <QPointer>
+
+#include <map>
+#include <vector>
+
+namespace qz {
+
+namespace {
+
+// 7335 x 6450 twips.
+constexpr int kFormWidth = 7335 / kTwipsPerPixel;
+constexpr int kFormHeight = 6450 / kTwipsPerPixel;
+
+std::map<std::string, ScreenFormMaker>& makers() {
+  static std::map<std::string, ScreenFormMaker> m;
+  return m;
+}
+
+// Screen forms in load order.
+std::vector<QPointer<ScreenForm>>& loaded() {
+  static std::vector<QPointer<ScreenForm>> forms;
+  return forms;
+}
+
+void ensureBuiltIns() {
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  registerBuiltInForms();
+}
+
+} // namespace
+
+ScreenForm::ScreenForm(const QString& formName, std::string nodeClass,
+                       const std::string& createdText, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint), nodeClass_(std::move(nodeClass)) {
+  WriteLog(createdText, 4);
+  loadForm(*this, formName, Placement::Placed);
+  loaded().emplace_back(this);
+  WriteLog(fromQt(formName) + " load", 4);
+  setFixedSize(kFormWidth, kFormHeight);
+  setAutoFillBackground(true);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  move(0, 0);
+  layoutDragging() = false;
+
+  panel_ = new QGroupBox(toQt("Content and marking"), this);
+  panel_->setObjectName("ContentFrame");
+  panel_->move(4, 4);
+  panel_->setAutoFillBackground(true);
+  QPalette face = panel_->palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  panel_->setPalette(face);
+  panel_->hide();
+}
+
+ScreenForm::~ScreenForm() {
+  std::erase_if(loaded(),
+                [this](const QPointer<ScreenForm>& f) { return f.isNull() || f == this; });
+  WriteLog(fromQt(objectName()) + " unload", 4);
+}
+
+bool ScreenForm::Attach(Node& node) {
+  if (node.className() != nodeClass_) {
+    msgBox("Trying to configure with wrong node type");
+    return false;
+  }
+  attached_ = true;
+  node_ = &node;
+  return true;
+}
+
+void ScreenForm::showNode(Node&, bool) {}
+
+void ScreenForm::hideArrayControls() {
+  for (QWidget* child : findChildren<QWidget*>()) {
+    if (child->objectName().startsWith('A'))
+      child->hide();
+  }
+}
+
+void registerScreenForm(const std::string& formName, ScreenFormMaker make) {
+  ensureBuiltIns();
+  makers()[formName] = std::move(make);
+}
+
+void unregisterScreenForm(const std::string& formName) { makers().erase(formName); }
+
+ScreenForm* FindScreenForm(const std::string& formName) {
+  ensureBuiltIns();
+  const QString name = toQt(formName);
+  auto& forms = loaded();
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+    if (*it && (*it)->objectName() == name)
+      return it->data();
+  }
+  const auto maker = makers().find(formName);
+  if (maker != makers().end() && maker->second) {
+    if (ScreenForm* form = maker->second())
+      return form;
+  }
+  msgBox("Unable to find a form\rcalled '" + formName + "'.", Buttons::Ok, Icon::Critical);
+  return nullptr;
+}
+
+void installScreenForms() {
+  setScreenFaceFinder(
+      [](const std::string& formName) -> ScreenFace* { return FindScreenForm(formName); });
+}
+
+bool& layoutDragging() {
+  static bool dragging = false;
+  return dragging;
+}
+
+} // namespace qz

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/core/ScreenFace.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QGroupBox;
+
+namespace qz {
+
+class Node;
+
+// The base of every screen kind's form: the one window that is both the
+// kind's editor and the face the stage shows. It only shows what the kind's
+// logic decided and forwards what the user does; the screen it serves is
+// attached by Node::Configure.
+//
+// Conventions: a child of the stage, 489 x 430 pixels, no border, white, at
+// 0,0; an editing panel "Content and marking" that stays hidden unless the
+// stage's marking mode shows it; display controls are control arrays whose
+// element 0 is a hidden template named with a leading "A" (ControlArray.h).
+class ScreenForm : public QWidget, public ScreenFace {
+  Q_OBJECT
+public:
+  // formName as "NMULTIFrm"; nodeClass as "NMultipleChoice"; createdText is
+  // the form's own creation line for the log ("NMULTIFrm initialize").
+  ScreenForm(const QString& formName, std::string nodeClass, const std::string& createdText,
+             QWidget* parent = nullptr);
+  ~ScreenForm() override; // logs the form's unload
+
+  // Says "Trying to configure with wrong node type" for a screen of another
+  // class; otherwise marks the form attached. Fills none of the controls.
+  bool Attach(Node& node) override;
+  // The default shows nothing; each kind's form lays its screen out.
+  void showNode(Node& node, bool live) override;
+
+  // Editing controls write to the screen only while attached.
+  bool attached() const { return attached_; }
+  Node* attachedNode() const { return node_; }
+  QString formName() const { return objectName(); }
+  const std::string& nodeClass() const { return nodeClass_; }
+
+  // The highest control-array element created so far (0 after loading).
+  int TopControl = 0;
+  // Hides every control whose name begins with "A" (before the stage shows
+  // the screen again in another mode).
+  void hideArrayControls();
+  // The hidden frame "Content and marking" that holds the kind's editing controls.
+  QGroupBox* editingPanel() const { return panel_; }
+
+private:
+  std::string nodeClass_;
+  bool attached_ = false;
+  Node* node_ = nullptr;
+  QGroupBox* panel_;
+};
+
+// How a kind's form is made; registered once per form name from
+// registerBuiltInForms (or by a test).
+using ScreenFormMaker = std::function<ScreenForm*()>;
+void registerScreenForm(const std::string& formName, ScreenFormMaker make);
+void unregisterScreenForm(const std::string& formName);
+// Registers every kind's form of this version; runs once, on first need.
+void registerBuiltInForms();
+
+// The loaded form of that name (the most recently loaded first) or a new,
+// not yet shown one; for a name without a form says "Unable to find a form"
+// CR "called 'name'." and gives nullptr.
+ScreenForm* FindScreenForm(const std::string& formName);
+// Lets the model find forms here (Node::Configure and Node::Show). The
+// programs call it once at start.
+void installScreenForms();
+
+// Set while a placed item or region is dragged on a form.
+bool& layoutDragging();
+
+} // namespace qz

@@ -1,0 +1,227 @@
+#include "Bytes.h"
+#include "MemoryChannel.h"
+#include "RoleScope.h"
+#include "TestKinds.h"
+#include "model/core/DesignerHooks.h"
+#include "model/core/NErrorGeneric.h"
+#include "model/core/QFile.h"
+#include "model/core/RErrorGeneric.h"
+#include "model/core/ScoreBox.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+class Members : public ::testing::Test {
+protected:
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::TestKinds kinds;
+};
+
+TEST_F(Members, AJuidIsSetOnceAndOnlyWithThirtyTwoCharacters) {
+  auto screen = test::testScreen(nullptr);
+  EXPECT_EQ(unsetJuid(), screen->jUID());
+  boxes.expect("Trying to set jUID to\rlength other than 32");
+  screen->setJUID(std::string(31, 'x'));
+  EXPECT_EQ("Critical error", boxes.last().title);
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
+  EXPECT_EQ(unsetJuid(), screen->jUID());
+  const std::string first(32, 'a');
+  screen->setJUID(first);
+  EXPECT_EQ(first, screen->jUID());
+  boxes.expect("The program tried to change\ran existing question jUID");
+  screen->setJUID(std::string(32, 'b'));
+  EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+  EXPECT_EQ("", boxes.last().title);
+  EXPECT_EQ(first, screen->jUID());
+}
+
+TEST_F(Members, ChangesSetTheFlagOnceAndRefreshTheMenuOnce) {
+  int refreshes = 0;
+  const auto previous = setUpdateMenu([&] { ++refreshes; });
+  auto screen = std::make_shared<test::TestScreen>();
+  EXPECT_FALSE(screen->Changed());
+  screen->setQuestion("Why?");
+  screen->setQuestion("Why?");
+  EXPECT_TRUE(screen->Changed());
+  EXPECT_EQ(1, refreshes);
+  screen->setQuestion("How?");
+  EXPECT_EQ(1, refreshes); // already changed
+
+  auto other = std::make_shared<test::TestScreen>();
+  other->setDescription("d");
+  EXPECT_TRUE(other->Changed());
+  EXPECT_EQ(1, refreshes); // the description never refreshes the menu
+  setUpdateMenu(previous);
+}
+
+TEST_F(Members, ChangedIsTheOwnFlagOrThePlacedItems) {
+  auto screen = std::make_shared<test::TestScreen>();
+  screen->Instances()->Add("TEXT", "000000010010");
+  EXPECT_TRUE(screen->Changed());
+  BinaryFile file = BinaryFile::inMemory();
+  ASSERT_TRUE(screen->WriteOut(file));
+  EXPECT_FALSE(screen->Changed());
+  screen->Instances()->SetHow(1, "001001010010");
+  EXPECT_TRUE(screen->Changed());
+
+  file.seek(0);
+  auto read = std::make_shared<test::TestScreen>();
+  ASSERT_EQ(test::kTestScreen, GetString(file));
+  ASSERT_TRUE(read->ReadIn(file));
+  EXPECT_FALSE(read->Changed());
+  EXPECT_EQ(1, read->Instances()->Count());
+}
+
+TEST_F(Members, CloneCopiesContentButNotIdentityOrAnswers) {
+  QFile set;
+  auto screen = test::testScreen(&set, "First");
+  screen->setJUID(MakeUID("TESTK"));
+  screen->setQuestion("Q");
+  screen->score = 7;
+  screen->Tries = 2;
+  screen->Instances()->Add("TEXT", "t");
+  QFile other;
+  const auto copy = screen->Clone(&other);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(&other, copy->QParent);
+  EXPECT_EQ(unsetJuid(), copy->jUID());
+  EXPECT_EQ("First", copy->Description());
+  EXPECT_EQ(0, copy->Tries);
+  EXPECT_EQ(7, copy->BestAnswerValue());
+  EXPECT_EQ("t", copy->Instances()->How(1));
+  EXPECT_NE(screen->Instances(), copy->Instances());
+}
+
+struct ScoreCase {
+  const char* typed;
+  int value;
+  const char* text;
+  std::uint32_t colour; // 0x00BBGGRR
+};
+
+class ScoreBoxes : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(ScoreBoxes, ClampAndColour) {
+  const ScoreCase c = GetParam();
+  const ScoreBoxEntry entry = scoreBoxEntry(c.typed);
+  EXPECT_EQ(c.value, entry.value);
+  EXPECT_EQ(c.text, entry.text);
+  EXPECT_EQ(c.colour, entry.colour) << std::hex << entry.colour;
+}
+
+constexpr std::uint32_t rgb(int r, int g, int b) {
+  return std::uint32_t(r) | (std::uint32_t(g) << 8) | (std::uint32_t(b) << 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScoreBoxes,
+                         ::testing::Values(ScoreCase{"250", 100, "100", rgb(0, 128, 0)},
+                                           ScoreCase{"-250", -100, "-100", rgb(128, 64, 0)},
+                                           ScoreCase{"-0", 0, "-0", rgb(128, 128, 128)},
+                                           ScoreCase{"50", 50, "50", rgb(0, 64, 64)},
+                                           ScoreCase{"-100", -100, "-100", rgb(128, 64, 0)},
+                                           ScoreCase{"12.5", 12, "12.5", rgb(0, 15, 113)},
+                                           ScoreCase{"abc", 0, "abc", rgb(128, 128, 128)},
+                                           ScoreCase{"-25x", -25, "-25x", rgb(32, 16, 96)}));
+
+TEST_F(Members, AScreenWithoutChoicesNeverCounts) {
+  auto screen = std::make_shared<test::TestScreen>();
+  screen->score = 5;
+  EXPECT_TRUE(countsInScores(*screen));
+  screen->score = -1;
+  EXPECT_FALSE(countsInScores(*screen));
+  NErrorGeneric unknown;
+  EXPECT_FALSE(countsInScores(unknown));
+  EXPECT_EQ(-32768, kNoBestAnswer);
+  EXPECT_EQ(32767, kNoWorstAnswer);
+}
+
+TEST_F(Members, AnUnknownScreenAnswersNeutrallyAndRefusesWhatItCannotDo) {
+  NErrorGeneric screen;
+  EXPECT_EQ("ERROR", screen.Kind());
+  EXPECT_EQ("Unsupported node type", screen.Description());
+  EXPECT_EQ("-", screen.Answer());
+  EXPECT_EQ(0, screen.Answervalue());
+  EXPECT_FALSE(screen.Answerable());
+  EXPECT_TRUE(screen.AnswerSaved());
+  screen.setAnswerSaved(false);
+  EXPECT_TRUE(screen.AnswerSaved());
+  EXPECT_FALSE(screen.Changed());
+  EXPECT_TRUE(screen.QueryLeave());
+  EXPECT_TRUE(screen.ResjUIDS().empty());
+  EXPECT_EQ(nullptr, screen.Instances());
+  EXPECT_EQ(nullptr, screen.Configure());
+
+  boxes.expect("Generic question type has no jUID!");
+  EXPECT_EQ("", screen.jUID());
+  boxes.expect("Can't duplicate that type of screen,\rpossibly due to version differences.");
+  EXPECT_EQ(nullptr, screen.Clone(nullptr));
+  EXPECT_EQ(Icon::None, boxes.last().icon);
+
+  BinaryFile raw = BinaryFile::inMemory("abc");
+  boxes.expect("Unable to read the default screen (9)\rSubscript out of range");
+  EXPECT_FALSE(screen.ReadIn(raw, 0));
+  ASSERT_TRUE(screen.ReadIn(raw, 3));
+  BinaryFile out = BinaryFile::inMemory();
+  ASSERT_TRUE(screen.WriteOut(out));
+  EXPECT_EQ("abc", out.memoryBytes());
+
+  test::MemoryChannel mem;
+  MessageChannel channel = mem.channel();
+  boxes.expect("Serious error trying to send an\runknown generic screen by Internet.");
+  EXPECT_TRUE(screen.WriteOut(channel));
+  EXPECT_TRUE(mem.sent.empty());
+}
+
+TEST_F(Members, AnUnknownResourceKeepsItsRecordByteForByte) {
+  const std::string juid(32, 'J');
+  const std::string record = test::str("LONGTAG7") + test::str("My doc") + juid + "rest\x01";
+  BinaryFile in = BinaryFile::inMemory(record);
+  RErrorGeneric resource;
+  EXPECT_EQ("Unsupported resource type", resource.Description());
+  ASSERT_TRUE(resource.ReadIn(in, std::int64_t(record.size())));
+  EXPECT_EQ("My doc", resource.Description());
+  EXPECT_EQ(juid, resource.jUID());
+  EXPECT_EQ("LONGTAG7", resource.recordTag());
+  EXPECT_FALSE(resource.Changed() || resource.InstanceAble());
+  BinaryFile out = BinaryFile::inMemory();
+  ASSERT_TRUE(resource.WriteOut(out));
+  EXPECT_EQ(record, out.memoryBytes());
+
+  BinaryFile shortRecord = BinaryFile::inMemory(record);
+  EXPECT_FALSE(RErrorGeneric().ReadIn(shortRecord, 10));
+  boxes.expect("This resource cannot be configured by this version of Quenza.");
+  resource.Configure();
+}
+
+TEST_F(Members, SocketFormsBelongToOneProgramEach) {
+  auto screen = test::testScreen(nullptr, "d");
+  screen->setJUID(std::string(32, 'a'));
+  test::MemoryChannel mem;
+  MessageChannel channel = mem.channel();
+  {
+    test::RoleScope receiver(Role::Receiver);
+    boxes.expect("NTestScreen:WriteOut(socket) accessed in error");
+    EXPECT_FALSE(screen->WriteOut(channel));
+    BinaryFile file = BinaryFile::inMemory();
+    EXPECT_FALSE(screen->WriteOut(file)); // the header writer is the publisher's
+    EXPECT_EQ(0, file.length());
+  }
+  ASSERT_TRUE(screen->WriteOut(channel));
+  boxes.expect("NTestScreen:ReadIn(socket) accessed in error");
+  EXPECT_FALSE(test::testScreen(nullptr)->ReadIn(channel));
+  mem.loopBack();
+  mem.incoming.pop_front(); // the tag is the reader's
+  test::RoleScope receiver(Role::Receiver);
+  auto read = std::make_shared<test::TestScreen>();
+  ASSERT_TRUE(read->ReadIn(channel));
+  EXPECT_EQ("d", read->Description());
+  EXPECT_EQ(std::string(32, 'a'), read->jUID());
+}
+
+} // namespace
+} // namespace qz
