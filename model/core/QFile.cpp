@@ -264,6 +264,19 @@ void QFile::Show() {
     form_->showWindow();
 }
 
+bool QFile::ReadyToDie() {
+  if (!Changed())
+    return true;
+  switch (msgBox("Save changes to file: " + hName_ + "?", Buttons::YesNoCancel, Icon::Question)) {
+  case Answer::Yes:
+    return fileName_.empty() ? SaveAs() : Save(std::nullopt, true);
+  case Answer::No:
+    return true;
+  default:
+    return false;
+  }
+}
+
 void DisposeQFile(QFile* set) {
   if (!set)
     return;

@@ -145,11 +145,30 @@ public:
   // Marks the set as changed or saved (readers and writers of its forms).
   void setChanged(bool changed) { changed_ = changed; }
 
+  // Reads a question set or published test from a file (quotes around the
+  // path are removed). With probe only the header is read and FileName stays
+  // empty. Every failure is reported in a box and gives False; the caller then
+  // drops the set.
+  bool ReadIn(const std::string& path, bool probe = false);
+  // The same on an open file; `path` names it in messages and becomes FileName.
+  bool ReadIn(BinaryFile& file, const std::string& path, bool probe = false);
+  // Writes the set to `target`, or to its own file with backup and replace.
+  // Without keepPublished a new publication identity is stamped first. A failed
+  // save leaves the previous file and identity in place. Publish build only.
+  bool Save(const std::optional<std::string>& target = std::nullopt, bool keepPublished = false);
+
+  // The save dialogs: a new question set file, keeping the publication
+  // identity, and a new published test, stamping a new one.
+  bool SaveAs();
+  bool SavePublish();
+
   // The designer's window for this set, if it has one.
   QuestionSetWindow* Form() const { return form_; }
   void setForm(QuestionSetWindow* window) { form_ = window; }
   // Shows the designer's window, making one first when needed.
   void Show();
+  // May the set be closed: asks whether to save a changed set.
+  bool ReadyToDie();
 
   // State that belongs to answer saving alone.
   struct AnswerState {
@@ -165,6 +184,8 @@ private:
     field = value;
     changed_ = true;
   }
+  bool readFile(BinaryFile& file, const std::string& path, bool probe);
+  bool writeFile(const std::string& path, bool keepPublished);
 
   std::string hName_;
   std::string fileName_;

@@ -18,6 +18,13 @@ CommonDialogService* gService = nullptr;
 
 CommonDialogService& commonDialog() { return gService ? *gService : gFallback; }
 
+namespace {
+std::string gFolder;
+}
+
+const std::string& commonDialogFolder() { return gFolder; }
+void setCommonDialogFolder(const std::string& folder) { gFolder = folder; }
+
 CommonDialogService* setCommonDialog(CommonDialogService* service) {
   CommonDialogService* previous = gService;
   gService = service;

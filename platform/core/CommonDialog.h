@@ -36,8 +36,14 @@ public:
 };
 
 CommonDialogService& commonDialog();
+
 // Installs a service (not owned); nullptr restores the fallback, which cancels
 // every dialog. Returns the previous one.
 CommonDialogService* setCommonDialog(CommonDialogService* service);
+
+// The folder the common dialog opens in when a request names none; the
+// question-file reader and writer move it to the last file's folder.
+const std::string& commonDialogFolder();
+void setCommonDialogFolder(const std::string& folder);
 
 } // namespace qz

@@ -227,5 +227,18 @@ TEST_F(Document, TheFactoriesCompareKindsExactly) {
   EXPECT_EQ(nullptr, kindEntry("ERROR"));
 }
 
+TEST_F(Document, ReadyToDieAsksOnlyForAChangedSet) {
+  QFile set;
+  set.setChanged(false);
+  EXPECT_TRUE(set.ReadyToDie());
+  set.setHName("New name");
+  boxes.expect("Save changes to file: New name?", Answer::No);
+  EXPECT_TRUE(set.ReadyToDie());
+  EXPECT_EQ(Icon::Question, boxes.last().icon);
+  EXPECT_EQ(Buttons::YesNoCancel, boxes.last().buttons);
+  boxes.expect("Save changes to file: New name?", Answer::Cancel);
+  EXPECT_FALSE(set.ReadyToDie());
+}
+
 } // namespace
 } // namespace qz

@@ -1,0 +1,475 @@
+#include "QuestionFileBytes.h"
+#include "RoleScope.h"
+#include "TestKinds.h"
+#include "model/core/FixedText.h"
+#include "model/core/NErrorGeneric.h"
+#include "model/core/QFile.h"
+#include "model/core/RErrorGeneric.h"
+#include "platform/core/CommonDialog.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Progress.h"
+#include "shell/core/Settings.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/ScriptedDialogs.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace qz {
+namespace {
+
+using test::Header;
+using test::le16;
+using test::str;
+
+const std::string kUnknownNotice =
+    "Some of the nodes or resources couldn't be read\rby this version of Quenza. You have not "
+    "lost any\rdata, and the nodes will be available in full when\raccessed by a more recent "
+    "version of this software.";
+const std::string kPublished = "QZ001PUBLISHD1403260926000100007";
+
+// Counts the progress windows opened and what they were told.
+struct ProgressLog {
+  int opened = 0;
+  std::vector<std::string> calls;
+  ProgressLog() {
+    setProgressFactory([this] {
+      ++opened;
+      struct Sink final : ProgressSink {
+        ProgressLog* log;
+        void Maximum(std::int32_t max, const std::string& caption) override {
+          log->calls.push_back("max " + std::to_string(max) + " " + caption);
+        }
+        void Done(std::int32_t n) override { log->calls.push_back(std::to_string(n)); }
+      };
+      auto sink = std::make_unique<Sink>();
+      sink->log = this;
+      return std::unique_ptr<ProgressSink>(std::move(sink));
+    });
+  }
+  ~ProgressLog() { setProgressFactory({}); }
+};
+
+class QuestionFile : public ::testing::Test {
+protected:
+  QuestionFile() { setCommandLine(""); }
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::TestKinds kinds;
+  test::TempDir dir;
+  ProgressLog progress;
+
+  // A set holding exactly the header of Header's defaults.
+  static std::shared_ptr<QFile> headerOnlySet() {
+    auto set = std::make_shared<QFile>();
+    set->setBranding("Acme Training");
+    set->setJUIDCreated("QZ001CREATED 1403260926000100000");
+    set->setHName("Maths test");
+    return set;
+  }
+};
+
+TEST_F(QuestionFile, AnEmptySetIsItsHeaderEndingWithTheEndMark) {
+  const std::string path = dir.file("empty.ego");
+  ASSERT_TRUE(headerOnlySet()->Save(path, true));
+  const std::string bytes = test::readFileBytes(path);
+  EXPECT_EQ(Header().bytes(), bytes);
+  EXPECT_EQ(str("%HEADEREND"), bytes.substr(bytes.size() - 14));
+  EXPECT_EQ(path, readSetting("Startup", "LastGood"));
+  EXPECT_EQ(dir.path() + "/", commonDialogFolder());
+
+  QFile read;
+  ASSERT_TRUE(read.ReadIn(path));
+  EXPECT_EQ("Maths test", read.HName());
+  EXPECT_EQ(path, read.FileName());
+  EXPECT_FALSE(read.Changed());
+  EXPECT_EQ(0, read.Nodes.Count());
+}
+
+TEST_F(QuestionFile, EveryHeaderValueGoesToItsPlace) {
+  Header h;
+  h.encodedName = "Caf%E9+%26+co";
+  h.settings = {20, 45, -1, 0, -1, 0, 0, -1, 0, 32767};
+  h.names = {"Ann Smith", "Bob"};
+  h.prefs = "fp";
+  h.more = "mp";
+  h.dontAnswer = -1;
+  h.coerce = 2;
+  h.modified = std::string(32, 'M');
+  h.published = kPublished;
+  const std::string path = dir.file("all.qis");
+  test::writeFileBytes(path, h.bytes());
+
+  auto set = std::make_shared<QFile>();
+  ASSERT_TRUE(set->ReadIn("\"" + path + "\""));
+  EXPECT_EQ("Caf\xE9 & co", set->HName());
+  EXPECT_EQ(fixedText("Acme Training", 48), set->Branding());
+  EXPECT_EQ(h.created + h.modified + kPublished, set->jUIDs());
+  EXPECT_EQ(20, set->PointsPer());
+  EXPECT_EQ(45, set->timeLimit());
+  EXPECT_TRUE(set->FeedbackEach());
+  EXPECT_FALSE(set->FeedbackReview());
+  EXPECT_TRUE(set->FeedbackFinal());
+  EXPECT_EQ(0, set->Tries());
+  EXPECT_FALSE(set->AllowSkip());
+  EXPECT_TRUE(set->AllowJump());
+  EXPECT_FALSE(set->ShowWhere());
+  EXPECT_EQ(32767, set->MaxAnswers());
+  EXPECT_EQ(2, set->NameCount());
+  EXPECT_EQ("Bob", set->Name(2));
+  EXPECT_EQ("fp", set->FeedbackPrefs());
+  EXPECT_EQ("mp", set->MoreParameters());
+  EXPECT_TRUE(set->DontAnswer());
+  EXPECT_EQ(2, set->CoerceMultrStyle());
+
+  ASSERT_TRUE(set->Save(std::nullopt, true));
+  EXPECT_EQ(h.bytes(), test::readFileBytes(path)); // through a save unchanged
+}
+
+// One screen of the test kind, one screen and one resource of kinds this
+// version does not know.
+std::vector<std::string> mixedRecords() {
+  const std::string screen = str("TESTK") + str("Known") + le16(2) + str("TEXT") +
+                             str("000000100020") + str("AJUID") + str(std::string(32, 'K')) +
+                             le16(5) + str("What?");
+  const std::string unknownScreen = str("NEWKD") + str("From the future") + le16(1) + str("AJUID") +
+                                    str(std::string(32, 'N')) + "\x01\x02more";
+  const std::string unknownResource =
+      str("NEWRESOURCE") + str("A sound") + std::string(32, 'R') + std::string("\0\xFFwav", 5);
+  return {screen, unknownScreen, unknownResource};
+}
+
+TEST_F(QuestionFile, UnknownKindsSurviveAReadAndASaveByteForByte) {
+  Header h;
+  h.n = 2;
+  h.r = 1;
+  const std::string original = test::questionFile(h, mixedRecords());
+  const std::string path = dir.file("mixed.ego");
+  test::writeFileBytes(path, original);
+
+  // The trailer: three records and the table's own position, the "O".
+  const std::string table = original.substr(original.size() - 8 * 5);
+  ASSERT_EQ("OFFSETS:", table.substr(0, 8));
+  EXPECT_EQ(original.size() - 8 * 5 + 1, std::stoul(table.substr(32, 8)));
+
+  auto set = std::make_shared<QFile>();
+  boxes.expect(kUnknownNotice);
+  ASSERT_TRUE(set->ReadIn(path));
+  EXPECT_EQ(Icon::None, boxes.last().icon);
+  ASSERT_EQ(2, set->Nodes.Count());
+  EXPECT_EQ("NTestScreen", set->Nodes.Item(1)->className());
+  EXPECT_EQ(1, set->Nodes.Item(1)->Instances()->Count());
+  EXPECT_TRUE(set->Nodes.Item(2)->isGeneric());
+  EXPECT_EQ(set.get(), set->Nodes.Item(2)->QParent);
+  const ResourceRef resource = set->Resources.find(std::string(32, 'R'));
+  ASSERT_TRUE(resource);
+  EXPECT_TRUE(resource->isGeneric());
+  EXPECT_EQ("A sound", resource->Description());
+
+  ASSERT_TRUE(set->Save(std::nullopt, true));
+  EXPECT_EQ(original, test::readFileBytes(path));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("mixed.tmp")));
+}
+
+TEST_F(QuestionFile, ProgressReportsRecordsWhileSavingAndPositionsWhileReading) {
+  Header h;
+  h.n = 2;
+  h.r = 1;
+  const std::string path = dir.file("mixed.ego");
+  test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
+  QFile set;
+  boxes.expect(kUnknownNotice);
+  ASSERT_TRUE(set.ReadIn(path));
+  ASSERT_EQ(4u, progress.calls.size());
+  EXPECT_EQ("max " + std::to_string(std::filesystem::file_size(path)) + " Loading File",
+            progress.calls[0]);
+  progress.calls.clear();
+  ASSERT_TRUE(set.Save(std::nullopt, true));
+  EXPECT_EQ((std::vector<std::string>{"max 4 Saving File", "1", "2", "3", "4"}), progress.calls);
+  EXPECT_EQ(2, progress.opened);
+}
+
+TEST_F(QuestionFile, TheOlderHeaderIsReadInBothPrograms) {
+  Header h;
+  h.older = true;
+  const std::string ego = dir.file("old.ego");
+  test::writeFileBytes(ego, h.bytes());
+  QFile set;
+  boxes.expect("This file was created or modified\rin an earlier version of Quenza.");
+  ASSERT_TRUE(set.ReadIn(ego));
+  EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+  EXPECT_EQ("", set.FeedbackPrefs());
+  EXPECT_FALSE(set.DontAnswer());
+  EXPECT_TRUE(QFile().ReadIn(ego, true)); // a probe says nothing
+
+  test::RoleScope receiver(Role::Receiver);
+  h.published = kPublished;
+  const std::string qis = dir.file("old.qis");
+  test::writeFileBytes(qis, h.bytes());
+  boxes.clear();
+  QFile learner;
+  ASSERT_TRUE(learner.ReadIn(qis));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(QuestionFile, ANewerHeaderIsAskedAboutOrWarnedOf) {
+  Header h;
+  h.endMark = "%NEWFIELD";
+  const std::string ego = dir.file("new.ego");
+  test::writeFileBytes(ego, h.bytes());
+  const std::string question = "This file appears to have been created\ror modified in a "
+                               "different version of Quenza.\rIf you save changes to it some "
+                               "features\rmay be lost. Continue opening?";
+  boxes.expect(question, Answer::No);
+  EXPECT_FALSE(QFile().ReadIn(ego));
+  boxes.expect(question, Answer::Yes);
+  QFile set;
+  EXPECT_TRUE(set.ReadIn(ego));
+  EXPECT_FALSE(QFile().ReadIn(ego, true));
+
+  test::RoleScope receiver(Role::Receiver);
+  h.published = kPublished;
+  const std::string qis = dir.file("new.qis");
+  test::writeFileBytes(qis, h.bytes());
+  boxes.expect("Warning. This question set may be intended\rfor a newer version of Quenza "
+               "Receiver.");
+  EXPECT_TRUE(QFile().ReadIn(qis));
+}
+
+struct RoleCase {
+  Role role;
+  const char* name;
+  bool published;
+  const char* refusal; // nullptr: read
+};
+
+class WhichFilesEachProgramOpens : public QuestionFile,
+                                   public ::testing::WithParamInterface<RoleCase> {};
+
+TEST_P(WhichFilesEachProgramOpens, ByPublicationAndName) {
+  const RoleCase c = GetParam();
+  Header h;
+  if (c.published)
+    h.published = kPublished;
+  const std::string path = dir.file(c.name);
+  test::writeFileBytes(path, h.bytes());
+  test::RoleScope role(c.role);
+  QFile set;
+  if (c.refusal)
+    boxes.expect("Cannot open " + path + ".\r" + c.refusal);
+  EXPECT_EQ(c.refusal == nullptr, set.ReadIn(path));
+  EXPECT_EQ(c.refusal == nullptr ? path : "", set.FileName());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WhichFilesEachProgramOpens,
+    ::testing::Values(
+        RoleCase{Role::Publish, "a.ego", true, "This file may be a published test."},
+        RoleCase{Role::Publish, "a.EGO", false, nullptr},
+        RoleCase{Role::Publish, "a.qis", true, nullptr},
+        RoleCase{Role::Publish, "a.qis", false, "This file may not have been published."},
+        RoleCase{Role::Receiver, "a.ego", true, nullptr},
+        RoleCase{Role::Receiver, "a.ego", false, "This file may not have been published."},
+        RoleCase{Role::Receiver, "a.qis", false, "This file may not have been published."}));
+
+TEST_F(QuestionFile, AProbeReadsTheHeaderAndLeavesNothingOpen) {
+  Header h;
+  h.n = 2;
+  h.r = 1;
+  const std::string path = dir.file("mixed.ego");
+  test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
+  const int open = BinaryFile::openCount();
+  QFile set;
+  EXPECT_TRUE(set.ReadIn(path, true));
+  EXPECT_EQ(open, BinaryFile::openCount());
+  EXPECT_EQ("Maths test", set.HName());
+  EXPECT_EQ("", set.FileName());
+  EXPECT_EQ(0, set.Nodes.Count());
+  EXPECT_EQ(0, progress.opened);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(QuestionFile, ASetIsReadOnceAndMustExist) {
+  const std::string path = dir.file("empty.ego");
+  ASSERT_TRUE(headerOnlySet()->Save(path, true));
+  QFile set;
+  ASSERT_TRUE(set.ReadIn(path));
+  boxes.expect("Trying to over-open a file!");
+  EXPECT_FALSE(set.ReadIn(path));
+  EXPECT_EQ("Serious error", boxes.last().title);
+  boxes.expect("Cannot open " + dir.file("none.ego") + ".\rFile does not exist.");
+  EXPECT_FALSE(QFile().ReadIn(dir.file("none.ego")));
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
+}
+
+TEST_F(QuestionFile, SavingStampsANewPublicationUnlessKept) {
+  auto set = headerOnlySet();
+  const std::string path = dir.file("t.qis");
+  ASSERT_TRUE(set->Save(path));
+  const std::string first = set->jUIDPublished();
+  EXPECT_EQ("PUBLISHD", first.substr(5, 8));
+  ASSERT_TRUE(set->Save(path));
+  EXPECT_NE(first, set->jUIDPublished());
+  const std::string second = set->jUIDPublished();
+  ASSERT_TRUE(set->Save(path, true));
+  EXPECT_EQ(second, set->jUIDPublished());
+  EXPECT_EQ(second, test::readFileBytes(path).substr(69 + 48 + 64, 32));
+  EXPECT_FALSE(set->Changed());
+}
+
+TEST_F(QuestionFile, ThePlacedItemsOfAScreenGoThroughTheFile) {
+  auto set = headerOnlySet();
+  auto screen = test::testScreen(set.get(), "Sums");
+  GInstancesArray& items = *screen->Instances();
+  items.Add("TEXT", "a");
+  items.Add("SHEP", "b");
+  items.Add("TEXT", "c");
+  items.Remove(2);
+  set->AddNode(screen);
+  const std::string path = dir.file("items.ego");
+  ASSERT_TRUE(set->Save(path, true));
+  const std::string bytes = test::readFileBytes(path);
+  const std::string header = str("TESTK") + str("Sums") + le16(3);
+  EXPECT_NE(std::string::npos, bytes.find(header));
+
+  QFile read;
+  ASSERT_TRUE(read.ReadIn(path));
+  const NodeRef& node = read.Nodes.Item(1);
+  EXPECT_EQ(2, node->Instances()->Count());
+  EXPECT_EQ("c", node->Instances()->How(2));
+  EXPECT_EQ("TESTK   ", node->jUID().substr(5, 8)); // it had none, so reading made one
+  EXPECT_FALSE(read.Changed());
+}
+
+TEST_F(QuestionFile, AFailedSaveLeavesTheOldFileAndStamp) {
+  const std::string path = dir.file("keep.qis");
+  auto set = headerOnlySet();
+  set->setFileName(path);
+  ASSERT_TRUE(set->Save());
+  const std::string before = test::readFileBytes(path);
+  const std::string stamp = set->jUIDPublished();
+
+  set->AddNode(test::testScreen(set.get()));
+  test::TestScreen::failWrites = 1; // a record writer says it failed
+  EXPECT_FALSE(set->Save());
+  EXPECT_EQ(before, test::readFileBytes(path));
+  EXPECT_EQ(stamp, set->jUIDPublished());
+  EXPECT_FALSE(std::filesystem::exists(dir.file("keep.tmp")));
+  EXPECT_TRUE(boxes.shown().empty());
+
+  test::TestScreen::failWrites = 0;
+  set->setHName(std::string(20000, '!')); // too long for its field once encoded
+  boxes.expect("Error (6) saving " + path +
+               "\rText of 60000 characters is too long to store (at most 32767)");
+  EXPECT_FALSE(set->Save());
+  EXPECT_EQ("Couldn't save file", boxes.last().title);
+  EXPECT_EQ(before, test::readFileBytes(path));
+  EXPECT_EQ(stamp, set->jUIDPublished());
+}
+
+TEST_F(QuestionFile, ASaveReplacesTheWholeFileWhateverItsName) {
+  const std::string path = dir.file("set.quiz");
+  test::writeFileBytes(path, std::string(5000, 'x'));
+  test::writeFileBytes(path + ".tmp", "stale backup");
+  auto set = headerOnlySet();
+  set->setFileName(path);
+  ASSERT_TRUE(set->Save(std::nullopt, true));
+  EXPECT_EQ(Header().bytes(), test::readFileBytes(path)); // nothing old left behind
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+  // Where the backup cannot be made, the message names it.
+  std::filesystem::create_directories(dir.file("x.tmp/in"));
+  set->setFileName(dir.file("x.ego"));
+  ASSERT_TRUE(set->Save(std::nullopt, true));
+  boxes.expect("Unable to create temporary file\r" + dir.file("x.tmp"));
+  EXPECT_FALSE(set->Save(std::nullopt, true));
+  EXPECT_EQ("Couldn't save file", boxes.last().title);
+  EXPECT_EQ(Header().bytes(), test::readFileBytes(dir.file("x.ego")));
+}
+
+TEST_F(QuestionFile, OnlyThePublisherWritesQuestionFiles) {
+  test::RoleScope receiver(Role::Receiver);
+  EXPECT_FALSE(headerOnlySet()->Save(dir.file("r.qis")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("r.qis")));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(QuestionFile, TheReceiverStoresNoAnswersWithTheSwitchOff) {
+  Header h;
+  h.published = kPublished;
+  const std::string path = dir.file("t.qis");
+  test::writeFileBytes(path, h.bytes());
+  test::RoleScope receiver(Role::Receiver);
+  setCommandLine("/a OfF");
+  QFile set;
+  ASSERT_TRUE(set.ReadIn(path));
+  EXPECT_TRUE(set.DontAnswer());
+  setCommandLine("");
+}
+
+TEST_F(QuestionFile, SaveAsRefusesExistingFilesAndKeepsThePublication) {
+  test::ScriptedDialogs dialogs;
+  auto set = headerOnlySet();
+  set->setFileName(dir.file("orig.ego"));
+  dialogs.choose(std::nullopt);
+  EXPECT_FALSE(set->SaveAs());
+  EXPECT_EQ(dir.file("orig.ego"), dialogs.requests().back().fileName);
+  EXPECT_EQ("Question Sets (*.ego)|*.ego", dialogs.requests().back().filter);
+
+  test::writeFileBytes(dir.file("taken.ego"), "x");
+  dialogs.choose(dir.file("taken.ego"));
+  boxes.expect("Cannot save to " + dir.file("taken.ego") + ".\rThat file already exists.");
+  EXPECT_FALSE(set->SaveAs());
+  EXPECT_EQ("x", test::readFileBytes(dir.file("taken.ego")));
+
+  dialogs.choose(dir.file("two.dots.ego"));
+  boxes.expect("Error: That filename (" + dir.file("two.dots.ego") +
+               ")\rname had the wrong extension.");
+  EXPECT_FALSE(set->SaveAs());
+
+  dialogs.choose(dir.file("new.ego"));
+  ASSERT_TRUE(set->SaveAs());
+  EXPECT_EQ(dir.file("new.ego"), set->FileName());
+  EXPECT_EQ(unsetJuid(), set->jUIDPublished());
+}
+
+TEST_F(QuestionFile, SavePublishProposesTheTestsNameAndStampsIt) {
+  test::ScriptedDialogs dialogs;
+  auto set = headerOnlySet();
+  set->setFileName(dir.file("maths.EGO.bak"));
+  dialogs.choose(dir.file("maths.qis"));
+  ASSERT_TRUE(set->SavePublish());
+  EXPECT_EQ(dir.file("maths.qis"), dialogs.requests().back().fileName);
+  EXPECT_EQ("Published Tests (*.qis)|*.qis", dialogs.requests().back().filter);
+  EXPECT_EQ(dir.file("maths.qis"), set->FileName());
+  EXPECT_EQ("PUBLISHD", set->jUIDPublished().substr(5, 8));
+
+  dialogs.choose(dir.file("maths.qis"));
+  boxes.expect("Cannot save to " + dir.file("maths.qis") + ". That file already exists.");
+  EXPECT_FALSE(set->SavePublish());
+  dialogs.choose(std::string());
+  EXPECT_FALSE(set->SavePublish());
+}
+
+TEST_F(QuestionFile, ReadyToDieSavesAChangedSetWhenAsked) {
+  const std::string path = dir.file("own.qis");
+  auto set = headerOnlySet();
+  set->setFileName(path);
+  ASSERT_TRUE(set->Save());
+  const std::string stamp = set->jUIDPublished();
+  EXPECT_TRUE(set->ReadyToDie()); // unchanged: nothing asked
+  set->setHName("Renamed");
+  boxes.expect("Save changes to file: Renamed?", Answer::Yes);
+  EXPECT_TRUE(set->ReadyToDie());
+  EXPECT_FALSE(set->Changed());
+  EXPECT_EQ(stamp, set->jUIDPublished()); // the publication is kept
+  boxes.expect("Save changes to file: Renamed2?", Answer::Cancel);
+  set->setHName("Renamed2");
+  EXPECT_FALSE(set->ReadyToDie());
+}
+
+} // namespace
+} // namespace qz
