@@ -1,0 +1,2 @@
+qz_fuzz(model_readin DEPS qz_model_core)
+qz_fuzz(model_how DEPS qz_model_core)
