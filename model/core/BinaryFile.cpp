@@ -149,6 +149,13 @@ void BinaryFile::read(char* into, std::size_t count) {
     return;
   if (std::int64_t(count) > remaining())
     pastEnd();
+  // Most reads are a few bytes inside the read-ahead.
+  if (!inMemory_ && writeBuf_.empty() && pos_ >= readBufStart_ &&
+      pos_ + std::int64_t(count) <= readBufStart_ + std::int64_t(readBuf_.size())) {
+    std::memcpy(into, readBuf_.data() + (pos_ - readBufStart_), count);
+    pos_ += std::int64_t(count);
+    return;
+  }
   if (inMemory_) {
     std::memcpy(into, memory_.data() + pos_, count);
     pos_ += std::int64_t(count);
@@ -207,7 +214,8 @@ void BinaryFile::fill(std::int64_t at) {
 std::string BinaryFile::readBytes(std::size_t count) {
   if (std::int64_t(count) > remaining())
     pastEnd();
-  std::string bytes(count, '\0');
+  std::string bytes;
+  bytes.resize(count);
   read(bytes.data(), count);
   return bytes;
 }
