@@ -150,7 +150,8 @@ public:
   // empty. Every failure is reported in a box and gives False; the caller then
   // drops the set.
   bool ReadIn(const std::string& path, bool probe = false);
-  // The same on an open file; `path` names it in messages and becomes FileName.
+  // The same on an open file (closed afterwards); `path` names it in messages
+  // and decides the checks that go by the file's name.
   bool ReadIn(BinaryFile& file, const std::string& path, bool probe = false);
   // Writes the set to `target`, or to its own file with backup and replace.
   // Without keepPublished a new publication identity is stamped first. A failed

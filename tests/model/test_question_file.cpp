@@ -388,6 +388,10 @@ TEST_F(QuestionFile, ASaveReplacesTheWholeFileWhateverItsName) {
   EXPECT_FALSE(set->Save(std::nullopt, true));
   EXPECT_EQ("Couldn't save file", boxes.last().title);
   EXPECT_EQ(Header().bytes(), test::readFileBytes(dir.file("x.ego")));
+  std::filesystem::create_directories(path + ".tmp/in");
+  boxes.expect("Unable to create temporary file\r" + path + ".tmp");
+  set->setFileName(path);
+  EXPECT_FALSE(set->Save(std::nullopt, true));
 }
 
 TEST_F(QuestionFile, OnlyThePublisherWritesQuestionFiles) {
