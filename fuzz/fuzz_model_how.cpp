@@ -3,7 +3,7 @@
 
 #include "model/core/GInstancesArray.h"
 #include "model/core/HowString.h"
-#include "model/core/URLCoding.h"
+#include "shell/core/URLCoding.h"
 
 #include <cstddef>
 #include <cstdint>

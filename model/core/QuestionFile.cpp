@@ -10,7 +10,7 @@
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QFile.h"
 #include "model/core/RErrorGeneric.h"
-#include "model/core/URLCoding.h"
+#include "shell/core/URLCoding.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"

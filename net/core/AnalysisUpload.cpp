@@ -7,69 +7,13 @@
 #include "platform/core/Messages.h"
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
+#include "shell/core/URLCoding.h"
 
 #include <new>
 
 namespace qz {
 
 namespace {
-
-// Form coding of the body. The question model has the same coding for its
-// files; this copy keeps the transport free of the model.
-std::string formEncode(const std::string& text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string encoded;
-  encoded.reserve(text.size() * 3);
-  for (const char c : text) {
-    if (c == ' ') {
-      encoded += '+';
-    } else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-      encoded += c;
-    } else {
-      const auto code = static_cast<unsigned char>(c);
-      encoded += '%';
-      encoded += kDigits[code >> 4];
-      encoded += kDigits[code & 15];
-    }
-  }
-  return encoded;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
-// "+" is a blank; "%" takes the next two characters as hexadecimal digits,
-// reading as many as are digits (none gives code 0) and skipping both.
-std::string formDecode(const std::string& text) {
-  std::string decoded;
-  decoded.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+') {
-      decoded += ' ';
-    } else if (c == '%') {
-      int value = 0;
-      for (std::size_t k = i + 1; k < text.size() && k <= i + 2; ++k) {
-        const int digit = hexValue(text[k]);
-        if (digit < 0)
-          break;
-        value = value * 16 + digit;
-      }
-      decoded += char(value);
-      i += 2;
-    } else {
-      decoded += c;
-    }
-  }
-  return decoded;
-}
 
 void warn(const std::string& text) { msgBox(text, Buttons::Ok, Icon::Exclamation); }
 
@@ -132,7 +76,7 @@ std::string exchange(const std::string& record, Socket& socket) {
     warn(kNoReply);
     return {};
   }
-  return formDecode(reply.substr(bodyStart));
+  return URLDecode(reply.substr(bodyStart));
 }
 
 } // namespace
@@ -146,7 +90,7 @@ int analysisServerPort() {
 }
 
 std::string analysisRequest(const std::string& record) {
-  const std::string body = formEncode(record);
+  const std::string body = URLEncode(record);
   return "POST /cgi-bin/quenza.exe HTTP/1.0\r\n"
          "content-type: application/x-quenza-answers\r\n"
          "content-length: " +

@@ -1,4 +1,4 @@
-#include "model/core/URLCoding.h"
+#include "shell/core/URLCoding.h"
 
 namespace qz {
 
