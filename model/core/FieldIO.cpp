@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace qz {
 
@@ -67,6 +68,21 @@ void PutInt16(BinaryFile& file, std::int16_t value) { putLittle(file, value); }
 std::int16_t GetInt16(BinaryFile& file) { return getLittle<std::int16_t>(file); }
 void PutInt32(BinaryFile& file, std::int32_t value) { putLittle(file, value); }
 std::int32_t GetInt32(BinaryFile& file) { return getLittle<std::int32_t>(file); }
+void PutUInt16(BinaryFile& file, std::uint16_t value) { putLittle(file, value); }
+std::uint16_t GetUInt16(BinaryFile& file) { return getLittle<std::uint16_t>(file); }
+
+void PutDouble(BinaryFile& file, double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  putLittle(file, bits);
+}
+
+double GetDouble(BinaryFile& file) {
+  const auto bits = getLittle<std::uint64_t>(file);
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 void PutFixed(BinaryFile& file, const std::string& text, std::size_t width) {
   if (text.size() == width)

@@ -20,6 +20,12 @@ void PutInt16(BinaryFile& file, std::int16_t value);
 std::int16_t GetInt16(BinaryFile& file);
 void PutInt32(BinaryFile& file, std::int32_t value);
 std::int32_t GetInt32(BinaryFile& file);
+void PutUInt16(BinaryFile& file, std::uint16_t value);
+std::uint16_t GetUInt16(BinaryFile& file);
+// Date: an 8-byte IEEE double, little-endian (days since 1899-12-30 with the
+// time of day as the fraction).
+void PutDouble(BinaryFile& file, double value);
+double GetDouble(BinaryFile& file);
 
 // Fixed(w): exactly w bytes, no length. A text of another length is stored
 // as an assigned field (left-aligned, blank-padded or cut).

@@ -31,6 +31,8 @@ std::string errorDescription(int number) {
     return "File already open";
   case err::DeviceIO:
     return "Device I/O error";
+  case err::FileAlreadyExists:
+    return "File already exists";
   case err::DiskFull:
     return "Disk full";
   case err::PermissionDenied:
@@ -73,6 +75,9 @@ Error errorFromErrno(int errnoValue, const std::string& path) {
     break;
   case EIO:
     number = err::DeviceIO;
+    break;
+  case EEXIST:
+    number = err::FileAlreadyExists;
     break;
   case ENAMETOOLONG:
   case EINVAL:

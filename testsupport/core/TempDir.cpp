@@ -10,10 +10,12 @@
 
 namespace qz::test {
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qz-test-XXXXXX").string();
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path().string()) {}
+
+TempDir::TempDir(const std::string& base) {
+  std::string pattern = (std::filesystem::path(base) / "qz-test-XXXXXX").string();
   if (!mkdtemp(pattern.data()))
-    ADD_FAILURE() << "cannot make a temporary folder";
+    ADD_FAILURE() << "cannot make a temporary folder in " << base;
   path_ = pattern;
 }
 

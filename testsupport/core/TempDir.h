@@ -9,6 +9,8 @@ namespace qz::test {
 class TempDir {
 public:
   TempDir();
+  // A fresh folder inside base (for files that must not lie in a temporary folder).
+  explicit TempDir(const std::string& base);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -1,0 +1,135 @@
+#include "model/core/AnswerFile.h"
+
+#include "model/core/BinaryFile.h"
+#include "model/core/FieldIO.h"
+#include "model/core/FixedText.h"
+#include "model/core/Identifiers.h"
+#include "model/core/QFile.h"
+#include "platform/core/Error.h"
+#include "shell/core/URLCoding.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qz {
+
+namespace {
+
+void appendLittle(std::string& bytes, std::uint64_t value, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    bytes.push_back(char((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+std::string AnswerFileHeader::testIdentity() const {
+  return jUIDCreated + jUIDModified + jUIDPublished;
+}
+
+std::string BestAnswerList(const QFile& test) {
+  std::string list;
+  for (const auto& node : test.Nodes) {
+    list += node->Answerable() ? std::to_string(node->BestAnswerValue()) : std::string("x");
+    list += '>';
+  }
+  return list;
+}
+
+std::string newSlotMap(int slots) {
+  std::string map(std::size_t(std::max(slots, 1)), kSlotFree);
+  map[0] = kSlotInUse;
+  return map;
+}
+
+AnswerFileHeader newAnswerFileHeader(const QFile& test) {
+  AnswerFileHeader header;
+  header.jUIDCreated = test.jUIDCreated();
+  header.jUIDModified = test.jUIDModified();
+  header.jUIDPublished = test.jUIDPublished();
+  header.HName = test.HName();
+  header.BestAnswerList = BestAnswerList(test);
+  header.SlotMap = newSlotMap(test.MaxAnswers());
+  return header;
+}
+
+void writeAnswerFileHeader(BinaryFile& file, const AnswerFileHeader& header) {
+  PutFixed(file, header.jUIDCreated, kJuidLength);
+  PutFixed(file, header.jUIDModified, kJuidLength);
+  PutFixed(file, header.jUIDPublished, kJuidLength);
+  PutString(file, URLEncode(header.HName));
+  PutString(file, header.BestAnswerList);
+  PutString(file, header.SlotMap);
+}
+
+void readAnswerFileIdentifiers(BinaryFile& file, AnswerFileHeader& header) {
+  header.jUIDCreated = GetFixed(file, kJuidLength);
+  header.jUIDModified = GetFixed(file, kJuidLength);
+  header.jUIDPublished = GetFixed(file, kJuidLength);
+}
+
+void readAnswerFileTexts(BinaryFile& file, AnswerFileHeader& header) {
+  header.HName = URLDecode(GetString(file));
+  header.BestAnswerList = GetString(file);
+  const std::int64_t lengthAt = file.position();
+  header.SlotMap = GetString(file);
+  header.slotMapPosition = lengthAt + 4;
+}
+
+AnswerFileHeader readAnswerFileHeader(BinaryFile& file) {
+  AnswerFileHeader header;
+  file.seek(0);
+  readAnswerFileIdentifiers(file, header);
+  readAnswerFileTexts(file, header);
+  return header;
+}
+
+std::string encodeAnswerRecord(const AnswerRecord& record) {
+  if (record.text.size() > kMaxAnswerText)
+    throw Error(err::Overflow, "Answer of " + std::to_string(record.text.size()) +
+                                   " characters is too long to store (at most 65535)");
+  std::string bytes;
+  bytes.reserve(kAnswerRecordFixedSize + record.text.size());
+  appendLittle(bytes, std::uint16_t(record.attempt), 2);
+  appendLittle(bytes, std::uint16_t(record.question), 2);
+  appendLittle(bytes, std::uint16_t(record.mark), 2);
+  std::uint64_t dateBits = 0;
+  std::memcpy(&dateBits, &record.date, sizeof dateBits);
+  appendLittle(bytes, dateBits, 8);
+  appendLittle(bytes, record.text.size(), 2);
+  bytes += record.text;
+  return bytes;
+}
+
+void writeAnswerRecord(BinaryFile& file, const AnswerRecord& record) {
+  file.write(encodeAnswerRecord(record));
+}
+
+std::optional<AnswerRecord> readAnswerRecord(BinaryFile& file) {
+  if (file.remaining() == 0)
+    return std::nullopt;
+  if (file.remaining() < std::int64_t(kAnswerRecordFixedSize))
+    throw corruptFile("Answer record cut short");
+  const std::int64_t start = file.position();
+  AnswerRecord record;
+  record.attempt = GetInt16(file);
+  record.question = GetInt16(file);
+  record.mark = GetInt16(file);
+  record.date = GetDouble(file);
+  const std::uint16_t length = GetUInt16(file);
+  if (length > file.remaining()) {
+    file.seek(start);
+    throw corruptFile("Answer record cut short");
+  }
+  record.text = file.readBytes(length);
+  return record;
+}
+
+AnswerFileContent readAnswerFile(BinaryFile& file) {
+  AnswerFileContent content;
+  content.header = readAnswerFileHeader(file);
+  while (auto record = readAnswerRecord(file))
+    content.records.push_back(std::move(*record));
+  return content;
+}
+
+} // namespace qz

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+class BinaryFile;
+class QFile;
+
+// The answer file (.ans) of a published test: a header written once by the
+// first save, then one record per answer and per attempt's logon, appended in
+// the order they were saved. Everything that reads or writes answer files
+// (saving, the publisher's reader and its merge, the fuzz target) goes
+// through these functions, and opens the file through openAnswerFile
+// (AnswerFileAccess.h).
+
+// The longest text a record can hold: its length is a UInt16.
+inline constexpr std::size_t kMaxAnswerText = 65535;
+// Bytes of a record before its text.
+inline constexpr std::size_t kAnswerRecordFixedSize = 16;
+// The character of a slot in use in the SlotMap, and of a free one.
+inline constexpr char kSlotInUse = 'A';
+inline constexpr char kSlotFree = ' ';
+
+struct AnswerFileHeader {
+  // The test's three identifiers, 32 bytes each, as stored.
+  std::string jUIDCreated;
+  std::string jUIDModified;
+  std::string jUIDPublished;
+  // The test's descriptive name, decoded (the file holds it URL-encoded).
+  std::string HName;
+  // For each screen its best mark in decimal when answerable, else "x",
+  // each followed by ">".
+  std::string BestAnswerList;
+  // One character per attempt slot: kSlotInUse or kSlotFree.
+  std::string SlotMap;
+  // Where the SlotMap's characters begin in the file, once read (-1 before).
+  std::int64_t slotMapPosition = -1;
+
+  // The 96-character test identity, as QFile::jUIDs gives it.
+  std::string testIdentity() const;
+};
+
+// One answer (question 1...) or an attempt's logon record (question 0, the
+// text a 32-character learner identifier followed by the name).
+struct AnswerRecord {
+  std::int16_t attempt = 0; // the slot, 1-based
+  std::int16_t question = 0;
+  std::int16_t mark = 0;
+  double date = 0; // days since 1899-12-30, local time, time of day as the fraction
+  std::string text;
+  bool operator==(const AnswerRecord&) const = default;
+};
+
+// The header a new answer file of this test starts with: its identifiers and
+// name, its BestAnswerList and a SlotMap of MaxAnswers characters whose first
+// slot is taken.
+AnswerFileHeader newAnswerFileHeader(const QFile& test);
+std::string BestAnswerList(const QFile& test);
+// kSlotInUse followed by slots - 1 blanks; at least one slot.
+std::string newSlotMap(int slots);
+
+// Writes the header at the file's position.
+void writeAnswerFileHeader(BinaryFile& file, const AnswerFileHeader& header);
+// Reads the three identifiers at the file's position into header.
+void readAnswerFileIdentifiers(BinaryFile& file, AnswerFileHeader& header);
+// Reads the name, the BestAnswerList and the SlotMap that follow them, and
+// where the SlotMap's characters are.
+void readAnswerFileTexts(BinaryFile& file, AnswerFileHeader& header);
+// The whole header from the start of the file.
+AnswerFileHeader readAnswerFileHeader(BinaryFile& file);
+
+// The record's bytes. A text longer than kMaxAnswerText is refused with
+// error 6: its length would not fit and every later record would be misread.
+std::string encodeAnswerRecord(const AnswerRecord& record);
+void writeAnswerRecord(BinaryFile& file, const AnswerRecord& record);
+// The record at the file's position; nothing when the position is the end of
+// the file. A record cut short is error 17 and nothing of it is taken.
+std::optional<AnswerRecord> readAnswerRecord(BinaryFile& file);
+
+struct AnswerFileContent {
+  AnswerFileHeader header;
+  std::vector<AnswerRecord> records;
+};
+// The header and every record, from the start of the file to its end.
+AnswerFileContent readAnswerFile(BinaryFile& file);
+
+} // namespace qz

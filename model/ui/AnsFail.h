@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qz {
+
+// "Trouble connecting to answer file": when the answer file cannot be used,
+// the learner names another file for the answers, or chooses to go on
+// without storing them. Opened by answer saving (model/core/AnswerSaving.h)
+// through the chooser that installAnsFail puts in place.
+class AnsFail final : public QDialog {
+  Q_OBJECT
+public:
+  explicit AnsFail(QWidget* parent = nullptr);
+
+  // Shows the dialog modally with path proposed (and kept as the path that
+  // failed) and reason added to its text; the chosen path, or empty when the
+  // learner chose "No answer file". The mouse pointer is the normal one
+  // meanwhile.
+  static std::string getNewAns(const std::string& path, const std::string& reason = {});
+
+  QLineEdit* GuessField() const { return guessField_; }
+  // Command(1) "Use this file" and Command(0) "No answer file".
+  QPushButton* Command(int index) const;
+  QLabel* Label() const { return label_; }
+  const std::string& chosen() const { return chosen_; }
+
+  // Escape and closing the window count as "No answer file".
+  void reject() override;
+
+private:
+  void prepare(const std::string& path, const std::string& reason);
+  void guessChanged();
+  void useThisFile();
+  void noAnswerFile();
+
+  QLineEdit* guessField_;
+  QPushButton* useButton_;
+  QPushButton* noneButton_;
+  QLabel* label_;
+  QLabel* icon_;
+  std::string failedPath_;
+  std::string chosen_;
+};
+
+// Installs the dialog as the answer-location chooser, and the mouse pointer
+// shapes of a save (hourglass, no-drop while waiting for the file).
+void installAnsFail();
+
+} // namespace qz

@@ -1,0 +1,145 @@
+#pragma once
+
+// What the answer-file tests share: a screen kind whose marks the test sets,
+// a published test with known identities, answer-file bytes built by hand
+// from the field layouts, and a folder that is not a temporary one.
+
+#include "Bytes.h"
+#include "model/core/AnswerPath.h"
+#include "model/core/AnswerSaving.h"
+#include "model/core/Node.h"
+#include "model/core/QFile.h"
+#include "platform/core/Clock.h"
+#include "testsupport/core/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qz::test {
+
+class MarkedScreen final : public Node {
+public:
+  MarkedScreen(std::int16_t best, std::int16_t worst, bool answerable)
+      : best_(best), worst_(worst), answerable_(answerable) {}
+  std::string Kind() const override { return "TESTK"; }
+  std::string className() const override { return "NMarkedScreen"; }
+  std::string Answer() const override { return {}; }
+  std::int16_t BestAnswerValue() const override { return best_; }
+  std::int16_t WorstAnswerValue() const override { return worst_; }
+  bool Answerable() const override { return answerable_; }
+  std::shared_ptr<Node> Clone(QFile*) const override { return nullptr; }
+
+private:
+  std::int16_t best_;
+  std::int16_t worst_;
+  bool answerable_;
+};
+
+inline const std::string kCreated = "QZ001CREATED 1403260926000012345";
+inline const std::string kModified = std::string(32, '\0');
+inline const std::string kPublished = "QZ001PUBLISHD1403260931000067890";
+
+// A test of three screens: best 10 (worst -5), a screen that takes no answer,
+// best 5 (worst 0); "Fractions & decimals", six attempt slots.
+inline std::unique_ptr<QFile> publishedTest(const std::string& path,
+                                            const std::string& created = kCreated) {
+  auto test = std::make_unique<QFile>();
+  test->setJUIDCreated(created);
+  test->setJUIDModified(kModified);
+  test->setJUIDPublished(kPublished);
+  test->setHName("Fractions & decimals");
+  test->setMaxAnswers(6);
+  test->AddNode(std::make_shared<MarkedScreen>(10, -5, true));
+  test->AddNode(std::make_shared<MarkedScreen>(0, 0, false));
+  test->AddNode(std::make_shared<MarkedScreen>(5, 0, true));
+  test->setFileName(path);
+  return test;
+}
+
+// The header of that test's answer file, with the slot map given.
+inline std::string headerBytes(const std::string& slotMap, const std::string& created = kCreated) {
+  return created + kModified + kPublished + str("Fractions+%26+decimals") + str("10>x>5>") +
+         str(slotMap);
+}
+
+inline std::string dateBytes(double days) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &days, sizeof bits);
+  std::string bytes;
+  for (int i = 0; i < 8; ++i)
+    bytes.push_back(char((bits >> (8 * i)) & 0xFF));
+  return bytes;
+}
+
+// The fake clock's start, 14 March 2026 09:26:53, counted by hand: 1 January
+// 2000 is day 36526; 26 years with 7 leap days bring 1 January 2026 to day
+// 46023; 31 + 28 + 13 days more give 46095; the time is 34013 seconds of 86400.
+inline const double kSaveDate = 46095.0 + 34013.0 / 86400.0;
+inline const LocalTime kSaveTime{2026, 3, 14, 9, 26, 53, 0};
+
+inline std::string recordBytes(int attempt, int question, int mark, const std::string& text,
+                               double date = kSaveDate) {
+  return le16(attempt) + le16(question) + le16(mark) + dateBytes(date) + le16(int(text.size())) +
+         text;
+}
+
+inline const std::string kLearnerId = "QZ001ANSWERER1403260927000011111";
+
+// A folder for answer files outside every temporary folder (the build tree).
+class AnswerDir {
+public:
+  AnswerDir() : dir_(std::filesystem::current_path().string()) {
+    EXPECT_FALSE(isInTemporaryFolder(dir_.path()))
+        << "the tests need a build folder outside the temporary folders";
+  }
+  const std::string& path() const { return dir_.path(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+private:
+  TempDir dir_;
+};
+
+// Installs a chooser that gives the scripted paths in turn and keeps what it
+// was asked; one not scripted fails the test and chooses nothing.
+class ScriptedChooser {
+public:
+  struct Asked {
+    std::string path;
+    std::string reason;
+  };
+  ScriptedChooser() {
+    previous_ = setAnswerLocationChooser([this](const std::string& path, const std::string& why) {
+      asked_.push_back({path, why});
+      if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected answer location dialog: " << path << " / " << why;
+        return std::string();
+      }
+      std::string answer = answers_.front();
+      answers_.erase(answers_.begin());
+      return answer;
+    });
+  }
+  ~ScriptedChooser() {
+    setAnswerLocationChooser(previous_);
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted location(s) never asked for";
+  }
+  ScriptedChooser(const ScriptedChooser&) = delete;
+  ScriptedChooser& operator=(const ScriptedChooser&) = delete;
+  ScriptedChooser& choose(std::string path) {
+    answers_.push_back(std::move(path));
+    return *this;
+  }
+  const std::vector<Asked>& asked() const { return asked_; }
+
+private:
+  std::vector<std::string> answers_;
+  std::vector<Asked> asked_;
+  AnswerLocationChooser previous_;
+};
+
+} // namespace qz::test

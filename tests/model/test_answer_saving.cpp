@@ -1,0 +1,486 @@
+// Saving answers into the answer file: in the learner's program (questions
+// and boxes) and on the question server (reply texts, never a window).
+#include "AnswerTesting.h"
+#include "model/core/AnswerFile.h"
+#include "model/core/AnswerFileAccess.h"
+#include "model/core/BinaryFile.h"
+#include "platform/core/Role.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Startup.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/ScriptedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+namespace qz {
+namespace {
+
+using namespace test;
+
+const std::string kAnn = kLearnerId + "Ann Lee";
+const std::string kBo = std::string("QZ001ANSWERER1403260928000022222") + "Bo Diaz";
+const std::string kSix = "Six attempts";
+
+class AnswerSaving : public ::testing::Test {
+protected:
+  void SetUp() override {
+    resetStartup();
+    setCommandLine("");
+    setRole(Role::Receiver);
+    path = dir.file("maths.ans");
+  }
+  void TearDown() override {
+    setCommandLine("");
+    resetStartup();
+    setRole(Role::Publish);
+  }
+  std::unique_ptr<QFile> test(const std::string& created = kCreated) {
+    return publishedTest(dir.file("maths.qis"), created);
+  }
+  std::string bytes() const { return readFileBytes(path); }
+
+  AnswerDir dir;
+  std::string path;
+};
+
+// Stands in for the message service and lets the test act when a box shows
+// (free a lock, change the file) before the scripted answer is given.
+class BoxHook final : public MessageService {
+public:
+  explicit BoxHook(std::function<void(const MessageRequest&)> hook)
+      : hook_(std::move(hook)), previous_(setMessageService(this)) {}
+  ~BoxHook() override { setMessageService(previous_); }
+  Answer show(const MessageRequest& request) override {
+    hook_(request);
+    return previous_->show(request);
+  }
+  std::optional<std::string> input(const InputRequest& request) override {
+    return previous_->input(request);
+  }
+
+private:
+  std::function<void(const MessageRequest&)> hook_;
+  MessageService* previous_;
+};
+
+// --- the learner's program
+
+TEST_F(AnswerSaving, FirstLogonWritesTheHeaderAndTheRecordExactly) {
+  auto maths = test();
+  FakeClock clock(kSaveTime);
+  ScriptedMessages boxes;
+  EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_EQ(1, maths->answerState().attemptSlot);
+  EXPECT_EQ(headerBytes("A     ") + recordBytes(1, 0, 0, kAnn), bytes());
+  EXPECT_EQ(0, BinaryFile::openCount());
+}
+
+TEST_F(AnswerSaving, SecondLogonTakesSlotTwoAndEachAttemptKeepsItsSlot) {
+  auto ann = test();
+  auto bo = test();
+  FakeClock clock(kSaveTime);
+  ASSERT_TRUE(ann->SaveAnswer(0, 0, kAnn));
+  ASSERT_TRUE(bo->SaveAnswer(0, 0, kBo));
+  EXPECT_EQ(2, bo->answerState().attemptSlot);
+  ASSERT_TRUE(ann->SaveAnswer(1, 10, "2"));
+  ASSERT_TRUE(bo->SaveAnswer(3, -4, "1"));
+  EXPECT_EQ(headerBytes("AA    ") + recordBytes(1, 0, 0, kAnn) + recordBytes(2, 0, 0, kBo) +
+                recordBytes(1, 1, 10, "2") + recordBytes(2, 3, -4, "1"),
+            bytes());
+  EXPECT_EQ(1, ann->answerState().attemptSlot);
+}
+
+TEST_F(AnswerSaving, AFileOfAnotherTestIsRefusedAndLeftAsItWas) {
+  auto other = test("QZ001CREATED 0101250800000099999");
+  ASSERT_TRUE(other->SaveAnswer(0, 0, kAnn));
+  const std::string before = bytes();
+  auto maths = test();
+  ScriptedMessages boxes;
+  boxes.expect("The answer file and question file are\rout of sync. Cannot save answers.");
+  EXPECT_FALSE(maths->SaveAnswer(0, 0, kBo));
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
+  EXPECT_EQ(before, bytes());
+  EXPECT_EQ(0, maths->answerState().attemptSlot);
+  EXPECT_EQ(0, BinaryFile::openCount());
+}
+
+TEST_F(AnswerSaving, EverySlotTakenRefusesTheNextAttempt) {
+  auto full = test();
+  full->setHName(kSix);
+  full->setMaxAnswers(2);
+  ASSERT_TRUE(full->SaveAnswer(0, 0, kAnn));
+  full->answerState().attemptSlot = 0;
+  ASSERT_TRUE(full->SaveAnswer(0, 0, kAnn));
+  EXPECT_EQ(2, full->answerState().attemptSlot);
+  const std::string before = bytes();
+  full->answerState().attemptSlot = 0;
+  ScriptedMessages boxes;
+  boxes.expect("The maximum number of students (2)\rare already answering this question file.\r"
+               "Speak to your system administrator.");
+  EXPECT_FALSE(full->SaveAnswer(0, 0, kBo));
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
+  EXPECT_EQ(before, bytes());
+}
+
+TEST_F(AnswerSaving, AnEmptiedFileIsNotStartedAgainInTheMiddleOfAnAttempt) {
+  auto maths = test();
+  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  writeFileBytes(path, "");
+  ScriptedMessages boxes;
+  boxes.expect("Critical error saving answer. Answer\rfile has disappeared or been emptied.");
+  EXPECT_FALSE(maths->SaveAnswer(1, 10, "2"));
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
+  EXPECT_EQ("", bytes());
+}
+
+TEST_F(AnswerSaving, ADamagedFileIsAnUnexpectedError) {
+  writeFileBytes(path, kCreated + kModified + kPublished + le32(-4));
+  auto maths = test();
+  ScriptedMessages boxes;
+  boxes.expect("Trouble saving answers (17)\r" + path +
+               "\rFile seems corrupted (Negative string length)");
+  EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_EQ(0, BinaryFile::openCount());
+}
+
+TEST_F(AnswerSaving, ATextTooLongForItsRecordIsRefusedBeforeTheFileIsTouched) {
+  auto maths = test();
+  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  const std::string before = bytes();
+  ScriptedMessages boxes;
+  boxes.expect("Trouble saving answers (6)\r" + path +
+               "\rAnswer of 65536 characters is too long to store (at most 65535)");
+  EXPECT_FALSE(maths->SaveAnswer(1, 10, std::string(65536, 'x')));
+  EXPECT_EQ(before, bytes());
+  EXPECT_TRUE(maths->SaveAnswer(1, 10, std::string(65535, 'x')));
+  EXPECT_EQ(before.size() + 16 + 65535, bytes().size());
+}
+
+TEST_F(AnswerSaving, TheFolderSwitchMovesTheFile) {
+  auto maths = test();
+  const std::string folder = dir.file("answers");
+  std::filesystem::create_directory(folder);
+  setCommandLine("/a " + folder);
+  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_EQ(headerBytes("A     ").size() + 16 + kAnn.size(),
+            readFileBytes(folder + "/maths.ans").size());
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  setCommandLine("/a OFF");
+  maths->answerState().attemptSlot = 0;
+  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_TRUE(std::filesystem::exists(path));
+
+  setCommandLine("/a " + folder);
+  maths->setFileName(dir.path() + "/");
+  ScriptedMessages boxes;
+  boxes.expect("Unable to override answer location");
+  EXPECT_FALSE(maths->SaveAnswer(1, 10, "2"));
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
+}
+
+TEST_F(AnswerSaving, NoTestFileNameIsABadFileName) {
+  auto maths = test();
+  maths->setFileName("");
+  ScriptedMessages boxes;
+  boxes.expect("Trouble saving answers (52)\r\rBad file name or number");
+  EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn));
+}
+
+TEST_F(AnswerSaving, DontAnswerOnlySaysItWasReachedInError) {
+  auto maths = test();
+  maths->setDontAnswer(true);
+  ScriptedMessages boxes;
+  boxes.expect("SaveAnswer accessed in error");
+  EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// With the file locked by another program the save tries NetRetries times,
+// waiting a growing, randomised back-off between tries, then asks. After Yes
+// the answer is stored, with its own text.
+TEST_F(AnswerSaving, AHeldLockIsRetriedThenTheLearnerIsAsked) {
+  auto maths = test();
+  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  startup().NetRetries = 5;
+  startup().NetBackoff = 1;
+  std::optional<BinaryFile> other = openAnswerFile(path, AnswerFileUse::Update);
+  FakeClock clock(kSaveTime);
+  std::vector<std::int64_t> waits;
+  std::int64_t last = 0;
+  clock.onPause([&](std::int64_t total) {
+    waits.push_back(total - last);
+    last = total;
+  });
+  // 1 + 2 x 0.0 = 1; 1 + 1.5 = 2.5 -> 2 and 2 + 1.5 = 3.5 -> 4 (halves to even).
+  ScriptedRandom random({0.0, 0.75, 0.75, 0.1});
+  std::vector<std::string> pointers;
+  const auto previousPointer = setSavePointerHook([&](SavePointer shape) {
+    pointers.push_back(shape == SavePointer::Busy      ? "busy"
+                       : shape == SavePointer::Waiting ? "waiting"
+                                                       : "restore");
+  });
+  ScriptedMessages boxes;
+  boxes.expect("Answer file unavailable (70)\r" + path + "\rPermission denied\rKeep trying?",
+               Answer::Yes);
+  BoxHook freeTheFile([&](const MessageRequest&) { other.reset(); });
+  EXPECT_TRUE(maths->SaveAnswer(3, 5, "2"));
+  setSavePointerHook(previousPointer);
+  // Whole seconds past the back-off: 1 -> 2 s, 1 -> 2 s, 2 -> 3 s, 4 -> 5 s.
+  EXPECT_EQ((std::vector<std::int64_t>{2000, 2000, 3000, 5000}), waits);
+  const MessageRequest asked = boxes.last();
+  EXPECT_EQ("Answer file inaccessible", asked.title);
+  EXPECT_EQ(Buttons::YesNo, asked.buttons);
+  EXPECT_EQ(Icon::Question, asked.icon);
+  EXPECT_EQ(
+      (std::vector<std::string>{"busy", "waiting", "waiting", "waiting", "waiting", "restore"}),
+      pointers);
+  BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
+  const AnswerFileContent content = readAnswerFile(file);
+  ASSERT_EQ(2u, content.records.size());
+  EXPECT_EQ((AnswerRecord{1, 3, 5, kSaveDate + 12.0 / 86400.0, "2"}), content.records[1]);
+}
+
+TEST_F(AnswerSaving, NoAfterTheRetriesGivesUpWithoutWriting) {
+  auto maths = test();
+  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  const std::string before = bytes();
+  startup().NetRetries = 2;
+  BinaryFile other = openAnswerFile(path, AnswerFileUse::Read);
+  FakeClock clock;
+  ScriptedMessages boxes;
+  boxes.expect("Answer file unavailable (70)\r" + path + "\rPermission denied\rKeep trying?",
+               Answer::No);
+  EXPECT_FALSE(maths->SaveAnswer(1, 10, "2"));
+  EXPECT_EQ(1, clock.pauses());
+  other.close();
+  EXPECT_EQ(before, bytes());
+}
+
+// A logon that cannot reach the file offers Retry, then another place (the
+// learner's home folder, where a floppy disk was once proposed).
+TEST_F(AnswerSaving, ALogonThatCannotReachTheFileOffersAnotherPlace) {
+  auto maths = test();
+  startup().NetRetries = 3;
+  BinaryFile other = openAnswerFile(path, AnswerFileUse::Update);
+  FakeClock clock;
+  int logonWaits = 0;
+  const auto previousHook = setLogonWaitHook([&] { ++logonWaits; });
+  ScriptedMessages boxes;
+  const std::string question = "Cannot access answer file (70)\rPermission denied\rKeep trying?";
+  boxes.expect(question, Answer::Retry).expect(question, Answer::Cancel);
+  const std::string elsewhere = dir.file("elsewhere.ans");
+  ScriptedChooser chooser;
+  chooser.choose(elsewhere);
+  EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  setLogonWaitHook(previousHook);
+  EXPECT_EQ(4, logonWaits); // two waits before each question
+  EXPECT_EQ("Trouble saving answers", boxes.last().title);
+  EXPECT_EQ(Buttons::RetryCancel, boxes.last().buttons);
+  ASSERT_EQ(1u, chooser.asked().size());
+  const char* home = std::getenv("HOME");
+  EXPECT_EQ(std::string(home ? home : "") + "/maths.ans", chooser.asked()[0].path);
+  EXPECT_EQ("There was an error (70, Permission denied) accessing the answer location " + path +
+                ". You could try saving your answers to floppy disk.",
+            chooser.asked()[0].reason);
+  EXPECT_EQ(elsewhere, maths->answerState().answerPathOverride);
+  EXPECT_EQ(headerBytes("A     ") + recordBytes(1, 0, 0, kAnn, clock.now().toDateNumber()),
+            readFileBytes(elsewhere));
+  other.close();
+  EXPECT_EQ("", bytes());
+}
+
+// The learner chooses to store nothing: the attempt goes on with slot 42 and
+// nothing is written anywhere.
+TEST_F(AnswerSaving, NoAnswerFileGoesOnWithoutStoring) {
+  const char* old = std::getenv("TEMP");
+  const std::optional<std::string> oldTemp = old ? std::optional<std::string>(old) : std::nullopt;
+  setenv("TEMP", dir.path().c_str(), 1);
+  auto maths = test();
+  ScriptedChooser chooser;
+  chooser.choose("");
+  EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  ASSERT_EQ(1u, chooser.asked().size());
+  EXPECT_EQ(path, chooser.asked()[0].path);
+  EXPECT_EQ(
+      "As things stand you might be accidentally saving your answers into a temporary folder.",
+      chooser.asked()[0].reason);
+  EXPECT_EQ(42, maths->answerState().attemptSlot);
+  EXPECT_TRUE(maths->DontAnswer());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  if (oldTemp)
+    setenv("TEMP", oldTemp->c_str(), 1);
+  else
+    unsetenv("TEMP");
+}
+
+TEST_F(AnswerSaving, AChosenPlaceOutsideTheTemporaryFolderIsKeptForTheAttempt) {
+  setenv("TMPDIR", (dir.path() + "/").c_str(), 1);
+  auto maths = test();
+  const std::string elsewhere = dir.file("kept.ans");
+  ScriptedChooser chooser;
+  chooser.choose(elsewhere);
+  EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_TRUE(maths->SaveAnswer(1, 10, "2")); // asks nothing more
+  unsetenv("TMPDIR");
+  BinaryFile file = openAnswerFile(elsewhere, AnswerFileUse::Read);
+  EXPECT_EQ(2u, readAnswerFile(file).records.size());
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(AnswerSaving, AReadOnlyFileAsksForAnotherPlace) {
+  auto maths = test();
+  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  const std::string before = bytes();
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  const std::string elsewhere = dir.file("writable.ans");
+  ScriptedChooser chooser;
+  chooser.choose(elsewhere);
+  // The new place is empty, so this attempt starts it afresh.
+  maths->answerState().attemptSlot = 0;
+  EXPECT_TRUE(maths->SaveAnswer(0, 0, kBo));
+  ASSERT_EQ(1u, chooser.asked().size());
+  EXPECT_EQ(path, chooser.asked()[0].path);
+  EXPECT_EQ("You cannot write your answers to a read-only file.", chooser.asked()[0].reason);
+  EXPECT_EQ(before, bytes());
+  EXPECT_EQ(1, maths->answerState().attemptSlot);
+  EXPECT_TRUE(std::filesystem::exists(elsewhere));
+}
+
+// --- on the question server
+
+class ServerSaving : public AnswerSaving {
+protected:
+  void SetUp() override {
+    AnswerSaving::SetUp();
+    setRole(Role::Publish);
+  }
+  // Any box or dialog would hold up every learner the server serves.
+  ScriptedMessages noBoxes;
+  ScriptedChooser noDialogs;
+};
+
+TEST_F(ServerSaving, EachRequestGetsItsSlotAsFiveDigits) {
+  auto maths = test();
+  FakeClock clock(kSaveTime);
+  EXPECT_EQ("00001", maths->SaveAnswer(0, 0, kAnn, 0));
+  EXPECT_EQ("00002", maths->SaveAnswer(0, 0, kBo, 0));
+  EXPECT_EQ("00001", maths->SaveAnswer(1, -5, "3", 1));
+  EXPECT_EQ("00002", maths->SaveAnswer(3, 5, "1", 2));
+  EXPECT_EQ(headerBytes("AA    ") + recordBytes(1, 0, 0, kAnn) + recordBytes(2, 0, 0, kBo) +
+                recordBytes(1, 1, -5, "3") + recordBytes(2, 3, 5, "1"),
+            bytes());
+  // The server keeps no attempt of its own between requests.
+  EXPECT_EQ(0, maths->answerState().attemptSlot);
+}
+
+struct Refused {
+  const char* what;
+  int question;
+  int mark;
+  std::size_t textSize;
+  int attempt;
+};
+
+TEST_F(ServerSaving, WhatTheTestCannotHoldIsAnInvalidRequest) {
+  auto maths = test();
+  ASSERT_EQ("00001", maths->SaveAnswer(0, 0, kAnn, 0));
+  const std::string before = bytes();
+  const Refused cases[] = {
+      {"a negative slot", 1, 0, 1, -1},
+      {"a slot not in use", 1, 0, 1, 2},
+      {"a slot past the map", 1, 0, 1, 7},
+      {"a slot past 16 bits", 1, 0, 1, 65537},
+      {"a negative question", -1, 0, 1, 1},
+      {"a question past the last screen", 4, 0, 1, 1},
+      {"a mark above the best", 1, 11, 1, 1},
+      {"a mark below the worst", 1, -6, 1, 1},
+      {"a mark on a screen that gives none", 2, 1, 1, 1},
+      {"a mark in a logon record", 0, 5, 33, 0},
+      {"a text past 65535 bytes", 1, 0, 65536, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ("Invalid answer request.",
+              maths->SaveAnswer(c.question, c.mark, std::string(c.textSize, 'x'), c.attempt));
+    EXPECT_EQ(before, bytes());
+  }
+  // The edges of what is allowed.
+  EXPECT_EQ("00001", maths->SaveAnswer(1, 10, "a", 1));
+  EXPECT_EQ("00001", maths->SaveAnswer(1, -5, "b", 1));
+  EXPECT_EQ("00001", maths->SaveAnswer(3, 0, std::string(65535, 'c'), 1));
+}
+
+TEST_F(ServerSaving, FailuresAreRepliesAndTheFileIsLeftAsItWas) {
+  auto other = test("QZ001CREATED 0101250800000099999");
+  ASSERT_EQ("00001", other->SaveAnswer(0, 0, kAnn, 0));
+  const std::string before = bytes();
+  auto maths = test();
+  EXPECT_EQ("The answer file and question file are out of sync. Cannot save answers.",
+            maths->SaveAnswer(0, 0, kBo, 0));
+  EXPECT_EQ(before, bytes());
+
+  writeFileBytes(path, "");
+  EXPECT_EQ("Critical error saving answer. Answer file has disappeared or been emptied.",
+            maths->SaveAnswer(1, 10, "2", 1));
+  EXPECT_EQ("", bytes());
+
+  writeFileBytes(path, kCreated + kModified + kPublished + le32(-4));
+  EXPECT_EQ("Trouble saving answers (17)File seems corrupted (Negative string length)",
+            maths->SaveAnswer(0, 0, kBo, 0));
+
+  maths->setDontAnswer(true);
+  EXPECT_EQ("SaveAnswer accessed in error", maths->SaveAnswer(0, 0, kBo, 0));
+}
+
+TEST_F(ServerSaving, AFullMapGivesTheTextWithoutABreak) {
+  auto maths = test();
+  maths->setMaxAnswers(2);
+  ASSERT_EQ("00001", maths->SaveAnswer(0, 0, kAnn, 0));
+  ASSERT_EQ("00002", maths->SaveAnswer(0, 0, kBo, 0));
+  const std::string before = bytes();
+  EXPECT_EQ("The maximum number of students (2)are already answering this question file.",
+            maths->SaveAnswer(0, 0, kAnn, 0));
+  EXPECT_EQ(before, bytes());
+}
+
+// Where the learner's program would ask, the server tells the peer instead
+// and writes nothing: "No answer file" never turns into the slot 00042.
+TEST_F(ServerSaving, WhatTheLearnerWouldBeAskedBecomesTheReply) {
+  auto maths = test();
+  ASSERT_EQ("00001", maths->SaveAnswer(0, 0, kAnn, 0));
+  const std::string before = bytes();
+  startup().NetRetries = 3;
+  {
+    BinaryFile other = openAnswerFile(path, AnswerFileUse::Read);
+    FakeClock clock;
+    EXPECT_EQ("Answer file unavailable (70) Permission denied", maths->SaveAnswer(1, 10, "2", 1));
+    EXPECT_EQ("Critical error saving answer. Permission denied? (70).",
+              maths->SaveAnswer(0, 0, kBo, 0));
+    EXPECT_EQ(4, clock.pauses());
+  }
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  EXPECT_EQ("You cannot write your answers to a read-only file.", maths->SaveAnswer(1, 10, "2", 1));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+
+  setenv("TEMP", dir.path().c_str(), 1);
+  EXPECT_EQ(
+      "As things stand you might be accidentally saving your answers into a temporary folder.",
+      maths->SaveAnswer(1, 10, "2", 1));
+  unsetenv("TEMP");
+  EXPECT_EQ(before, bytes());
+  EXPECT_FALSE(maths->DontAnswer());
+
+  setCommandLine("/a " + dir.path());
+  maths->setFileName("");
+  EXPECT_EQ("Unable to override answer location", maths->SaveAnswer(1, 10, "2", 1));
+}
+
+} // namespace
+} // namespace qz
