@@ -92,7 +92,7 @@ private:
   // Asks for another location; an empty answer means no answers are stored.
   void askForLocation(const std::string& proposed, const std::string& reason);
   // After a failed open: true to try again, false when the save has ended
-  // (its result then set in stored_).
+  // unstored.
   bool afterFailedOpen(const Error& error);
   void resetRetries();
   bool appendTo(BinaryFile& file);
@@ -108,7 +108,6 @@ private:
   std::string told_;
   int triesLeft_ = 0;
   std::int64_t backoff_ = 0;
-  bool stored_ = false;
 };
 
 bool FileSave::refuse(const std::string& shown, Icon icon, const std::string& told) {

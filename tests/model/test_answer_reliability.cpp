@@ -31,9 +31,8 @@ TEST(AnswerReliability, EightProcessesOneFileNothingLost) {
   for (int w = 0; w < kWriters; ++w) {
     auto process = std::make_unique<QProcess>();
     process->setProgram(QStringLiteral(QZ_ANSWER_WRITER));
-    process->setArguments({QString::fromStdString(testPath),
-                           QStringLiteral("writer-%1").arg(w), QString::number(kAnswers),
-                           QString::fromStdString(go)});
+    process->setArguments({QString::fromStdString(testPath), QStringLiteral("writer-%1").arg(w),
+                           QString::number(kAnswers), QString::fromStdString(go)});
     process->start();
     ASSERT_TRUE(process->waitForStarted(10000)) << "writer " << w << " did not start";
     writers.push_back(std::move(process));
@@ -46,8 +45,8 @@ TEST(AnswerReliability, EightProcessesOneFileNothingLost) {
     ASSERT_TRUE(process.waitForFinished(90000)) << "writer " << w << " did not finish";
     const std::string out = process.readAllStandardOutput().toStdString();
     EXPECT_EQ(QProcess::NormalExit, process.exitStatus()) << "writer " << w;
-    EXPECT_EQ(0, process.exitCode()) << "writer " << w << ": "
-                                     << process.readAllStandardError().toStdString();
+    EXPECT_EQ(0, process.exitCode())
+        << "writer " << w << ": " << process.readAllStandardError().toStdString();
     waits += std::atoi(out.c_str());
   }
   std::cout << "the writers waited for the file " << waits << " times\n";
@@ -58,15 +57,16 @@ TEST(AnswerReliability, EightProcessesOneFileNothingLost) {
   EXPECT_EQ(std::string(kWriterSlots, kSlotInUse), content.header.SlotMap);
   ASSERT_EQ(std::size_t(kWriters * (kAnswers + 1)), content.records.size());
 
-  std::map<std::string, int> slotOf;  // writer -> its slot
-  std::map<std::string, int> nextOf;  // writer -> the answer expected next
+  std::map<std::string, int> slotOf; // writer -> its slot
+  std::map<std::string, int> nextOf; // writer -> the answer expected next
   std::set<int> takenSlots;
   for (const auto& record : content.records) {
     if (record.question == 0) {
       ASSERT_EQ(32u + 8u, record.text.size()) << record.text;
       const std::string name = record.text.substr(32);
       EXPECT_EQ(0u, slotOf.count(name)) << name << " logged on twice";
-      EXPECT_TRUE(takenSlots.insert(record.attempt).second) << "slot " << record.attempt << " twice";
+      EXPECT_TRUE(takenSlots.insert(record.attempt).second)
+          << "slot " << record.attempt << " twice";
       EXPECT_EQ(0, record.mark);
       slotOf[name] = record.attempt;
       nextOf[name] = 1;

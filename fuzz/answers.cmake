@@ -1,0 +1,1 @@
+qz_fuzz(answers DEPS qz_model_core)
