@@ -86,12 +86,24 @@ std::vector<std::string> temporaryFolders() {
 bool isInTemporaryFolder(const std::string& path) {
   if (lower(path).find("temporary internet") != std::string::npos)
     return true;
+  const std::vector<std::string> folders = temporaryFolders();
+  // Every answer of an attempt asks about the same path, and resolving it
+  // costs more than the save itself: the last answer is kept with what it
+  // depended on.
+  static std::string lastKey;
+  static bool lastAnswer = false;
+  std::string key = path;
+  for (const auto& folder : folders)
+    key += '\0' + folder;
+  if (key == lastKey)
+    return lastAnswer;
   const auto where = resolved(path);
-  for (const auto& folder : temporaryFolders()) {
-    if (inside(where, resolved(folder)))
-      return true;
-  }
-  return false;
+  bool answer = false;
+  for (const auto& folder : folders)
+    answer = answer || inside(where, resolved(folder));
+  lastKey = std::move(key);
+  lastAnswer = answer;
+  return answer;
 }
 
 bool isReadOnlyFile(const std::string& path) {
@@ -102,6 +114,9 @@ bool isReadOnlyFile(const std::string& path) {
   // the system would otherwise let write it.
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
     return true;
+  // The owner's own write permission needs no further question to the system.
+  if (st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) != 0)
+    return false;
   return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
 }
 

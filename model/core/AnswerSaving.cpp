@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <utility>
 
 namespace qz {
@@ -200,6 +201,8 @@ void FileSave::takeSlot(int slot) {
 }
 
 bool FileSave::appendTo(BinaryFile& file) {
+  // Only the header is read, however long the file has grown.
+  file.setReadAhead(4096);
   const std::int64_t length = file.length();
   if (length > 0) {
     AnswerFileHeader header;
@@ -255,7 +258,8 @@ bool FileSave::appendTo(BinaryFile& file) {
   file.seek(file.length());
   writeAnswerRecord(file, record);
   file.close();
-  told_ = slotReply(slot_);
+  if (server_)
+    told_ = slotReply(slot_);
   return true;
 }
 
@@ -291,17 +295,26 @@ bool FileSave::run() {
       }
       if (!state.answerPathOverride.empty())
         path_ = state.answerPathOverride;
-      if (isReadOnlyFile(path_)) {
+      // A read-only file is told apart from a busy one: the system refuses
+      // to open it for writing (or, for the administrator, it has no write
+      // permission at all). Asking only then spares every save a look.
+      const auto readOnly = [&] {
         if (server_)
           return refuse({}, Icon::None, kReadOnlyReason);
         askForLocation(path_, kReadOnlyReason);
-        continue;
-      }
+        return true;
+      };
       BinaryFile file;
       try {
         file = openAnswerFile(path_, AnswerFileUse::Update);
       } catch (const Error& e) {
-        if (afterFailedOpen(e))
+        if (isReadOnlyFile(path_) ? readOnly() : afterFailedOpen(e))
+          continue;
+        return false;
+      }
+      if ((file.mode() & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        file.close();
+        if (readOnly())
           continue;
         return false;
       }

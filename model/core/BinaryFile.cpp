@@ -15,7 +15,6 @@ namespace qz {
 
 namespace {
 
-constexpr std::size_t kReadAhead = 64 * 1024;
 constexpr std::size_t kWriteBehind = 256 * 1024;
 int gOpenCount = 0;
 
@@ -56,6 +55,7 @@ BinaryFile BinaryFile::open(const std::string& path, Access access, Share share)
   file.path_ = path;
   file.writable_ = access != Access::Read;
   file.size_ = st.st_size;
+  file.mode_ = std::uint32_t(st.st_mode);
   ++gOpenCount;
   return file;
 }
@@ -85,7 +85,9 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
   memory_ = std::move(other.memory_);
   pos_ = other.pos_;
   size_ = other.size_;
+  mode_ = other.mode_;
   limit_ = other.limit_;
+  readAhead_ = other.readAhead_;
   readBuf_ = std::move(other.readBuf_);
   readBufStart_ = other.readBufStart_;
   writeBuf_ = std::move(other.writeBuf_);
@@ -165,7 +167,7 @@ void BinaryFile::read(char* into, std::size_t count) {
   while (count > 0) {
     const std::int64_t bufEnd = readBufStart_ + std::int64_t(readBuf_.size());
     if (pos_ < readBufStart_ || pos_ >= bufEnd) {
-      if (count >= kReadAhead) {
+      if (count >= readAhead_) {
         // Big reads go straight into the caller's memory.
         std::size_t done = 0;
         while (done < count) {
@@ -194,10 +196,10 @@ void BinaryFile::read(char* into, std::size_t count) {
 }
 
 void BinaryFile::fill(std::int64_t at) {
-  readBuf_.resize(kReadAhead);
+  readBuf_.resize(readAhead_);
   ssize_t n;
   do {
-    n = ::pread(fd_, readBuf_.data(), kReadAhead, at);
+    n = ::pread(fd_, readBuf_.data(), readAhead_, at);
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     readBuf_.clear();

@@ -44,6 +44,9 @@ public:
   const std::string& path() const { return path_; }
 
   std::int64_t length() const { return size_; }
+  // The permission and type bits the system gave the file when it was opened
+  // (st_mode); 0 for a file in memory.
+  std::uint32_t mode() const { return mode_; }
   std::int64_t position() const { return pos_; }
   // Any position from 0 to the length; beyond it reads fail and writes extend the file.
   void seek(std::int64_t position);
@@ -53,6 +56,11 @@ public:
   void read(char* into, std::size_t count);
   std::string readBytes(std::size_t count);
   void write(std::string_view bytes);
+
+  // How much a read of a file on disk takes in at once (64 KiB unless set):
+  // a reader that wants only the first few hundred bytes of a large file
+  // sets it smaller.
+  void setReadAhead(std::size_t bytes) { readAhead_ = bytes > 0 ? bytes : 1; }
 
   // Confines reads to the bytes before `end` (a record's window) until cleared.
   void setReadLimit(std::optional<std::int64_t> end) { limit_ = end; }
@@ -77,8 +85,10 @@ private:
   std::string memory_;
   std::int64_t pos_ = 0;
   std::int64_t size_ = 0;
+  std::uint32_t mode_ = 0;
   std::optional<std::int64_t> limit_;
   // Read-ahead of a file on disk.
+  std::size_t readAhead_ = 64 * 1024;
   std::string readBuf_;
   std::int64_t readBufStart_ = 0;
   // Writes not yet passed to the system, starting at writeBufStart_.

@@ -1,0 +1,154 @@
+// Appending 100,000 answer records through SaveAnswer into a local answer
+// file, beside the same number of raw cycles on a plain file: open, lock the
+// whole file, append the record's bytes, close (which unlocks), as every save
+// into a shared answer file must. Two more lines for comparison: the raw
+// cycle with what a save cannot leave out (length, header read, local time),
+// and a file held open that is only locked, appended to and unlocked.
+
+#include "model/core/AnswerFile.h"
+#include "model/core/QFile.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Role.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kRecords = 100000;
+const std::string kAnswer = "2";
+
+class Quiet final : public qz::MessageService {
+public:
+  qz::Answer show(const qz::MessageRequest&) override {
+    ++shown;
+    return qz::Answer::No;
+  }
+  std::optional<std::string> input(const qz::InputRequest&) override { return std::nullopt; }
+  int shown = 0;
+};
+
+// A folder beside the program: answer files in a temporary folder would make
+// the save ask for another place.
+std::string freshFolder(const std::string& name) {
+  const auto folder = std::filesystem::current_path() / ("bench-answers-" + name);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder.string();
+}
+
+void SaveAnswerLocal(benchmark::State& state) {
+  qz::setRole(qz::Role::Receiver);
+  Quiet quiet;
+  qz::setMessageService(&quiet);
+  const std::string folder = freshFolder("save");
+  qz::QFile test;
+  test.setHName("Benchmark test");
+  test.setFileName(folder + "/bench.qis");
+  if (!test.SaveAnswer(0, 0, std::string(32, 'L') + "Learner"))
+    state.SkipWithError("the logon was not saved");
+  std::int16_t question = 0;
+  for (auto _ : state) {
+    question = std::int16_t(question % 50 + 1);
+    if (!test.SaveAnswer(question, 5, kAnswer)) {
+      state.SkipWithError("an answer was not saved");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["boxes"] = quiet.shown;
+  state.counters["file_MB"] =
+      double(std::filesystem::file_size(folder + "/bench.ans")) / (1024.0 * 1024.0);
+  qz::setMessageService(nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+std::string recordBytes() {
+  return qz::encodeAnswerRecord(qz::AnswerRecord{1, 1, 5, 46095.39, kAnswer});
+}
+
+void RawOpenLockAppendClose(benchmark::State& state) {
+  const std::string folder = freshFolder("raw");
+  const std::string path = folder + "/plain.dat";
+  const std::string bytes = recordBytes();
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) {
+      state.SkipWithError("a raw cycle failed");
+      break;
+    }
+    ::close(fd);
+  }
+  state.SetItemsProcessed(state.iterations());
+  std::filesystem::remove_all(folder);
+}
+
+void RawLockAppendUnlock(benchmark::State& state) {
+  const std::string folder = freshFolder("held");
+  const std::string path = folder + "/plain.dat";
+  const std::string bytes = recordBytes();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  for (auto _ : state) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) ||
+        ::flock(fd, LOCK_UN) != 0) {
+      state.SkipWithError("a raw cycle failed");
+      break;
+    }
+  }
+  ::close(fd);
+  state.SetItemsProcessed(state.iterations());
+  std::filesystem::remove_all(folder);
+}
+
+// What every save must do besides the raw cycle: learn the file's length,
+// read its header to compare the test's identity, and stamp the local time.
+void RawWithHeaderAndTime(benchmark::State& state) {
+  const std::string folder = freshFolder("header");
+  const std::string path = folder + "/plain.dat";
+  const std::string bytes = recordBytes();
+  {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const std::string header(200, 'h');
+    if (::write(fd, header.data(), header.size()) != ssize_t(header.size()))
+      state.SkipWithError("no header");
+    ::close(fd);
+  }
+  char header[200];
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    struct stat st {};
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 ||
+        ::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)) {
+      state.SkipWithError("a raw cycle failed");
+      break;
+    }
+    benchmark::DoNotOptimize(qz::clock().now().toDateNumber());
+    if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) {
+      state.SkipWithError("a raw cycle failed");
+      break;
+    }
+    ::close(fd);
+  }
+  state.SetItemsProcessed(state.iterations());
+  std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+BENCHMARK(SaveAnswerLocal)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawOpenLockAppendClose)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawWithHeaderAndTime)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawLockAppendUnlock)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
