@@ -93,6 +93,10 @@ bool isInTemporaryFolder(const std::string& path) {
   static std::string lastKey;
   static bool lastAnswer = false;
   std::string key = path;
+  if (path.empty() || path[0] != '/') {
+    std::error_code ec;
+    key += '\0' + std::filesystem::current_path(ec).string();
+  }
   for (const auto& folder : folders)
     key += '\0' + folder;
   if (key == lastKey)

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <sys/stat.h>
 
 namespace qz {
 namespace {
@@ -130,6 +131,27 @@ TEST(AnswerFileReader, HostileHeaderLengths) {
       EXPECT_EQ(err::CorruptFile, e.number());
     }
   }
+}
+
+// A reader of the header alone takes in little; what it reads is the same.
+TEST(AnswerFileReader, ASmallReadAheadReadsTheSame) {
+  AnswerDir dir;
+  const std::string path = dir.file("long.ans");
+  std::string bytes = headerBytes("A     ");
+  for (int i = 0; i < 500; ++i)
+    bytes += recordBytes(1, i % 3 + 1, i % 7, std::string(std::size_t(i % 40), char('a' + i % 26)));
+  writeFileBytes(path, bytes);
+  for (const std::size_t readAhead : {std::size_t(1), std::size_t(7), std::size_t(4096)}) {
+    BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
+    file.setReadAhead(readAhead);
+    EXPECT_EQ(500u, readAnswerFile(file).records.size()) << readAhead;
+    file.seek(0);
+    EXPECT_EQ(bytes, file.readBytes(bytes.size())) << readAhead;
+  }
+  BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
+  EXPECT_TRUE(S_ISREG(file.mode()));
+  EXPECT_NE(0u, file.mode() & S_IWUSR);
+  EXPECT_EQ(0u, BinaryFile::inMemory().mode());
 }
 
 struct PathCase {
