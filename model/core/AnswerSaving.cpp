@@ -83,7 +83,6 @@ public:
 
   // True when stored (or, locally, when the learner chose to store nothing).
   bool run();
-  int slot() const { return slot_; }
   // The server's reply.
   const std::string& told() const { return told_; }
 
