@@ -10,7 +10,6 @@
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QFile.h"
 #include "model/core/RErrorGeneric.h"
-#include "shell/core/URLCoding.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
@@ -20,6 +19,7 @@
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
 #include "shell/core/TypeTables.h"
+#include "shell/core/URLCoding.h"
 
 #include <algorithm>
 #include <cerrno>
