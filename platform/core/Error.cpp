@@ -13,6 +13,8 @@ std::string errorDescription(int number) {
     return "Overflow";
   case err::SubscriptOutOfRange:
     return "Subscript out of range";
+  case err::DivisionByZero:
+    return "Division by zero";
   case err::TypeMismatch:
     return "Type mismatch";
   case err::BadFileMode:
@@ -41,6 +43,8 @@ std::string errorDescription(int number) {
     return "Path/File access error";
   case err::PathNotFound:
     return "Path not found";
+  case err::PrinterError:
+    return "Printer error";
   case err::SettingsCorrupt:
     return "Settings file is corrupt";
   default:

@@ -11,6 +11,7 @@ namespace err {
 inline constexpr int InvalidCall = 5;
 inline constexpr int Overflow = 6;
 inline constexpr int SubscriptOutOfRange = 9;
+inline constexpr int DivisionByZero = 11;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int CorruptFile = 17;
 inline constexpr int BadFileName = 52;
@@ -25,6 +26,7 @@ inline constexpr int PermissionDenied = 70;
 inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
 inline constexpr int DuplicateKey = 457;
+inline constexpr int PrinterError = 482;
 inline constexpr int SettingsCorrupt = 33789;
 } // namespace err
 

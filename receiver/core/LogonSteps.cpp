@@ -1,0 +1,173 @@
+#include "receiver/core/LogonSteps.h"
+
+#include "model/core/FileNames.h"
+#include "platform/core/Messages.h"
+#include "receiver/core/LoopingTest.h"
+#include "receiver/core/ServerTestList.h"
+#include "shell/core/Debug.h"
+#include "shell/core/Settings.h"
+
+#include <algorithm>
+
+namespace qz {
+
+namespace {
+
+void dropCurrentTest() {
+  DisposeQFile(CurrentQFile().get());
+  CurrentQFile() = nullptr;
+}
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z')
+      c = char(c - 'A' + 'a');
+  return text;
+}
+
+bool nameCharacter(int key) {
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || key == ' ';
+}
+
+} // namespace
+
+QFileRef readTestWithRetries(const std::function<bool(QFile&)>& read, const std::string& failure,
+                             const SayStatus& sayStatus) {
+  for (;;) {
+    auto test = std::make_shared<QFile>();
+    if (read(*test))
+      return test;
+    DisposeQFile(test.get());
+    if (sayStatus)
+      sayStatus(failure);
+    if (msgBox(failure + ". Try again?", Buttons::YesNo, Icon::Question) != Answer::Yes)
+      return nullptr;
+  }
+}
+
+bool chooseTestFile(const std::string& path, const std::string& failure,
+                    const SayStatus& sayStatus) {
+  dropCurrentTest();
+  CurrentQFile() =
+      readTestWithRetries([&](QFile& test) { return test.ReadIn(path); }, failure, sayStatus);
+  return CurrentQFile() != nullptr;
+}
+
+bool chooseListedTest(const TestList& list, int itemData, const ServerTestReader& readFromServer,
+                      const SayStatus& sayStatus) {
+  if (itemData < 0 || !list.source)
+    return false;
+  if (!list.source->fromServer()) {
+    if (itemData >= int(list.files.size()))
+      return false;
+    return chooseTestFile(AddBackslash(list.source->value) + list.files[std::size_t(itemData)],
+                          "Couldn't load test file", sayStatus);
+  }
+  const std::string code = serverTestCode(list.codes, itemData);
+  if (code.empty() || !readFromServer)
+    return false;
+  dropCurrentTest();
+  CurrentQFile() = readTestWithRetries([&](QFile& test) { return readFromServer(test, code); },
+                                       "Couldn't load test from Internet", sayStatus);
+  if (!CurrentQFile())
+    return false;
+  debugSay("finished");
+  return true;
+}
+
+IdentityPage enterIdentityPage(const std::string& testIds, const std::string& nameText,
+                               bool nameFixed, const std::string& namedUserFilter) {
+  IdentityPage page;
+  page.testIds = testIds;
+  const QFileRef test = CurrentQFile();
+  if (!test) {
+    page.noTest = true;
+    page.label = "You must select a test before you can give a name for logging on.";
+    return page;
+  }
+  if (test->jUIDs() == testIds)
+    return page;
+  page.refreshed = true;
+  page.testIds = test->jUIDs();
+  if (test->NameCount() == 0) {
+    page.label = nameFixed ? "Your logon name, below, has been fixed by the administrator."
+                           : "Enter and check your name, below, before beginning the questions.";
+    return page;
+  }
+  page.label = "Select your name from the list below.";
+  page.showList = true;
+  bool found = false;
+  for (int i = 1; i <= test->NameCount(); ++i) {
+    const std::string name = test->Name(i);
+    if (namedUserFilter == "*" || name.find(namedUserFilter) != std::string::npos)
+      page.names.push_back(name);
+    found = found || lowerAscii(name) == lowerAscii(nameText);
+  }
+  if (!found && nameFixed) {
+    msgBox("The pre-determined logon name given to\ryou by the administrator cannot be "
+           "used\rwith this test.");
+    dropCurrentTest();
+    page.rejected = true;
+  } else if (!found) {
+    page.emptyNameBox = true;
+  } else if (nameFixed) {
+    page.showList = false;
+    page.label = "Your logon name, below, has been fixed by the administrator.";
+  }
+  return page;
+}
+
+NameKey nameKey(int key, const std::string& text) {
+  if (key == 13)
+    return NameKey::Begin;
+  if (beginsWithLoopingPhrase(text))
+    return NameKey::Accept;
+  return nameCharacter(key) || key == 8 ? NameKey::Accept : NameKey::Refuse;
+}
+
+std::string allowedNameText(const std::string& text) {
+  std::string allowed;
+  if (beginsWithLoopingPhrase(text)) {
+    allowed = text;
+  } else {
+    for (const char c : text)
+      if (nameCharacter(static_cast<unsigned char>(c)))
+        allowed += c;
+  }
+  if (allowed.size() > kNameLength)
+    allowed.resize(kNameLength);
+  return allowed;
+}
+
+BeginOutcome Begin(const BeginRequest& request, const TakeTestDialog& really,
+                   const AnswerSaver& saver) {
+  static bool underWay = false;
+  const QFileRef test = CurrentQFile();
+  if (underWay || !beginUsable(test != nullptr, request.nameText))
+    return BeginOutcome::Ignored;
+  underWay = true;
+  struct Done {
+    ~Done() { underWay = false; }
+  } done;
+
+  if (printerReminderNeeded(*test))
+    msgBox(kPrinterReminder, Buttons::Ok, Icon::Information, kPrinterReminderTitle);
+  if (!really || !really(*test, request.nameText))
+    return BeginOutcome::Declined;
+  if (request.source && request.source->kind == 'i' &&
+      request.presetLabel.compare(0, 10, "Connection") != 0)
+    writeSetting("Startup", "SourceIP", dottedAddress(request.address));
+  writeSetting("Startup", "Name", request.nameText);
+
+  bool ok = true;
+  if (!test->DontAnswer())
+    ok = saver && saver(0, 0, logonRecordText(request.nameText));
+  if (ok)
+    return BeginOutcome::Started;
+  msgBox("Couldn't log onto answer file.");
+  if (CurrentQFile() == test)
+    dropCurrentTest();
+  return BeginOutcome::LogonFailed;
+}
+
+} // namespace qz

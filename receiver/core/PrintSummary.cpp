@@ -1,0 +1,158 @@
+#include "receiver/core/PrintSummary.h"
+
+#include "BuildSettings.h"
+#include "model/core/QFile.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/Error.h"
+#include "platform/core/Messages.h"
+#include "platform/core/PrintTarget.h"
+#include "platform/core/Role.h"
+#include "shell/core/TextUtils.h"
+#include "stage/core/PerformanceReport.h"
+#include "stage/core/TimeLimit.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+#include <functional>
+
+namespace qz {
+
+namespace {
+
+// The pattern "##.0": no leading zero, one decimal ("75.0", ".0", "-5.0").
+std::string rateText(long rate) {
+  return (rate == 0 ? std::string() : std::to_string(rate)) + ".0";
+}
+
+// The system's long date and long time (without a time zone, which a time
+// of day alone does not have).
+std::string printedOn() {
+  const LocalTime now = clock().now();
+  const QLocale locale = QLocale::system();
+  QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+  timeFormat.remove(QLatin1Char('t'));
+  const QString date = locale.toString(QDate(now.year, now.month, now.day), QLocale::LongFormat);
+  const QString time = QTime(now.hour, now.minute, now.second).toString(timeFormat.trimmed());
+  return "Printed on " + fromQt(date) + " at " + fromQt(time);
+}
+
+void heading(PrintTarget& target, const std::string& text) {
+  target.setCurrentY(target.currentY() + 10);
+  target.setFontBold(true);
+  PrintAt(target, text, 10, std::nullopt, 14);
+  target.setFontBold(false);
+}
+
+void listLine(PrintTarget& target, const std::string& text) {
+  PrintAt(target, text, 15, std::nullopt, 9);
+}
+
+// One of the four lists: the answerable screens that `taken` picks. A list
+// printed `always` shows its heading and "None" when empty; the part-credit
+// list only appears when it holds a screen.
+void screenList(PrintTarget& target, const QFile& test, const std::string& title, bool always,
+                const std::function<bool(const Node&)>& taken) {
+  if (always)
+    heading(target, title);
+  bool any = false;
+  for (const auto& node : test.Nodes) {
+    if (!node->Answerable() || !taken(*node))
+      continue;
+    if (!any && !always)
+      heading(target, title);
+    any = true;
+    listLine(target, node->Description());
+  }
+  if (!any && always)
+    listLine(target, "None");
+}
+
+} // namespace
+
+void PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTaken,
+                  const std::string& learnerName) {
+  if (!test) {
+    msgBox("Can't print summary.\rNot a question file.", Buttons::Ok, Icon::Exclamation,
+           "Printing error");
+    return;
+  }
+  if (isPublish()) {
+    msgBox("Summary printout is only\ravailable from Receiver.", Buttons::Ok, Icon::Information,
+           "Sorry. Can't print");
+    return;
+  }
+  try {
+    const ScoreTotals totals = scoreTotals(*test);
+    const std::optional<long> rate = successRate(totals.achieved, totals.highest);
+    if (!rate)
+      throw Error(err::DivisionByZero, errorDescription(err::DivisionByZero));
+
+    target.setFontName("");
+    target.print("");
+    target.setFontName("Arial");
+    const double cx = std::nearbyint(target.scaleWidth() / 2);
+    const std::string center = "Center";
+
+    PrintAt(target, test->HName(), cx, 10, 12, center);
+    PrintAt(target,
+            "Printed from Quenza Receiver (" + std::to_string(build::kVersionMajor) + "." +
+                std::to_string(build::kVersionMinor) + "." +
+                std::to_string(build::kVersionRevision) + ") " + test->Branding(),
+            cx, 16, 6, center);
+    PrintAt(target, printedOn(), cx, 22, 6, center);
+    PrintAt(target, learnerName, cx, 29, 14, center);
+    target.setFontBold(true);
+    PrintAt(target,
+            "Scored " + std::to_string(totals.achieved) + " out of " +
+                std::to_string(totals.highest) + " (" + rateText(*rate) + "%)",
+            cx, 37, 12, center);
+    target.setFontBold(false);
+    const int limit = timeLimitMinutes(*test);
+    if (limit > 0)
+      PrintAt(target,
+              "Took approximately " + std::to_string(minutesTaken) + " minutes (Time limit was " +
+                  std::to_string(limit) + " minutes)",
+              cx, 43, 12, center);
+
+    screenList(target, *test, "Questions answered correctly", true,
+               [](const Node& n) { return n.Answervalue() == n.BestAnswerValue(); });
+    screenList(target, *test, "Questions for which part credit awarded", false, [](const Node& n) {
+      return n.WorstAnswerValue() < n.Answervalue() && n.Answervalue() < n.BestAnswerValue();
+    });
+    screenList(target, *test, "Questions answered wrongly", true, [](const Node& n) {
+      return n.Answervalue() == n.WorstAnswerValue() && !n.Answer().empty();
+    });
+    screenList(target, *test, "Questions not answered", true, [](const Node& n) {
+      return n.Answervalue() == n.WorstAnswerValue() && n.Answer().empty();
+    });
+
+    const double signedAt = std::nearbyint(target.currentY() + 20);
+    PrintAt(target, "Signed", 10, signedAt, 9);
+    PrintAt(target, std::string(78, '.'), 30, signedAt, 9);
+    const double datedAt = std::nearbyint(target.currentY() + 10);
+    PrintAt(target, "Dated", 10, datedAt, 9);
+    PrintAt(target, std::string(37, '.'), 30, datedAt, 9);
+  } catch (const Error& e) {
+    msgBox("Printing error (" + std::to_string(e.number()) + ")\r" + e.description(), Buttons::Ok,
+           Icon::Exclamation, "Printing error");
+  }
+}
+
+bool printSummaryJob(const QFile* test, std::int16_t minutesTaken, const std::string& learnerName) {
+  std::unique_ptr<PrintTarget> job = openPrinter("Test performance summary");
+  if (!job) {
+    msgBox("Printing error (" + std::to_string(err::PrinterError) + ")\r" +
+               errorDescription(err::PrinterError),
+           Buttons::Ok, Icon::Exclamation, "Printing error");
+    return false;
+  }
+  PrintSummary(*job, test, minutesTaken, learnerName);
+  job->endDoc();
+  return true;
+}
+
+} // namespace qz

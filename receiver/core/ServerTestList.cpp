@@ -1,0 +1,142 @@
+#include "receiver/core/ServerTestList.h"
+
+#include "net/core/MdlCode.h"
+#include "net/core/MdlIP.h"
+#include "platform/core/Error.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Role.h"
+#include "platform/core/Socket.h"
+#include "receiver/core/TestSource.h"
+#include "shell/core/Debug.h"
+#include "shell/core/Startup.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace qz {
+
+namespace {
+
+// A whole reply that reads as a number: blanks around, a sign, digits and at
+// most one decimal point.
+bool isNumericReply(const std::string& text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos)
+    return false;
+  const std::size_t last = text.find_last_not_of(' ');
+  if (text[i] == '+' || text[i] == '-')
+    ++i;
+  bool digits = false;
+  bool point = false;
+  for (; i <= last; ++i) {
+    const char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c)))
+      digits = true;
+    else if (c == '.' && !point)
+      point = true;
+    else
+      return false;
+  }
+  return digits;
+}
+
+// One raw request in one write; false when the socket took less.
+bool writeRequest(Socket& socket, const std::string& request) {
+  return socket.Write(request, std::int32_t(request.size())) == std::int32_t(request.size());
+}
+
+enum class Failure { None, Read, Write };
+
+} // namespace
+
+std::string serverTestCode(const std::string& codes, int k) {
+  if (k < 1)
+    return {};
+  const std::size_t start = std::size_t(k - 1) * kTestCodeLength;
+  if (start + kTestCodeLength > codes.size())
+    return {};
+  return codes.substr(start, kTestCodeLength);
+}
+
+ServerTests MakeIPList(const std::string& source, Socket& socket) {
+  ServerTests tests;
+  if (isPublish()) {
+    accessedInError("MakeIPList");
+    return tests;
+  }
+  const std::optional<TestSource> parsed = TestSource::parse(source);
+  if (!parsed || !parsed->fromServer())
+    return tests;
+  switch (parsed->kind) {
+  case 'c': {
+    const std::optional<std::string> address = AddressOfQuenzaCode(parsed->value);
+    if (!address) {
+      msgBox("The Quenza Code " + parsed->value + " is not valid.\rCheck the code and try again.",
+             Buttons::Ok, Icon::Exclamation);
+      return tests;
+    }
+    socket.setHostAddress(*address);
+    break;
+  }
+  case 'h':
+    socket.setHostName(parsed->value);
+    break;
+  default:
+    socket.setHostAddress(parsed->value);
+    break;
+  }
+  debugSay("Listing tests of " +
+           (socket.HostName().empty() ? socket.HostAddress() : socket.HostName()) + " port " +
+           std::to_string(socket.RemotePort()));
+
+  Failure failure = Failure::None;
+  try {
+    if (IPConnect(socket)) {
+      std::string reply;
+      if (!writeRequest(socket, "GET TESTS")) {
+        failure = Failure::Write;
+      } else if (!IPRead(socket, reply)) {
+        failure = Failure::Read;
+      } else if (!isNumericReply(reply)) {
+        msgBox("When you tried to connect the server said:\r" + reply, Buttons::Ok,
+               Icon::Exclamation);
+      } else {
+        const double count = std::floor(leadingNumber(reply));
+        if (count > 32767)
+          throw Error(err::Overflow, errorDescription(err::Overflow));
+        for (int k = 1; k <= int(count); ++k) {
+          if (!writeRequest(socket, "GET INFO " + std::to_string(k))) {
+            failure = Failure::Write;
+            break;
+          }
+          if (!IPRead(socket, reply)) {
+            failure = Failure::Read;
+            break;
+          }
+          if (reply == "Test finished" || reply.size() < kTestCodeLength)
+            continue;
+          tests.names.push_back(reply.substr(kTestCodeLength));
+          tests.codes += reply.substr(0, kTestCodeLength);
+        }
+      }
+    }
+  } catch (const Error& e) {
+    msgBox("Error connecting to host (" + std::to_string(e.number()) + ", " +
+               SocketErrorText(socket.LastError()) + ")\r" + e.description(),
+           Buttons::Ok, Icon::None);
+    tests = {};
+  }
+  if (failure != Failure::None)
+    msgBox(std::string(failure == Failure::Read ? "Unable to read from host ("
+                                                : "Unable to write to host (") +
+               SocketErrorText(socket.LastError()) + ")\rSome tests may not be available.",
+           Buttons::Ok, Icon::None);
+  if (socket.Connected()) {
+    const int code = socket.Disconnect();
+    if (code != 0)
+      msgBox("Trouble disconnecting network (" + std::to_string(code) + ")");
+  }
+  return tests;
+}
+
+} // namespace qz

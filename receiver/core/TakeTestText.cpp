@@ -1,0 +1,66 @@
+#include "receiver/core/TakeTestText.h"
+
+#include "model/core/QFile.h"
+#include "stage/core/TimeLimit.h"
+
+namespace qz {
+
+namespace {
+
+std::string trimBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A test that holds fewer than no tries limits none, as the run treats it.
+std::string triesText(int tries) {
+  if (tries <= 0)
+    return "as many times as you like";
+  switch (tries) {
+  case 1:
+    return "once";
+  case 2:
+    return "twice";
+  default:
+    return std::to_string(tries) + " times";
+  }
+}
+
+} // namespace
+
+TakeTestText takeTestText(const QFile& test, const std::string& who) {
+  TakeTestText text;
+  text.testName = test.HName();
+  text.who = who;
+  text.testFor = trimBlanks(test.Branding());
+
+  std::string& p = text.parameters;
+  const int limit = timeLimitMinutes(test);
+  p = limit == 0 ? "This test has no time limit"
+                 : "You have " + std::to_string(limit) + " minutes to complete this test.";
+  p += std::string("\rYou will ") + (test.ShowWhere() ? "" : "not ") +
+       "be shown the map of the test";
+  p += "\rYou can try each question " + triesText(test.Tries());
+  if (!test.AllowSkip())
+    p += "\rYou must answer each question before moving on";
+  if (!test.AllowJump())
+    p += "\rYou must answer the questions in order. You cannot go back to a question";
+  if (!test.FeedbackEach() && !test.FeedbackReview() && !test.FeedbackFinal()) {
+    p += "\rYou will receive no feedback on your performance";
+  } else {
+    p += "\rYou will receive feedback:";
+    if (test.FeedbackEach())
+      p += "\r\xB7   After each attempt at a question";
+    if (test.FeedbackFinal())
+      p += "\r\xB7   At the end of the test";
+    if (test.FeedbackReview())
+      p += "\r\xB7   When reviewing the test";
+  }
+  if (test.DontAnswer())
+    p += "\rYour answers will not be recorded";
+  return text;
+}
+
+} // namespace qz

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace qz {
+
+class QFile;
+
+// The texts of the take-test dialog ("Really Take Test?") for a test and the
+// learner's name, which the dialog shows before the learner accepts.
+struct TakeTestText {
+  std::string testName;   // Label1(0): the test's name
+  std::string who;        // Label1(1)
+  std::string testFor;    // Label1(2): the branding, trimmed
+  std::string parameters; // Label1(3), inside "Test parameters": lines joined with CR
+  bool operator==(const TakeTestText&) const = default;
+};
+
+// The time limit, the map, the tries, the skipping and sequence rules, the
+// feedback and whether answers are recorded, one line each.
+TakeTestText takeTestText(const QFile& test, const std::string& who);
+
+} // namespace qz

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "receiver/core/LogonPresets.h"
+#include "receiver/core/TestSource.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+class Socket;
+
+// One line of the test list (QFileList) with its item data: for a folder the
+// file's index in `files`, -1 for a file that could not be read; for a server
+// the line's 1-based position.
+struct TestListLine {
+  std::string text;
+  int itemData = -1;
+  bool operator==(const TestListLine&) const = default;
+};
+
+// What "&Update List" leaves in the "Use which test?" frame.
+struct TestList {
+  // The source listed (the button's Tag); nothing when the page named none.
+  std::optional<TestSource> source;
+  std::vector<TestListLine> lines;
+  // The list takes clicks; an empty one holds only "No published tests could
+  // be found there" and the learner hears a beep.
+  bool usable = false;
+  bool beep = false;
+  std::string label; // LabelTest(1)
+  // A folder's test files, in list order (the hidden file list).
+  std::vector<std::string> files;
+  // A server's test identities (the list's Tag), see ServerTests.
+  std::string codes;
+};
+
+// "&Update List": lists the tests of the source the "&Connection" page names.
+// A folder's files are matched by the file-name filter and read header-only,
+// each by a fresh test; those whose name holds the test-name filter (same
+// capitals) are listed by name, unreadable ones as file + " unreadable.". A
+// folder that gave files is kept as the setting SourcePath. A server is asked
+// with MakeIPList over the socket.
+TestList updateTestList(const ConnectionPage& page, const ListFilters& filters, Socket& socket);
+
+} // namespace qz

@@ -1,0 +1,108 @@
+#include "stage/core/PerformanceReport.h"
+
+#include "model/core/ScoreBox.h"
+#include "platform/core/Error.h"
+#include "platform/core/Messages.h"
+#include "stage/core/TimeLimit.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qz {
+
+const char* const kFinalWindowAdvice =
+    "You can now print a summary of your performance (if you have a correctly configured printer "
+    "available). Alternatively you can return to reviewing the test by clicking on 'OK'. For "
+    "some tests it is possible to have a more detailed analysis performed by submitting your "
+    "results to a special Internet server. In order to do this you will need an active Internet "
+    "connection. Click on the 'Submit' button below to try to send your answers now.";
+
+const char* const kModuleAdvice =
+    "If you are taking this test as part of a professional development programme (eg Quillmark) "
+    "then you are STRONGLY recommended to print your test performance for use in accreditation "
+    "- this will form a permanent record of your test performance - and try submitting your "
+    "result to an accrediting Web site.";
+
+ScoreTotals scoreTotals(const QFile& test) {
+  ScoreTotals totals;
+  for (const auto& node : test.Nodes) {
+    if (!countsInScores(*node))
+      continue;
+    totals.achieved += node->Answervalue();
+    totals.highest += node->BestAnswerValue();
+    totals.lowest += node->WorstAnswerValue();
+  }
+  return totals;
+}
+
+std::optional<long> successRate(long achieved, long highest) {
+  if (highest == 0)
+    return std::nullopt;
+  // nearbyint rounds halves to the even neighbour in the default rounding mode.
+  return long(std::nearbyint(double(achieved) * 100.0 / double(highest)));
+}
+
+std::string recordNumber(long value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%05ld", value < 0 ? "-" : "", std::labs(value));
+  return text;
+}
+
+namespace {
+
+void addLine(std::string& record, const std::string& line) { record += line + "\r\n"; }
+
+} // namespace
+
+PerformanceReport ShowPerformance(const QFile& test, std::int16_t minutesLeft,
+                                  const std::vector<UnsavedAnswer>& unsaved) {
+  PerformanceReport report;
+  report.unsaved = unsaved;
+  report.unsavedText = unsavedAnswersText(unsaved);
+  try {
+    const std::int16_t limit = timeLimitMinutes(test);
+    report.minutesTaken = std::int16_t(std::max(0, limit - minutesLeft));
+    report.kept = test.Clone();
+    if (test.HName().compare(0, 6, "Module") == 0)
+      report.advice = std::string(kModuleAdvice) + "\r\r" + report.advice;
+
+    std::string& record = report.record;
+    addLine(record, "00000");
+    addLine(record, test.HName());
+    addLine(record, recordNumber(test.Tries()));
+    addLine(record, recordNumber(limit));
+    addLine(record, recordNumber(test.FeedbackEach() ? 1 : 0));
+    addLine(record, recordNumber(test.FeedbackReview() ? 1 : 0));
+    addLine(record, recordNumber(test.FeedbackFinal() ? 1 : 0));
+    addLine(record, recordNumber(report.minutesTaken));
+    addLine(record, recordNumber(test.Nodes.Count()));
+
+    const ScoreTotals totals = scoreTotals(test);
+    const std::optional<long> rate = successRate(totals.achieved, totals.highest);
+    if (!rate)
+      throw Error(err::DivisionByZero, errorDescription(err::DivisionByZero));
+
+    addLine(record, test.jUIDs());
+    addLine(record, recordNumber(totals.achieved));
+    addLine(record, recordNumber(totals.highest));
+    addLine(record, recordNumber(totals.lowest));
+    for (const auto& node : test.Nodes) {
+      addLine(record, node->jUID());
+      addLine(record, node->Answer());
+    }
+    report.canSubmit = true;
+
+    report.score = "You achieved a score of " + std::to_string(totals.achieved) + " out of " +
+                   std::to_string(totals.highest);
+    report.rate = "This is a success rate of " + std::to_string(*rate) + "%";
+    report.lowest = "The lowest possible score was " + std::to_string(totals.lowest);
+    report.lowestVisible = totals.lowest != 0;
+  } catch (const Error& e) {
+    msgBox("Error analysing performance (" + std::to_string(e.number()) + ")\r" + e.description(),
+           Buttons::Ok, Icon::Exclamation);
+  }
+  return report;
+}
+
+} // namespace qz
