@@ -58,7 +58,11 @@ std::vector<std::string> testFilesIn(const std::string& folder, const std::strin
     if (matchesFilePattern(name, pattern))
       files.push_back(name);
   }
-  std::sort(files.begin(), files.end());
+  // In name order, capitals or not, as a file list shows them.
+  std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return lower(x) < lower(y); });
+  });
   return files;
 }
 

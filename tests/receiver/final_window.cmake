@@ -1,0 +1,1 @@
+qz_test(receiver.final_window SOURCES test_final_window.cpp DEPS qz_receiver_core qz_testsupport_core)

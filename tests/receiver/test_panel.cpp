@@ -1,0 +1,328 @@
+// The player panel's pieces that are plain values: the clock, the pace gauge,
+// the map's place, the try icons, the name's fitting, the port switch, the
+// administrator's messages and the take-test text.
+#include "model/core/QFile.h"
+#include "platform/core/Socket.h"
+#include "receiver/core/AdminMessages.h"
+#include "receiver/core/ClockFace.h"
+#include "receiver/core/MapGrid.h"
+#include "receiver/core/PaceGauge.h"
+#include "receiver/core/PortPreset.h"
+#include "receiver/core/TakeTestText.h"
+#include "stage/core/NameLabel.h"
+#include "stage/core/TryIcons.h"
+#include "tests/receiver/FlowDoubles.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/FakeSocket.h"
+#include "testsupport/core/ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qz {
+namespace {
+
+using test::FakeSocket;
+using test::ScriptedMessages;
+
+TEST(Clock, DigitsAndColoursOfTheTimeLeft) {
+  struct Case {
+    std::int32_t seconds;
+    std::int32_t warning;
+    ClockFace face;
+  };
+  const Case cases[] = {
+      {3723, 360, {{0, 1, 0, 2, 0, 3}, 10}},      // 01:02:03
+      {720, 360, {{12, 12, 13, 14, 12, 12}, 22}}, // 00:12:00, twice the threshold
+      {361, 360, {{12, 12, 12, 18, 12, 13}, 22}}, // 00:06:01
+      {360, 360, {{24, 24, 24, 30, 24, 24}, 34}}, // at the threshold
+      {0, 0, {{24, 24, 24, 24, 24, 24}, 34}},     // no limit at all
+      {-30, 60, {{24, 24, 24, 24, 24, 24}, 34}},  // never below 0
+      {359999, 0, {{9, 9, 5, 9, 5, 9}, 10}},      // 99:59:59
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(c.face, clockFace(c.seconds, c.warning));
+  }
+  const ClockFace up = timeUpClockFace();
+  EXPECT_EQ(std::vector<int>(6, 35), std::vector<int>(up.digits.begin(), up.digits.end()));
+  EXPECT_EQ(-1, up.colon);
+}
+
+TEST(Clock, MinutesLeftRoundHalvesToEven) {
+  const std::pair<std::int32_t, std::int16_t> cases[] = {
+      {0, 0}, {-90, 0}, {29, 0}, {30, 0}, {31, 1}, {90, 2}, {150, 2}, {210, 4}, {3600, 60}};
+  for (const auto& [seconds, minutes] : cases)
+    EXPECT_EQ(minutes, minutesLeftOf(seconds)) << seconds;
+}
+
+TEST(Pace, AheadBehindAndNothingToDivideBy) {
+  const std::vector<std::int16_t> best = {10, 10, 10, 10};
+  struct Case {
+    const char* name;
+    std::vector<std::int16_t> best;
+    std::vector<int> saved;
+    std::int16_t limit;
+    std::int32_t left;
+    double pace;
+  };
+  const Case cases[] = {
+      {"half done at half time", best, {1, 1, 0, 0}, 10, 300, 0},
+      {"all done at half time", best, {1, 1, 1, 1}, 10, 300, 64 * std::sqrt(0.5)},
+      {"one done at the end", best, {1, 0, 0, 0}, 10, 0, -96},
+      {"nothing saved", best, {0, 0, 0, 0}, 10, 300, 0},
+      {"no time limit", best, {1, 1, 0, 0}, 0, 0, 0},
+      {"no marks to share", {0, 0}, {1, 1}, 10, 300, 0},
+      {"marks below nothing", {-10, 5}, {0, 1}, 10, 300, 0},
+      {"time beyond the limit", best, {1, 1, 1, 1}, 10, 900, 0},
+      {"time past its end", best, {1, 1, 0, 0}, 10, -60, -64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(c.pace, pace(c.best, c.saved, c.limit, c.left), 1e-9);
+  }
+}
+
+TEST(Pace, TheGaugesWidthAndColours) {
+  EXPECT_EQ((PaceGauge{960, 0x008000, 0x000080}), paceGauge(0));
+  EXPECT_EQ((PaceGauge{1920, 0x00FF00, 0x000000}), paceGauge(128));
+  EXPECT_EQ((PaceGauge{0, 0x000000, 0x0000FF}), paceGauge(-128));
+  EXPECT_EQ((PaceGauge{1440, 0x00C000, 0x000040}), paceGauge(64));
+}
+
+TEST(MapGrid, PlacementAndScrolling) {
+  EXPECT_EQ((GridPlacement{2400, 3855, false}), gridPlacement(6765, true, false));
+  EXPECT_EQ((GridPlacement{1560, 4735, false}), gridPlacement(6765, false, false));
+  EXPECT_EQ((GridPlacement{2000, 4295, true}), gridPlacement(6765, false, true));
+  EXPECT_EQ((GridPlacement{2400, 0, false}), gridPlacement(1000, true, false));
+
+  struct Case {
+    int row, top, visible, count, result;
+  };
+  const Case cases[] = {
+      {3, 0, 10, 20, 0},   // already in view with the next one
+      {9, 0, 10, 20, 1},   // in view, the next one not
+      {12, 0, 10, 20, 4},  // below: down until it and the next show
+      {19, 5, 10, 20, 10}, // the last row has no next one
+      {2, 8, 10, 20, 2},   // above: it becomes the top row
+      {5, 0, 0, 20, 6},    // a map without room shows one row
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.result, mapTopRowFor(c.row, c.top, c.visible, c.count)) << c.row;
+}
+
+TEST(TryIcons, RowAndPictures) {
+  EXPECT_EQ(0, tryIconRow(0).count);
+  EXPECT_EQ(0, tryIconRow(-2).count);
+  const TryIconRow three = tryIconRow(3);
+  EXPECT_EQ(3, three.count);
+  EXPECT_EQ(51, three.statusShift);
+
+  test::StandInScreen multr("MULTR");
+  multr.Tries = 6;
+  const ChoiceCountReader previous = setChoiceCountReader([](const Node&) { return 4; });
+  EXPECT_DOUBLE_EQ(1.5, usedTries(multr));
+  EXPECT_EQ((std::vector<TryIcon>{TryIcon::Bad, TryIcon::Good, TryIcon::Good}),
+            tryIcons(3, &multr));
+  setChoiceCountReader([](const Node&) { return 0; });
+  EXPECT_EQ(std::vector<TryIcon>(3, TryIcon::Bad), tryIcons(3, &multr));
+  setChoiceCountReader(previous);
+
+  test::StandInScreen alert("ALERT");
+  alert.answerable = false;
+  EXPECT_EQ(std::vector<TryIcon>(2, TryIcon::None), tryIcons(2, &alert));
+  EXPECT_EQ(std::vector<TryIcon>(2, TryIcon::None), tryIcons(2, nullptr));
+  EXPECT_TRUE(tryIcons(0, &multr).empty());
+}
+
+// A label whose text is textLength twips per point long, wrapped at its width
+// into lines 20 twips high per point; the font takes the nearest of its sizes.
+class FakeNameLabel final : public NameLabelSurface {
+public:
+  FakeNameLabel(double size, std::vector<double> sizes) : size_(size), sizes_(std::move(sizes)) {}
+  double setFontSize(double points) override {
+    double nearest = sizes_.front();
+    for (const double s : sizes_)
+      if (std::abs(s - points) < std::abs(nearest - points))
+        nearest = s;
+    size_ = nearest;
+    return size_;
+  }
+  double fontSize() const override { return size_; }
+  void setWidth(int twips) override { width_ = twips; }
+  int width() const override { return width_; }
+  int height() const override {
+    const double text = textLength * size_;
+    return int(std::ceil(text / width_)) * int(20 * size_);
+  }
+  double textLength = 100;
+
+private:
+  double size_;
+  std::vector<double> sizes_;
+  int width_ = 0;
+};
+
+TEST(NameLabel, ShrinksALongNameAndGrowsAShortOne) {
+  std::vector<double> sizes;
+  for (int s = 6; s <= 72; s += 2)
+    sizes.push_back(s);
+  sizes.push_back(14.25);
+
+  FakeNameLabel longName(14.25, sizes);
+  longName.textLength = 2000; // too high at every size
+  const double shrunk = fitNameLabel(longName, 1905, 1890);
+  EXPECT_EQ(8, shrunk) << "the first size below 9";
+  EXPECT_EQ(1905, longName.width());
+
+  FakeNameLabel fitsSmaller(14.25, sizes);
+  fitsSmaller.textLength = 400; // four lines at 14.25 points, three at 14
+  EXPECT_EQ(14, fitNameLabel(fitsSmaller, 1905, 1890)) << "the first size that fits";
+
+  FakeNameLabel shortName(14.25, sizes);
+  shortName.textLength = 20;
+  const double grown = fitNameLabel(shortName, 1905, 1890);
+  EXPECT_EQ(grown, shortName.fontSize());
+  EXPECT_LE(shortName.height(), kNameLabelMaxHeight) << "it still fits";
+  EXPECT_GT(grown, 14.25);
+
+  FakeNameLabel stuck(14.25, {14.25});
+  EXPECT_EQ(14.25, fitNameLabel(stuck, 1905, 1890)) << "a font with one size ends the search";
+}
+
+TEST(NameLabel, FitsFourTicksAfterAChange) {
+  NameLabelClock clock;
+  EXPECT_FALSE(clock.tick());
+  clock.start();
+  EXPECT_FALSE(clock.tick());
+  EXPECT_FALSE(clock.tick());
+  EXPECT_FALSE(clock.tick());
+  EXPECT_TRUE(clock.tick());
+  EXPECT_FALSE(clock.running());
+  clock.start(1);
+  EXPECT_TRUE(clock.tick());
+}
+
+TEST(PortPreset, TestAndMessagePorts) {
+  struct Case {
+    const char* value;
+    int testPort;
+    int messagePort;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"2013.2014", 2013, 2014, {}},
+      {"1013", 1013, 1014, {}},
+      {"", 1013, 1014, {}},
+      {"80", 1013, 1014, {"Not allowed test port as 80"}},
+      {"1013.80", 1013, 1014, {"Not allowed message port as 80"}},
+      {"2013.2013", 2013, 1014, {"Not allowed message port as 2013"}},
+      {"70000.2014", 1013, 2014, {"Failed to set test port to 70000"}},
+      {"2013.99999", 2013, 1014, {"Failed to set message port to 99999"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    FakeSocket rx, message;
+    rx.setRemotePort(1013);
+    message.setLocalPort(1014);
+    ScriptedMessages boxes;
+    for (const auto& text : c.boxes)
+      boxes.expect(text);
+    applyPortPreset(c.value, rx, message);
+    EXPECT_EQ(c.testPort, rx.RemotePort());
+    EXPECT_EQ(c.messagePort, message.LocalPort());
+  }
+}
+
+TEST(AdminMessages, OnlyFromTheTestsServerCappedAndPlain) {
+  EXPECT_EQ(std::optional<std::string>("Ten minutes left"),
+            adminMessageText("Ten minutes left", "10.0.0.5", "10.0.0.5"));
+  EXPECT_FALSE(adminMessageText("Hi", "10.0.0.6", "10.0.0.5"));
+  EXPECT_FALSE(adminMessageText("Hi", "10.0.0.6", ""));
+  EXPECT_EQ(std::optional<std::string>("a b\r\nc\td"),
+            adminMessageText(std::string("a\0b\r\nc\td", 8), "1.2.3.4", "1.2.3.4"));
+  EXPECT_EQ(kAdminMessageLimit,
+            adminMessageText(std::string(5000, 'x'), "1.2.3.4", "1.2.3.4")->size());
+}
+
+TEST(AdminMessages, ShowsTheServersMessageAndListensAgain) {
+  FakeSocket socket;
+  socket.setConnected(false);
+  AdminMessages messages(socket, [] { return std::string("10.0.0.5"); });
+  ASSERT_TRUE(messages.start());
+  ScriptedMessages boxes;
+  for (const char* peer : {"10.0.0.5", "10.0.0.9"}) {
+    messages.onAccept(1);
+    socket.setPeerAddress(peer);
+    socket.arrive("Please finish now");
+    if (std::string(peer) == "10.0.0.5")
+      boxes.expect("Please finish now");
+    messages.onRead(17);
+    EXPECT_EQ(SocketState::Listening, socket.State()) << peer;
+  }
+  ASSERT_EQ(1u, boxes.shown().size()) << "the other machine's message is not shown";
+  EXPECT_EQ("Message from administrator", boxes.shown()[0].title);
+  EXPECT_EQ(Icon::Information, boxes.shown()[0].icon);
+}
+
+TEST(TakeTestText, TheTestParameters) {
+  test::RoleScope receiver;
+  test::FakeClock clock;
+  struct Case {
+    const char* name;
+    std::function<void(QFile&)> set;
+    std::string parameters;
+  };
+  const std::string defaults = "This test has no time limit\rYou will be shown the map of the "
+                               "test\rYou can try each question 3 times\rYou will receive no "
+                               "feedback on your performance";
+  const Case cases[] = {
+      {"defaults", [](QFile&) {}, defaults},
+      {"strict and timed",
+       [](QFile& q) {
+         q.setTimeLimit(20);
+         q.setShowWhere(false);
+         q.setTries(1);
+         q.setAllowSkip(false);
+         q.setAllowJump(false);
+         q.setDontAnswer(true);
+       },
+       "You have 20 minutes to complete this test.\rYou will not be shown the map of the "
+       "test\rYou can try each question once\rYou must answer each question before moving "
+       "on\rYou must answer the questions in order. You cannot go back to a question\rYou will "
+       "receive no feedback on your performance\rYour answers will not be recorded"},
+      {"twice, all feedback",
+       [](QFile& q) {
+         q.setTries(2);
+         q.setFeedbackEach(true);
+         q.setFeedbackReview(true);
+         q.setFeedbackFinal(true);
+       },
+       "This test has no time limit\rYou will be shown the map of the test\rYou can try each "
+       "question twice\rYou will receive feedback:\r\xB7   After each attempt at a "
+       "question\r\xB7   At the end of the test\r\xB7   When reviewing the test"},
+      {"unlimited tries, a negative limit",
+       [](QFile& q) {
+         q.setTries(0);
+         q.setTimeLimit(-3);
+       },
+       "This test has no time limit\rYou will be shown the map of the test\rYou can try each "
+       "question as many times as you like\rYou will receive no feedback on your performance"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile q;
+    q.setHName("Rivers of Europe");
+    q.setBranding("  Northfield College  ");
+    c.set(q);
+    const TakeTestText text = takeTestText(q, "Alice Smith");
+    EXPECT_EQ("Rivers of Europe", text.testName);
+    EXPECT_EQ("Alice Smith", text.who);
+    EXPECT_EQ("Northfield College", text.testFor);
+    EXPECT_EQ(c.parameters, text.parameters);
+  }
+}
+
+} // namespace
+} // namespace qz
