@@ -45,7 +45,8 @@ private:
 TestFlow::TestFlow(PlayerHost& host, PanelView& view, AnswerSaver saver)
     : host_(host), view_(view), saver_(std::move(saver)) {
   showPace_ = upperCase(GetSwitch("b")) != "OFF";
-  buttons_[std::size_t(NavButton::Back)] = {false, true, kBackNormal, 120};
+  // Back is of no use until a second screen has been shown.
+  buttons_[std::size_t(NavButton::Back)] = {false, false, kBackDisabled, 120};
   buttons_[std::size_t(NavButton::Bookmark)] = {false, true, kBookmarkOff, 420};
   buttons_[std::size_t(NavButton::Forward)] = {false, true, kForwardNormal, 420};
   buttons_[std::size_t(NavButton::End)] = {false, true, kEndNormal, 1740};

@@ -1,6 +1,7 @@
 // A run on the player panel: moving between screens under the test's rules,
 // saving, the clock, the end of the test and review mode.
 #include "receiver/core/TestFlow.h"
+#include "shell/core/CommandLine.h"
 #include "shell/core/Settings.h"
 #include "tests/receiver/FlowDoubles.h"
 #include "testsupport/core/FakeClock.h"
@@ -66,6 +67,27 @@ TEST_F(Flow, StartingShowsTheFirstScreenAndTheMap) {
   EXPECT_FALSE(panel.running(PanelTimer::Quiz)) << "no time limit, no clock";
   EXPECT_FALSE(flow->clockVisible());
   EXPECT_FALSE(flow->minutesTag());
+}
+
+TEST_F(Flow, ThePaceGaugeIsOffWithTheSwitch) {
+  test->setTimeLimit(10);
+  setCommandLine("/b off");
+  start();
+  setCommandLine("");
+  EXPECT_FALSE(flow->showPace());
+  EXPECT_FALSE(flow->paceVisible());
+  EXPECT_TRUE(flow->clockVisible());
+  flow = std::make_unique<TestFlow>(host, panel, answers.saver());
+  EXPECT_TRUE(flow->showPace());
+}
+
+TEST_F(Flow, ABrokenFirstScreenLeavesBackUnusable) {
+  host.canHost = false;
+  boxes.expect("Error: Unable to display that question");
+  start();
+  flow->back();
+  EXPECT_FALSE(test->Secured());
+  EXPECT_EQ(1, flow->CurrentNode());
 }
 
 TEST_F(Flow, WithoutJumpingTheBookmarkHidesAndForwardMovesLeft) {
@@ -295,6 +317,20 @@ TEST_F(Flow, TheClockCountsDownAndEndsTheTestOnce) {
   flow->quizTick();
   EXPECT_EQ(1u, host.performances.size()) << "the end comes once";
   EXPECT_EQ(1u, answers.calls.size());
+}
+
+TEST_F(Flow, ThePaceGaugeFollowsTheSavedAnswers) {
+  test->setTimeLimit(10);
+  start();
+  EXPECT_TRUE(flow->paceVisible());
+  EXPECT_EQ(960, flow->paceGauge().greenWidth);
+  screen(1).answerWith("1", 10);
+  flow->forward();
+  clock.advance(60'000);
+  flow->quizTick();
+  // 10 of 30 marks done after a tenth of the time: 128 x 7 / 30 x sqrt(0.1) ahead.
+  EXPECT_EQ(1031, flow->paceGauge().greenWidth);
+  EXPECT_EQ(1, panel.refreshes[PanelPart::Pace]);
 }
 
 TEST_F(Flow, ANegativeTimeLimitIsNoLimit) {
