@@ -12,6 +12,16 @@ const char* const kPrinterReminder =
     "then\ryou will need to have a printer correctly\rconfigured and connected to your computer.";
 const char* const kPrinterReminderTitle = "Is your printer connected?";
 
+const char* const kProblemIntro =
+    "Because of the problem described below, it has not been possible for you to start answering "
+    "questions using this software. You should take note of what you were doing at the time, and "
+    "consult your teacher, tutor or trainer. If the problem persists you should seek the advice "
+    "of your technical support staff.";
+
+std::string withProblem(const std::string& label, const std::string& problem) {
+  return label + "\r\r" + problem;
+}
+
 bool beginUsable(bool testChosen, const std::string& nameText) {
   return testChosen && nameText.find_first_not_of(' ') != std::string::npos;
 }

@@ -40,6 +40,11 @@ bool printerReminderNeeded(const QFile& test);
 extern const char* const kPrinterReminder;
 extern const char* const kPrinterReminderTitle;
 
+// ShowProblem: the problem frame's label gains the problem under what it held
+// (its design text first), so problems accumulate; the logon stays blocked.
+extern const char* const kProblemIntro;
+std::string withProblem(const std::string& label, const std::string& problem);
+
 // The logon record's text: a new identifier of kind "ANSWERER" followed by the
 // name exactly as typed.
 std::string logonRecordText(const std::string& nameText);

@@ -427,6 +427,8 @@ TEST_F(Logon, AddressBoxKeysAndTheBeginButton) {
   EXPECT_FALSE(addressComplete({"1", "2", "", "4"}));
   EXPECT_EQ("1.2.3.4", dottedAddress({"1", "2", "3", "4"}));
 
+  EXPECT_EQ(std::string(kProblemIntro) + "\r\rERROR: one\r\rERROR: two",
+            withProblem(withProblem(kProblemIntro, "ERROR: one"), "ERROR: two"));
   EXPECT_TRUE(beginUsable(true, " Ann "));
   EXPECT_FALSE(beginUsable(true, "   "));
   EXPECT_FALSE(beginUsable(false, "Ann"));
