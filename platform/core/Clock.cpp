@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 namespace qz {
@@ -19,10 +20,15 @@ const QDate kDayZero(1899, 12, 30);
 class SystemClock final : public Clock {
 public:
   LocalTime now() const override {
-    const QDateTime t = QDateTime::currentDateTime();
-    const QDate d = t.date();
-    const QTime tm = t.time();
-    return LocalTime{d.year(), d.month(), d.day(), tm.hour(), tm.minute(), tm.second(), tm.msec()};
+    // The C library keeps the time zone once read; every answer record asks for the time.
+    using namespace std::chrono;
+    const auto stamp = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(stamp);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto ms = duration_cast<milliseconds>(stamp.time_since_epoch()).count() % 1000;
+    return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                     local.tm_min,         local.tm_sec,     int(ms)};
   }
   std::int64_t tickMs() const override {
     using namespace std::chrono;
