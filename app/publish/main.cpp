@@ -1,8 +1,12 @@
+#include "model/ui/ResourceViews.h"
+#include "model/ui/ScreenForm.h"
 #include "platform/core/Role.h"
 #include "publisher/ui/BasePFrm.h"
 #include "shell/ui/Program.h"
 
 int main(int argc, char** argv) {
   qz::setRole(qz::Role::Publish);
+  qz::installScreenForms();
+  qz::installResourceViews();
   return qz::runProgram(argc, argv, [] { return new qz::BasePFrm; });
 }

@@ -8,6 +8,7 @@
 #include "shell/core/Placement.h"
 
 #include <QGroupBox>
+#include <QPainter>
 #include <QPointer>
 
 #include <map>
@@ -65,6 +66,41 @@ ScreenForm::ScreenForm(const QString& formName, std::string nodeClass,
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   panel_->setPalette(face);
   panel_->hide();
+
+  auto* label = new QLabel(this);
+  label->setObjectName("ALabel");
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  labels_ = std::make_unique<ControlArray<QLabel>>(label);
+  auto* shape = new ShapeControl(this);
+  shape->setObjectName("AShape");
+  shapes_ = std::make_unique<ControlArray<ShapeControl>>(shape, [](const ShapeControl& templ) {
+    auto* copy = new ShapeControl(templ.parentWidget());
+    copy->setObjectName(templ.objectName());
+    return copy;
+  });
+  auto* placeholder = new QLabel(this);
+  placeholder->setObjectName("APlaceholder");
+  placeholder->setTextFormat(Qt::PlainText);
+  placeholder->setWordWrap(true);
+  placeholder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  placeholder->setFrameShape(QFrame::Box);
+  placeholder->setAutoFillBackground(true);
+  placeholders_ = std::make_unique<ControlArray<QLabel>>(placeholder);
+
+  surface_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+  surface_.fill(Qt::transparent);
+}
+
+void ScreenForm::clearSurface() {
+  surface_.fill(Qt::transparent);
+  update();
+}
+
+void ScreenForm::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, surface_);
 }
 
 ScreenForm::~ScreenForm() {

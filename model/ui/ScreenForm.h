@@ -1,11 +1,16 @@
 #pragma once
 
 #include "model/core/ScreenFace.h"
+#include "model/ui/ControlArray.h"
+#include "model/ui/ShapeControl.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QGroupBox;
@@ -52,11 +57,30 @@ public:
   // The hidden frame "Content and marking" that holds the kind's editing controls.
   QGroupBox* editingPanel() const { return panel_; }
 
+  // The controls the stage makes for the items placed on a screen: text
+  // items, shapes, and the designer's labelled placeholders (whose element 0
+  // stands for a live item that draws on the form itself).
+  ControlArray<QLabel>& ALabel() { return *labels_; }
+  ControlArray<ShapeControl>& AShape() { return *shapes_; }
+  ControlArray<QLabel>& APlaceholder() { return *placeholders_; }
+
+  // The form's own drawing (placed pictures): kept until cleared and painted
+  // under every control of the form.
+  QImage& surface() { return surface_; }
+  void clearSurface();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
 private:
   std::string nodeClass_;
   bool attached_ = false;
   Node* node_ = nullptr;
   QGroupBox* panel_;
+  std::unique_ptr<ControlArray<QLabel>> labels_;
+  std::unique_ptr<ControlArray<ShapeControl>> shapes_;
+  std::unique_ptr<ControlArray<QLabel>> placeholders_;
+  QImage surface_;
 };
 
 // How a kind's form is made; registered once per form name from

@@ -68,6 +68,14 @@ QStringList loadedForms() {
   return names;
 }
 
+QList<QWidget*> loadedFormWidgets() {
+  prune();
+  QList<QWidget*> forms;
+  for (const auto& w : gLoaded)
+    forms << w.data();
+  return forms;
+}
+
 QWidget* findForm(const QString& name) {
   prune();
   for (const auto& w : gLoaded) {

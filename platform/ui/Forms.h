@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,8 @@ enum class Placement {
 void loadForm(QWidget& window, const QString& name, Placement placement = Placement::Kept,
               Border border = Border::Sizable);
 QStringList loadedForms();
+// The loaded forms themselves, in load order.
+QList<QWidget*> loadedFormWidgets();
 QWidget* findForm(const QString& name);
 
 // Runs a modal window. Tests install a runner that drives the window and closes it.

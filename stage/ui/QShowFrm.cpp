@@ -1,16 +1,577 @@
 #include "stage/ui/QShowFrm.h"
 
+#include "model/core/HowString.h"
+#include "model/core/Identifiers.h"
+#include "model/core/QFile.h"
+#include "model/core/Resource.h"
+#include "model/ui/ImagePicture.h"
+#include "platform/core/CommonDialog.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Role.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
+#include "shell/core/Settings.h"
+#include "stage/core/AlertCountdown.h"
+#include "stage/ui/FeedbackFrm.h"
+#include "stage/ui/PlacedItems.h"
+#include "stage/ui/QStatusFrm.h"
 
-#include <QMdiArea>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <vector>
 
 namespace qz {
 
-QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea(this)) {
-  loadForm(*this, QStringLiteral("QShowFrm"));
-  setWindowTitle(QStringLiteral("Quenza Receiver"));
+namespace {
+
+QPointer<QShowFrm> gStage;
+ReceiverParts gParts;
+
+constexpr std::uint32_t kButtonFace = 0x8000000F;
+// The text style of a new text item when the setting DefaultFont is empty.
+const char* const kBuiltInTextStyle = "\rFontFace~Arial\rFontSize~10";
+const char* const kNewShapeLines =
+    "\rShapeShape~0\rShapeStyle~1\rShapeWidth~1\rShapeBack~0\rColourLine~0\rColour1~0\rColour2~0";
+
+void setBackground(QWidget& widget, const QColor& colour) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Window, colour);
+  widget.setPalette(palette);
+  widget.setAutoFillBackground(true);
+}
+
+// A placeholder's mouse: the right button's release opens the instance menu
+// for its item, a double click configures the item.
+class PlaceholderMouse final : public QObject {
+public:
+  PlaceholderMouse(QLabel& placeholder, QShowFrm& stage, int index)
+      : QObject(&placeholder), stage_(&stage), index_(index) {
+    placeholder.installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!stage_)
+      return false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::RightButton && !layoutDragging()) {
+        stage_->Tag = QString::number(index_);
+        stage_->instanceMenu()->popup(mouse->globalPosition().toPoint());
+        return true;
+      }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+      stage_->Tag = QString::number(index_);
+      stage_->configureInstance();
+      return true;
+    }
+    return false;
+  }
+
+private:
+  QPointer<QShowFrm> stage_;
+  int index_;
+};
+
+} // namespace
+
+void setReceiverParts(ReceiverParts parts) { gParts = std::move(parts); }
+const ReceiverParts& receiverParts() { return gParts; }
+
+QShowFrm* QShowFrm::current() { return gStage.data(); }
+
+QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(this)) {
+  loadForm(*this, QStringLiteral("QShowFrm"), Placement::Kept,
+           isPublish() ? Border::Fixed : Border::Sizable);
+  gStage = this;
+  setWindowTitle(toQt("Quenza"));
+  area_->setObjectName(QStringLiteral("StageArea"));
+  setBackground(*area_, colorFromBgr(kButtonFace));
   setCentralWidget(area_);
-  resize(800, 600);
+
+  showTimer_.setInterval(1000);
+  connect(&showTimer_, &QTimer::timeout, this, &QShowFrm::showTimerTick);
+  unsize_.setInterval(300);
+  connect(&unsize_, &QTimer::timeout, this, &QShowFrm::unsizeTick);
+  buildMenus();
+
+  previousFeedback_ = setFeedbackPresenter(&FeedbackFrm::present);
+  previousTries_ = setTriesPresenter([this] {
+    if (StagePlayer* panel = player())
+      panel->ShowTries();
+  });
+  previousCountdown_ = setCountdownStarter([this](int seconds, std::function<void()> ended) {
+    startCountdown(seconds, std::move(ended));
+  });
+
+  if (isPublish()) {
+    setFixedSize(kPreviewWidth, kPreviewHeight);
+    return;
+  }
+  setWindowTitle(toQt(programTitle()));
+  setMinimumSize(kReceiverMinWidth, kReceiverMinHeight);
+  resize(kReceiverMinWidth, kReceiverMinHeight);
+  const ReceiverFit fit = fitReceiverStage(width(), height(), StageState::Normal);
+  if (gParts.player) {
+    player_ = gParts.player(*this);
+    if (player_) {
+      playerWidget_ = &player_->panelWidget();
+      host(*playerWidget_);
+      playerWidget_->setGeometry(kPanelLeft, 0, fit.panelWidth, fit.panelHeight);
+      playerWidget_->show();
+    }
+  }
+  status_ = new QStatusFrm(area_);
+  status_->move(0, fit.statusTop);
+  status_->show();
+  status_->SayStatus("Waiting for user...");
+  if (gParts.logon) {
+    logon_ = gParts.logon(*this);
+    if (logon_) {
+      if (logon_->parentWidget() != area_)
+        host(*logon_);
+      setWindowIcon(logon_->windowIcon());
+    }
+  }
+}
+
+QShowFrm::~QShowFrm() {
+  setFeedbackPresenter(std::move(previousFeedback_));
+  setTriesPresenter(std::move(previousTries_));
+  setCountdownStarter(std::move(previousCountdown_));
+  FeedbackFrm::unload();
+}
+
+StagePlayer* QShowFrm::player() const { return playerWidget_ ? player_ : nullptr; }
+
+void QShowFrm::host(QWidget& window) {
+  const QPoint at = window.pos();
+  window.setParent(area_);
+  window.move(at);
+}
+
+bool QShowFrm::showScreen(const NodeRef& screen, bool live) {
+  if (!screen)
+    return false;
+  auto* form = dynamic_cast<ScreenForm*>(screen->Configure());
+  if (!form)
+    return false;
+  if (form->parentWidget() != area_)
+    host(*form);
+  form->move(0, 0);
+  for (ScreenForm* other : area_->findChildren<ScreenForm*>(Qt::FindDirectChildrenOnly)) {
+    if (other != form)
+      other->hide();
+  }
+  form->show();
+  form->lower(); // behind the panel, the status strip and the logon window
+  Child = form;
+  NParent = screen;
+  stopCountdown();
+  ShowInstances(live);
+  screen->Show(live);
+  return true;
+}
+
+void QShowFrm::ShowInstances(bool live) {
+  if (Child && NParent)
+    qz::ShowInstances(*Child, *NParent, live);
+}
+
+QLabel* QShowFrm::NewPlaceholder(int index) {
+  if (!Child)
+    return nullptr;
+  QLabel* placeholder = qz::NewPlaceholder(*Child, index);
+  watchPlaceholder(*placeholder, index);
+  return placeholder;
+}
+
+void QShowFrm::watchPlaceholder(QLabel& placeholder, int index) {
+  if (placeholder.property("watched").toBool())
+    return;
+  placeholder.setProperty("watched", true);
+  new PlaceholderMouse(placeholder, *this, index);
+}
+
+PictureRef QShowFrm::stagePicture() const {
+  if (!Child)
+    return nullptr;
+  return std::make_shared<ImagePicture>(Child->grab().toImage());
+}
+
+CommonDialogService& QShowFrm::CommonDialog1() { return commonDialog(); }
+
+// --- the alert countdown
+
+void QShowFrm::startCountdown(int seconds, std::function<void()> ended) {
+  showTag_ = QString::number(seconds);
+  countdownEnded_ = std::move(ended);
+  showTimer_.start();
+}
+
+void QShowFrm::stopCountdown() {
+  showTimer_.stop();
+  countdownEnded_ = {};
+}
+
+void QShowFrm::showTimerTick() {
+  const CountdownTick tick = countdownTick(fromQt(showTag_));
+  if (!tick.message.empty())
+    msgBox(tick.message);
+  showTag_ = toQt(tick.tag);
+  if (!tick.ended)
+    return;
+  showTimer_.stop();
+  if (isPublish()) {
+    mode_ = NodeMode::Layout;
+    tryOut_->setChecked(false);
+    layout_->setChecked(true);
+    marking_->setChecked(false);
+  }
+  auto ended = std::move(countdownEnded_);
+  countdownEnded_ = {};
+  if (ended)
+    ended();
+}
+
+// --- fitting
+
+void QShowFrm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_)
+    return;
+  shownOnce_ = true;
+  // The saved position stays; the size always starts at the design size.
+  if (isPublish())
+    resize(kPreviewWidth, kPreviewHeight);
+  else
+    resize(kReceiverMinWidth, kReceiverMinHeight);
+}
+
+void QShowFrm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  unsizeTag_ = QStringLiteral("WAIT");
+  unsize_.start();
+}
+
+void QShowFrm::unsizeTick() {
+  if (unsizeTag_ == QStringLiteral("WAIT")) {
+    unsizeTag_ = QStringLiteral("GO");
+    return;
+  }
+  unsize_.stop();
+  fit();
+}
+
+void QShowFrm::fit() {
+  const StageState state = isMinimized()   ? StageState::Minimised
+                           : isMaximized() ? StageState::Maximised
+                                           : StageState::Normal;
+  if (isPublish()) {
+    if (previewNeedsRefit(width(), height(), state))
+      resize(kPreviewWidth, kPreviewHeight);
+    return;
+  }
+  const ReceiverFit f = fitReceiverStage(width(), height(), state);
+  if (f.leaveAlone)
+    return;
+  if (state == StageState::Normal && (f.width != width() || f.height != height()))
+    resize(f.width, f.height);
+  if (playerWidget_)
+    playerWidget_->setGeometry(kPanelLeft, 0, f.panelWidth, f.panelHeight);
+  if (status_)
+    status_->move(0, f.statusTop);
+  if (StagePlayer* panel = player())
+    panel->stageFitted(f);
+  emit fitted(f);
+}
+
+// --- closing
+
+void QShowFrm::closeEvent(QCloseEvent* event) {
+  if (isPublish()) {
+    if (NParent && !NParent->QueryLeave()) {
+      event->ignore();
+      return;
+    }
+    event->accept();
+    return;
+  }
+  if (!closeReceiver()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+bool QShowFrm::closeReceiver() {
+  const bool testLoaded = CurrentQFile() != nullptr;
+  const std::string question =
+      std::string(testLoaded ? "There is a test currently loaded.\r\n" : "") +
+      "Are you sure you want to exit?";
+  if (msgBox(question, Buttons::YesNo, Icon::Exclamation, {}, 2) != Answer::Yes)
+    return false;
+  StagePlayer* panel = player();
+  if (panel && !panel->QueryLeave())
+    return false;
+  // An answer the learner gave on the shown screen is saved as leaving the
+  // screen would save it, before anything is taken down.
+  if (panel && !panel->saveBeforeClose())
+    return false;
+  if (panel) {
+    try {
+      panel->closeSockets();
+    } catch (...) {
+    }
+  }
+  FeedbackFrm::unload();
+  const QList<QWidget*> forms = loadedFormWidgets();
+  std::vector<QPointer<QWidget>> newestFirst(forms.rbegin(), forms.rend());
+  for (const QPointer<QWidget>& form : newestFirst) {
+    if (!form || form == this || form->objectName() == QStringLiteral("BugsForm") ||
+        form->isAncestorOf(this))
+      continue;
+    delete form.data();
+  }
+  if (testLoaded) {
+    DisposeQFile(CurrentQFile().get());
+    NParent.reset();
+    CurrentQFile().reset();
+  }
+  return true;
+}
+
+// --- the designer's menus
+
+void QShowFrm::buildMenus() {
+  fileMenu_ = new QMenu(toQt("&File"), this);
+  nodeMenu_ = new QMenu(toQt("&Node"), this);
+  marking_ = nodeMenu_->addAction(toQt("&Marking and content"));
+  marking_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  layout_ = nodeMenu_->addAction(toQt("&Layout"));
+  layout_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  tryOut_ = nodeMenu_->addAction(toQt("&Try out"));
+  tryOut_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  for (QAction* a : {marking_, layout_, tryOut_})
+    a->setCheckable(true);
+  layout_->setChecked(true);
+  nodeMenu_->addSeparator();
+  QAction* exit = nodeMenu_->addAction(toQt("E&xit configuration"));
+  connect(marking_, &QAction::triggered, this, [this] { chooseNodeMode(NodeMode::Marking); });
+  connect(layout_, &QAction::triggered, this, [this] { chooseNodeMode(NodeMode::Layout); });
+  connect(tryOut_, &QAction::triggered, this, [this] { chooseNodeMode(NodeMode::TryOut); });
+  connect(exit, &QAction::triggered, this, [this] { close(); });
+
+  editMenu_ = new QMenu(toQt("&Edit"), this);
+  QAction* cut = editMenu_->addAction(toQt("Cu&t text"));
+  cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+  QAction* copy = editMenu_->addAction(toQt("&Copy text"));
+  copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+  QAction* paste = editMenu_->addAction(toQt("&Paste text"));
+  paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  grid_ = editMenu_->addAction(toQt("&Grid"));
+  grid_->setCheckable(true);
+  connect(cut, &QAction::triggered, this, [this] { cutText(); });
+  connect(copy, &QAction::triggered, this, [this] { copyText(); });
+  connect(paste, &QAction::triggered, this, [this] { pasteText(); });
+
+  itemsMenu_ = new QMenu(toQt("&Items"), this);
+  QAction* text = itemsMenu_->addAction(toQt("&Text box"));
+  QAction* shape = itemsMenu_->addAction(toQt("&Shape"));
+  connect(text, &QAction::triggered, this, [this] { addStandardItem("TEXT"); });
+  connect(shape, &QAction::triggered, this, [this] { addStandardItem("SHEP"); });
+
+  instanceMenu_ = new QMenu(toQt("Instance"), this);
+  connect(instanceMenu_->addAction(toQt("Bring to front")), &QAction::triggered, this,
+          [this] { bringToFront(); });
+  connect(instanceMenu_->addAction(toQt("Default size")), &QAction::triggered, this,
+          [this] { defaultSize(); });
+  connect(instanceMenu_->addAction(toQt("Duplicate")), &QAction::triggered, this,
+          [this] { duplicateInstance(); });
+  connect(instanceMenu_->addAction(toQt("Configure instance")), &QAction::triggered, this,
+          [this] { configureInstance(); });
+  connect(instanceMenu_->addAction(toQt("Delete instance")), &QAction::triggered, this,
+          [this] { deleteInstance(); });
+
+  // The menus belong to the designer, which neither program opens.
+  for (QMenu* menu : {fileMenu_, nodeMenu_, editMenu_, itemsMenu_, instanceMenu_})
+    menu->menuAction()->setVisible(false);
+}
+
+QAction* QShowFrm::modeAction(NodeMode mode) const {
+  switch (mode) {
+  case NodeMode::Marking:
+    return marking_;
+  case NodeMode::TryOut:
+    return tryOut_;
+  default:
+    return layout_;
+  }
+}
+
+void QShowFrm::chooseNodeMode(NodeMode mode) {
+  const auto showChecks = [this] {
+    marking_->setChecked(mode_ == NodeMode::Marking);
+    layout_->setChecked(mode_ == NodeMode::Layout);
+    tryOut_->setChecked(mode_ == NodeMode::TryOut);
+    itemsMenu_->setEnabled(mode_ == NodeMode::Layout);
+  };
+  if (!Child) {
+    msgBox("There doesn't seem to be a question loaded\rfor configuration at the moment!",
+           Buttons::Ok, Icon::Critical);
+    showChecks();
+    return;
+  }
+  if (mode == mode_ || (NParent && !NParent->QueryLeave())) {
+    showChecks();
+    return;
+  }
+  Child->hideArrayControls();
+  Child->update();
+  showTimer_.stop();
+  mode_ = mode;
+  if (mode == NodeMode::Marking) {
+    setBackground(*Child, colorFromBgr(kButtonFace));
+    Child->editingPanel()->move(4, 4);
+    Child->editingPanel()->show();
+  } else {
+    const bool live = mode == NodeMode::TryOut;
+    setBackground(*Child, Qt::white);
+    Child->editingPanel()->hide();
+    ShowInstances(live);
+    if (NParent)
+      NParent->Show(live);
+  }
+  showChecks();
+}
+
+void QShowFrm::cutText() {
+  QApplication::clipboard()->clear();
+  if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    QApplication::clipboard()->setText(box->selectedText());
+    box->del();
+  }
+}
+
+void QShowFrm::copyText() {
+  QApplication::clipboard()->clear();
+  if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+    QApplication::clipboard()->setText(box->selectedText());
+}
+
+void QShowFrm::pasteText() {
+  if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+    box->insert(QApplication::clipboard()->text());
+}
+
+void QShowFrm::addStandardItem(const std::string& what) {
+  GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
+  if (!items || !Child)
+    return;
+  std::string lines;
+  if (what == "TEXT") {
+    lines = readSetting("Startup", "DefaultFont");
+    if (lines.empty())
+      lines = kBuiltInTextStyle;
+    if (lines[0] != '\r')
+      lines.insert(0, 1, '\r');
+  } else {
+    lines = kNewShapeLines;
+  }
+  const double w = width();
+  const double h = height();
+  const std::string how = howFromPlacement(w / 4, h / 4, w / 2, h / 2) + lines;
+  const int slot = items->Add(what, how);
+  if (slot == 0) {
+    msgBox("Unable to add another item to this node.");
+    return;
+  }
+  if (QLabel* placeholder = NewPlaceholder(slot))
+    ShowStandardItem(*placeholder, what, how, false, slot);
+}
+
+int QShowFrm::instanceIndex() const { return Tag.toInt(); }
+
+void QShowFrm::bringToFront() {
+  GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
+  const int i = instanceIndex();
+  // Element 0 stands for no item: the menu has nothing to act on.
+  if (!items || !Child || i < 1 || items->isBlank(i))
+    return;
+  QLabel* old = Child->APlaceholder()(i);
+  const int j = items->Promote(i);
+  if (j == 0) {
+    msgBox("Unable to comply. Possibly a low-memory situation.");
+    return;
+  }
+  QLabel* placeholder = NewPlaceholder(j);
+  placeholder->setGeometry(old->geometry());
+  placeholder->setText(old->text());
+  placeholder->show();
+  old->hide();
+}
+
+void QShowFrm::defaultSize() {
+  GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
+  const int i = instanceIndex();
+  if (!items || !Child || i < 1 || items->isBlank(i))
+    return;
+  const std::string what = items->What(i);
+  if (what.size() != kJuidLength) {
+    msgBox("Only resources can have default sizes.");
+    return;
+  }
+  const ResourceRef resource = NParent->QParent ? NParent->QParent->Resources.find(what) : nullptr;
+  if (!resource)
+    return;
+  if (resource->isGeneric()) {
+    msgBox("You don't know the default size for this unknown node type.");
+    return;
+  }
+  const auto size = resourceSize_ ? resourceSize_(*resource) : std::nullopt;
+  if (!size)
+    return;
+  QLabel* placeholder = Child->APlaceholder()(i);
+  const QRect old = placeholder->geometry();
+  const int left = old.x() - (size->first - old.width()) / 2;
+  const int top = old.y() - (size->second - old.height()) / 2;
+  placeholder->setGeometry(left, top, size->first, size->second);
+  items->SetHow(i, howFromPlacement(left, top, size->first, size->second));
+}
+
+void QShowFrm::duplicateInstance() { msgBox("Duplication not yet supported"); }
+
+void QShowFrm::configureInstance() {
+  const int i = instanceIndex();
+  if (configureInstance_ && i >= 1)
+    configureInstance_(i);
+}
+
+void QShowFrm::deleteInstance() {
+  GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
+  const int i = instanceIndex();
+  if (!items || !Child || i < 1)
+    return;
+  Child->APlaceholder()(i)->hide();
+  items->Remove(i);
+}
+
+void QShowFrm::setInstanceConfigurer(std::function<void(int)> configure) {
+  configureInstance_ = std::move(configure);
+}
+
+void QShowFrm::setResourceSizeSource(
+    std::function<std::optional<std::pair<int, int>>(const Resource&)> source) {
+  resourceSize_ = std::move(source);
 }
 
 } // namespace qz

@@ -1,20 +1,174 @@
 #pragma once
 
-#include <QMainWindow>
+#include "model/core/Node.h"
+#include "model/core/Picture.h"
+#include "model/core/StageHooks.h"
+#include "model/ui/ScreenForm.h"
+#include "stage/core/StageGeometry.h"
+#include "stage/ui/QStatusFrm.h"
+#include "stage/ui/StagePlayer.h"
 
-class QMdiArea;
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+class QAction;
+class QLabel;
+class QMenu;
 
 namespace qz {
 
-// The stage: the MDI window that shows one screen at a time.
+class CommonDialogService;
+class Resource;
+
+// The stage: the window that hosts one screen form at a time with the items
+// placed on its screen. In the Receiver it is the program's main window: the
+// screen area at the top left, the player panel to its right, the status
+// strip below the screen area and, before a test starts, the logon window. In
+// Publish it is the fixed-size preview of a screen as the learner sees it.
+//
+// Showing a screen always runs in this order: the screen's Configure gives
+// its form; the form is hosted and shown; Child and NParent are set; the
+// alert countdown stops; the placed items are drawn (ShowInstances); then the
+// screen's own Show lays out its controls on top. showScreen() does all of it;
+// the test flow may run the steps itself.
 class QShowFrm : public QMainWindow {
   Q_OBJECT
 public:
   explicit QShowFrm(QWidget* parent = nullptr);
-  QMdiArea* mdiArea() const { return area_; }
+  ~QShowFrm() override;
+
+  // The loaded stage, or nullptr.
+  static QShowFrm* current();
+
+  // The screen form hosted now and the screen it shows.
+  QPointer<ScreenForm> Child;
+  NodeRef NParent;
+  // The number of the placed item whose instance menu is open.
+  QString Tag;
+
+  // The client area in which the stage's windows live.
+  QWidget* clientArea() const { return area_; }
+  // Makes a window a child of the client area (keeps its position).
+  void host(QWidget& window);
+  // Hosts the screen's form at the top left, shows it (hiding other screen
+  // forms), sets Child and NParent, stops the alert countdown, draws the
+  // placed items and lays the screen out. False when the screen gives no form.
+  bool showScreen(const NodeRef& screen, bool live);
+
+  // Draws NParent's placed items on Child.
+  void ShowInstances(bool live);
+  // Element `index` of Child's placeholders, shown in front in the colours of
+  // an inactive title bar; right-clicking it opens the instance menu and a
+  // double click configures the item.
+  QLabel* NewPlaceholder(int index);
+
+  // An image of the stage showing Child as the learner sees it (for printing
+  // a screen's page); empty when nothing is hosted.
+  PictureRef stagePicture() const;
+
+  // The user-alert countdown: 1000 ms, its tag the seconds left.
+  QTimer& ShowTimer() { return showTimer_; }
+  const QString& showTimerTag() const { return showTag_; }
+  void setShowTimerTag(const QString& tag) { showTag_ = tag; }
+  // Starts the countdown; `ended` runs when it ends.
+  void startCountdown(int seconds, std::function<void()> ended);
+  // The resize debounce: 300 ms, its tag "WAIT" or "GO".
+  QTimer& Unsize() { return unsize_; }
+  const QString& unsizeTag() const { return unsizeTag_; }
+  // The program's one file and print dialog.
+  CommonDialogService& CommonDialog1();
+
+  // Receiver: the status strip and the player panel (nullptr until a panel registers).
+  QStatusFrm* statusFrm() const { return status_.data(); }
+  StagePlayer* player() const;
+  QWidget* logonWindow() const { return logon_; }
+
+  // The designer's menus (made visible by no code).
+  QMenu* fileMenu() const { return fileMenu_; }
+  QMenu* nodeMenu() const { return nodeMenu_; }
+  QMenu* editMenu() const { return editMenu_; }
+  QMenu* itemsMenu() const { return itemsMenu_; }
+  QMenu* instanceMenu() const { return instanceMenu_; }
+  enum class NodeMode { Marking, Layout, TryOut };
+  QAction* modeAction(NodeMode mode) const;
+  // "&Marking and content", "&Layout" and "&Try out".
+  void chooseNodeMode(NodeMode mode);
+  QAction* gridAction() const { return grid_; }
+  void cutText();
+  void copyText();
+  void pasteText();
+  // "&Text box" and "&Shape" of the Items menu.
+  void addStandardItem(const std::string& what);
+  // The Instance menu's commands on the item in Tag.
+  void bringToFront();
+  void defaultSize();
+  void duplicateInstance();
+  void configureInstance();
+  void deleteInstance();
+  // Opens the item configuration for a slot (installed by the designer).
+  void setInstanceConfigurer(std::function<void(int slot)> configure);
+  // The size a resource has of its own, in pixels (installed by the resource
+  // kinds); nothing for one without.
+  void
+  setResourceSizeSource(std::function<std::optional<std::pair<int, int>>(const Resource&)> source);
+
+public slots:
+  // One second of the alert countdown.
+  void showTimerTick();
+  // One tick of the resize debounce: the stage is fitted once it has settled.
+  void unsizeTick();
+
+signals:
+  // The Receiver's stage was fitted; logon windows take fit.logonShift.
+  void fitted(const qz::ReceiverFit& fit);
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
 private:
-  QMdiArea* area_;
+  void buildMenus();
+  void fit();
+  void stopCountdown();
+  bool closeReceiver();
+  void watchPlaceholder(QLabel& placeholder, int index);
+  int instanceIndex() const;
+
+  QWidget* area_;
+  QPointer<QStatusFrm> status_;
+  StagePlayer* player_ = nullptr;
+  QPointer<QWidget> playerWidget_;
+  QPointer<QWidget> logon_;
+  QTimer showTimer_;
+  QString showTag_ = QStringLiteral("0");
+  std::function<void()> countdownEnded_;
+  QTimer unsize_;
+  QString unsizeTag_;
+  bool shownOnce_ = false;
+
+  QMenu* fileMenu_ = nullptr;
+  QMenu* nodeMenu_ = nullptr;
+  QMenu* editMenu_ = nullptr;
+  QMenu* itemsMenu_ = nullptr;
+  QMenu* instanceMenu_ = nullptr;
+  QAction* marking_ = nullptr;
+  QAction* layout_ = nullptr;
+  QAction* tryOut_ = nullptr;
+  QAction* grid_ = nullptr;
+  NodeMode mode_ = NodeMode::Layout;
+  std::function<void(int)> configureInstance_;
+  std::function<std::optional<std::pair<int, int>>(const Resource&)> resourceSize_;
+
+  FeedbackPresenter previousFeedback_;
+  TriesPresenter previousTries_;
+  CountdownStarter previousCountdown_;
 };
 
 } // namespace qz

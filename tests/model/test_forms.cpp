@@ -64,8 +64,8 @@ TEST_F(Forms, OneFormPerKindIsFoundAgain) {
   ScreenForm* second = FindScreenForm("NTESTFrm");
   EXPECT_TRUE(second);
   delete second;
-  boxes.expect("Unable to find a form\rcalled 'NMULTIFrm'.");
-  EXPECT_EQ(nullptr, FindScreenForm("NMULTIFrm"));
+  boxes.expect("Unable to find a form\rcalled 'NNOSUCHFrm'.");
+  EXPECT_EQ(nullptr, FindScreenForm("NNOSUCHFrm"));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
 }
 

@@ -1,0 +1,383 @@
+#include "model/core/NMultipleChoice.h"
+
+#include "model/core/BinaryFile.h"
+#include "model/core/ChoiceShuffle.h"
+#include "model/core/FieldIO.h"
+#include "model/core/MessageChannel.h"
+#include "model/core/QFile.h"
+#include "model/core/ScreenPage.h"
+#include "model/core/StageHooks.h"
+#include "platform/core/Error.h"
+#include "platform/core/Messages.h"
+#include "platform/core/PrintTarget.h"
+#include "platform/core/Random.h"
+#include "platform/core/Role.h"
+#include "shell/core/Debug.h"
+#include "shell/core/Log.h"
+#include "shell/core/Settings.h"
+#include "shell/core/Startup.h"
+#include "shell/core/TextUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace qz {
+
+namespace {
+
+constexpr int kMostChoices = 32767; // the count is stored in 16 bits
+
+std::string fiveDigits(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%05d", value);
+  return text;
+}
+
+} // namespace
+
+NMultipleChoice::NMultipleChoice() {
+  record_.left = 120;
+  record_.top = 120;
+  record_.width = 240;
+  record_.height = 240;
+  std::string style = readSetting("Startup", "DefaultFont");
+  if (style.empty())
+    style = kBuiltInChoiceStyle;
+  record_.how = recordText(style);
+  debugSay("initialise node");
+}
+
+NMultipleChoice::~NMultipleChoice() {
+  if (view_)
+    view_->screenGone();
+  debugSay("terminate node");
+}
+
+// --- answer and marking
+
+int NMultipleChoice::answerNumber() const {
+  if (answer_.empty())
+    return 0;
+  const double n = leadingNumber(answer_);
+  return n >= 1 && n <= ChoiceCount() ? int(n) : 0;
+}
+
+void NMultipleChoice::setAnswer(const std::string& answer) {
+  const double n = std::nearbyint(leadingNumber(answer));
+  if (n < 1 || n > ChoiceCount())
+    return;
+  const int k = int(n);
+  answer_ = std::to_string(k);
+  Answervalue_ = choices_[std::size_t(k - 1)].score;
+}
+
+std::int16_t NMultipleChoice::BestAnswerValue() const {
+  std::int16_t best = std::numeric_limits<std::int16_t>::min();
+  for (const ChoiceRecord& c : choices_)
+    best = std::max(best, c.score);
+  return best;
+}
+
+std::int16_t NMultipleChoice::WorstAnswerValue() const {
+  std::int16_t worst = std::numeric_limits<std::int16_t>::max();
+  for (const ChoiceRecord& c : choices_)
+    worst = std::min(worst, c.score);
+  return worst;
+}
+
+// --- choices
+
+ChoiceRecord* NMultipleChoice::current() {
+  return current_ >= 0 && current_ < ChoiceCount() ? &choices_[std::size_t(current_)] : nullptr;
+}
+
+const ChoiceRecord* NMultipleChoice::current() const {
+  return current_ >= 0 && current_ < ChoiceCount() ? &choices_[std::size_t(current_)] : nullptr;
+}
+
+void NMultipleChoice::setCurrentChoice(int n) {
+  if (n >= 1 && n <= ChoiceCount())
+    current_ = n - 1;
+}
+
+std::string NMultipleChoice::ChoiceAnswer() const {
+  const ChoiceRecord* c = current();
+  return c ? recordTextOf(c->answer) : std::string();
+}
+
+void NMultipleChoice::setChoiceAnswer(const std::string& text) {
+  if (ChoiceRecord* c = current())
+    assign(c->answer, recordText(text));
+}
+
+std::string NMultipleChoice::ChoiceFeedback() const {
+  const ChoiceRecord* c = current();
+  return c ? recordTextOf(c->feedback) : std::string();
+}
+
+void NMultipleChoice::setChoiceFeedback(const std::string& text) {
+  if (ChoiceRecord* c = current())
+    assign(c->feedback, recordText(text));
+}
+
+std::string NMultipleChoice::ChoiceScore() const {
+  const ChoiceRecord* c = current();
+  return c ? std::to_string(c->score) : std::string();
+}
+
+void NMultipleChoice::setChoiceScore(const std::string& text) {
+  if (ChoiceRecord* c = current())
+    assign(c->score, leadingInt16(text));
+}
+
+int NMultipleChoice::MakeChoice() {
+  if (ChoiceCount() >= kMostChoices) {
+    msgBox("Unable to create choice (" + std::to_string(err::Overflow) + ")\r" +
+           errorDescription(err::Overflow));
+    return 0;
+  }
+  choices_.emplace_back();
+  noteChange();
+  return ChoiceCount();
+}
+
+void NMultipleChoice::KillChoice() {
+  if (ChoiceCount() <= 1) {
+    msgBox("You cannot delete all the choices!");
+    return;
+  }
+  const auto at = std::size_t(std::clamp(current_, 0, ChoiceCount() - 1));
+  choices_.erase(choices_.begin() + std::ptrdiff_t(at));
+  if (current_ >= ChoiceCount())
+    current_ = ChoiceCount() - 1;
+  noteChange();
+}
+
+// --- question area
+
+std::string NMultipleChoice::Question() const { return recordTextOf(record_.question); }
+void NMultipleChoice::setQuestion(const std::string& text) {
+  assign(record_.question, recordText(text));
+}
+std::string NMultipleChoice::How() const { return recordTextOf(record_.how); }
+void NMultipleChoice::setHow(const std::string& text) { assign(record_.how, recordText(text)); }
+void NMultipleChoice::setShuffle(bool shuffle) {
+  assign(record_.shuffle, std::int16_t(shuffle ? -1 : 0));
+}
+void NMultipleChoice::setLeft(std::int16_t value) { assign(record_.left, value); }
+void NMultipleChoice::setTop(std::int16_t value) { assign(record_.top, value); }
+void NMultipleChoice::setWidth(std::int16_t value) { assign(record_.width, value); }
+void NMultipleChoice::setHeight(std::int16_t value) { assign(record_.height, value); }
+
+// --- copying
+
+std::shared_ptr<Node> NMultipleChoice::Clone(QFile* newParent) const {
+  auto copy = std::make_shared<NMultipleChoice>();
+  if (!cloneCommonInto(*copy, newParent))
+    return nullptr;
+  for (int n = 1; n <= ChoiceCount(); ++n) {
+    current_ = n - 1;
+    if (copy->MakeChoice() == 0)
+      return nullptr;
+    copy->setCurrentChoice(n);
+    copy->setChoiceScore(ChoiceScore());
+    copy->setChoiceAnswer(ChoiceAnswer());
+    copy->setChoiceFeedback(ChoiceFeedback());
+  }
+  copy->setHow(How());
+  copy->setQuestion(Question());
+  copy->setTop(Top());
+  copy->setLeft(left());
+  copy->setWidth(Width());
+  copy->setHeight(Height());
+  copy->setShuffle(Shuffle());
+  copy->setDescription(Description());
+  return copy;
+}
+
+// --- the learner's view
+
+ChoiceLayout NMultipleChoice::liveLayout() {
+  ++showCount_;
+  WriteLog("Showing MULTI question for " + std::to_string(showCount_) + "th time", 3);
+  ChoiceLayout layout;
+  layout.left = record_.left;
+  layout.top = record_.top;
+  layout.width = record_.width;
+  layout.height = record_.height;
+  layout.question = Question();
+  layout.how = How();
+  WriteLog("Question set. Creating shufflefilter", 4);
+  const int n = ChoiceCount();
+  if (n == 0)
+    return layout;
+  std::vector<int> order = storedOrder(n);
+  const bool receiver = isReceiver();
+  if (receiver && n > 1 && Shuffle()) {
+    if (shuffleSeed_ == 0)
+      shuffleSeed_ = drawShuffleSeed();
+    order = shuffledOrder(n, shuffleSeed_);
+  }
+  WriteLog("Displaying options", 4);
+  const int answered = answerNumber();
+  for (const int d : order) {
+    ChoiceRow row;
+    row.choice = d;
+    row.text = recordTextOf(choices_[std::size_t(d - 1)].answer);
+    if (receiver) {
+      row.chosen = answered == d;
+      row.selected = row.chosen;
+    } else {
+      row.selected = choices_[std::size_t(d - 1)].score > 0;
+    }
+    if (row.chosen && QParent && QParent->FeedbackReview() && QParent->Secured())
+      layout.reviewFeedback = d;
+    layout.rows.push_back(std::move(row));
+  }
+  return layout;
+}
+
+std::vector<RowPlace> NMultipleChoice::spreadRows(int regionHeight, int questionTop,
+                                                  int questionHeight,
+                                                  const std::vector<int>& optionHeights) {
+  const int n = int(optionHeights.size());
+  std::vector<RowPlace> places;
+  if (n == 0)
+    return places;
+  const int spare = regionHeight - questionHeight;
+  int y = questionTop + questionHeight;
+  int total = 0;
+  for (const int h : optionHeights) {
+    places.push_back(RowPlace{y - 4, y});
+    total += h;
+    y += h;
+  }
+  const int gap = spare - total;
+  for (int i = 1; i <= n; ++i) {
+    const int shift = int(std::lround(double(gap) * i / n));
+    places[std::size_t(i - 1)].buttonTop += shift;
+    places[std::size_t(i - 1)].optionTop += shift;
+  }
+  return places;
+}
+
+bool NMultipleChoice::Click(int k) {
+  if (!isReceiver())
+    return false;
+  const QFile* test = CurrentQFile().get();
+  if (!test || test->Secured())
+    return false;
+  if (test->Tries() > 0 && Tries >= test->Tries())
+    return false;
+  if (k < 1 || k > ChoiceCount() || answerNumber() == k)
+    return false;
+  setAnswer(std::to_string(k));
+  setAnswerSaved(false);
+  ++Tries;
+  if (view_)
+    view_->showChosen(k);
+  showTries();
+  if (test->FeedbackEach()) {
+    const auto [x, y] = view_ ? view_->choicePoint(k) : std::pair<int, int>{0, 0};
+    Feedback(x, y);
+  }
+  return true;
+}
+
+void NMultipleChoice::FakeAnswer() {
+  if (!isReceiver() || ChoiceCount() == 0)
+    return;
+  const int k = std::min(1 + int(randomSource().next() * ChoiceCount()), ChoiceCount());
+  Click(k);
+}
+
+void NMultipleChoice::Feedback(int xTwips, int yTwips) {
+  const int k = answerNumber();
+  showFeedback(k ? recordTextOf(choices_[std::size_t(k - 1)].feedback) : std::string(), xTwips,
+               yTwips);
+}
+
+// --- records
+
+void NMultipleChoice::writeBody(BinaryFile& file) {
+  file.write(record_.bytes());
+  PutInt16(file, std::int16_t(ChoiceCount()));
+  for (const ChoiceRecord& c : choices_)
+    file.write(c.bytes());
+}
+
+void NMultipleChoice::readBody(BinaryFile& file) {
+  record_ = ScreenRecord::fromBytes(file.readBytes(ScreenRecord::kSize));
+  if (record_.how[0] == '\r')
+    record_.how = record_.how.substr(1) + ' ';
+  const int count = GetInt16(file);
+  choices_.clear();
+  current_ = 0;
+  if (count <= 0)
+    return;
+  if (std::int64_t(count) * std::int64_t(ChoiceRecord::kSize) > file.remaining())
+    throw corruptFile("Too many choices");
+  choices_.reserve(std::size_t(count));
+  for (int i = 0; i < count; ++i)
+    choices_.push_back(ChoiceRecord::fromBytes(file.readBytes(ChoiceRecord::kSize)));
+}
+
+bool NMultipleChoice::sendBody(MessageChannel& channel) {
+  if (!channel.send(record_.bytes()) || !channel.send(fiveDigits(ChoiceCount())))
+    return false;
+  for (const ChoiceRecord& c : choices_) {
+    if (!channel.send(c.bytes()))
+      return false;
+  }
+  return true;
+}
+
+bool NMultipleChoice::receiveBody(MessageChannel& channel) {
+  std::string message;
+  // A message shorter than its record would leave the record half made.
+  if (!channel.receive(message) || message.size() < ScreenRecord::kSize)
+    return false;
+  record_ = ScreenRecord::fromBytes(std::string_view(message).substr(0, ScreenRecord::kSize));
+  if (!channel.receive(message))
+    return false;
+  const double count = std::nearbyint(leadingNumber(message));
+  if (count > kMostChoices)
+    return false;
+  choices_.clear();
+  current_ = 0;
+  for (int i = 0; i < int(count); ++i) {
+    if (!channel.receive(message) || message.size() < ChoiceRecord::kSize)
+      return false;
+    choices_.push_back(
+        ChoiceRecord::fromBytes(std::string_view(message).substr(0, ChoiceRecord::kSize)));
+  }
+  return true;
+}
+
+// --- printing
+
+void NMultipleChoice::printPage(PrintTarget& printer, const Picture* stagePicture) {
+  ScreenPage page;
+  page.title = "Multiple Choice Question: ";
+  page.description = Description();
+  page.pict = Pict;
+  const bool shuffled = Shuffle();
+  page.kindLines = [shuffled](PrintTarget& p, double cx) {
+    PrintAt(p,
+            shuffled ? "Possible responses randomly shuffled" : "Possible responses not shuffled",
+            cx, 40, std::nullopt, std::string("Centre"));
+    p.setFontBold(true);
+    PrintAt(p, "Feedback and scoring", cx, 50, std::nullopt, std::string("Centre"));
+    p.setFontBold(false);
+  };
+  std::vector<PageItem> items;
+  for (const ChoiceRecord& c : choices_)
+    items.push_back(PageItem{recordTextOf(c.answer),
+                             "(" + std::to_string(c.score) + ")" + recordTextOf(c.feedback)});
+  page.items = std::move(items);
+  printScreenPage(printer, page, stagePicture);
+}
+
+} // namespace qz

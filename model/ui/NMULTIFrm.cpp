@@ -1,0 +1,410 @@
+#include "model/ui/NMULTIFrm.h"
+
+#include "model/ui/FormControls.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/Messages.h"
+#include "platform/ui/Colors.h"
+#include "shell/core/Log.h"
+#include "shell/core/Placement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace qz {
+
+namespace {
+
+constexpr int kOptionIndent = 48; // the choice text starts this far right of its button
+constexpr int kTextWidth = 255;
+const char* const kTag = "Tag";
+const char* const kChosen = "CHOSEN";
+
+// Width of a label that wraps at `width` and grows downwards to fit its text.
+void fitLabel(QLabel& label, int width) {
+  label.resize(width, std::max(label.heightForWidth(width), 0));
+}
+
+std::string timeText() {
+  const LocalTime t = clock().now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return text;
+}
+
+// Calls `on` when the watched widget is shown.
+class ShowWatcher final : public QObject {
+public:
+  ShowWatcher(QWidget& watched, std::function<void()> on) : QObject(&watched), on_(std::move(on)) {
+    watched.installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      on_();
+    return false;
+  }
+
+private:
+  std::function<void()> on_;
+};
+
+} // namespace
+
+QPixmap choiceButtonPicture(bool selected) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ring = selected ? QColor(0x1f, 0x5f, 0xae) : QColor(0x76, 0x76, 0x76);
+  p.setPen(QPen(ring, 1.5));
+  p.setBrush(Qt::white);
+  p.drawEllipse(QRectF(2, 2, 16, 16));
+  if (selected) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(ring);
+    p.drawEllipse(QRectF(6, 6, 8, 8));
+  }
+  return pixmap;
+}
+
+NMULTIFrm::NMULTIFrm() : ScreenForm("NMULTIFrm", "NMultipleChoice", "NMULTIFrm initialize") {
+  selected_ = choiceButtonPicture(true);
+  plain_ = choiceButtonPicture(false);
+
+  auto* region = new QLabel(toQt("Region in which to show the multiple choice question"), this);
+  region->setObjectName("ARegion");
+  region->setFrameShape(QFrame::Box);
+  region->setWordWrap(true);
+  region->setAlignment(Qt::AlignCenter);
+  region_ = std::make_unique<ControlArray<QLabel>>(region);
+
+  auto* question = new QLabel(this);
+  question->setObjectName("AQuestion");
+  question->setTextFormat(Qt::PlainText);
+  question->setWordWrap(true);
+  question->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  question_ = std::make_unique<ControlArray<QLabel>>(question);
+
+  auto* button = new ClickableLabel(this);
+  button->setObjectName("AButton");
+  button->setPixmap(plain_);
+  button->resize(plain_.size());
+  button->setCursor(Qt::PointingHandCursor);
+  button->setAccessibleName(toQt("Choose this answer"));
+  buttons_ = std::make_unique<ControlArray<ClickableLabel>>(button);
+
+  auto* option = new ClickableLabel(this);
+  option->setObjectName("AnOption");
+  option->setTextFormat(Qt::PlainText);
+  option->setWordWrap(true);
+  option->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  option->setCursor(Qt::PointingHandCursor);
+  options_ = std::make_unique<ControlArray<ClickableLabel>>(option);
+
+  selectedPic_ = new QLabel(this);
+  selectedPic_->setObjectName("SelectedPic");
+  selectedPic_->setPixmap(selected_);
+  selectedPic_->hide();
+
+  buildEditor();
+}
+
+NMULTIFrm::~NMULTIFrm() {
+  if (shown_)
+    shown_->setView(nullptr);
+}
+
+// --- the views
+
+void NMULTIFrm::showNode(Node& node, bool live) {
+  auto* screen = dynamic_cast<NMultipleChoice*>(&node);
+  if (!screen)
+    return;
+  if (live)
+    showLive(*screen);
+  else
+    showRegion(*screen);
+}
+
+void NMULTIFrm::showRegion(NMultipleChoice& screen) {
+  QLabel* region = ARegion()(0);
+  region->raise();
+  region->show();
+  QPalette palette = region->palette();
+  palette.setColor(QPalette::WindowText, colorFromBgr(0x80000008));
+  region->setPalette(palette);
+  region->setGeometry(screen.left(), screen.Top(), screen.Width(), screen.Height());
+}
+
+void NMULTIFrm::showLive(NMultipleChoice& screen) {
+  if (shown_ != &screen) {
+    if (shown_)
+      shown_->setView(nullptr);
+    shown_ = &screen;
+  }
+  screen.setView(this);
+  const ChoiceLayout layout = screen.liveLayout();
+
+  QLabel* question = AQuestion()(0);
+  question->move(layout.left, layout.top);
+  question->clear();
+  question->resize(8, 8);
+  ApplyFont(*question, layout.how);
+  question->setText(toQt(layout.question));
+  fitLabel(*question, layout.width);
+  question->show();
+  question->raise();
+
+  const int n = int(layout.rows.size());
+  std::vector<int> heights;
+  for (const ChoiceRow& row : layout.rows) {
+    const int d = row.choice;
+    if (d > TopControl)
+      WriteLog("Loading controls for NMULTI " + std::to_string(d), 4);
+    ClickableLabel* button = AButton()(d);
+    ClickableLabel* option = AnOption()(d);
+    if (!button->property("wired").toBool()) {
+      button->setProperty("wired", true);
+      connect(button, &ClickableLabel::clicked, this, [this, d] { choiceClicked(d); });
+      connect(option, &ClickableLabel::clicked, this, [this, d] { choiceClicked(d); });
+    }
+    WriteLog("Applying font " + layout.how, 4);
+    ApplyFont(*option, layout.how);
+    button->setProperty(kTag, row.chosen ? QString(kChosen) : QString::number(n));
+    setButtonPicture(*button, row.selected);
+    button->setAccessibleDescription(toQt(row.text));
+    WriteLog("Setting position B", 4);
+    option->clear();
+    option->resize(8, 8);
+    option->setText(toQt(row.text));
+    fitLabel(*option, layout.width - kOptionIndent);
+    heights.push_back(option->height());
+  }
+  // Rows of an earlier screen with more choices (or with any, when this one
+  // has none) must not stay on show.
+  AButton().hideFrom(n + 1);
+  AnOption().hideFrom(n + 1);
+  shownRows_ = n;
+  if (n == 0)
+    return;
+
+  WriteLog("Tweaking positions", 4);
+  const std::vector<RowPlace> places =
+      NMultipleChoice::spreadRows(layout.height, question->y(), question->height(), heights);
+  for (int i = 0; i < n; ++i) {
+    const int d = layout.rows[std::size_t(i)].choice;
+    ClickableLabel* button = AButton()(d);
+    ClickableLabel* option = AnOption()(d);
+    option->move(layout.left + kOptionIndent, places[std::size_t(i)].optionTop);
+    button->move(layout.left, places[std::size_t(i)].buttonTop);
+    option->show();
+    option->raise();
+    button->show();
+    button->raise();
+  }
+  if (layout.reviewFeedback) {
+    const auto [x, y] = choicePoint(layout.reviewFeedback);
+    screen.Feedback(x, y);
+  }
+  TopControl = std::max(TopControl, n);
+}
+
+void NMULTIFrm::setButtonPicture(QLabel& button, bool selected) {
+  button.setPixmap(selected ? selectedPic_->pixmap() : AButton().templ()->pixmap());
+  button.resize(button.pixmap().size());
+}
+
+bool NMULTIFrm::showsSelected(int choice) {
+  return AButton()(choice)->pixmap().cacheKey() == selectedPic_->pixmap().cacheKey();
+}
+
+QString NMULTIFrm::tagOf(const QWidget& button) { return button.property(kTag).toString(); }
+
+void NMULTIFrm::choiceClicked(int choice) {
+  if (shown_)
+    shown_->Click(choice);
+}
+
+void NMULTIFrm::showChosen(int choice) {
+  for (int i = 1; i <= shownRows_; ++i) {
+    ClickableLabel* button = AButton()(i);
+    const bool chosen = i == choice;
+    setButtonPicture(*button, chosen);
+    button->setProperty(kTag, chosen ? QString(kChosen) : QString::number(shownRows_));
+  }
+}
+
+std::pair<int, int> NMULTIFrm::choicePoint(int choice) const {
+  const QPoint at = buttons_->exists(choice) ? (*buttons_)(choice)->mapToGlobal(QPoint(0, 0))
+                                             : mapToGlobal(QPoint(0, 0));
+  return {at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel};
+}
+
+void NMULTIFrm::screenGone() { shown_ = nullptr; }
+
+// --- the editor
+
+void NMULTIFrm::buildEditor() {
+  QGroupBox* panel = editingPanel();
+  panel->resize(width() - 8, height() - 8);
+  auto* layout = new QVBoxLayout(panel);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+
+  description_ = new QLineEdit(panel);
+  description_->setObjectName("InputDescription");
+  form->addRow(toQt("Description"), description_);
+  questionBox_ = new QLineEdit(panel);
+  questionBox_->setObjectName("Question");
+  questionBox_->setMaxLength(kTextWidth);
+  form->addRow(toQt("Question"), questionBox_);
+  shuffle_ = new QCheckBox(toQt("Shuffle the choices for each learner"), panel);
+  shuffle_->setObjectName("ShuffleCheck");
+  form->addRow(QString(), shuffle_);
+  combo_ = new QComboBox(panel);
+  combo_->setObjectName("ChoiceCombo");
+  combo_->addItem(toQt("Add another choice"));
+  combo_->setCurrentIndex(-1);
+  form->addRow(toQt("Choices"), combo_);
+
+  choiceFrame_ = new QGroupBox(toQt("Current Choice"), panel);
+  choiceFrame_->setObjectName("CurrentChoice");
+  choiceFrame_->setEnabled(false);
+  auto* choiceForm = new QFormLayout(choiceFrame_);
+  answerBox_ = new QLineEdit(choiceFrame_);
+  answerBox_->setObjectName("ChoiceAnswer");
+  answerBox_->setMaxLength(kTextWidth);
+  choiceForm->addRow(toQt("Answer"), answerBox_);
+  feedbackBox_ = new QLineEdit(choiceFrame_);
+  feedbackBox_->setObjectName("ChoiceFeedback");
+  feedbackBox_->setMaxLength(kTextWidth);
+  choiceForm->addRow(toQt("Feedback"), feedbackBox_);
+  scoreBox_ = new QLineEdit(toQt("0"), choiceFrame_);
+  scoreBox_->setObjectName("ChoiceScore");
+  scoreBox_->setMaxLength(4);
+  choiceForm->addRow(toQt("Score"), scoreBox_);
+  deleteButton_ = new QPushButton(toQt("Delete Choice"), choiceFrame_);
+  deleteButton_->setObjectName("DeleteChoice");
+  deleteButton_->setEnabled(false);
+  choiceForm->addRow(QString(), deleteButton_);
+  layout->addWidget(choiceFrame_);
+  layout->addStretch();
+
+  connect(description_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (NMultipleChoice* s = editedScreen())
+      s->setDescription(fromQt(text));
+  });
+  connect(questionBox_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (NMultipleChoice* s = editedScreen())
+      s->setQuestion(fromQt(text));
+  });
+  connect(shuffle_, &QCheckBox::clicked, this, [this](bool ticked) {
+    if (NMultipleChoice* s = editedScreen())
+      s->setShuffle(ticked);
+  });
+  const auto writeAnswer = [this] {
+    if (NMultipleChoice* s = editedScreen()) {
+      s->setCurrentChoice(combo_->currentIndex());
+      s->setChoiceAnswer(fromQt(answerBox_->text()));
+    }
+  };
+  connect(answerBox_, &QLineEdit::textEdited, this, writeAnswer);
+  connect(answerBox_, &QLineEdit::editingFinished, this, writeAnswer);
+  const auto writeFeedback = [this] {
+    if (NMultipleChoice* s = editedScreen()) {
+      s->setCurrentChoice(combo_->currentIndex());
+      s->setChoiceFeedback(fromQt(feedbackBox_->text()));
+    }
+  };
+  connect(feedbackBox_, &QLineEdit::textEdited, this, writeFeedback);
+  connect(feedbackBox_, &QLineEdit::editingFinished, this, writeFeedback);
+  connect(scoreBox_, &QLineEdit::textEdited, this, [this] {
+    applyScoreBox(*scoreBox_);
+    if (NMultipleChoice* s = editedScreen())
+      s->setChoiceScore(fromQt(scoreBox_->text()));
+  });
+  connect(combo_, &QComboBox::activated, this, [this](int index) { chooseComboEntry(index); });
+  connect(deleteButton_, &QPushButton::clicked, this, [this] { deleteChoiceClicked(); });
+  new ShowWatcher(*panel, [this] { fillEditingControls(); });
+}
+
+NMultipleChoice* NMULTIFrm::editedScreen() const {
+  return attached() ? dynamic_cast<NMultipleChoice*>(attachedNode()) : nullptr;
+}
+
+void NMULTIFrm::fillEditingControls() {
+  NMultipleChoice* s = editedScreen();
+  if (!s)
+    return;
+  description_->setText(toQt(s->Description()));
+  questionBox_->setText(toQt(s->Question()));
+  shuffle_->setChecked(s->Shuffle());
+  while (combo_->count() > 1)
+    combo_->removeItem(combo_->count() - 1);
+  const int current = s->currentChoice();
+  for (int n = 1; n <= s->ChoiceCount(); ++n) {
+    s->setCurrentChoice(n);
+    const std::string text = s->ChoiceAnswer();
+    combo_->addItem(toQt(text.empty() ? "Choice " + std::to_string(n) : text));
+  }
+  s->setCurrentChoice(current);
+  combo_->setCurrentIndex(-1);
+  choiceFrame_->setEnabled(false);
+  deleteButton_->setEnabled(false);
+}
+
+void NMULTIFrm::chooseComboEntry(int index) {
+  NMultipleChoice* s = editedScreen();
+  if (!s || index < 0 || index >= combo_->count())
+    return;
+  choiceFrame_->setEnabled(true);
+  if (index == 0) {
+    combo_->addItem(toQt("New Choice (" + timeText() + ")"));
+    if (s->MakeChoice() != combo_->count() - 1)
+      msgBox("Internal consistency failure in choice maker.\rThis file may become, or may have "
+             "become damaged.");
+    index = combo_->count() - 1;
+  }
+  combo_->setCurrentIndex(index);
+  s->setCurrentChoice(index);
+  answerBox_->setText(toQt(s->ChoiceAnswer()));
+  feedbackBox_->setText(toQt(s->ChoiceFeedback()));
+  scoreBox_->setText(toQt(s->ChoiceScore()));
+  applyScoreBox(*scoreBox_);
+  deleteButton_->setEnabled(s->ChoiceCount() > 1);
+}
+
+void NMULTIFrm::deleteChoiceClicked() {
+  NMultipleChoice* s = editedScreen();
+  if (!s)
+    return;
+  if (msgBox("Really delete this choice?\rYou cannot undo this operation.", Buttons::YesNo,
+             Icon::Exclamation) != Answer::Yes)
+    return;
+  const int index = combo_->currentIndex();
+  if (index > 0)
+    combo_->removeItem(index);
+  s->setCurrentChoice(index);
+  s->KillChoice();
+  combo_->setCurrentIndex(-1);
+  choiceFrame_->setEnabled(false);
+  deleteButton_->setEnabled(false);
+  answerBox_->clear();
+  feedbackBox_->clear();
+  scoreBox_->setText(toQt("0"));
+  applyScoreBox(*scoreBox_);
+}
+
+} // namespace qz

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "model/core/NMultipleChoice.h"
+#include "model/ui/ClickableLabel.h"
+#include "model/ui/ControlArray.h"
+#include "model/ui/ScreenForm.h"
+
+#include <QPixmap>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace qz {
+
+// The multiple-choice screen's form: the face the stage shows (the question,
+// a button and a text per choice, laid out as the screen decides) and, in the
+// designer, its editor. Clicks on a choice's button or text go to the screen,
+// which decides whether they count.
+class NMULTIFrm final : public ScreenForm, public ChoiceView {
+  Q_OBJECT
+public:
+  NMULTIFrm();
+  ~NMULTIFrm() override;
+
+  // live False: the region box of the layout view; True: the learner's view.
+  void showNode(Node& node, bool live) override;
+
+  void showChosen(int choice) override;
+  std::pair<int, int> choicePoint(int choice) const override;
+  void screenGone() override;
+
+  // The display controls (element 0 of each is the hidden template).
+  ControlArray<QLabel>& AQuestion() { return *question_; }
+  ControlArray<ClickableLabel>& AButton() { return *buttons_; }
+  ControlArray<ClickableLabel>& AnOption() { return *options_; }
+  ControlArray<QLabel>& ARegion() { return *region_; }
+  // A button's tag: "CHOSEN" for the learner's answer, else the number of choices shown.
+  static QString tagOf(const QWidget& button);
+  // The pictures of a chosen and of a plain choice button.
+  const QPixmap& selectedPicture() const { return selected_; }
+  const QPixmap& plainPicture() const { return plain_; }
+  bool showsSelected(int choice);
+  // The screen shown to the learner now (nullptr before the first showing).
+  NMultipleChoice* shownScreen() const { return shown_; }
+
+  // The editing controls of "Content and marking".
+  QLineEdit* InputDescription() const { return description_; }
+  QLineEdit* QuestionBox() const { return questionBox_; }
+  QCheckBox* ShuffleCheck() const { return shuffle_; }
+  QComboBox* ChoiceCombo() const { return combo_; }
+  QGroupBox* CurrentChoiceFrame() const { return choiceFrame_; }
+  QLineEdit* ChoiceAnswer() const { return answerBox_; }
+  QLineEdit* ChoiceFeedback() const { return feedbackBox_; }
+  QLineEdit* ChoiceScore() const { return scoreBox_; }
+  QPushButton* DeleteChoice() const { return deleteButton_; }
+  // Fills the editing controls from the attached screen (when the panel shows).
+  void fillEditingControls();
+  // A click on an entry of ChoiceCombo (0 adds a choice).
+  void chooseComboEntry(int index);
+  void deleteChoiceClicked();
+
+private:
+  void showRegion(NMultipleChoice& screen);
+  void showLive(NMultipleChoice& screen);
+  void choiceClicked(int choice);
+  void setButtonPicture(QLabel& button, bool selected);
+  NMultipleChoice* editedScreen() const;
+  void buildEditor();
+
+  std::unique_ptr<ControlArray<QLabel>> question_;
+  std::unique_ptr<ControlArray<ClickableLabel>> buttons_;
+  std::unique_ptr<ControlArray<ClickableLabel>> options_;
+  std::unique_ptr<ControlArray<QLabel>> region_;
+  QLabel* selectedPic_ = nullptr; // the hidden picture of a chosen button
+  QPixmap selected_;
+  QPixmap plain_;
+  NMultipleChoice* shown_ = nullptr;
+  int shownRows_ = 0;
+
+  QLineEdit* description_ = nullptr;
+  QLineEdit* questionBox_ = nullptr;
+  QCheckBox* shuffle_ = nullptr;
+  QComboBox* combo_ = nullptr;
+  QGroupBox* choiceFrame_ = nullptr;
+  QLineEdit* answerBox_ = nullptr;
+  QLineEdit* feedbackBox_ = nullptr;
+  QLineEdit* scoreBox_ = nullptr;
+  QPushButton* deleteButton_ = nullptr;
+};
+
+// The pictures of a choice button, drawn here (size 20 by 20 pixels).
+QPixmap choiceButtonPicture(bool selected);
+
+} // namespace qz

@@ -1,0 +1,262 @@
+// The multiple-choice form: the learner's view laid out as the screen
+// decides, clicks forwarded to the screen, the layout view, the editor and the
+// printed page.
+
+#include "RoleScope.h"
+#include "model/core/ChoiceShuffle.h"
+#include "model/core/NMultipleChoice.h"
+#include "model/core/QFile.h"
+#include "model/core/StageHooks.h"
+#include "model/ui/ImagePicture.h"
+#include "model/ui/NMULTIFrm.h"
+#include "platform/ui/QtPrintTarget.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/ScriptedRandom.h"
+#include "testsupport/core/TempDir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+void click(QWidget& widget) {
+  const QPointF at(2, 2);
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &release);
+}
+
+std::shared_ptr<NMultipleChoice> screenOf(QFile* set, std::vector<std::string> answers) {
+  auto screen = std::make_shared<NMultipleChoice>();
+  screen->QParent = set;
+  screen->setDescription("Sums");
+  screen->setQuestion("What & why?");
+  screen->setLeft(20);
+  screen->setTop(40);
+  screen->setWidth(400);
+  screen->setHeight(300);
+  int score = 5;
+  for (const std::string& text : answers) {
+    screen->setCurrentChoice(screen->MakeChoice());
+    screen->setChoiceAnswer(text);
+    screen->setChoiceFeedback("About " + text);
+    screen->setChoiceScore(std::to_string(score));
+    score -= 4;
+  }
+  return screen;
+}
+
+class MultipleChoiceForm : public ::testing::Test {
+protected:
+  MultipleChoiceForm() {
+    CurrentQFile() = test;
+    test->setTries(0);
+  }
+  ~MultipleChoiceForm() override { CurrentQFile().reset(); }
+  void show(NMultipleChoice& screen, bool live = true) {
+    ASSERT_TRUE(form.Attach(screen));
+    form.showNode(screen, live);
+  }
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::RoleScope role{Role::Receiver};
+  QFileRef test = std::make_shared<QFile>();
+  NMULTIFrm form;
+};
+
+TEST_F(MultipleChoiceForm, TheLearnersViewStacksTheChoicesDownTheRegion) {
+  auto screen = screenOf(test.get(), {"Alpha & Omega", "<b>Beta</b>", "Gamma"});
+  show(*screen);
+  QLabel* question = form.AQuestion()(0);
+  EXPECT_EQ("What & why?", question->text());
+  EXPECT_EQ(QPoint(20, 40), question->pos());
+  EXPECT_EQ(400, question->width());
+  EXPECT_FALSE(question->isHidden());
+  EXPECT_EQ("Alpha & Omega", form.AnOption()(1)->text());
+  EXPECT_EQ("<b>Beta</b>", form.AnOption()(2)->text());
+  EXPECT_EQ(Qt::PlainText, form.AnOption()(2)->textFormat());
+  int previousTop = question->y() + question->height();
+  for (int d = 1; d <= 3; ++d) {
+    QLabel* option = form.AnOption()(d);
+    QLabel* button = form.AButton()(d);
+    EXPECT_FALSE(option->isHidden());
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_EQ(68, option->x());
+    EXPECT_EQ(352, option->width());
+    EXPECT_EQ(20, button->x());
+    EXPECT_EQ(option->y() - 4, button->y());
+    EXPECT_GT(option->y(), previousTop);
+    previousTop = option->y();
+    EXPECT_EQ("3", NMULTIFrm::tagOf(*button));
+    EXPECT_FALSE(form.showsSelected(d));
+  }
+  QLabel* last = form.AnOption()(3);
+  EXPECT_EQ(340, last->y() + last->height()); // the region's foot
+  EXPECT_EQ(3, form.TopControl);
+  EXPECT_EQ("Arial", form.AnOption()(1)->font().family());
+}
+
+TEST_F(MultipleChoiceForm, ClicksOnButtonsAndTextsAnswerUnderTheRules) {
+  test->setTries(2);
+  auto screen = screenOf(test.get(), {"One", "Two", "Three"});
+  int triesShown = 0;
+  setTriesPresenter([&] { ++triesShown; });
+  show(*screen);
+  click(*form.AnOption()(2));
+  EXPECT_EQ("2", screen->Answer());
+  EXPECT_EQ(1, screen->Answervalue());
+  EXPECT_EQ(1, triesShown);
+  EXPECT_TRUE(form.showsSelected(2));
+  EXPECT_EQ("CHOSEN", NMULTIFrm::tagOf(*form.AButton()(2)));
+  EXPECT_EQ("3", NMULTIFrm::tagOf(*form.AButton()(1)));
+  click(*form.AButton()(2)); // the chosen one again
+  EXPECT_EQ(1, screen->Tries);
+  click(*form.AButton()(3));
+  EXPECT_EQ("3", screen->Answer());
+  EXPECT_FALSE(form.showsSelected(2));
+  EXPECT_TRUE(form.showsSelected(3));
+  click(*form.AButton()(1)); // two tries used
+  EXPECT_EQ("3", screen->Answer());
+  EXPECT_EQ(2, screen->Tries);
+  EXPECT_EQ(2, triesShown);
+  setTriesPresenter({});
+
+  // Shown again, the chosen state comes back from the answer.
+  show(*screen);
+  EXPECT_TRUE(form.showsSelected(3));
+  EXPECT_EQ("CHOSEN", NMULTIFrm::tagOf(*form.AButton()(3)));
+}
+
+TEST_F(MultipleChoiceForm, AShuffledScreenShowsTheSameOrderEachTime) {
+  auto screen = screenOf(test.get(), {"a", "b", "c", "d", "e"});
+  screen->setShuffle(true);
+  test::ScriptedRandom random({0.25});
+  const auto shownOrder = [this] {
+    std::vector<std::pair<int, int>> tops;
+    for (int d = 1; d <= 5; ++d)
+      tops.emplace_back(form.AnOption()(d)->y(), d);
+    std::sort(tops.begin(), tops.end());
+    std::vector<int> order;
+    for (const auto& t : tops)
+      order.push_back(t.second);
+    return order;
+  };
+  show(*screen);
+  const std::vector<int> first = shownOrder();
+  EXPECT_EQ(shuffledOrder(5, 8192), first);
+  show(*screen);
+  EXPECT_EQ(first, shownOrder());
+}
+
+TEST_F(MultipleChoiceForm, RowsOfAnEarlierScreenDoNotStayOnShow) {
+  auto four = screenOf(test.get(), {"a", "b", "c", "d"});
+  auto two = screenOf(test.get(), {"x", "y"});
+  auto none = screenOf(test.get(), {});
+  show(*four);
+  show(*two);
+  EXPECT_FALSE(form.AnOption()(2)->isHidden());
+  EXPECT_TRUE(form.AnOption()(3)->isHidden());
+  EXPECT_TRUE(form.AButton()(4)->isHidden());
+  EXPECT_EQ(4, form.TopControl);
+  show(*none);
+  EXPECT_TRUE(form.AnOption()(1)->isHidden());
+  EXPECT_FALSE(form.AQuestion()(0)->isHidden());
+}
+
+TEST_F(MultipleChoiceForm, ThePublishersPreviewMarksTheChoicesThatScore) {
+  test::RoleScope publish(Role::Publish);
+  auto screen = screenOf(test.get(), {"a", "b", "c"}); // scores 5, 1, -3
+  show(*screen);
+  EXPECT_TRUE(form.showsSelected(1));
+  EXPECT_TRUE(form.showsSelected(2));
+  EXPECT_FALSE(form.showsSelected(3));
+  click(*form.AButton()(3)); // the preview takes no answers
+  EXPECT_EQ("", screen->Answer());
+}
+
+TEST_F(MultipleChoiceForm, TheLayoutViewShowsTheRegion) {
+  auto screen = screenOf(test.get(), {"a"});
+  show(*screen, false);
+  QLabel* region = form.ARegion()(0);
+  EXPECT_FALSE(region->isHidden());
+  EXPECT_EQ(QRect(20, 40, 400, 300), region->geometry());
+  EXPECT_EQ("Region in which to show the multiple choice question", region->text());
+  EXPECT_TRUE(form.AQuestion()(0)->isHidden());
+}
+
+TEST_F(MultipleChoiceForm, TheViewForgetsAScreenThatGoes) {
+  auto screen = screenOf(test.get(), {"a"});
+  show(*screen);
+  EXPECT_EQ(screen.get(), form.shownScreen());
+  screen.reset();
+  EXPECT_EQ(nullptr, form.shownScreen());
+  click(*form.AButton()(1)); // nothing to answer
+}
+
+TEST_F(MultipleChoiceForm, TheEditorAddsAndDeletesChoices) {
+  test::RoleScope publish(Role::Publish);
+  auto screen = screenOf(test.get(), {"a", "b"});
+  ASSERT_TRUE(form.Attach(*screen));
+  form.fillEditingControls();
+  EXPECT_EQ("What & why?", form.QuestionBox()->text());
+  EXPECT_EQ(3, form.ChoiceCombo()->count());
+  EXPECT_EQ("Add another choice", form.ChoiceCombo()->itemText(0));
+  form.chooseComboEntry(0);
+  EXPECT_EQ(3, screen->ChoiceCount());
+  EXPECT_EQ("New Choice (09:26:53)", form.ChoiceCombo()->itemText(3));
+  EXPECT_TRUE(form.CurrentChoiceFrame()->isEnabled());
+  EXPECT_EQ("0", form.ChoiceScore()->text());
+  form.chooseComboEntry(1);
+  EXPECT_EQ("a", form.ChoiceAnswer()->text());
+  EXPECT_EQ("5", form.ChoiceScore()->text());
+  EXPECT_TRUE(form.DeleteChoice()->isEnabled());
+  form.ChoiceScore()->setText("250");
+  emit form.ChoiceScore()->textEdited("250");
+  EXPECT_EQ("100", form.ChoiceScore()->text());
+  EXPECT_EQ("100", screen->ChoiceScore());
+  boxes.expect("Really delete this choice?\rYou cannot undo this operation.", Answer::Yes);
+  form.deleteChoiceClicked();
+  EXPECT_EQ(Buttons::YesNo, boxes.last().buttons);
+  EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+  EXPECT_EQ(2, screen->ChoiceCount());
+  screen->setCurrentChoice(1);
+  EXPECT_EQ("b", screen->ChoiceAnswer());
+  EXPECT_FALSE(form.CurrentChoiceFrame()->isEnabled());
+  EXPECT_EQ("", form.ChoiceAnswer()->text());
+}
+
+TEST_F(MultipleChoiceForm, PrintMeMakesAPageThatReadsBack) {
+  test::RoleScope publish(Role::Publish);
+  auto screen = screenOf(test.get(), {"Alpha", "Beta"});
+  show(*screen);
+  const ImagePicture stage(form.grab().toImage());
+  test::TempDir dir;
+  const std::string pdf = dir.file("page.pdf");
+  QtPrinterFactory printers;
+  printers.setPdfOutput(pdf);
+  auto printer = printers.open("Screen");
+  ASSERT_TRUE(printer);
+  screen->PrintMe(*printer, &stage);
+  printer->endDoc();
+  const std::string text = test::pdfText(pdf);
+  for (const char* expected :
+       {"Multiple Choice Question: Sums", "Printed from Quenza Publisher (1.1.21)",
+        "Possible responses not shuffled", "Feedback and scoring", "Alpha", "(5)About Alpha",
+        "Beta", "(1)About Beta"})
+    EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
+}
+
+} // namespace
+} // namespace qz
