@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <cmath>
 #include <vector>
 
 namespace qz {
@@ -487,9 +488,12 @@ void QShowFrm::addStandardItem(const std::string& what) {
   } else {
     lines = kNewShapeLines;
   }
+  // Each value written as a whole number, halves rounded up.
   const double w = width();
   const double h = height();
-  const std::string how = howFromPlacement(w / 4, h / 4, w / 2, h / 2) + lines;
+  const std::string how = howFromPlacement(double(std::lround(w / 4)), double(std::lround(h / 4)),
+                                           double(std::lround(w / 2)), double(std::lround(h / 2))) +
+                          lines;
   const int slot = items->Add(what, how);
   if (slot == 0) {
     msgBox("Unable to add another item to this node.");

@@ -1,0 +1,348 @@
+// The stage as the Receiver's main window and as the publisher's preview:
+// its windows and their fitting, the alert countdown, hosting a screen, the
+// closing sequence, and the designer's hidden menus.
+
+#include "StandInPlayer.h"
+#include "model/core/NMultipleChoice.h"
+#include "model/core/QFile.h"
+#include "model/ui/NMULTIFrm.h"
+#include "platform/ui/Forms.h"
+#include "stage/ui/FeedbackFrm.h"
+#include "stage/ui/QShowFrm.h"
+#include "stage/ui/QStatusFrm.h"
+#include "tests/model/RoleScope.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/TempDir.h"
+#include "testsupport/model/MultipleChoiceTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+class Stage : public ::testing::Test {
+protected:
+  Stage() {
+    installScreenForms();
+    setReceiverParts({[this](QShowFrm& stage) {
+                        player = new test::StandInPlayer(stage);
+                        return player;
+                      },
+                      {}});
+  }
+  ~Stage() override {
+    setReceiverParts({});
+    setScreenFaceFinder({});
+    CurrentQFile().reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // A published test read as the learner's program reads it.
+  QFileRef loadTest() {
+    test::TempDir dir;
+    const std::string path = dir.file("three.qis");
+    EXPECT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
+    auto set = std::make_shared<QFile>();
+    EXPECT_TRUE(set->ReadIn(path));
+    CurrentQFile() = set;
+    return set;
+  }
+  // Lets the debounce settle: the first tick waits, the next fits.
+  void settle(QShowFrm& stage) {
+    stage.unsizeTick();
+    stage.unsizeTick();
+  }
+
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::RoleScope role{Role::Receiver};
+  test::StandInPlayer* player = nullptr;
+};
+
+TEST_F(Stage, TheReceiversStageHoldsTheScreenAreaThePanelAndTheStatusStrip) {
+  QShowFrm stage;
+  EXPECT_EQ("Quenza Receiver", stage.windowTitle());
+  EXPECT_EQ(QSize(632, 451), stage.size());
+  EXPECT_EQ(QSize(632, 451), stage.minimumSize());
+  ASSERT_TRUE(stage.statusFrm());
+  EXPECT_EQ(QRect(0, 430, 489, 21), stage.statusFrm()->geometry());
+  EXPECT_EQ("Waiting for user...", stage.statusFrm()->scroller().slot(0));
+  EXPECT_TRUE(stage.statusFrm()->StatusTimer().isActive());
+  ASSERT_EQ(player, stage.player());
+  EXPECT_EQ(QRect(489, 0, 143, 451), player->geometry());
+  EXPECT_EQ(stage.clientArea(), player->parentWidget());
+  EXPECT_EQ(&stage, QShowFrm::current());
+  EXPECT_FALSE(stage.ShowTimer().isActive());
+  EXPECT_EQ(1000, stage.ShowTimer().interval());
+  EXPECT_EQ("0", stage.showTimerTag());
+  EXPECT_EQ(300, stage.Unsize().interval());
+  for (QMenu* menu : {stage.fileMenu(), stage.nodeMenu(), stage.editMenu(), stage.itemsMenu(),
+                      stage.instanceMenu()})
+    EXPECT_FALSE(menu->menuAction()->isVisible());
+  EXPECT_TRUE(stage.modeAction(QShowFrm::NodeMode::Layout)->isChecked());
+}
+
+TEST_F(Stage, ThreeResizesWithinTheDebounceFitTheStageOnce) {
+  QShowFrm stage;
+  stage.show();
+  settle(stage);
+  player->fits.clear();
+  int fits = 0;
+  ReceiverFit last;
+  QObject::connect(&stage, &QShowFrm::fitted, [&](const ReceiverFit& f) {
+    ++fits;
+    last = f;
+  });
+  stage.resize(700, 500);
+  stage.unsizeTick();
+  stage.resize(800, 600);
+  stage.unsizeTick();
+  stage.resize(900, 650);
+  EXPECT_EQ("WAIT", stage.unsizeTag());
+  EXPECT_TRUE(stage.Unsize().isActive());
+  stage.unsizeTick();
+  EXPECT_EQ(0, fits);
+  stage.unsizeTick();
+  EXPECT_EQ(1, fits);
+  EXPECT_FALSE(stage.Unsize().isActive());
+  EXPECT_EQ(QRect(489, 0, 411, 650), player->geometry());
+  ASSERT_EQ(1u, player->fits.size());
+  EXPECT_EQ(395, player->fits[0].gridWidth);
+  EXPECT_EQ(629, stage.statusFrm()->y());
+  EXPECT_EQ((650 - 451) * 15, last.logonShift);
+  EXPECT_FALSE(stage.Child);
+}
+
+TEST_F(Stage, ASmallerStageComesBackToItsMinimum) {
+  QShowFrm stage;
+  stage.show();
+  stage.resize(500, 400);
+  settle(stage);
+  EXPECT_EQ(QSize(632, 451), stage.size());
+  EXPECT_EQ(430, stage.statusFrm()->y());
+}
+
+TEST_F(Stage, TheAlertCountdownFollowsItsTag) {
+  QShowFrm stage;
+  int ended = 0;
+  stage.startCountdown(3, [&] { ++ended; });
+  EXPECT_TRUE(stage.ShowTimer().isActive());
+  for (int tick = 1; tick <= 3; ++tick) {
+    stage.showTimerTick();
+    EXPECT_EQ(0, ended) << tick;
+  }
+  stage.showTimerTick();
+  EXPECT_EQ(1, ended);
+  EXPECT_FALSE(stage.ShowTimer().isActive());
+
+  stage.startCountdown(1, [&] { ++ended; });
+  stage.setShowTimerTag("-2");
+  boxes.expect("Error: Invalid timer tag (-2)");
+  stage.showTimerTick();
+  EXPECT_EQ(2, ended);
+  EXPECT_EQ("0", stage.showTimerTag());
+
+  stage.startCountdown(5, [&] { ++ended; });
+  stage.setShowTimerTag("abc");
+  stage.showTimerTick();
+  EXPECT_EQ(3, ended);
+
+  // Hosting another screen stops a running countdown without ending the alert.
+  stage.startCountdown(5, [&] { ++ended; });
+  startAlertCountdown(2, [&] { ++ended; }); // through the screens' hook
+  EXPECT_EQ("2", stage.showTimerTag());
+  auto screen = std::make_shared<NMultipleChoice>();
+  ASSERT_TRUE(stage.showScreen(screen, true));
+  EXPECT_FALSE(stage.ShowTimer().isActive());
+  EXPECT_EQ(3, ended);
+}
+
+TEST_F(Stage, AScreenFromAPublishedTestShowsOnTheStage) {
+  QShowFrm stage;
+  stage.show();
+  const QFileRef set = loadTest();
+  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(1), true));
+  auto* form = dynamic_cast<NMULTIFrm*>(stage.Child.data());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(set->Nodes.Item(1), stage.NParent);
+  EXPECT_EQ(QPoint(0, 0), form->pos());
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ("Which city is the capital of France?", form->AQuestion()(0)->text());
+  EXPECT_EQ("Paris", form->AnOption()(2)->text());
+  EXPECT_EQ("Geography", form->ALabel()(2)->text());
+  // The screen area lies behind the strip and the panel.
+  const QObjectList order = stage.clientArea()->children();
+  EXPECT_LT(order.indexOf(form), order.indexOf(stage.statusFrm()));
+  const PictureRef picture = stage.stagePicture();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(489, picture->width());
+  EXPECT_EQ(430, picture->height());
+
+  // Showing the next screen hides no more than it must: one form serves them.
+  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(2), true));
+  EXPECT_EQ(form, stage.Child.data());
+  EXPECT_EQ("Science", form->ALabel()(2)->text());
+  EXPECT_TRUE(form->AnOption()(4)->isHidden());
+}
+
+TEST_F(Stage, AnAnswerClickTellsThePanelAndFeedbackPopsUpBesideTheButton) {
+  QShowFrm stage;
+  stage.show();
+  const QFileRef set = loadTest();
+  set->setFeedbackEach(true);
+  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(1), true));
+  auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
+  emit form->AnOption()(2)->clicked();
+  EXPECT_EQ("2", stage.NParent->Answer());
+  EXPECT_EQ(std::vector<std::string>{"ShowTries"}, player->calls);
+  FeedbackFrm* popup = FeedbackFrm::loaded();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->Feedback()->text());
+  const QPoint button = form->AButton()(2)->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(button.x() + 40, popup->x());
+}
+
+TEST_F(Stage, ClosingWithoutATestAsksOnlyWhetherToExit) {
+  QShowFrm stage;
+  stage.show();
+  boxes.expect("Are you sure you want to exit?", Answer::No);
+  EXPECT_FALSE(stage.close());
+  EXPECT_EQ(Buttons::YesNo, boxes.last().buttons);
+  EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+  EXPECT_EQ(2, boxes.last().defaultButton);
+  EXPECT_TRUE(stage.isVisible());
+  EXPECT_TRUE(stage.statusFrm());
+  EXPECT_TRUE(player->calls.empty());
+}
+
+TEST_F(Stage, ClosingDuringATestSavesTheUnsavedAnswerFirstThenTakesEverythingDown) {
+  auto stage = std::make_unique<QShowFrm>();
+  stage->show();
+  const QFileRef set = loadTest();
+  ASSERT_TRUE(stage->showScreen(set->Nodes.Item(2), true));
+  auto* form = static_cast<NMULTIFrm*>(stage->Child.data());
+  emit form->AButton()(2)->clicked();
+  ASSERT_FALSE(stage->NParent->AnswerSaved());
+  const auto saved = player->saved;
+  const QPointer<QWidget> panel(player);
+  const QPointer<QWidget> strip(stage->statusFrm());
+  const QPointer<QWidget> screenForm(stage->Child.data());
+  boxes.expect("There is a test currently loaded.\r\nAre you sure you want to exit?", Answer::Yes);
+  player->calls.clear();
+  ASSERT_TRUE(stage->close());
+  EXPECT_EQ(std::vector<std::string>{"2"}, *saved);
+  EXPECT_TRUE(set->Nodes.Item(2)->AnswerSaved());
+  EXPECT_TRUE(panel.isNull());
+  EXPECT_TRUE(strip.isNull());
+  EXPECT_TRUE(screenForm.isNull());
+  EXPECT_EQ(nullptr, CurrentQFile());
+  EXPECT_EQ(nullptr, stage->NParent);
+  EXPECT_EQ(nullptr, set->Nodes.Item(2)->QParent); // disposed of
+  EXPECT_TRUE(loadedForms().contains("QShowFrm"));
+}
+
+TEST_F(Stage, ThePanelCanRefuseTheClosingOrAFailedSaveCanKeepTheProgramOpen) {
+  QShowFrm stage;
+  stage.show();
+  const QFileRef set = loadTest();
+  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(1), true));
+  emit static_cast<NMULTIFrm*>(stage.Child.data())->AButton()(1)->clicked();
+  player->calls.clear();
+
+  player->mayLeave = false;
+  boxes.answer(Answer::Yes);
+  EXPECT_FALSE(stage.close());
+  EXPECT_EQ(std::vector<std::string>{"QueryLeave"}, player->calls);
+
+  player->mayLeave = true;
+  player->saveWorks = false;
+  player->calls.clear();
+  boxes.answer(Answer::Yes);
+  EXPECT_FALSE(stage.close());
+  EXPECT_EQ((std::vector<std::string>{"QueryLeave", "saveBeforeClose"}), player->calls);
+  EXPECT_TRUE(player->saved->empty());
+  EXPECT_EQ(set, CurrentQFile());
+  EXPECT_TRUE(stage.statusFrm());
+
+  player->saveWorks = true;
+  player->calls.clear();
+  boxes.answer(Answer::Yes);
+  const auto saved = player->saved;
+  EXPECT_TRUE(stage.close());
+  EXPECT_EQ(std::vector<std::string>{"1"}, *saved);
+}
+
+TEST_F(Stage, ThePublishersPreviewKeepsTheScreenAreasSize) {
+  test::RoleScope publish(Role::Publish);
+  QShowFrm stage;
+  EXPECT_EQ(QSize(489, 430), stage.size());
+  EXPECT_EQ("Quenza", stage.windowTitle());
+  EXPECT_FALSE(stage.statusFrm());
+  EXPECT_FALSE(stage.player());
+  const QFileRef set = loadTest();
+  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(1), true));
+  stage.show();
+  EXPECT_TRUE(stage.close()); // no question in the publisher
+}
+
+TEST_F(Stage, TheDesignerModesLayTheScreenOutAgain) {
+  test::RoleScope publish(Role::Publish);
+  QShowFrm stage;
+  boxes.expect("There doesn't seem to be a question loaded\rfor configuration at the moment!");
+  stage.chooseNodeMode(QShowFrm::NodeMode::TryOut);
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
+  const QFileRef set = loadTest();
+  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(1), false));
+  auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
+  EXPECT_TRUE(form->ARegion()(0)->isVisibleTo(form));
+  EXPECT_EQ("SHEP", std::string(form->APlaceholder()(1)->text().toStdString().substr(0, 4)));
+
+  stage.chooseNodeMode(QShowFrm::NodeMode::Marking);
+  EXPECT_TRUE(form->editingPanel()->isVisibleTo(form));
+  EXPECT_FALSE(form->ARegion()(0)->isVisibleTo(form));
+  EXPECT_FALSE(stage.itemsMenu()->isEnabled());
+  EXPECT_TRUE(stage.modeAction(QShowFrm::NodeMode::Marking)->isChecked());
+
+  stage.chooseNodeMode(QShowFrm::NodeMode::TryOut);
+  EXPECT_FALSE(form->editingPanel()->isVisibleTo(form));
+  EXPECT_TRUE(form->AnOption()(1)->isVisibleTo(form));
+  EXPECT_FALSE(form->APlaceholder()(1)->isVisibleTo(form));
+  EXPECT_TRUE(form->ALabel()(2)->isVisibleTo(form));
+
+  stage.chooseNodeMode(QShowFrm::NodeMode::Layout);
+  EXPECT_TRUE(stage.itemsMenu()->isEnabled());
+  const int before = stage.NParent->Instances()->Count();
+  stage.addStandardItem("SHEP");
+  ASSERT_EQ(before + 1, stage.NParent->Instances()->Count());
+  const std::string how = stage.NParent->Instances()->How(before + 1);
+  EXPECT_EQ("122108245215\rShapeShape~0\rShapeStyle~1\rShapeWidth~1\rShapeBack~0\rColourLine~0"
+            "\rColour1~0\rColour2~0",
+            how);
+  EXPECT_TRUE(form->APlaceholder()(before + 1)->isVisibleTo(form));
+
+  // The instance menu acts on the item whose number is in the stage's tag.
+  stage.Tag = "1";
+  stage.bringToFront();
+  EXPECT_TRUE(stage.NParent->Instances()->isBlank(1));
+  EXPECT_EQ("SHEP", stage.NParent->Instances()->What(before + 2));
+  EXPECT_FALSE(form->APlaceholder()(1)->isVisibleTo(form));
+  EXPECT_TRUE(form->APlaceholder()(before + 2)->isVisibleTo(form));
+  stage.Tag = "2";
+  boxes.expect("Only resources can have default sizes.");
+  stage.defaultSize();
+  boxes.expect("Duplication not yet supported");
+  stage.duplicateInstance();
+  stage.deleteInstance();
+  EXPECT_TRUE(stage.NParent->Instances()->isBlank(2));
+  stage.Tag = "0"; // the template stands for no item
+  stage.bringToFront();
+  stage.deleteInstance();
+}
+
+} // namespace
+} // namespace qz
