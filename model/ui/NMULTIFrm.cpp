@@ -63,18 +63,20 @@ private:
 } // namespace
 
 QPixmap choiceButtonPicture(bool selected) {
-  QPixmap pixmap(20, 20);
+  // The button stands 4 pixels above its text; the disc sits level with the
+  // text's first line.
+  QPixmap pixmap(20, 24);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor ring = selected ? QColor(0x1f, 0x5f, 0xae) : QColor(0x76, 0x76, 0x76);
   p.setPen(QPen(ring, 1.5));
   p.setBrush(Qt::white);
-  p.drawEllipse(QRectF(2, 2, 16, 16));
+  p.drawEllipse(QRectF(2, 4, 16, 16));
   if (selected) {
     p.setPen(Qt::NoPen);
     p.setBrush(ring);
-    p.drawEllipse(QRectF(6, 6, 8, 8));
+    p.drawEllipse(QRectF(6, 8, 8, 8));
   }
   return pixmap;
 }

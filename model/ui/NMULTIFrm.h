@@ -93,7 +93,7 @@ private:
   QPushButton* deleteButton_ = nullptr;
 };
 
-// The pictures of a choice button, drawn here (size 20 by 20 pixels).
+// The pictures of a choice button, drawn here (20 by 24 pixels).
 QPixmap choiceButtonPicture(bool selected);
 
 } // namespace qz

@@ -36,7 +36,12 @@ QColor systemColor(std::uint32_t index) {
     return palette.color(QPalette::WindowText);
   case 16: // button shadow
     return palette.color(QPalette::Mid);
-  case 17: // grey text
+  case 17: { // grey text: a text that must still be read, half way to the background
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor back = palette.color(QPalette::Window);
+    return QColor((text.red() + back.red()) / 2, (text.green() + back.green()) / 2,
+                  (text.blue() + back.blue()) / 2);
+  }
   case 19: // inactive title text
     return palette.color(QPalette::Disabled, QPalette::Text);
   case 18: // button text

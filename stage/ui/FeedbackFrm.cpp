@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 
@@ -135,6 +136,13 @@ void FeedbackFrm::dismiss() {
 void FeedbackFrm::mousePressEvent(QMouseEvent* event) {
   event->accept();
   dismiss();
+}
+
+void FeedbackFrm::paintEvent(QPaintEvent*) {
+  // A thin edge keeps the pop-up apart from the screen it lies on.
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void FeedbackFrm::changeEvent(QEvent* event) {

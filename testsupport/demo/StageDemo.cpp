@@ -1,0 +1,65 @@
+// Writes a published test of three multiple-choice screens, or shows a
+// screen of a published test on the Receiver's stage as a learner sees it.
+//
+//   qz_stage_demo write <file.qis>
+//   qz_stage_demo show <file.qis> [screen number] [choice to click]
+//
+// With a choice to click, the test gives feedback after each attempt and the
+// choice is clicked once the stage shows.
+
+#include "model/core/QFile.h"
+#include "model/ui/ResourceViews.h"
+#include "model/ui/ScreenForm.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Role.h"
+#include "platform/ui/WidgetMessageService.h"
+#include "stage/ui/QShowFrm.h"
+#include "testsupport/model/MultipleChoiceTest.h"
+
+#include "model/ui/NMULTIFrm.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 2 ? argv[1] : "";
+  if (mode == "write") {
+    QCoreApplication app(argc, argv);
+    return qz::test::writePublishedTest(argv[2], qz::test::threeScreenTest()) ? 0 : 1;
+  }
+  if (mode != "show") {
+    std::fprintf(stderr, "usage: %s write|show <file.qis> [screen]\n", argv[0]);
+    return 2;
+  }
+  QApplication app(argc, argv);
+  qz::setRole(qz::Role::Receiver);
+  qz::WidgetMessageService messages;
+  qz::setMessageService(&messages);
+  qz::installScreenForms();
+  qz::installResourceViews();
+  auto test = std::make_shared<qz::QFile>();
+  if (!test->ReadIn(argv[2]))
+    return 1;
+  qz::CurrentQFile() = test;
+  const int n = argc > 3 ? std::atoi(argv[3]) : 1;
+  if (n < 1 || n > test->Nodes.Count())
+    return 1;
+  auto* stage = new qz::QShowFrm;
+  stage->setAttribute(Qt::WA_DeleteOnClose);
+  stage->show();
+  stage->showScreen(test->Nodes.Item(n), true);
+  if (argc > 4) {
+    test->setFeedbackEach(true);
+    const int choice = std::atoi(argv[4]);
+    QTimer::singleShot(500, stage, [stage, choice] {
+      if (auto* form = dynamic_cast<qz::NMULTIFrm*>(stage->Child.data()))
+        emit form->AButton()(choice)->clicked();
+    });
+  }
+  const int code = QApplication::exec();
+  qz::setMessageService(nullptr);
+  return code;
+}
