@@ -86,6 +86,7 @@ QStatusFrm::QStatusFrm(QWidget* parent) : QWidget(parent) {
   }
   fileCaption_ = new QLabel(toQt("Loaded"), this);
   fileCaption_->setObjectName(QStringLiteral("FileCaption"));
+  fileCaption_->setTextFormat(Qt::PlainText);
   fileCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   greyText(*fileCaption_);
 
