@@ -160,26 +160,37 @@ void QShowFrm::host(QWidget& window) {
   window.move(at);
 }
 
-bool QShowFrm::showScreen(const NodeRef& screen, bool live) {
-  if (!screen)
-    return false;
-  auto* form = dynamic_cast<ScreenForm*>(screen->Configure());
+bool QShowFrm::hostScreen(Node& screen) {
+  auto* form = dynamic_cast<ScreenForm*>(screen.Configure());
   if (!form)
     return false;
   if (form->parentWidget() != area_)
     host(*form);
-  form->move(0, 0);
-  for (ScreenForm* other : area_->findChildren<ScreenForm*>(Qt::FindDirectChildrenOnly)) {
-    if (other != form)
-      other->hide();
-  }
+  form->move(0, height()); // below the visible area until revealed
   form->show();
+  stopAlertCountdown();
   form->lower(); // behind the panel, the status strip and the logon window
   Child = form;
-  NParent = screen;
-  stopCountdown();
+  NParent = &screen;
+  return true;
+}
+
+void QShowFrm::revealScreen() {
+  if (!Child)
+    return;
+  Child->move(0, 0);
+  for (ScreenForm* other : area_->findChildren<ScreenForm*>(Qt::FindDirectChildrenOnly)) {
+    if (other != Child)
+      other->hide();
+  }
+}
+
+bool QShowFrm::showScreen(Node& screen, bool live) {
+  if (!hostScreen(screen))
+    return false;
   ShowInstances(live);
-  screen->Show(live);
+  screen.Show(live);
+  revealScreen();
   return true;
 }
 
@@ -219,7 +230,7 @@ void QShowFrm::startCountdown(int seconds, std::function<void()> ended) {
   showTimer_.start();
 }
 
-void QShowFrm::stopCountdown() {
+void QShowFrm::stopAlertCountdown() {
   showTimer_.stop();
   countdownEnded_ = {};
 }
@@ -345,7 +356,7 @@ bool QShowFrm::closeReceiver() {
   }
   if (testLoaded) {
     DisposeQFile(CurrentQFile().get());
-    NParent.reset();
+    NParent = nullptr;
     CurrentQFile().reset();
   }
   return true;

@@ -36,7 +36,8 @@ class Resource;
 // its form; the form is hosted and shown; Child and NParent are set; the
 // alert countdown stops; the placed items are drawn (ShowInstances); then the
 // screen's own Show lays out its controls on top. showScreen() does all of it;
-// the test flow may run the steps itself.
+// the test flow runs the steps itself: hostScreen, ShowInstances(true), the
+// screen's Show(true), revealScreen.
 class QShowFrm : public QMainWindow {
   Q_OBJECT
 public:
@@ -46,9 +47,10 @@ public:
   // The loaded stage, or nullptr.
   static QShowFrm* current();
 
-  // The screen form hosted now and the screen it shows.
+  // The screen form hosted now and the screen it shows (not owned: its test
+  // or question set keeps it while it is hosted; closing clears it).
   QPointer<ScreenForm> Child;
-  NodeRef NParent;
+  Node* NParent = nullptr;
   // The number of the placed item whose instance menu is open.
   QString Tag;
 
@@ -56,10 +58,15 @@ public:
   QWidget* clientArea() const { return area_; }
   // Makes a window a child of the client area (keeps its position).
   void host(QWidget& window);
-  // Hosts the screen's form at the top left, shows it (hiding other screen
-  // forms), sets Child and NParent, stops the alert countdown, draws the
-  // placed items and lays the screen out. False when the screen gives no form.
-  bool showScreen(const NodeRef& screen, bool live);
+  // The screen's Configure gives its form; the form is hosted and shown just
+  // below the visible area, behind the status strip and the panel; the alert
+  // countdown stops; Child and NParent are set. False when the screen gives no
+  // form (nothing changes then).
+  bool hostScreen(Node& screen);
+  // The hosted form moves into view at the top left; every other screen form hides.
+  void revealScreen();
+  // The whole showing: hostScreen, ShowInstances, the screen's Show, revealScreen.
+  bool showScreen(Node& screen, bool live);
 
   // Draws NParent's placed items on Child.
   void ShowInstances(bool live);
@@ -78,6 +85,8 @@ public:
   void setShowTimerTag(const QString& tag) { showTag_ = tag; }
   // Starts the countdown; `ended` runs when it ends.
   void startCountdown(int seconds, std::function<void()> ended);
+  // Stops it without ending the alert.
+  void stopAlertCountdown();
   // The resize debounce: 300 ms, its tag "WAIT" or "GO".
   QTimer& Unsize() { return unsize_; }
   const QString& unsizeTag() const { return unsizeTag_; }
@@ -136,7 +145,6 @@ protected:
 private:
   void buildMenus();
   void fit();
-  void stopCountdown();
   bool closeReceiver();
   void watchPlaceholder(QLabel& placeholder, int index);
   int instanceIndex() const;

@@ -115,6 +115,32 @@ void QStatusFrm::SayStatus(const std::string& text) {
   statusTimer_.start();
 }
 
+void QStatusFrm::setUpTryIcons(const TryIconRow& row) {
+  if (row.count < 1)
+    return;
+  const int left = status_[1]->x();
+  for (int i = 1; i <= row.count; ++i) {
+    QLabel* icon = ATry()(i);
+    icon->move(left + (i - 1) * row.spacing, row.top);
+    icon->setPixmap(none_->pixmap());
+    icon->setAccessibleName(none_->accessibleName());
+    icon->show();
+  }
+  for (QLabel* label : status_)
+    label->move(left + row.statusShift, label->y());
+}
+
+void QStatusFrm::showTryIcons(const std::vector<TryIcon>& icons) {
+  for (std::size_t i = 0; i < icons.size(); ++i) {
+    const QLabel* from = icons[i] == TryIcon::Good  ? good_
+                         : icons[i] == TryIcon::Bad ? bad_
+                                                    : none_;
+    QLabel* icon = ATry()(int(i) + 1);
+    icon->setPixmap(from->pixmap());
+    icon->setAccessibleName(from->accessibleName());
+  }
+}
+
 void QStatusFrm::statusTick() {
   if (!scroller_.tick())
     statusTimer_.stop();

@@ -2,6 +2,7 @@
 
 #include "model/ui/ControlArray.h"
 #include "stage/core/StatusScroller.h"
+#include "stage/core/TryIcons.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qz {
 
@@ -35,6 +37,12 @@ public:
   QLabel* ATryGood() const { return good_; }
   QLabel* ATryBad() const { return bad_; }
   QLabel* ATryNone() const { return none_; }
+
+  // SetUpTryIcons: the row's icons ATry(1..count) at the left of the status
+  // texts, each with the picture of ATryNone; the texts move right past them.
+  void setUpTryIcons(const TryIconRow& row);
+  // ShowTries: icon i takes the picture of ATryGood, ATryBad or ATryNone.
+  void showTryIcons(const std::vector<TryIcon>& icons);
 
   QTimer& StatusTimer() { return statusTimer_; }
   QTimer& ClockTimer() { return clockTimer_; }

@@ -42,7 +42,7 @@ protected:
   ~PlacedItems() override { setScreenFaceFinder({}); }
   GInstancesArray& items() { return *screen->Instances(); }
   ScreenForm& form() { return *stage.Child; }
-  bool show(bool live) { return stage.showScreen(screen, live); }
+  bool show(bool live) { return stage.showScreen(*screen, live); }
   int visibleItems() {
     int shown = 0;
     for (int i = 1; i <= 8; ++i) {
@@ -84,7 +84,7 @@ TEST_F(PlacedItems, AShapeABlankSlotAndATextDrawTwoItemsTheTextInFront) {
   // The screen's own controls come on top of the placed items.
   EXPECT_GT(stackPosition(*static_cast<NMULTIFrm&>(form()).AnOption()(1)), stackPosition(*text));
   EXPECT_EQ(stage.clientArea(), form().parentWidget());
-  EXPECT_EQ(screen, stage.NParent);
+  EXPECT_EQ(screen.get(), stage.NParent);
 }
 
 TEST_F(PlacedItems, AShortHowIsReportedAndDrawnAtTheTopLeftUnchanged) {
@@ -173,7 +173,7 @@ TEST_F(PlacedItems, ItemsOfTheScreenShownBeforeAreHidden) {
   auto other = std::make_shared<NMultipleChoice>();
   other->QParent = set.get();
   other->Instances()->Add("TEXT", kText);
-  ASSERT_TRUE(stage.showScreen(other, true));
+  ASSERT_TRUE(stage.showScreen(*other, true));
   EXPECT_EQ(&form(), stage.Child.data()); // the same form serves both
   EXPECT_EQ(1, visibleItems());
   EXPECT_TRUE(form().ALabel()(1)->isVisibleTo(&form()));

@@ -3,6 +3,7 @@
 // closing sequence, and the designer's hidden menus.
 
 #include "StandInPlayer.h"
+#include "model/core/NErrorGeneric.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QFile.h"
 #include "model/ui/NMULTIFrm.h"
@@ -157,7 +158,7 @@ TEST_F(Stage, TheAlertCountdownFollowsItsTag) {
   startAlertCountdown(2, [&] { ++ended; }); // through the screens' hook
   EXPECT_EQ("2", stage.showTimerTag());
   auto screen = std::make_shared<NMultipleChoice>();
-  ASSERT_TRUE(stage.showScreen(screen, true));
+  ASSERT_TRUE(stage.showScreen(*screen, true));
   EXPECT_FALSE(stage.ShowTimer().isActive());
   EXPECT_EQ(3, ended);
 }
@@ -166,10 +167,10 @@ TEST_F(Stage, AScreenFromAPublishedTestShowsOnTheStage) {
   QShowFrm stage;
   stage.show();
   const QFileRef set = loadTest();
-  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(1), true));
+  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
   auto* form = dynamic_cast<NMULTIFrm*>(stage.Child.data());
   ASSERT_TRUE(form);
-  EXPECT_EQ(set->Nodes.Item(1), stage.NParent);
+  EXPECT_EQ(set->Nodes.Item(1).get(), stage.NParent);
   EXPECT_EQ(QPoint(0, 0), form->pos());
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ("Which city is the capital of France?", form->AQuestion()(0)->text());
@@ -184,10 +185,34 @@ TEST_F(Stage, AScreenFromAPublishedTestShowsOnTheStage) {
   EXPECT_EQ(430, picture->height());
 
   // Showing the next screen hides no more than it must: one form serves them.
-  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(2), true));
+  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(2), true));
   EXPECT_EQ(form, stage.Child.data());
   EXPECT_EQ("Science", form->ALabel()(2)->text());
   EXPECT_TRUE(form->AnOption()(4)->isHidden());
+}
+
+TEST_F(Stage, TheTestFlowsStepsShowAScreenInTheSameOrder) {
+  QShowFrm stage;
+  stage.show();
+  const QFileRef set = loadTest();
+  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
+  QPointer<ScreenForm> first = stage.Child;
+  stage.startCountdown(5, [] {});
+  Node& second = *set->Nodes.Item(2);
+  ASSERT_TRUE(stage.hostScreen(second));
+  EXPECT_EQ(&second, stage.NParent);
+  EXPECT_FALSE(stage.ShowTimer().isActive());
+  EXPECT_EQ(stage.height(), stage.Child->y()); // below the visible area
+  stage.ShowInstances(true);
+  second.Show(true);
+  stage.revealScreen();
+  EXPECT_EQ(0, stage.Child->y());
+  EXPECT_EQ("Science", stage.Child->ALabel()(2)->text());
+  EXPECT_EQ(first, stage.Child); // one form per kind
+
+  NErrorGeneric unknown; // a screen without a form: nothing changes
+  EXPECT_FALSE(stage.hostScreen(unknown));
+  EXPECT_EQ(&second, stage.NParent);
 }
 
 TEST_F(Stage, AnAnswerClickTellsThePanelAndFeedbackPopsUpBesideTheButton) {
@@ -195,7 +220,7 @@ TEST_F(Stage, AnAnswerClickTellsThePanelAndFeedbackPopsUpBesideTheButton) {
   stage.show();
   const QFileRef set = loadTest();
   set->setFeedbackEach(true);
-  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(1), true));
+  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
   auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
   emit form->AnOption()(2)->clicked();
   EXPECT_EQ("2", stage.NParent->Answer());
@@ -224,7 +249,7 @@ TEST_F(Stage, ClosingDuringATestSavesTheUnsavedAnswerFirstThenTakesEverythingDow
   auto stage = std::make_unique<QShowFrm>();
   stage->show();
   const QFileRef set = loadTest();
-  ASSERT_TRUE(stage->showScreen(set->Nodes.Item(2), true));
+  ASSERT_TRUE(stage->showScreen(*set->Nodes.Item(2), true));
   auto* form = static_cast<NMULTIFrm*>(stage->Child.data());
   emit form->AButton()(2)->clicked();
   ASSERT_FALSE(stage->NParent->AnswerSaved());
@@ -250,7 +275,7 @@ TEST_F(Stage, ThePanelCanRefuseTheClosingOrAFailedSaveCanKeepTheProgramOpen) {
   QShowFrm stage;
   stage.show();
   const QFileRef set = loadTest();
-  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(1), true));
+  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
   emit static_cast<NMULTIFrm*>(stage.Child.data())->AButton()(1)->clicked();
   player->calls.clear();
 
@@ -285,7 +310,7 @@ TEST_F(Stage, ThePublishersPreviewKeepsTheScreenAreasSize) {
   EXPECT_FALSE(stage.statusFrm());
   EXPECT_FALSE(stage.player());
   const QFileRef set = loadTest();
-  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(1), true));
+  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
   stage.show();
   EXPECT_TRUE(stage.close()); // no question in the publisher
 }
@@ -297,7 +322,7 @@ TEST_F(Stage, TheDesignerModesLayTheScreenOutAgain) {
   stage.chooseNodeMode(QShowFrm::NodeMode::TryOut);
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   const QFileRef set = loadTest();
-  ASSERT_TRUE(stage.showScreen(set->Nodes.Item(1), false));
+  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), false));
   auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
   EXPECT_TRUE(form->ARegion()(0)->isVisibleTo(form));
   EXPECT_EQ("SHEP", std::string(form->APlaceholder()(1)->text().toStdString().substr(0, 4)));

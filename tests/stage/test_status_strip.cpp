@@ -63,5 +63,24 @@ TEST(StatusStrip, AMessageRisesInNineTicksAndTheTimerStops) {
   EXPECT_EQ(1, label->y());
 }
 
+TEST(StatusStrip, TryIconsSitInARowBeforeTheStatusTexts) {
+  QStatusFrm strip;
+  strip.setUpTryIcons(tryIconRow(3));
+  for (int i = 1; i <= 3; ++i) {
+    QLabel* icon = strip.ATry()(i);
+    EXPECT_EQ(QPoint(4 + (i - 1) * 16, 2), icon->pos());
+    EXPECT_FALSE(icon->isHidden());
+    EXPECT_EQ(strip.ATryNone()->pixmap().cacheKey(), icon->pixmap().cacheKey());
+  }
+  EXPECT_EQ(4 + 51, strip.Status(0)->x());
+  EXPECT_EQ(4 + 51, strip.Status(1)->x());
+  strip.showTryIcons({TryIcon::Bad, TryIcon::Good, TryIcon::Good});
+  EXPECT_EQ(strip.ATryBad()->pixmap().cacheKey(), strip.ATry()(1)->pixmap().cacheKey());
+  EXPECT_EQ(strip.ATryGood()->pixmap().cacheKey(), strip.ATry()(3)->pixmap().cacheKey());
+  EXPECT_EQ("A try used", strip.ATry()(1)->accessibleName());
+  strip.setUpTryIcons(tryIconRow(0)); // unlimited tries: nothing changes
+  EXPECT_EQ(4 + 51, strip.Status(0)->x());
+}
+
 } // namespace
 } // namespace qz

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   auto* stage = new qz::QShowFrm;
   stage->setAttribute(Qt::WA_DeleteOnClose);
   stage->show();
-  stage->showScreen(test->Nodes.Item(n), true);
+  stage->showScreen(*test->Nodes.Item(n), true);
   if (argc > 4) {
     test->setFeedbackEach(true);
     const int choice = std::atoi(argv[4]);
