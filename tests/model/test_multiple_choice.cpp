@@ -3,7 +3,6 @@
 
 #include "Bytes.h"
 #include "MemoryChannel.h"
-#include "RecordingPrinter.h"
 #include "RoleScope.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
@@ -12,6 +11,7 @@
 #include "model/core/QFile.h"
 #include "model/core/ScoreBox.h"
 #include "testsupport/core/FakeClock.h"
+#include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/model/MultipleChoiceTest.h"
@@ -302,10 +302,10 @@ TEST_F(MultipleChoice, CloneCopiesTheContentButNotTheRunOrTheIdentifier) {
 
 TEST_F(MultipleChoice, ThePrintedPageListsEveryChoiceWithScoreAndFeedback) {
   auto screen = readScreen(str("MULTI") + header() + body(fixed("FontFace~Arial", 255)), &set);
-  test::RecordingPrinter printer;
+  test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
   screen->PrintMe(printer, nullptr);
   std::vector<std::string> texts;
-  for (const auto& line : printer.lines)
+  for (const auto& line : printer.printed())
     texts.push_back(line.text);
   const std::vector<std::string> expected = {"",
                                              "Multiple Choice Question: Sums",
@@ -319,20 +319,20 @@ TEST_F(MultipleChoice, ThePrintedPageListsEveryChoiceWithScoreAndFeedback) {
                                              "",
                                              "(0)"};
   EXPECT_EQ(expected, texts);
-  EXPECT_EQ(40, printer.lines[3].y);
-  EXPECT_FALSE(printer.lines[3].bold);
-  EXPECT_EQ(50, printer.lines[4].y);
-  EXPECT_TRUE(printer.lines[4].bold);
-  EXPECT_FALSE(printer.lines[5].bold);
+  EXPECT_EQ(40, printer.printed()[3].y);
+  EXPECT_FALSE(printer.printed()[3].bold);
+  EXPECT_EQ(50, printer.printed()[4].y);
+  EXPECT_TRUE(printer.printed()[4].bold);
+  EXPECT_FALSE(printer.printed()[5].bold);
 
   screen->setShuffle(false);
-  test::RecordingPrinter again;
+  test::RecordingPrintTarget again(test::RecordingPrintTarget::Metrics::Fixed);
   screen->PrintMe(again, nullptr);
-  EXPECT_EQ("Possible responses not shuffled", again.lines[3].text);
+  EXPECT_EQ("Possible responses not shuffled", again.printed()[3].text);
   test::RoleScope receiver(Role::Receiver);
-  test::RecordingPrinter none;
+  test::RecordingPrintTarget none(test::RecordingPrintTarget::Metrics::Fixed);
   screen->PrintMe(none, nullptr);
-  EXPECT_TRUE(none.lines.empty());
+  EXPECT_TRUE(none.printed().empty());
 }
 
 TEST_F(MultipleChoice, OurWriterMakesAPublishedTestTheReceiverReads) {

@@ -1,8 +1,8 @@
-#include "RecordingPrinter.h"
 #include "RoleScope.h"
 #include "TestKinds.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/ScreenPage.h"
+#include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ public:
   double width() const override { return w_; }
   double height() const override { return h_; }
   void draw(PrintTarget& target, double x, double y, double w, double h) const override {
-    static_cast<test::RecordingPrinter&>(target).notePicture(x, y, w, h);
+    static_cast<test::RecordingPrintTarget&>(target).notePicture(x, y, w, h);
   }
 
 private:
@@ -38,7 +38,7 @@ TEST(ScreenPage, WrapsAtSpacesAndBreaksAWordLongerThanTheLine) {
 }
 
 TEST(ScreenPage, CommonPageLayout) {
-  test::RecordingPrinter printer;
+  test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
   ScreenPage page;
   page.title = "Multiple Choice Question: ";
   page.description = "Sums";
@@ -53,32 +53,32 @@ TEST(ScreenPage, CommonPageLayout) {
   const NotedPicture stage(490, 430);
   printScreenPage(printer, page, &stage);
 
-  ASSERT_GE(printer.lines.size(), 5u);
-  EXPECT_EQ("", printer.lines[0].text);
-  const auto& title = printer.lines[1];
+  ASSERT_GE(printer.printed().size(), 5u);
+  EXPECT_EQ("", printer.printed()[0].text);
+  const auto& title = printer.printed()[1];
   EXPECT_EQ("Multiple Choice Question: Sums", title.text);
   EXPECT_EQ(30, title.y);
-  EXPECT_EQ(12, title.size);
+  EXPECT_EQ(12, title.fontSize);
   EXPECT_DOUBLE_EQ(105 - 15, title.x); // centred on half the page
-  EXPECT_EQ("Printed from Quenza Publisher (1.1.21)", printer.lines[2].text);
-  EXPECT_EQ(36, printer.lines[2].y);
-  EXPECT_EQ(6, printer.lines[2].size);
-  EXPECT_EQ("95,5,20,20", printer.pictures[0]);
-  EXPECT_EQ("kind line", printer.lines[3].text);
-  const auto& first = printer.lines[4];
+  EXPECT_EQ("Printed from Quenza Publisher (1.1.21)", printer.printed()[2].text);
+  EXPECT_EQ(36, printer.printed()[2].y);
+  EXPECT_EQ(6, printer.printed()[2].fontSize);
+  EXPECT_EQ("95,5,20,20", printer.pictures()[0]);
+  EXPECT_EQ("kind line", printer.printed()[3].text);
+  const auto& first = printer.printed()[4];
   EXPECT_EQ("Choice one", first.text);
   EXPECT_EQ(44 + 10, first.y);
-  EXPECT_EQ(6, first.size);
+  EXPECT_EQ(6, first.fontSize);
   // 253 characters on lines of 190 millimetres: the long word is broken.
-  EXPECT_EQ(190u, printer.lines[5].text.size());
-  EXPECT_EQ(10, printer.lines[5].x);
-  EXPECT_EQ(10, printer.lines[5].size);
-  EXPECT_EQ(63u, printer.lines[6].text.size());
+  EXPECT_EQ(190u, printer.printed()[5].text.size());
+  EXPECT_EQ(10, printer.printed()[5].x);
+  EXPECT_EQ(10, printer.printed()[5].fontSize);
+  EXPECT_EQ(63u, printer.printed()[6].text.size());
 
   // The stage picture: 168 wide at first, shrunk by tenths while it would
   // cover the text that ends at 68 mm; drawn centred with an outline.
-  ASSERT_EQ(2u, printer.pictures.size());
-  ASSERT_EQ(1u, printer.boxes.size());
+  ASSERT_EQ(2u, printer.pictures().size());
+  ASSERT_EQ(1u, printer.boxes().size());
   double h = 0.8 * 210 * 430 / 490;
   while (297 - (15 + std::round(h)) < 68 && h >= 20)
     h *= 0.9;
@@ -86,24 +86,24 @@ TEST(ScreenPage, CommonPageLayout) {
   const std::string expected = std::to_string(int((210 - w) / 2)) + "," +
                                std::to_string(int(297 - (15 + std::round(h)))) + "," +
                                std::to_string(int(w)) + "," + std::to_string(int(h));
-  EXPECT_EQ(expected, printer.pictures[1]);
+  EXPECT_EQ(expected, printer.pictures()[1]);
 }
 
 TEST(ScreenPage, ALongListShrinksTheStagePictureDownToTwentyMillimetres) {
-  test::RecordingPrinter printer;
+  test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
   ScreenPage page;
   page.items = std::vector<PageItem>(70, PageItem{"item", "detail"});
   const NotedPicture stage(490, 430);
   printScreenPage(printer, page, &stage);
-  ASSERT_EQ(1u, printer.pictures.size());
-  const int h = std::stoi(printer.pictures[0].substr(printer.pictures[0].rfind(',') + 1));
+  ASSERT_EQ(1u, printer.pictures().size());
+  const int h = std::stoi(printer.pictures()[0].substr(printer.pictures()[0].rfind(',') + 1));
   EXPECT_LT(h, 20);
   EXPECT_GE(h, 18);
 }
 
 TEST(ScreenPage, PrintMeIsThePublishersAndUnknownScreensRefuse) {
   test::ScriptedMessages boxes;
-  test::RecordingPrinter printer;
+  test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
   NErrorGeneric unknown;
   {
     test::RoleScope receiver(Role::Receiver);
@@ -113,7 +113,7 @@ TEST(ScreenPage, PrintMeIsThePublishersAndUnknownScreensRefuse) {
                "corrupted\rof from a different version of Quenza.");
   unknown.PrintMe(printer, nullptr);
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
-  EXPECT_TRUE(printer.lines.empty());
+  EXPECT_TRUE(printer.printed().empty());
 }
 
 } // namespace

@@ -8,17 +8,33 @@
 namespace qz::test {
 
 // A print target that draws nothing and records every printed line with the
-// position it started at. Text is 1 unit wide per character at 10 points, in
-// proportion to the font size, and lines are as high as the font size.
+// place it started at, and the boxes and pictures drawn, on an A4 page in
+// millimetres. Its text metrics are simple enough to reckon positions by hand.
 class RecordingPrintTarget final : public PrintTarget {
 public:
+  enum class Metrics {
+    // A character is 1 unit wide at 10 points, in proportion to the font
+    // size; a line is as high as the font size.
+    Proportional,
+    // A character is 1 mm wide and a line 4 mm high, whatever the font.
+    Fixed
+  };
+  explicit RecordingPrintTarget(Metrics metrics = Metrics::Proportional) : metrics_(metrics) {}
+
   struct Printed {
     std::string text;
     double x;
     double y;
     double fontSize;
+    bool bold;
   };
   const std::vector<Printed>& printed() const { return printed_; }
+  // "x1,y1,x2,y2" of each box, whole millimetres.
+  const std::vector<std::string>& boxes() const { return boxes_; }
+  // "x,y,w,h" of each picture, whole millimetres; pictures that draw
+  // themselves report through notePicture.
+  const std::vector<std::string>& pictures() const { return pictures_; }
+  void notePicture(double x, double y, double width, double height);
 
   double scaleWidth() const override { return 210; }
   double scaleHeight() const override { return 297; }
@@ -31,25 +47,26 @@ public:
   void setFontItalic(bool) override {}
   void setFontUnderline(bool) override {}
   void setForeColor(std::uint32_t) override {}
-  double textWidth(const std::string& text) const override {
-    return double(text.size()) * fontSize_ / 10.0;
-  }
-  double textHeight(const std::string&) const override { return fontSize_; }
+  double textWidth(const std::string& text) const override;
+  double textHeight(const std::string&) const override;
   double currentX() const override { return x_; }
   double currentY() const override { return y_; }
   void setCurrentX(double x) override { x_ = x; }
   void setCurrentY(double y) override { y_ = y; }
   void print(const std::string& text, bool newLine = true) override;
   void line(double, double, double, double) override {}
-  void box(double, double, double, double, bool) override {}
-  void drawPicture(const QImage&, double, double, double, double) override {}
+  void box(double x1, double y1, double x2, double y2, bool filled) override;
+  void drawPicture(const QImage& picture, double x, double y, double width, double height) override;
   void newPage() override { ++page_; }
   void endDoc() override {}
   void killDoc() override {}
   int page() const override { return page_; }
 
 private:
+  Metrics metrics_;
   std::vector<Printed> printed_;
+  std::vector<std::string> boxes_;
+  std::vector<std::string> pictures_;
   std::string fontName_ = "Arial";
   double fontSize_ = 10;
   bool bold_ = false;
