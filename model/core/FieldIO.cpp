@@ -1,5 +1,7 @@
 #include "model/core/FieldIO.h"
 
+#include "shell/core/TextUtils.h"
+
 #include "model/core/FixedText.h"
 #include "platform/core/Error.h"
 #include "shell/core/Startup.h"
@@ -30,30 +32,6 @@ template <class T> T getLittle(BinaryFile& file) {
   for (std::size_t i = 0; i < sizeof(T); ++i)
     u = U(u | (U(bytes[i]) << (8 * i)));
   return T(u);
-}
-
-// The original platform's IsNumeric for a message text: blanks around an
-// optionally signed decimal number.
-bool isNumericText(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ')
-    ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    ++i;
-  bool digits = false;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (std::isdigit(static_cast<unsigned char>(c)))
-      digits = true;
-    else if (c == '.' && !point)
-      point = true;
-    else
-      break;
-  }
-  while (i < text.size() && text[i] == ' ')
-    ++i;
-  return digits && i == text.size();
 }
 
 std::string lower(std::string text) {

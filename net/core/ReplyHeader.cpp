@@ -1,5 +1,7 @@
 #include "net/core/ReplyHeader.h"
 
+#include "shell/core/TextUtils.h"
+
 #include <limits>
 
 namespace qz {
@@ -9,19 +11,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kHeaderEnd = "\r\n\r\n";
 constexpr std::string_view kLengthName = "content-length";
-
-bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size())
-    return false;
-  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z')
-      c = char(c - 'A' + 'a');
-    if (c != lowerPrefix[i])
-      return false;
-  }
-  return true;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 

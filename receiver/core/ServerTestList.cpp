@@ -1,5 +1,7 @@
 #include "receiver/core/ServerTestList.h"
 
+#include "shell/core/TextUtils.h"
+
 #include "net/core/MdlCode.h"
 #include "net/core/MdlIP.h"
 #include "platform/core/Error.h"
@@ -16,29 +18,6 @@
 namespace qz {
 
 namespace {
-
-// A whole reply that reads as a number: blanks around, a sign, digits and at
-// most one decimal point.
-bool isNumericReply(const std::string& text) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos)
-    return false;
-  const std::size_t last = text.find_last_not_of(' ');
-  if (text[i] == '+' || text[i] == '-')
-    ++i;
-  bool digits = false;
-  bool point = false;
-  for (; i <= last; ++i) {
-    const char c = text[i];
-    if (std::isdigit(static_cast<unsigned char>(c)))
-      digits = true;
-    else if (c == '.' && !point)
-      point = true;
-    else
-      return false;
-  }
-  return digits;
-}
 
 // One raw request in one write; false when the socket took less.
 bool writeRequest(Socket& socket, const std::string& request) {
@@ -97,7 +76,7 @@ ServerTests MakeIPList(const std::string& source, Socket& socket) {
         failure = Failure::Write;
       } else if (!IPRead(socket, reply)) {
         failure = Failure::Read;
-      } else if (!isNumericReply(reply)) {
+      } else if (!isNumericText(reply)) {
         msgBox("When you tried to connect the server said:\r" + reply, Buttons::Ok,
                Icon::Exclamation);
       } else {

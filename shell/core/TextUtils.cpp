@@ -83,6 +83,41 @@ void PrintAt(PrintTarget& target, const std::string& text, std::optional<double>
   target.print(text, true);
 }
 
+bool isNumericText(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    ++i;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (std::isdigit(static_cast<unsigned char>(c)))
+      digits = true;
+    else if (c == '.' && !point)
+      point = true;
+    else
+      break;
+  }
+  while (i < text.size() && text[i] == ' ')
+    ++i;
+  return digits && i == text.size();
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size())
+    return false;
+  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z')
+      c = char(c - 'A' + 'a');
+    if (c != lowerPrefix[i])
+      return false;
+  }
+  return true;
+}
+
 std::string upperCase(std::string text) {
   for (char& c : text) {
     const auto u = static_cast<unsigned char>(c);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qz {
 
@@ -29,6 +30,13 @@ std::string& StripAll(std::string& text, const std::string& sought);
 void PrintAt(PrintTarget& target, const std::string& text, std::optional<double> x = {},
              std::optional<double> y = {}, std::optional<double> size = {},
              std::optional<std::string> align = {});
+
+// The original platform's test for a number in a text: blanks around an
+// optionally signed decimal number with at most one decimal point.
+bool isNumericText(std::string_view text);
+// Does the text start with the prefix, ignoring the case of A to Z? The
+// prefix is given in lower case.
+bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix);
 
 // Upper case of code page 1252 letters, as the original platform compared texts.
 std::string upperCase(std::string text);

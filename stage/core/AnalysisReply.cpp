@@ -1,5 +1,7 @@
 #include "stage/core/AnalysisReply.h"
 
+#include "shell/core/TextUtils.h"
+
 #include "net/core/AnalysisUpload.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
@@ -18,19 +20,6 @@ const char* const kKeepAdvice =
     "You should consider storing this analysis text for future review; do this by selecting "
     "'Save' below. If you select 'Copy' then the text will be placed in the Clipboard ready to "
     "be pasted into a word-processing application.";
-
-bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size())
-    return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z')
-      c = char(c - 'A' + 'a');
-    if (c != prefix[i])
-      return false;
-  }
-  return true;
-}
 
 } // namespace
 
