@@ -1,5 +1,7 @@
 #include "testsupport/core/LoopbackPeer.h"
 
+#include "testsupport/core/LoopbackSockets.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -12,34 +14,8 @@
 
 namespace qz::test {
 
-namespace {
-
-constexpr int kPollMs = 20;
-
-// Waits up to kPollMs for fd to be ready; false when it is not (yet).
-bool ready(int fd, short events) {
-  pollfd p{fd, events, 0};
-  return ::poll(&p, 1, kPollMs) > 0;
-}
-
-} // namespace
-
 LoopbackPeer::LoopbackPeer(Script script) : script_(std::move(script)) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (listenFd_ < 0)
-    throw std::runtime_error("no socket for the loopback peer");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t size = sizeof address;
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listenFd_, 4) != 0 ||
-      ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    ::close(listenFd_);
-    throw std::runtime_error("the loopback peer cannot listen");
-  }
-  port_ = ntohs(address.sin_port);
+  listenFd_ = listenOnLoopback(port_);
   thread_ = std::thread([this] { run(); });
 }
 
@@ -81,7 +57,7 @@ void LoopbackPeer::waitUntilReplied() {
 bool LoopbackPeer::sendAll(int fd, const std::string& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size() && !stop_) {
-    if (!ready(fd, POLLOUT))
+    if (!pollReady(fd, POLLOUT))
       continue;
     const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n <= 0)
@@ -94,7 +70,7 @@ bool LoopbackPeer::sendAll(int fd, const std::string& bytes) {
 void LoopbackPeer::run() {
   int fd = -1;
   while (!stop_ && fd < 0) {
-    if (ready(listenFd_, POLLIN))
+    if (pollReady(listenFd_, POLLIN))
       fd = ::accept(listenFd_, nullptr, nullptr);
   }
   const auto finishRequest = [this] {
@@ -119,7 +95,7 @@ void LoopbackPeer::run() {
   std::string request;
   bool open = true;
   while (!stop_ && open && !(script_.requestComplete && script_.requestComplete(request))) {
-    if (!ready(fd, POLLIN))
+    if (!pollReady(fd, POLLIN))
       continue;
     char chunk[4096];
     const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
@@ -141,7 +117,7 @@ void LoopbackPeer::run() {
   if (!script_.closeAfterReply) {
     while (!stop_) {
       // Hold the connection open; take in whatever still comes.
-      if (ready(fd, POLLIN)) {
+      if (pollReady(fd, POLLIN)) {
         char chunk[4096];
         if (::recv(fd, chunk, sizeof chunk, 0) <= 0)
           break;
