@@ -78,6 +78,19 @@ std::int32_t progressValue(std::int64_t value) {
 
 std::string numberText(std::int64_t n) { return std::to_string(n); }
 
+bool readUnknownRecord(Node& node, BinaryFile& file, std::int64_t length) {
+  return static_cast<NErrorGeneric&>(node).ReadIn(file, length);
+}
+
+bool readUnknownRecord(Resource& resource, BinaryFile& file, std::int64_t length) {
+  return static_cast<RErrorGeneric&>(resource).ReadIn(file, length);
+}
+
+std::string unreadableRecord(const std::string& what, bool unknown, int number) {
+  return std::string("Unable to read ") + (unknown ? "unrecognised " : "") + what + " " +
+         numberText(number) + ". File may be corrupted.";
+}
+
 void putFlag(BinaryFile& file, bool value) { PutInt16(file, value ? -1 : 0); }
 
 std::int16_t count16(std::size_t count) {
@@ -262,26 +275,30 @@ bool QFile::readFile(BinaryFile& file, const std::string& path, bool probe) {
     }
 
     bool unknownMet = false;
-    for (int j = 1; j <= n; ++j) {
-      const std::int64_t start = offsets[std::size_t(j - 1)] - 1;
-      const std::int64_t end = offsets[std::size_t(j)] - 1;
+    // Reads the record between two offsets (0-based over the screens, then the
+    // resources); an unknown kind keeps the whole record, its tag included.
+    const auto readRecord = [&](int index, auto make) {
+      const std::int64_t start = offsets[std::size_t(index)] - 1;
+      const std::int64_t end = offsets[std::size_t(index + 1)] - 1;
       file.seek(start);
       file.setReadLimit(end);
-      const NodeRef node = NewNode(GetString(file), this);
+      const auto object = make(GetString(file));
       bool ok;
-      if (node->isGeneric()) {
+      if (object->isGeneric()) {
         unknownMet = true;
         file.seek(start);
-        ok = static_cast<NErrorGeneric&>(*node).ReadIn(file, end - start);
+        ok = readUnknownRecord(*object, file, end - start);
       } else {
-        ok = node->ReadIn(file);
+        ok = object->ReadIn(file);
       }
       file.setReadLimit(std::nullopt);
+      return std::pair{object, ok};
+    };
+    for (int j = 1; j <= n; ++j) {
+      const auto [node, ok] =
+          readRecord(j - 1, [&](const std::string& tag) { return NewNode(tag, this); });
       if (!ok)
-        return refuse((node->isGeneric() ? "Unable to read unrecognised question "
-                                         : "Unable to read question ") +
-                          numberText(j) + ". File may be corrupted.",
-                      Icon::None);
+        return refuse(unreadableRecord("question", node->isGeneric(), j), Icon::None);
       const int type = nodeTypeIndex(node->Kind());
       node->Pict = nodeTypePicture(type, false);
       node->SmallPict = nodeTypePicture(type, true);
@@ -289,30 +306,13 @@ bool QFile::readFile(BinaryFile& file, const std::string& path, bool probe) {
       progress->Done(progressValue(file.position()));
     }
     for (int j = 1; j <= r; ++j) {
-      const std::int64_t start = offsets[std::size_t(n + j - 1)] - 1;
-      const std::int64_t end = offsets[std::size_t(n + j)] - 1;
-      file.seek(start);
-      file.setReadLimit(end);
-      const ResourceRef resource = NewResource(GetString(file));
-      bool ok;
-      if (resource->isGeneric()) {
-        unknownMet = true;
-        file.seek(start);
-        ok = static_cast<RErrorGeneric&>(*resource).ReadIn(file, end - start);
-      } else {
-        ok = resource->ReadIn(file);
-      }
-      file.setReadLimit(std::nullopt);
+      const auto [resource, ok] =
+          readRecord(n + j - 1, [](const std::string& tag) { return NewResource(tag); });
       if (!ok)
-        return refuse((resource->isGeneric() ? "Unable to read unrecognised resource "
-                                             : "Unable to read resource ") +
-                          numberText(j) + ". File may be corrupted.",
-                      Icon::None);
-      if (resource->isGeneric()) {
-        resource->Pict = nodeTypePicture(0, false);
-      } else {
-        resource->Pict = resourceTypePicture(resourceTypeIndex(resource->Kind()), false);
-      }
+        return refuse(unreadableRecord("resource", resource->isGeneric(), j), Icon::None);
+      resource->Pict = resource->isGeneric()
+                           ? nodeTypePicture(0, false)
+                           : resourceTypePicture(resourceTypeIndex(resource->Kind()), false);
       Resources.Add(resource);
       progress->Done(progressValue(file.position()));
     }
