@@ -32,7 +32,7 @@ bool nameCharacter(int key) {
 } // namespace
 
 QFileRef readTestWithRetries(const std::function<bool(QFile&)>& read, const std::string& failure,
-                             const SayStatus& sayStatus) {
+                             const StatusSayer& sayStatus) {
   for (;;) {
     auto test = std::make_shared<QFile>();
     if (read(*test))
@@ -46,7 +46,7 @@ QFileRef readTestWithRetries(const std::function<bool(QFile&)>& read, const std:
 }
 
 bool chooseTestFile(const std::string& path, const std::string& failure,
-                    const SayStatus& sayStatus) {
+                    const StatusSayer& sayStatus) {
   dropCurrentTest();
   CurrentQFile() =
       readTestWithRetries([&](QFile& test) { return test.ReadIn(path); }, failure, sayStatus);
@@ -54,7 +54,7 @@ bool chooseTestFile(const std::string& path, const std::string& failure,
 }
 
 bool chooseListedTest(const TestList& list, int itemData, const ServerTestReader& readFromServer,
-                      const SayStatus& sayStatus) {
+                      const StatusSayer& sayStatus) {
   if (itemData < 0 || !list.source)
     return false;
   if (!list.source->fromServer()) {

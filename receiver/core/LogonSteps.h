@@ -15,20 +15,20 @@ namespace qz {
 // the current test (CurrentQFile), replacing or clearing it as the logon does.
 
 // The status strip's SayStatus.
-using SayStatus = std::function<void(const std::string&)>;
+using StatusSayer = std::function<void(const std::string&)>;
 
 // Reads a test until it loads or the learner gives up. Every try reads into a
 // fresh test, never one a failed read has half filled. After a failure the
 // status strip says `failure` and the learner is asked failure + ". Try
 // again?"; No gives nothing.
 QFileRef readTestWithRetries(const std::function<bool(QFile&)>& read, const std::string& failure,
-                             const SayStatus& sayStatus);
+                             const StatusSayer& sayStatus);
 
 // Disposes of the current test and makes the test in the file current (the
 // file preset, "Couldn't load test"). False, with no current test, when the
 // learner gave up.
 bool chooseTestFile(const std::string& path, const std::string& failure,
-                    const SayStatus& sayStatus);
+                    const StatusSayer& sayStatus);
 
 // Reads the test with this 96-character identity from the question server the
 // list was made from (the player panel's RxSocket): the test transfer.
@@ -39,7 +39,7 @@ using ServerTestReader = std::function<bool(QFile& test, const std::string& code
 // file" from a folder, "Couldn't load test from Internet" from a server). True
 // when a test is now current: turn to "&Identity".
 bool chooseListedTest(const TestList& list, int itemData, const ServerTestReader& readFromServer,
-                      const SayStatus& sayStatus);
+                      const StatusSayer& sayStatus);
 
 // The "Who are you?" page as the tab change to it finds it.
 struct IdentityPage {

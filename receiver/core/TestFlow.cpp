@@ -149,6 +149,10 @@ void TestFlow::request(Move move) {
     return;
   }
   run(move);
+  runWaitingMoves();
+}
+
+void TestFlow::runWaitingMoves() {
   for (;;) {
     if (timeUpPending_) {
       timeUpPending_ = false;
@@ -252,6 +256,24 @@ void TestFlow::NextNode() {
 }
 
 bool TestFlow::QueryLeave() { return current_ <= 0 || screen(current_).QueryLeave(); }
+
+bool TestFlow::saveShownAnswer() {
+  if (!started_ || current_ <= 0 || secured())
+    return true;
+  if (running_)
+    return false;
+  Node& node = screen(current_);
+  if (node.Answer().empty() || node.AnswerSaved())
+    return true;
+  bool saved = false;
+  {
+    Running running(running_);
+    saved = saveCurrent(node, false);
+  }
+  // A move asked for while the save waited runs now, as after any other move.
+  runWaitingMoves();
+  return saved;
+}
 
 void TestFlow::ShowTries() {
   if (!started_ || test_->Tries() <= 0)

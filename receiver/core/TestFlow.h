@@ -103,6 +103,11 @@ public:
   bool QueryLeave();
   // The try icons for the shown screen (the screens call it after each click).
   void ShowTries();
+  // Before the program closes: the shown screen's answer, when it has one that
+  // is not stored yet, is saved as leaving the screen saves it. False when a
+  // save into the answer file failed (the learner has been told and stays), or
+  // while a move is under way (its own save has not finished).
+  bool saveShownAnswer();
 
   // --- timers and the final window -----------------------------------------
   // QuizTimer, every second: the time left, and the end of the test when it
@@ -169,6 +174,7 @@ private:
   enum class Leaving { Stay, Go };
 
   void request(Move move);
+  void runWaitingMoves();
   void run(const Move& move);
   void doNode(int n, bool timeUp);
   Leaving leaveCurrent(int n, bool timeUp, MapMark& mark);

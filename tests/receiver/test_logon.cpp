@@ -41,7 +41,7 @@ protected:
     EXPECT_TRUE(test.Save(path));
     return path;
   }
-  SayStatus statusLog() {
+  StatusSayer statusLog() {
     return [this](const std::string& text) { statuses.push_back(text); };
   }
 

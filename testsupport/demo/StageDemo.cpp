@@ -1,7 +1,7 @@
 // Writes a published test of three multiple-choice screens, or shows a
 // screen of a published test on the Receiver's stage as a learner sees it.
 //
-//   qz_stage_demo write <file.qis>
+//   qz_stage_demo write <file.qis> [time limit in minutes]
 //   qz_stage_demo show <file.qis> [screen number] [choice to click]
 //
 // With a choice to click, the test gives feedback after each attempt and the
@@ -22,13 +22,21 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[1] : "";
   if (mode == "write") {
     QCoreApplication app(argc, argv);
-    return qz::test::writePublishedTest(argv[2], qz::test::threeScreenTest()) ? 0 : 1;
+    qz::test::TestSpec spec = qz::test::threeScreenTest();
+    if (argc > 3) {
+      // A timed test that shows the performance at the end.
+      spec.timeLimit = std::atoi(argv[3]);
+      spec.feedbackFinal = true;
+      spec.name = "Timed demonstration test";
+    }
+    return qz::test::writePublishedTest(argv[2], spec) ? 0 : 1;
   }
   if (mode != "show") {
     std::fprintf(stderr, "usage: %s write|show <file.qis> [screen]\n", argv[0]);

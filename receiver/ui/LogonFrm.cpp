@@ -1,0 +1,823 @@
+#include "receiver/ui/LogonFrm.h"
+
+#include "model/core/AnswerSaving.h"
+#include "model/core/FileNames.h"
+#include "model/core/QFile.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/Messages.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Forms.h"
+#include "receiver/core/LogonSteps.h"
+#include "receiver/core/TestFolder.h"
+#include "receiver/ui/QControlFrm.h"
+#include "receiver/ui/TakeTest.h"
+#include "shell/core/Placement.h"
+#include "stage/core/LogonRules.h"
+#include "stage/ui/QShowFrm.h"
+#include "stage/ui/QStatusFrm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qz {
+
+namespace {
+
+QPointer<LogonFrm> gLoaded;
+LogonWaitHook gPreviousWaitHook;
+
+// The system's button text colour, which the learner's name takes at Begin.
+constexpr std::uint32_t kButtonText = 0x80000012;
+
+constexpr int kWidth = 7335 / kTwipsPerPixel;
+constexpr int kTabTop = 1080 / kTwipsPerPixel;
+constexpr int kMargin = 120 / kTwipsPerPixel;
+constexpr int kTabWidth = 7095 / kTwipsPerPixel;
+
+// Said when a test from a question server is chosen: only the list of its
+// tests can be read by this version.
+const char* const kServerTestsLater =
+    "Tests on a question server are listed here, but this version of Quenza "
+    "Receiver cannot take them yet.\rPlease take a test from a folder instead.";
+
+QLabel* textLabel(const QString& text = {}) {
+  auto* label = new QLabel(text);
+  label->setObjectName(QStringLiteral("Label"));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+QGroupBox* frame(const char* caption) {
+  auto* box = new QGroupBox(QString::fromLatin1(caption));
+  box->setObjectName(QStringLiteral("LogonFrame"));
+  return box;
+}
+
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The key a key press stands for, as the original keyboard codes it: a
+// character's code page 1252 value, 8 for backspace, 13 for Enter; 0 for a
+// key that types nothing (arrows, Tab and the like pass untouched).
+int keyCode(const QKeyEvent& key) {
+  if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+    return 13;
+  if (key.key() == Qt::Key_Backspace)
+    return 8;
+  const QString text = key.text();
+  if (text.size() != 1 || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+    return 0;
+  const std::string bytes = fromQt(text);
+  return bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
+}
+
+} // namespace
+
+LogonFrm::LogonFrm(QShowFrm& stage) : QWidget(stage.clientArea()), stage_(stage) {
+  loadForm(*this, QStringLiteral("LogonFrm"), Placement::Placed);
+  gLoaded = this;
+  setWindowTitle(QStringLiteral("Quenza Logon"));
+  setAutoFillBackground(true);
+  setGeometry(0, 0, kWidth, 6450 / kTwipsPerPixel);
+
+  labels_[4] = new QLabel(QStringLiteral("Welcome to Quenza"), this);
+  labels_[4]->setObjectName(QStringLiteral("Label"));
+  {
+    QFont font = labels_[4]->font();
+    font.setPointSize(24);
+    font.setBold(true);
+    font.setItalic(true);
+    labels_[4]->setFont(font);
+    QPalette palette = labels_[4]->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x1f, 0x3a, 0x68));
+    labels_[4]->setPalette(palette);
+  }
+  labels_[4]->setGeometry(kMargin, kMargin, kTabWidth, kTabTop - kMargin - 4);
+
+  // "Connecting to test" lies under the tab control and shows whenever it hides.
+  baseFrames_[0] = new QGroupBox(QStringLiteral("Connecting to test"), this);
+  baseFrames_[0]->setObjectName(QStringLiteral("BaseFrame"));
+  {
+    auto* layout = new QVBoxLayout(baseFrames_[0]);
+    labels_[9] = textLabel(QStringLiteral(
+        "Please be patient. If the network is busy or many users are starting the test at the "
+        "same time, then there will be a short delay. If you could not be connected to answer "
+        "file location for the test, then you will be given the opportunity to keep trying, or "
+        "to specify an alternative location for your answers."));
+    labels_[10] = textLabel(QStringLiteral(
+        "In general you should keep trying, although in certain circumstances (eg when you are "
+        "taking a test directly from a CD-ROM) you will need to specify an alternative "
+        "location. You can also choose not to save any of your answers; this is a suitable "
+        "option when you are taking a test as a learning rather than an assessment exercise."));
+    labels_[11] = textLabel(QStringLiteral("If in doubt please speak to your teacher or trainer."));
+    for (int i : {9, 10, 11})
+      layout->addWidget(labels_[std::size_t(i)]);
+    layout->addStretch(1);
+  }
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("LogonTab"));
+  auto* connection = new QWidget;
+  auto* test = new QWidget;
+  auto* identity = new QWidget;
+  buildConnectionPage(*connection);
+  buildTestPage(*test);
+  buildIdentityPage(*identity);
+  tabs_->addTab(connection, QStringLiteral("&Connection"));
+  tabs_->addTab(test, QStringLiteral("&Test"));
+  tabs_->addTab(identity, QStringLiteral("&Identity"));
+  tabs_->hide();
+
+  baseFrames_[1] = new QGroupBox(QStringLiteral("There has been a problem"), this);
+  baseFrames_[1]->setObjectName(QStringLiteral("BaseFrame"));
+  {
+    auto* layout = new QVBoxLayout(baseFrames_[1]);
+    labels_[5] = textLabel(QStringLiteral(
+        "Because of the problem described below, it has not been possible for you to start "
+        "answering questions using this software. You should take note of what you were doing "
+        "at the time, and consult your teacher, tutor or trainer. If the problem persists you "
+        "should seek the advice of your technical support staff."));
+    layout->addWidget(labels_[5]);
+    layout->addStretch(1);
+  }
+  baseFrames_[1]->hide();
+  DoSize(0);
+
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { tabChanged(page); });
+  connect(&stage, &QShowFrm::fitted, this, [this](const ReceiverFit& fit) { DoSize(fit.logonShift); });
+  gPreviousWaitHook = setLogonWaitHook([this] {
+    // While the logon record waits for the answer file, "Begin" cannot be
+    // pressed again: the tab control hides and the patience text shows.
+    tabs_->hide();
+  });
+  load();
+}
+
+LogonFrm::~LogonFrm() { setLogonWaitHook(std::move(gPreviousWaitHook)); }
+
+LogonFrm* LogonFrm::loaded() { return gLoaded.data(); }
+
+QControlFrm* LogonFrm::panel() const { return dynamic_cast<QControlFrm*>(stage_.player()); }
+
+// --- the pages
+
+void LogonFrm::buildConnectionPage(QWidget& page) {
+  auto* layout = new QVBoxLayout(&page);
+  labels_[2] = textLabel(QStringLiteral(
+      "Select a connection method by which to access a test. Some or all of the options may be "
+      "disabled, or may have been completed by your teacher, trainer or tutor."));
+  layout->addWidget(labels_[2]);
+
+  // Via Network: the folder box, the folder list and the folder's test files.
+  frames_[0] = frame("Via Network");
+  {
+    auto* grid = new QGridLayout(frames_[0]);
+    fileText_ = new QLineEdit;
+    fileText_->setObjectName(QStringLiteral("FileText"));
+    fileText_->setAccessibleName(QStringLiteral("Folder"));
+    dir1_ = new QListWidget;
+    dir1_->setObjectName(QStringLiteral("Dir1"));
+    dir1_->setAccessibleName(QStringLiteral("Folders"));
+    fileList_ = new QListWidget;
+    fileList_->setObjectName(QStringLiteral("FileList"));
+    fileList_->setAccessibleName(QStringLiteral("Test files"));
+    fileList_->hide();
+    labels_[7] = textLabel();
+    labels_[7]->setObjectName(QStringLiteral("Label7"));
+    grid->addWidget(fileText_, 0, 0, 1, 2);
+    grid->addWidget(dir1_, 1, 0);
+    grid->addWidget(fileList_, 1, 1);
+    grid->addWidget(labels_[7], 1, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    connect(fileText_, &QLineEdit::textChanged, this, [this] { fileTextChanged(); });
+    connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+      setDirPath(fromQt(item->data(Qt::UserRole).toString()));
+    });
+    connect(fileList_, &QListWidget::itemClicked, this, [this] { fileListClicked(); });
+  }
+
+  // Via Internet: a host name or an address in four boxes.
+  frames_[1] = frame("Via Internet");
+  {
+    auto* grid = new QGridLayout(frames_[1]);
+    options_[0] = new QRadioButton(QStringLiteral("Hostname:"));
+    options_[1] = new QRadioButton(QStringLiteral("IP Address:"));
+    for (int i = 0; i < 2; ++i) {
+      options_[std::size_t(i)]->setObjectName(QStringLiteral("LogonOption"));
+      // Either may be unselected too: the boxes' rules select and unselect them.
+      options_[std::size_t(i)]->setAutoExclusive(false);
+      connect(options_[std::size_t(i)], &QRadioButton::clicked, this,
+              [this, i] { setOption(i + 1, true); });
+    }
+    hostText_ = new QLineEdit;
+    hostText_->setObjectName(QStringLiteral("HostText"));
+    hostText_->setMaxLength(255);
+    hostText_->installEventFilter(this);
+    connect(hostText_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { setOption(1, !text.isEmpty()); });
+    auto* address = new QHBoxLayout;
+    address->setSpacing(2);
+    for (int i = 0; i < 4; ++i) {
+      auto* box = new QLineEdit;
+      box->setObjectName(QStringLiteral("IPText"));
+      box->setMaxLength(3);
+      box->setFixedWidth(40);
+      box->setAlignment(Qt::AlignCenter);
+      box->setAccessibleName(QStringLiteral("Address part %1").arg(i + 1));
+      box->installEventFilter(this);
+      connect(box, &QLineEdit::textChanged, this, [this] {
+        if (addressComplete(addressBoxes()))
+          setOption(2, true);
+      });
+      ipText_[std::size_t(i)] = box;
+      if (i > 0) {
+        auto* dot = new QLabel(QString::fromUtf8("\u2022"));
+        dot->setAccessibleName(QStringLiteral("Dot"));
+        address->addWidget(dot);
+      }
+      address->addWidget(box);
+    }
+    address->addStretch(1);
+    labels_[6] = textLabel(QStringLiteral("You can give either the hostname or the IP address."));
+    grid->addWidget(options_[0], 0, 0);
+    grid->addWidget(hostText_, 0, 1);
+    grid->addWidget(options_[1], 1, 0);
+    grid->addLayout(address, 1, 1);
+    grid->addWidget(labels_[6], 2, 0, 1, 2);
+    grid->setRowStretch(3, 1);
+    grid->setColumnStretch(1, 1);
+  }
+
+  frames_[2] = frame("Via Code");
+  {
+    auto* box = new QVBoxLayout(frames_[2]);
+    codeText_ = new QLineEdit;
+    codeText_->setObjectName(QStringLiteral("CodeText"));
+    codeText_->setMaxLength(255);
+    labels_[8] = textLabel(
+        QStringLiteral("You can give the Quenza Code of a machine that you wish to connect to."));
+    box->addWidget(codeText_);
+    box->addWidget(labels_[8]);
+    box->addStretch(1);
+  }
+
+  frames_[5] = frame("Already set");
+  {
+    auto* box = new QVBoxLayout(frames_[5]);
+    labels_[1] = textLabel();
+    box->addWidget(labels_[1]);
+    box->addStretch(1);
+  }
+  for (int i : {0, 1, 2, 5})
+    layout->addWidget(frames_[std::size_t(i)], 1);
+
+  auto* buttons = new QHBoxLayout;
+  const char* captions[4] = {"Local Network", "Internet", "Quenza Code", "Connect"};
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QPushButton(QString::fromLatin1(captions[i]));
+    button->setObjectName(QStringLiteral("ConType"));
+    conTypes_[std::size_t(i)] = button;
+    connect(button, &QPushButton::clicked, this, [this, i] { conTypeClicked(i); });
+    if (i == 3)
+      buttons->addStretch(1);
+    buttons->addWidget(button);
+  }
+  {
+    QFont bold = conTypes_[3]->font();
+    bold.setBold(true);
+    conTypes_[3]->setFont(bold);
+  }
+  layout->addLayout(buttons);
+}
+
+void LogonFrm::buildTestPage(QWidget& page) {
+  auto* layout = new QVBoxLayout(&page);
+  frames_[3] = frame("Use which test?");
+  {
+    auto* box = new QVBoxLayout(frames_[3]);
+    labelTest_[0] = textLabel();
+    labelTest_[0]->setObjectName(QStringLiteral("LabelTest"));
+    labelTest_[1] = textLabel(QStringLiteral("Go back to 'Connection' to reach a source of tests."));
+    labelTest_[1]->setObjectName(QStringLiteral("LabelTest"));
+    testList_ = new QListWidget;
+    testList_->setObjectName(QStringLiteral("QFileList"));
+    testList_->setAccessibleName(QStringLiteral("Tests"));
+    testList_->setEnabled(false);
+    updateButton_ = new QPushButton(QStringLiteral("&Update List"));
+    updateButton_->setObjectName(QStringLiteral("TestListUpdate"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(labelTest_[1], 1);
+    row->addWidget(updateButton_, 0, Qt::AlignBottom);
+    box->addWidget(labelTest_[0]);
+    box->addLayout(row);
+    box->addWidget(testList_, 1);
+    connect(updateButton_, &QPushButton::clicked, this, [this] { updateList(); });
+    connect(testList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { testListClicked(testList_->row(item)); });
+  }
+  frames_[6] = frame("Already set");
+  {
+    auto* box = new QVBoxLayout(frames_[6]);
+    labels_[3] = textLabel();
+    box->addWidget(labels_[3]);
+    box->addStretch(1);
+  }
+  frames_[6]->hide();
+  layout->addWidget(frames_[3], 1);
+  layout->addWidget(frames_[6], 1);
+}
+
+void LogonFrm::buildIdentityPage(QWidget& page) {
+  auto* layout = new QVBoxLayout(&page);
+  frames_[4] = frame("Who are you?");
+  {
+    auto* box = new QVBoxLayout(frames_[4]);
+    labels_[0] = textLabel();
+    nameText_ = new QLineEdit;
+    nameText_->setObjectName(QStringLiteral("NameText"));
+    nameText_->setAccessibleName(QStringLiteral("Your name"));
+    nameText_->setMaxLength(int(kNameLength));
+    nameText_->installEventFilter(this);
+    nameList_ = new QListWidget;
+    nameList_->setObjectName(QStringLiteral("NameList"));
+    nameList_->setAccessibleName(QStringLiteral("Names"));
+    nameList_->hide();
+    box->addWidget(labels_[0]);
+    box->addWidget(nameText_);
+    box->addWidget(nameList_, 1);
+    box->addStretch(0);
+    connect(nameText_, &QLineEdit::textChanged, this, [this] { nameTextChanged(); });
+    connect(nameList_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { nameText_->setText(item->text()); });
+  }
+  layout->addWidget(frames_[4], 1);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  const char* captions[2] = {"Begin", "Rejoin"};
+  for (int i : {1, 0}) {
+    auto* button = new QPushButton(QString::fromLatin1(captions[i]));
+    button->setObjectName(QStringLiteral("LogonCommand"));
+    button->setEnabled(false);
+    button->setMinimumWidth(96);
+    commands_[std::size_t(i)] = button;
+    connect(button, &QPushButton::clicked, this, [this] { beginClicked(); });
+    row->addWidget(button);
+  }
+  QFont bold = commands_[0]->font();
+  bold.setBold(true);
+  commands_[0]->setFont(bold);
+  commands_[0]->setDefault(true);
+  commands_[1]->hide(); // nothing makes "Rejoin" usable
+  layout->addLayout(row);
+}
+
+// --- the load
+
+void LogonFrm::load() {
+  const auto sayStatus = [](const std::string& text) { qz::SayStatus(text); };
+  QControlFrm* player = panel();
+  const std::string localAddress = player ? player->RxSocket().LocalAddress() : std::string();
+  const LogonStart start = startLogon(logonPresetsFromCommandLine(), localAddress, sayStatus);
+  filters_ = start.filters;
+
+  const ConnectionPage& page = start.connection;
+  frame_ = page.frame;
+  codeText_->setText(toQt(page.codeText));
+  hostText_->setText(toQt(page.hostText));
+  for (int i = 0; i < 4; ++i)
+    ipText_[std::size_t(i)]->setText(toQt(page.address[std::size_t(i)]));
+  setOption(1, page.hostSelected);
+  if (page.addressSelected)
+    setOption(2, true);
+  fileText_->setText(toQt(page.fileText));
+  if (dirPath_.empty())
+    listFolders(fromQt(QDir::homePath()));
+  sourcesLocked_ = start.sourcesLocked;
+  labels_[1]->setText(toQt(start.presetLabel));
+  showSourceFrame();
+  if (start.testPreset) {
+    labels_[3]->setText(toQt(start.fileLabel));
+    frames_[3]->hide();
+    frames_[6]->show();
+  }
+  for (const std::string& problem : start.problems)
+    ShowProblem(problem);
+  if (start.loadEnded)
+    return;
+
+  nameFixed_ = start.nameFixed;
+  nameText_->setText(toQt(start.nameText));
+  // A fixed name cannot be edited, but stays as readable as any other text.
+  nameText_->setReadOnly(nameFixed_);
+  tabs_->show();
+  if (start.testLoaded)
+    tabs_->setCurrentIndex(2);
+  pressConnect_ = start.pressConnect;
+}
+
+void LogonFrm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!loadFinished_ && pressConnect_)
+    QTimer::singleShot(0, this, [this] { finishLoad(); });
+}
+
+void LogonFrm::finishLoad() {
+  if (loadFinished_)
+    return;
+  loadFinished_ = true;
+  if (pressConnect_ && !blocked_)
+    conTypeClicked(3);
+}
+
+void LogonFrm::showSourceFrame() {
+  for (int i = 0; i < 3; ++i)
+    frames_[std::size_t(i)]->setVisible(!sourcesLocked_ && int(frame_) == i);
+  frames_[5]->setVisible(sourcesLocked_);
+  // A preset source cannot be swapped for another behind the teacher's back.
+  for (int i = 0; i < 3; ++i)
+    conTypes_[std::size_t(i)]->setEnabled(!sourcesLocked_);
+}
+
+// --- the connection page
+
+AddressBoxes LogonFrm::addressBoxes() const {
+  AddressBoxes boxes;
+  for (int i = 0; i < 4; ++i)
+    boxes[std::size_t(i)] = fromQt(ipText_[std::size_t(i)]->text());
+  return boxes;
+}
+
+ConnectionPage LogonFrm::connectionPage() const {
+  ConnectionPage page;
+  page.frame = frame_;
+  page.fileText = fromQt(fileText_->text());
+  page.hostSelected = options_[0]->isChecked();
+  page.hostText = fromQt(hostText_->text());
+  page.addressSelected = options_[1]->isChecked();
+  page.address = addressBoxes();
+  page.codeText = fromQt(codeText_->text());
+  return page;
+}
+
+void LogonFrm::setOption(int option, bool selected) {
+  QRadioButton* chosen = options_[std::size_t(option - 1)];
+  chosen->setChecked(selected);
+  if (selected)
+    options_[std::size_t(2 - option)]->setChecked(false);
+}
+
+void LogonFrm::conTypeClicked(int i) {
+  if (i < 3) {
+    frame_ = SourceFrame(i);
+    showSourceFrame();
+    return;
+  }
+  if (frame_ == SourceFrame::Code && codeText_->text().isEmpty())
+    return;
+  updateList();
+  if (testList_->isEnabled())
+    tabs_->setCurrentIndex(1);
+  else
+    msgBox("Couldn't connect to any questions");
+}
+
+void LogonFrm::updateList() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  setEnabled(false);
+  testList_->clear();
+  list_ = {};
+  QControlFrm* player = panel();
+  if (player)
+    list_ = updateTestList(connectionPage(), filters_, player->RxSocket());
+  for (const TestListLine& line : list_.lines) {
+    auto* item = new QListWidgetItem(toQt(line.text));
+    item->setData(Qt::UserRole, line.itemData);
+    testList_->addItem(item);
+  }
+  testList_->setEnabled(list_.usable);
+  labelTest_[1]->setText(toQt(list_.label));
+  if (list_.beep)
+    QApplication::beep();
+  setEnabled(true);
+  QGuiApplication::restoreOverrideCursor();
+}
+
+// --- the folder browser: plain listings of the folders, read when asked
+
+void LogonFrm::setDirPath(const std::string& folder) {
+  if (!listFolders(folder))
+    return;
+  if (AddBackslash(fromQt(fileText_->text())) != AddBackslash(dirPath_))
+    fileText_->setText(toQt(dirPath_));
+}
+
+bool LogonFrm::listFolders(const std::string& folder) {
+  QDir dir(toQt(folder));
+  if (!dir.exists() || !dir.isReadable())
+    return false;
+  dirPath_ = fromQt(dir.canonicalPath());
+  dir1_->clear();
+  const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
+  if (!dir.isRoot()) {
+    auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent),
+                                   QStringLiteral(".."));
+    QDir parent = dir;
+    parent.cdUp();
+    up->setData(Qt::UserRole, parent.absolutePath());
+    dir1_->addItem(up);
+  }
+  for (const QFileInfo& sub :
+       dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    auto* item = new QListWidgetItem(icon, sub.fileName());
+    item->setData(Qt::UserRole, sub.absoluteFilePath());
+    dir1_->addItem(item);
+  }
+  return true;
+}
+
+void LogonFrm::fileTextChanged() {
+  const std::string text = fromQt(fileText_->text());
+  const std::optional<std::string> folder = openableFolder(text);
+  fileList_->clear();
+  if (!folder || *folder != AddBackslash(text)) {
+    fileList_->hide();
+    labels_[7]->setText(
+        QStringLiteral("That file location or network path is invalid or cannot be accessed"));
+    labels_[7]->show();
+    return;
+  }
+  for (const std::string& file : testFilesIn(*folder, "*"))
+    fileList_->addItem(toQt(file));
+  if (fileList_->count() > 0) {
+    labels_[7]->hide();
+    fileList_->show();
+  } else {
+    fileList_->hide();
+    labels_[7]->setText(
+        QStringLiteral("That file location or network path contains no published tests"));
+    labels_[7]->show();
+  }
+  // The folder list follows a folder typed into the box.
+  if (fromQt(QDir(toQt(*folder)).canonicalPath()) != dirPath_)
+    listFolders(*folder);
+}
+
+void LogonFrm::fileListClicked() {
+  if (!fileHintShown_) {
+    msgBox("This is a list of test files found\rin the currently selected location.\r"
+           "Click on 'Connect' to use them.",
+           Buttons::Ok, Icon::Information);
+    fileHintShown_ = true;
+  }
+  fileList_->clearSelection();
+}
+
+// --- the test and name pages
+
+void LogonFrm::testListClicked(int row) {
+  QListWidgetItem* item = testList_->item(row);
+  if (!item)
+    return;
+  const int itemData = item->data(Qt::UserRole).toInt();
+  if (itemData < 0 || !list_.source)
+    return;
+  if (list_.source->fromServer()) {
+    msgBox(kServerTestsLater, Buttons::Ok, Icon::Information);
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool chosen = chooseListedTest(list_, itemData, {},
+                                       [](const std::string& text) { qz::SayStatus(text); });
+  QGuiApplication::restoreOverrideCursor();
+  if (chosen)
+    tabs_->setCurrentIndex(2);
+  else
+    UpdateBeginButton();
+}
+
+void LogonFrm::tabChanged(int page) {
+  if (page == 1) {
+    labelTest_[0]->setText(toQt(testPageHint(connectionPage())));
+  } else if (page == 2) {
+    enterIdentityPage();
+  }
+}
+
+void LogonFrm::enterIdentityPage() {
+  const IdentityPage id =
+      qz::enterIdentityPage(nameTag_, fromQt(nameText_->text()), nameFixed_, filters_.namedUsers);
+  if (id.noTest) {
+    nameText_->hide();
+    nameList_->hide();
+    labels_[0]->setText(toQt(id.label));
+    // The page is filled afresh for whichever test comes next.
+    nameTag_.clear();
+    UpdateBeginButton();
+    return;
+  }
+  if (id.refreshed) {
+    nameTag_ = id.testIds;
+    nameList_->clear();
+    if (id.rejected) {
+      nameTag_.clear();
+      UpdateBeginButton();
+      tabs_->setCurrentIndex(1);
+      return;
+    }
+    labels_[0]->setText(toQt(id.label));
+    nameList_->setVisible(id.showList);
+    nameText_->setVisible(!id.showList);
+    for (const std::string& name : id.names)
+      nameList_->addItem(toQt(name));
+    if (id.emptyNameBox)
+      nameText_->clear();
+  }
+  if (nameText_->isVisible() && !nameFixed_) {
+    nameText_->setFocus();
+    nameText_->selectAll();
+  } else if (nameList_->isVisible() && nameList_->isEnabled()) {
+    nameList_->setFocus();
+  }
+  UpdateBeginButton();
+}
+
+void LogonFrm::nameTextChanged() {
+  if (settingName_)
+    return;
+  const std::string text = fromQt(nameText_->text());
+  // A pasted name passes the same rules as a typed one.
+  const std::string allowed = nameFixed_ ? text : allowedNameText(text);
+  if (allowed != text) {
+    settingName_ = true;
+    const int cursor = nameText_->cursorPosition();
+    nameText_->setText(toQt(allowed));
+    nameText_->setCursorPosition(std::min(cursor, int(allowed.size())));
+    settingName_ = false;
+  }
+  if (QControlFrm* player = panel())
+    player->setWhoCaption(trimmed(allowed));
+  UpdateBeginButton();
+}
+
+void LogonFrm::UpdateBeginButton() {
+  if (blocked_)
+    return;
+  commands_[0]->setEnabled(beginUsable(CurrentQFile() != nullptr, fromQt(nameText_->text())));
+}
+
+bool LogonFrm::nameKeyPressed(int key) {
+  switch (nameKey(key, fromQt(nameText_->text()))) {
+  case NameKey::Begin:
+    if (commands_[0]->isEnabled())
+      commands_[0]->click();
+    return true;
+  case NameKey::Refuse:
+    QApplication::beep();
+    return true;
+  case NameKey::Accept:
+    return false;
+  }
+  return false;
+}
+
+bool LogonFrm::addressKeyPressed(int box, int key) {
+  QLineEdit* edit = ipText_[std::size_t(box)];
+  switch (addressKey(box, key, fromQt(edit->text()), int(edit->selectedText().size()))) {
+  case AddressKey::Refuse:
+    QApplication::beep();
+    return true;
+  case AddressKey::MoveOn: {
+    QLineEdit* next = ipText_[std::size_t(box + 1)];
+    next->setFocus();
+    QCoreApplication::processEvents();
+    next->setText(QString(QChar(key)));
+    next->setCursorPosition(1);
+    return true;
+  }
+  case AddressKey::Accept:
+    return false;
+  }
+  return false;
+}
+
+bool LogonFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = keyCode(*static_cast<QKeyEvent*>(event));
+    if (key != 0) {
+      if (watched == nameText_)
+        return nameKeyPressed(key);
+      for (int i = 0; i < 4; ++i)
+        if (watched == ipText_[std::size_t(i)])
+          return addressKeyPressed(i, key);
+    }
+  } else if (event->type() == QEvent::FocusIn) {
+    if (watched == hostText_ && !hostText_->text().isEmpty()) {
+      setOption(1, true);
+    } else {
+      for (int i = 0; i < 4; ++i) {
+        if (watched != ipText_[std::size_t(i)])
+          continue;
+        QLineEdit* box = ipText_[std::size_t(i)];
+        QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        const AddressBoxes boxes = addressBoxes();
+        if (std::any_of(boxes.begin(), boxes.end(), [](const std::string& b) { return b.empty(); }))
+          options_[1]->setChecked(false);
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- Begin
+
+void LogonFrm::beginClicked() {
+  QControlFrm* player = panel();
+  if (!player || blocked_)
+    return;
+  commands_[0]->setEnabled(false);
+  commands_[1]->setEnabled(false);
+  const QPointer<LogonFrm> self(this);
+  BeginRequest request;
+  request.nameText = fromQt(nameText_->text());
+  request.source = list_.source;
+  request.presetLabel = fromQt(labels_[1]->text());
+  request.address = addressBoxes();
+  const BeginOutcome outcome =
+      Begin(request, [](const QFile& test, const std::string& who) {
+        return TakeTest::Really(test, who);
+      }, player->answerSaver());
+  if (!self)
+    return;
+  tabs_->show();
+  switch (outcome) {
+  case BeginOutcome::Started: {
+    player->setWhoColour(kButtonText);
+    player->TakeTest();
+    hide();
+    deleteLater();
+    // The stage turns white behind the screens; the status strip keeps its own colour.
+    if (QStatusFrm* strip = stage_.statusFrm()) {
+      QPalette own = strip->palette();
+      own.setColor(QPalette::Window, own.color(QPalette::Window));
+      strip->setPalette(own);
+    }
+    QPalette palette = stage_.clientArea()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    stage_.clientArea()->setPalette(palette);
+    return;
+  }
+  case BeginOutcome::LogonFailed:
+    tabs_->setCurrentIndex(0);
+    break;
+  case BeginOutcome::Declined:
+  case BeginOutcome::Ignored:
+    break;
+  }
+  UpdateBeginButton();
+}
+
+// --- problems and size
+
+void LogonFrm::ShowProblem(const std::string& text) {
+  labels_[5]->setText(toQt(withProblem(fromQt(labels_[5]->text()), text)));
+  baseFrames_[1]->show();
+  baseFrames_[1]->raise();
+  blocked_ = true;
+  tabs_->setEnabled(false);
+  commands_[0]->setEnabled(false);
+  commands_[1]->setEnabled(false);
+}
+
+void LogonFrm::DoSize(int extra) {
+  const LogonSizes sizes = logonSizes(extra);
+  resize(kWidth, sizes.window / kTwipsPerPixel);
+  const QRect tabArea(kMargin, kTabTop, kTabWidth, sizes.tabs / kTwipsPerPixel);
+  tabs_->setGeometry(tabArea);
+  baseFrames_[0]->setGeometry(tabArea);
+  baseFrames_[1]->setGeometry(kMargin, kMargin, kTabWidth, sizes.problemFrame / kTwipsPerPixel);
+}
+
+} // namespace qz

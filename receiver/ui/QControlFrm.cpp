@@ -1,0 +1,590 @@
+#include "receiver/ui/QControlFrm.h"
+
+#include "model/core/QFile.h"
+#include "net/core/MdlIP.h"
+#include "platform/core/Cp1252.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Forms.h"
+#include "receiver/core/PortPreset.h"
+#include "receiver/ui/FinalFrm.h"
+#include "receiver/ui/PanelPictures.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Placement.h"
+#include "shell/ui/KindIcons.h"
+#include "stage/ui/QShowFrm.h"
+#include "stage/ui/QStatusFrm.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace qz {
+
+namespace {
+
+QPointer<QControlFrm> gLoaded;
+
+constexpr int kDefaultTestPort = 1013;
+constexpr int kDefaultMessagePort = 1014;
+constexpr std::uint32_t kButtonFace = 0x8000000F;
+constexpr int kMargin = 120 / kTwipsPerPixel;
+constexpr int kButtonsTop = 1080 / kTwipsPerPixel;
+constexpr int kClockTop = 1560 / kTwipsPerPixel;
+constexpr int kPaceTop = 2040 / kTwipsPerPixel;
+constexpr int kPaceHeight = 255 / kTwipsPerPixel;
+constexpr int kPaceWidth = 1920 / kTwipsPerPixel;
+constexpr int kClockLefts[8] = {120, 360, 825, 1065, 1530, 1770, 585, 1290};
+
+int px(int twips) { return twips / kTwipsPerPixel; }
+
+void fillColour(QWidget& widget, const QColor& colour) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Window, colour);
+  widget.setPalette(palette);
+  widget.setAutoFillBackground(true);
+}
+
+void textColour(QLabel& label, const QColor& colour) {
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label.setPalette(palette);
+}
+
+bool inside(const QWidget& widget, const QPoint& at) { return widget.rect().contains(at); }
+
+// The name label as the fitting measures it: it wraps its words at the width
+// it is given and grows down to hold them; a word longer than that widens it.
+class WhoLabelSurface final : public NameLabelSurface {
+public:
+  explicit WhoLabelSurface(QLabel& label) : label_(label) {}
+  double setFontSize(double points) override {
+    QFont font = label_.font();
+    font.setPointSizeF(points);
+    label_.setFont(font);
+    return fontSize();
+  }
+  double fontSize() const override { return QFontInfo(label_.font()).pointSizeF(); }
+  void setWidth(int twips) override {
+    const QFontMetrics metrics(label_.font());
+    int width = std::max(1, twips / kTwipsPerPixel);
+    for (const QString& word : label_.text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      width = std::max(width, metrics.horizontalAdvance(word));
+    const QRect text = metrics.boundingRect(QRect(0, 0, width, 100000),
+                                            int(Qt::TextWordWrap | Qt::AlignLeft), label_.text());
+    label_.resize(width, std::max(text.height(), metrics.height()));
+  }
+  int width() const override { return label_.width() * kTwipsPerPixel; }
+  int height() const override { return label_.height() * kTwipsPerPixel; }
+
+private:
+  QLabel& label_;
+};
+
+} // namespace
+
+// The world around the panel as the run sees it: the stage with its status
+// strip, and the final performance window.
+class QControlFrm::Host final : public PlayerHost {
+public:
+  Host(QShowFrm& stage, QControlFrm& panel) : stage_(stage), panel_(panel) {}
+  bool hostScreen(Node& screen) override { return stage_.hostScreen(screen); }
+  void showInstances() override { stage_.ShowInstances(true); }
+  void revealScreen() override { stage_.revealScreen(); }
+  void sayStatus(const std::string& text) override { qz::SayStatus(text); }
+  void beep() override { QApplication::beep(); }
+  void stopAlertTimer() override { stage_.stopAlertCountdown(); }
+  void showPerformance(std::int16_t minutesLeft,
+                       const std::vector<UnsavedAnswer>& unsaved) override {
+    const QFileRef test = CurrentQFile();
+    if (!test)
+      return;
+    if (FinalFrm::showModal(*test, minutesLeft, unsaved, panel_.whoCaption()))
+      panel_.flow().finalWindowClosed();
+  }
+  // The panel is taken down with the stage: the closing waits until the
+  // click that asked for it has finished.
+  void unloadStage() override {
+    QMetaObject::invokeMethod(&stage_, "close", Qt::QueuedConnection);
+  }
+  void endProgram() override {
+    stage_.hide();
+    QCoreApplication::exit(1);
+  }
+
+private:
+  QShowFrm& stage_;
+  QControlFrm& panel_;
+};
+
+QControlFrm::QControlFrm(QShowFrm& stage)
+    : QWidget(stage.clientArea()), stage_(stage),
+      adminMessages_(message_, [this] { return rx_.HostAddress(); }),
+      calculator_(kCalculatorSetting, calculatorCandidates()),
+      notepad_(kNotepadSetting, notepadCandidates()),
+      host_(std::make_unique<Host>(stage, *this)) {
+  loadForm(*this, QStringLiteral("QControlFrm"), Placement::Placed);
+  gLoaded = this;
+  setWindowTitle(QStringLiteral("updating"));
+  fillColour(*this, colorFromBgr(kButtonFace));
+  resize(2145 / kTwipsPerPixel, 6765 / kTwipsPerPixel);
+
+  who_ = new QLabel(this);
+  who_->setObjectName(QStringLiteral("WhoLabel"));
+  who_->setTextFormat(Qt::PlainText);
+  who_->setWordWrap(true);
+  who_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont whoFont(QStringLiteral("Arial"));
+  whoFont.setPointSizeF(14.25);
+  whoFont.setBold(true);
+  who_->setFont(whoFont);
+  who_->move(kMargin, kMargin);
+  who_->hide();
+
+  line_ = new QFrame(this);
+  line_->setObjectName(QStringLiteral("Line1"));
+  line_->setFrameShape(QFrame::HLine);
+  line_->setFrameShadow(QFrame::Sunken);
+  line_->setGeometry(kMargin, px(960) - 1, px(2040 - 120), 2);
+
+  for (int i = 0; i < 6; ++i) {
+    auto* button = new QLabel(this);
+    button->setObjectName(QStringLiteral("Image1"));
+    button->resize(kButtonPictureWidth, kButtonPictureHeight);
+    button->setAccessibleName(buttonName(i, false));
+    button->setToolTip(buttonName(i, false));
+    button->setCursor(Qt::PointingHandCursor);
+    button->installEventFilter(this);
+    button->hide();
+    buttons_[std::size_t(i)] = button;
+  }
+  for (int i = 0; i < 8; ++i) {
+    auto* glyph = new QLabel(this);
+    glyph->setObjectName(QStringLiteral("Image2"));
+    glyph->setGeometry(px(kClockLefts[i]), kClockTop, kClockGlyphWidth, kClockGlyphHeight);
+    glyph->setPixmap(clockGlyph(i < 6 ? 0 : 10));
+    glyph->setAccessibleName(i < 6 ? QStringLiteral("Time left") : QString());
+    glyph->hide();
+    clock_[std::size_t(i)] = glyph;
+  }
+  results_ = new QLabel(this);
+  results_->setObjectName(QStringLiteral("Image3"));
+  results_->setGeometry(kMargin, kClockTop, 127, 25);
+  results_->setPixmap(resultsPicture(0));
+  results_->setAccessibleName(QStringLiteral("Results"));
+  results_->setToolTip(QStringLiteral("Results"));
+  results_->setCursor(Qt::PointingHandCursor);
+  results_->installEventFilter(this);
+  results_->hide();
+
+  for (int i = 0; i < 2; ++i) {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Shape1"));
+    bar->setGeometry(kMargin, kPaceTop, i == 0 ? px(480) : kPaceWidth, kPaceHeight);
+    bar->setAccessibleName(i == 0 ? QStringLiteral("Pace") : QString());
+    bar->hide();
+    pace_[std::size_t(i)] = bar;
+  }
+  pace_[1]->lower(); // the red ground lies under the green bar
+
+  grid_ = new QTableWidget(this);
+  grid_->setObjectName(QStringLiteral("QGrid"));
+  grid_->setAccessibleName(QStringLiteral("Map of the test"));
+  grid_->setColumnCount(4);
+  grid_->horizontalHeader()->hide();
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setMinimumSectionSize(kMapRowHeight);
+  grid_->verticalHeader()->setDefaultSectionSize(kMapRowHeight);
+  grid_->horizontalHeader()->setMinimumSectionSize(kMapColumnWidths[1]);
+  for (int c = 0; c < 3; ++c)
+    grid_->setColumnWidth(c, kMapColumnWidths[c]);
+  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setFocusPolicy(Qt::NoFocus);
+  grid_->setWordWrap(false);
+  grid_->setIconSize(QSize(16, 16));
+  QFont gridFont = grid_->font();
+  gridFont.setPointSizeF(8);
+  grid_->setFont(gridFont);
+  grid_->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #d8dce2; }"
+                                      "QTableWidget::item { padding: 0px 2px; }"));
+  grid_->setGeometry(kMargin, kPaceTop, px(1905), px(4650));
+  grid_->hide();
+  connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { clickMap(row); });
+
+  quizTimer_.setInterval(1000);
+  connect(&quizTimer_, &QTimer::timeout, this, &QControlFrm::quizTimerTick);
+  whoClock_.setInterval(1000);
+  connect(&whoClock_, &QTimer::timeout, this, &QControlFrm::whoLabelClockTick);
+  ferrickTimer_.setInterval(5000);
+  connect(&ferrickTimer_, &QTimer::timeout, this, &QControlFrm::ferrickTimerTick);
+
+  rx_.onRead = [this](std::int32_t n) { IPFillBuffer(rx_, n); };
+  message_.onAccept = [this](std::int64_t id) { adminMessages_.onAccept(id); };
+  message_.onRead = [this](std::int32_t n) { adminMessages_.onRead(n); };
+
+  flow_ = std::make_unique<TestFlow>(*host_, *this, answerSaver());
+  rx_.setRemotePort(kDefaultTestPort);
+  message_.setLocalPort(kDefaultMessagePort);
+  applyPortPreset(GetSwitch("p"), rx_, message_);
+  showButtons();
+}
+
+QControlFrm::~QControlFrm() {
+  whoClock_.stop();
+  quizTimer_.stop();
+  ferrickTimer_.stop();
+}
+
+QControlFrm* QControlFrm::loaded() { return gLoaded.data(); }
+
+AnswerSaver QControlFrm::answerSaver() {
+  return [this](std::int16_t question, std::int16_t mark, const std::string& text) {
+    const QFileRef test = CurrentQFile();
+    if (!test)
+      return false;
+    return test->FileName() == "IP" ? test->SaveAnswer(question, mark, text, rx_)
+                                    : test->SaveAnswer(question, mark, text);
+  };
+}
+
+// --- the stage's questions
+
+bool QControlFrm::QueryLeave() { return flow_->QueryLeave(); }
+
+bool QControlFrm::saveBeforeClose() { return flow_->saveShownAnswer(); }
+
+void QControlFrm::closeSockets() {
+  try {
+    rx_.Cleanup();
+  } catch (...) {
+  }
+  try {
+    message_.Close();
+  } catch (...) {
+  }
+}
+
+void QControlFrm::stageFitted(const ReceiverFit& fit) {
+  if (!who_->text().isEmpty()) {
+    whoLabelClock_.start(1);
+    whoClock_.start();
+  }
+  (void)fit;
+  SetGridSize();
+}
+
+void QControlFrm::ShowTries() { flow_->ShowTries(); }
+
+void QControlFrm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  line_->setGeometry(kMargin, line_->y(), gridWidth(), 2);
+  SetGridSize();
+}
+
+int QControlFrm::gridWidth() const { return std::max(0, width() - 2 * kMargin); }
+
+// --- the panel's interface
+
+void QControlFrm::TakeTest() {
+  flow_->TakeTest(CurrentQFile(), whoCaption(), rx_.LocalAddress(), &adminMessages_);
+  showLayout();
+}
+
+void QControlFrm::NextNode() { flow_->NextNode(); }
+
+void QControlFrm::SetGridSize() { showLayout(); }
+
+void QControlFrm::setWhoCaption(const std::string& name) {
+  const QString text = toQt(name);
+  if (who_->text() == text)
+    return;
+  who_->setText(text);
+  // Shown at once, but unreadable until it has been fitted.
+  textColour(*who_, colorFromBgr(kButtonFace));
+  who_->adjustSize();
+  who_->show();
+  line_->hide();
+  whoLabelClock_.start(4);
+  whoClock_.start();
+}
+
+std::string QControlFrm::whoCaption() const { return fromQt(who_->text()); }
+
+void QControlFrm::setWhoColour(std::uint32_t colour) {
+  whoTag_ = QString::number(colour);
+  textColour(*who_, colorFromBgr(colour));
+}
+
+QString QControlFrm::minutesTag() const {
+  const auto& tag = flow_->minutesTag();
+  return tag ? QString::number(*tag) : QString();
+}
+
+// --- timers
+
+void QControlFrm::quizTimerTick() { flow_->quizTick(); }
+
+void QControlFrm::ferrickTimerTick() { flow_->loopingTick(); }
+
+void QControlFrm::whoLabelClockTick() {
+  if (!whoLabelClock_.tick()) {
+    if (!whoLabelClock_.running())
+      whoClock_.stop();
+    return;
+  }
+  whoClock_.stop();
+  fitWhoLabel();
+}
+
+void QControlFrm::fitWhoLabel() {
+  const int width = gridWidth() * kTwipsPerPixel;
+  WhoLabelSurface surface(*who_);
+  fitNameLabel(surface, width, width - kTwipsPerPixel);
+  if (!whoTag_.isEmpty())
+    textColour(*who_, colorFromBgr(std::uint32_t(whoTag_.toULongLong())));
+  else
+    textColour(*who_, palette().color(QPalette::WindowText));
+  line_->show();
+}
+
+// --- clicks
+
+void QControlFrm::clickButton(int i) {
+  switch (NavButton(i)) {
+  case NavButton::Back:
+    flow_->back();
+    break;
+  case NavButton::Bookmark:
+    flow_->bookmark();
+    break;
+  case NavButton::Forward:
+    flow_->forward();
+    break;
+  case NavButton::End:
+    flow_->end();
+    break;
+  case NavButton::Calculator:
+    calculator_.start();
+    break;
+  case NavButton::Notepad:
+    notepad_.start();
+    break;
+  }
+}
+
+void QControlFrm::clickResults() { flow_->resultsClicked(); }
+
+void QControlFrm::clickMap(int row) {
+  flow_->mapClick(row);
+  // A refused move leaves the selection on the screen shown.
+  selectCurrentRow();
+}
+
+bool QControlFrm::eventFilter(QObject* watched, QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseMove)
+    return QWidget::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (watched == results_) {
+    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+      resultsTag_ = QStringLiteral("CLICKED");
+      results_->setPixmap(resultsPicture(1));
+    } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+      const bool click = resultsTag_ == QStringLiteral("CLICKED") &&
+                         inside(*results_, mouse->position().toPoint());
+      resultsTag_.clear();
+      results_->setPixmap(resultsPicture(0));
+      if (click)
+        clickResults();
+    } else if (type == QEvent::MouseMove && resultsTag_ == QStringLiteral("CLICKED")) {
+      results_->setPixmap(resultsPicture(inside(*results_, mouse->position().toPoint()) ? 1 : 0));
+    }
+    return true;
+  }
+  const auto found = std::find(buttons_.begin(), buttons_.end(), watched);
+  if (found == buttons_.end())
+    return QWidget::eventFilter(watched, event);
+  const int i = int(found - buttons_.begin());
+  QLabel& button = **found;
+  const auto which = NavButton(i);
+  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    pressed_ = i;
+    button.setPixmap(buttonPicture(flow_->pressedPicture(which)));
+  } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+    const bool click = pressed_ == i && inside(button, mouse->position().toPoint());
+    pressed_ = -1;
+    button.setPixmap(buttonPicture(flow_->releasedPicture(which)));
+    if (click)
+      clickButton(i);
+    else
+      showButtons();
+  } else if (type == QEvent::MouseMove && pressed_ == i) {
+    button.setPixmap(buttonPicture(inside(button, mouse->position().toPoint())
+                                       ? flow_->pressedPicture(which)
+                                       : flow_->releasedPicture(which)));
+  }
+  return true;
+}
+
+// --- showing the run
+
+void QControlFrm::refresh(PanelPart part) {
+  switch (part) {
+  case PanelPart::Buttons:
+    showButtons();
+    break;
+  case PanelPart::Map:
+    showMap();
+    break;
+  case PanelPart::Layout:
+    showLayout();
+    break;
+  case PanelPart::Clock:
+    showClock();
+    break;
+  case PanelPart::Pace:
+    showPace();
+    break;
+  case PanelPart::TryIcons:
+    showTryIcons();
+    break;
+  }
+}
+
+void QControlFrm::showButtons() {
+  const bool over = flow_->secured();
+  for (int i = 0; i < 6; ++i) {
+    const NavButtonState& state = flow_->button(NavButton(i));
+    QLabel* button = buttons_[std::size_t(i)];
+    button->setPixmap(buttonPicture(state.picture));
+    button->setEnabled(state.enabled);
+    button->move(px(state.left), kButtonsTop);
+    button->setVisible(state.visible);
+    button->setAccessibleName(buttonName(i, over));
+    button->setToolTip(buttonName(i, over));
+  }
+}
+
+void QControlFrm::showMap() {
+  const std::vector<MapRow>& rows = flow_->mapRows();
+  if (grid_->rowCount() != int(rows.size()))
+    grid_->setRowCount(int(rows.size()));
+  for (int r = 0; r < int(rows.size()); ++r) {
+    const MapRow& row = rows[std::size_t(r)];
+    auto item = [&](int column) {
+      QTableWidgetItem* cell = grid_->item(r, column);
+      if (!cell) {
+        cell = new QTableWidgetItem;
+        grid_->setItem(r, column, cell);
+      }
+      return cell;
+    };
+    QTableWidgetItem* number = item(0);
+    number->setText(toQt(row.number));
+    number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QTableWidgetItem* kind = item(1);
+    if (kind->data(Qt::UserRole).toString() != toQt(row.kind)) {
+      kind->setData(Qt::UserRole, toQt(row.kind));
+      kind->setIcon(QIcon(kindSmallPicture(row.kind)));
+    }
+    QTableWidgetItem* mark = item(2);
+    if (mark->data(Qt::UserRole).toInt() != int(row.mark) + 100) {
+      mark->setData(Qt::UserRole, int(row.mark) + 100);
+      const QPixmap picture = mapMarkPicture(row.mark);
+      mark->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+    }
+    item(3)->setText(toQt(row.description));
+    item(3)->setToolTip(toQt(row.description));
+    grid_->setRowHeight(r, kMapRowHeight);
+  }
+  selectCurrentRow();
+}
+
+void QControlFrm::selectCurrentRow() {
+  const int row = flow_->CurrentNode() - 1;
+  if (row >= 0 && row < grid_->rowCount())
+    grid_->selectRow(row);
+  else
+    grid_->clearSelection();
+}
+
+void QControlFrm::scrollMapTo(int row) {
+  const int visible = std::max(1, grid_->viewport()->height() / kMapRowHeight);
+  QScrollBar* bar = grid_->verticalScrollBar();
+  const int top = mapTopRowFor(row, bar->value(), visible, grid_->rowCount());
+  bar->setValue(top);
+}
+
+void QControlFrm::showLayout() {
+  // The run's controls show once a test is taken, while its map is being filled.
+  const bool started = flow_->test() != nullptr;
+  grid_->setVisible(started && flow_->mapVisible());
+  const bool clockShown = started && flow_->clockVisible();
+  for (QLabel* glyph : clock_)
+    glyph->setVisible(clockShown);
+  const bool paceShown = started && flow_->paceVisible();
+  for (QWidget* bar : pace_)
+    bar->setVisible(paceShown);
+  if (const auto placement = flow_->gridPlacement(height() * kTwipsPerPixel)) {
+    grid_->setGeometry(kMargin, px(placement->top), gridWidth(), px(placement->height));
+    if (placement->resultsButton) {
+      resultsTag_ = QStringLiteral("REDO");
+      results_->setPixmap(resultsPicture(0));
+      results_->show();
+    }
+  } else {
+    grid_->resize(gridWidth(), grid_->height());
+  }
+}
+
+void QControlFrm::showClock() {
+  const ClockFace& face = flow_->clockFace();
+  for (int i = 0; i < 6; ++i)
+    clock_[std::size_t(i)]->setPixmap(clockGlyph(face.digits[std::size_t(i)]));
+  if (face.colon >= 0) {
+    clock_[6]->setPixmap(clockGlyph(face.colon));
+    clock_[7]->setPixmap(clockGlyph(face.colon));
+  }
+}
+
+void QControlFrm::showPace() {
+  const PaceGauge& gauge = flow_->paceGauge();
+  pace_[0]->resize(px(gauge.greenWidth), kPaceHeight);
+  fillColour(*pace_[0], colorFromBgr(gauge.green));
+  fillColour(*pace_[1], colorFromBgr(gauge.red));
+}
+
+void QControlFrm::showTryIcons() {
+  QStatusFrm* strip = stage_.statusFrm();
+  if (!strip)
+    return;
+  if (!tryRowSetUp_) {
+    tryRowSetUp_ = true;
+    strip->setUpTryIcons(flow_->tryIconRow());
+  }
+  strip->showTryIcons(flow_->tryIcons());
+}
+
+void QControlFrm::setTimer(PanelTimer timer, bool running, int intervalMs) {
+  QTimer& t = timer == PanelTimer::Quiz ? quizTimer_ : ferrickTimer_;
+  t.setInterval(intervalMs);
+  if (running)
+    t.start();
+  else
+    t.stop();
+}
+
+} // namespace qz

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "platform/ui/TcpSocket.h"
+#include "receiver/core/AdminMessages.h"
+#include "receiver/core/AnswerSaver.h"
+#include "receiver/core/HelperProgram.h"
+#include "receiver/core/PlayerHost.h"
+#include "receiver/core/TestFlow.h"
+#include "stage/core/NameLabel.h"
+#include "stage/ui/StagePlayer.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QFrame;
+class QTableWidget;
+
+namespace qz {
+
+class QShowFrm;
+
+// The player panel: the narrow window beside the screen area while a learner
+// takes a test. It shows the learner's name, the navigation buttons, the clock
+// and pace gauge of a timed test and the map of the test, and after the final
+// window a results button. The run itself (moves, rules, saving, the end) is
+// TestFlow; the panel shows its state and forwards the learner's clicks and
+// its timers' ticks, each a public slot.
+class QControlFrm final : public QWidget, public StagePlayer, public PanelView {
+  Q_OBJECT
+public:
+  explicit QControlFrm(QShowFrm& stage);
+  ~QControlFrm() override;
+
+  // The loaded panel, or nullptr.
+  static QControlFrm* loaded();
+
+  // --- as the stage sees it
+  QWidget& panelWidget() override { return *this; }
+  bool QueryLeave() override;
+  bool saveBeforeClose() override;
+  void closeSockets() override;
+  void stageFitted(const ReceiverFit& fit) override;
+  void ShowTries() override;
+
+  // --- as the run sees it
+  void refresh(PanelPart part) override;
+  void setTimer(PanelTimer timer, bool running, int intervalMs) override;
+  void scrollMapTo(int row) override;
+
+  // --- the panel's own interface
+  // Starts the run of the current test for the learner named in WhoLabel.
+  void TakeTest();
+  // The screen after the shown one.
+  void NextNode();
+  // Places the map (and, after the final window, the results button).
+  void SetGridSize();
+  // The logon's name box sets the caption; it shows fitted four seconds later.
+  void setWhoCaption(const std::string& name);
+  std::string whoCaption() const;
+  // Begin gives the name its colour (0x00BBGGRR or a system colour), kept in its Tag.
+  void setWhoColour(std::uint32_t colour);
+  // Stores an answer of the current test: over RxSocket for a test from a
+  // question server, into its answer file otherwise.
+  AnswerSaver answerSaver();
+
+  TestFlow& flow() { return *flow_; }
+  TcpSocket& RxSocket() { return rx_; }
+  TcpSocket& MessageSocket() { return message_; }
+  HelperProgram& calculator() { return calculator_; }
+  HelperProgram& notepad() { return notepad_; }
+
+  QLabel* WhoLabel() const { return who_; }
+  const QString& whoTag() const { return whoTag_; }
+  QFrame* Line1() const { return line_; }
+  QLabel* Image1(int i) const { return buttons_[std::size_t(i)]; }
+  QLabel* Image2(int i) const { return clock_[std::size_t(i)]; }
+  QLabel* Image3() const { return results_; }
+  const QString& resultsTag() const { return resultsTag_; }
+  QWidget* Shape1(int i) const { return pace_[std::size_t(i)]; }
+  QTableWidget* QGrid() const { return grid_; }
+  QTimer& QuizTimer() { return quizTimer_; }
+  QTimer& WhoLabelClock() { return whoClock_; }
+  QTimer& FerrickTimer() { return ferrickTimer_; }
+  int PressedButton() const { return pressed_; }
+  // The whole minutes left as the clock last wrote them; empty before.
+  QString minutesTag() const;
+
+public slots:
+  void quizTimerTick();
+  void whoLabelClockTick();
+  void ferrickTimerTick();
+  // A click on navigation button i (Image1).
+  void clickButton(int i);
+  // A click on the results button (Image3).
+  void clickResults();
+  // A click on a row of the map.
+  void clickMap(int row);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  class Host;
+  void showButtons();
+  void showMap();
+  void selectCurrentRow();
+  void showLayout();
+  void showClock();
+  void showPace();
+  void showTryIcons();
+  void fitWhoLabel();
+  int gridWidth() const;
+
+  QShowFrm& stage_;
+  TcpSocket rx_;
+  TcpSocket message_;
+  AdminMessages adminMessages_;
+  HelperProgram calculator_;
+  HelperProgram notepad_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<TestFlow> flow_;
+
+  QLabel* who_ = nullptr;
+  QString whoTag_;
+  NameLabelClock whoLabelClock_;
+  QFrame* line_ = nullptr;
+  std::array<QLabel*, 6> buttons_{};
+  std::array<QLabel*, 8> clock_{};
+  QLabel* results_ = nullptr;
+  QString resultsTag_;
+  std::array<QWidget*, 2> pace_{};
+  QTableWidget* grid_ = nullptr;
+  QTimer quizTimer_;
+  QTimer whoClock_;
+  QTimer ferrickTimer_;
+  int pressed_ = -1;
+  bool tryRowSetUp_ = false;
+};
+
+} // namespace qz

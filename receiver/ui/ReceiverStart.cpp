@@ -1,0 +1,22 @@
+#include "receiver/ui/ReceiverStart.h"
+
+#include "model/ui/AnsFail.h"
+#include "model/ui/ResourceViews.h"
+#include "model/ui/ScreenForm.h"
+#include "receiver/ui/LogonFrm.h"
+#include "receiver/ui/QControlFrm.h"
+#include "stage/ui/QShowFrm.h"
+
+namespace qz {
+
+void installReceiver() {
+  installScreenForms();
+  installResourceViews();
+  installAnsFail();
+  setReceiverParts({[](QShowFrm& stage) -> StagePlayer* { return new QControlFrm(stage); },
+                    [](QShowFrm& stage) -> QWidget* { return new LogonFrm(stage); }});
+}
+
+QWidget* makeReceiverMainWindow() { return new QShowFrm; }
+
+} // namespace qz

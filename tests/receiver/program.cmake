@@ -1,0 +1,1 @@
+qz_test(receiver.program GUI SOURCES test_receiver_program.cpp DEPS qz_receiver qz_testsupport_gui qz_testsupport_model)
