@@ -77,8 +77,7 @@ bool HelperProgram::start() {
     process_ = std::move(process);
     return true;
   } catch (const Error& e) {
-    msgBox("Error launching application (" + std::to_string(e.number()) + ")\r" +
-           e.description());
+    msgBox("Error launching application (" + std::to_string(e.number()) + ")\r" + e.description());
     return false;
   }
 }
@@ -88,8 +87,8 @@ std::vector<std::string> calculatorCandidates() {
 }
 
 std::vector<std::string> notepadCandidates() {
-  return {"gnome-text-editor", "gedit", "mousepad", "kwrite", "kate", "pluma", "xed", "featherpad",
-          "leafpad", "xedit"};
+  return {"gnome-text-editor", "gedit",   "mousepad", "kwrite", "kate", "pluma", "xed",
+          "featherpad",        "leafpad", "xedit"};
 }
 
 } // namespace qz

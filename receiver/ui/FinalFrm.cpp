@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -128,7 +127,6 @@ FinalFrm::FinalFrm(QWidget* parent) : QDialog(parent) {
   row->addStretch(1);
   row->addWidget(commands_[5]);
   lowerLayout->addLayout(row);
-  lowerLayout->addStretch(1);
 
   frames_[1] = new QGroupBox(QStringLiteral("Further analysis"));
   frames_[1]->setObjectName(QStringLiteral("Frame"));
@@ -145,17 +143,17 @@ FinalFrm::FinalFrm(QWidget* parent) : QDialog(parent) {
   furtherRow->addWidget(commands_[4]);
   further->addLayout(furtherRow);
 
-  auto* stack = new QStackedWidget;
-  stack->setObjectName(QStringLiteral("LowerPart"));
-  stack->addWidget(lower);
-  stack->addWidget(frames_[1]);
+  lower_ = lower;
+  text1_->setMinimumHeight(180);
+  frames_[1]->hide();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(10);
   layout->addWidget(frames_[0]);
   layout->addWidget(unsavedLabel_);
-  layout->addWidget(stack, 1);
+  layout->addWidget(lower_);
+  layout->addWidget(frames_[1], 1);
   setFixedWidth(7455 / 15);
 
   connect(commands_[0], &QPushButton::clicked, this, [this] { submit(); });
@@ -189,7 +187,9 @@ void FinalFrm::ShowPerformance(const QFile& test, std::int16_t minutesLeft,
 
 void FinalFrm::placeButtons() {
   layout()->activate();
-  setFixedHeight(std::max(6450 / 15 - 30, sizeHint().height()));
+  const int fitted =
+      layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+  setFixedHeight(fitted);
 }
 
 bool FinalFrm::showModal(const QFile& test, std::int16_t minutesLeft,
@@ -213,9 +213,11 @@ void FinalFrm::submit() {
     webPage_ = reply->address;
     commands_[3]->setVisible(!webPage_.empty());
     text1_->setPlainText(toQtDisplay(reply->text));
-    if (auto* stack = findChild<QStackedWidget*>(QStringLiteral("LowerPart")))
-      stack->setCurrentIndex(1);
+    // "Further analysis" takes the place of the advice and the button row.
+    lower_->hide();
+    frames_[1]->show();
     commands_[4]->setDefault(true);
+    placeButtons();
   } catch (const Error& e) {
     tellError(e);
   }
@@ -239,8 +241,7 @@ void FinalFrm::openWebPage() {
   // Only an address the reply check accepted ever reaches the browser.
   if (!isWebAddress(webPage_))
     return;
-  const bool opened =
-      gOpener ? gOpener(webPage_) : QDesktopServices::openUrl(QUrl(toQt(webPage_)));
+  const bool opened = gOpener ? gOpener(webPage_) : QDesktopServices::openUrl(QUrl(toQt(webPage_)));
   if (!opened)
     msgBox("Problem - no browser installed? (31)", Buttons::Ok, Icon::Exclamation,
            webPageErrorTitle(webPage_));

@@ -73,6 +73,7 @@ private:
   std::array<QLabel*, 5> labels_{};
   QLabel* unsavedLabel_ = nullptr;
   QLabel* picture_ = nullptr;
+  QWidget* lower_ = nullptr; // the advice and the button row
   std::array<QPushButton*, 7> commands_{};
   std::array<QGroupBox*, 2> frames_{};
   QPlainTextEdit* text1_ = nullptr;

@@ -166,7 +166,8 @@ LogonFrm::LogonFrm(QShowFrm& stage) : QWidget(stage.clientArea()), stage_(stage)
   DoSize(0);
 
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { tabChanged(page); });
-  connect(&stage, &QShowFrm::fitted, this, [this](const ReceiverFit& fit) { DoSize(fit.logonShift); });
+  connect(&stage, &QShowFrm::fitted, this,
+          [this](const ReceiverFit& fit) { DoSize(fit.logonShift); });
   gPreviousWaitHook = setLogonWaitHook([this] {
     // While the logon record waits for the answer file, "Begin" cannot be
     // pressed again: the tab control hides and the patience text shows.
@@ -200,6 +201,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
     dir1_ = new QListWidget;
     dir1_->setObjectName(QStringLiteral("Dir1"));
     dir1_->setAccessibleName(QStringLiteral("Folders"));
+    dir1_->setIconSize(QSize(16, 16));
     fileList_ = new QListWidget;
     fileList_->setObjectName(QStringLiteral("FileList"));
     fileList_->setAccessibleName(QStringLiteral("Test files"));
@@ -320,7 +322,8 @@ void LogonFrm::buildTestPage(QWidget& page) {
     auto* box = new QVBoxLayout(frames_[3]);
     labelTest_[0] = textLabel();
     labelTest_[0]->setObjectName(QStringLiteral("LabelTest"));
-    labelTest_[1] = textLabel(QStringLiteral("Go back to 'Connection' to reach a source of tests."));
+    labelTest_[1] =
+        textLabel(QStringLiteral("Go back to 'Connection' to reach a source of tests."));
     labelTest_[1]->setObjectName(QStringLiteral("LabelTest"));
     testList_ = new QListWidget;
     testList_->setObjectName(QStringLiteral("QFileList"));
@@ -609,8 +612,8 @@ void LogonFrm::testListClicked(int row) {
     return;
   }
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool chosen = chooseListedTest(list_, itemData, {},
-                                       [](const std::string& text) { qz::SayStatus(text); });
+  const bool chosen =
+      chooseListedTest(list_, itemData, {}, [](const std::string& text) { qz::SayStatus(text); });
   QGuiApplication::restoreOverrideCursor();
   if (chosen)
     tabs_->setCurrentIndex(2);
@@ -765,10 +768,10 @@ void LogonFrm::beginClicked() {
   request.source = list_.source;
   request.presetLabel = fromQt(labels_[1]->text());
   request.address = addressBoxes();
-  const BeginOutcome outcome =
-      Begin(request, [](const QFile& test, const std::string& who) {
-        return TakeTest::Really(test, who);
-      }, player->answerSaver());
+  const BeginOutcome outcome = Begin(
+      request,
+      [](const QFile& test, const std::string& who) { return TakeTest::Really(test, who); },
+      player->answerSaver());
   if (!self)
     return;
   tabs_->show();

@@ -111,9 +111,7 @@ public:
   }
   // The panel is taken down with the stage: the closing waits until the
   // click that asked for it has finished.
-  void unloadStage() override {
-    QMetaObject::invokeMethod(&stage_, "close", Qt::QueuedConnection);
-  }
+  void unloadStage() override { QMetaObject::invokeMethod(&stage_, "close", Qt::QueuedConnection); }
   void endProgram() override {
     stage_.hide();
     QCoreApplication::exit(1);
@@ -128,8 +126,7 @@ QControlFrm::QControlFrm(QShowFrm& stage)
     : QWidget(stage.clientArea()), stage_(stage),
       adminMessages_(message_, [this] { return rx_.HostAddress(); }),
       calculator_(kCalculatorSetting, calculatorCandidates()),
-      notepad_(kNotepadSetting, notepadCandidates()),
-      host_(std::make_unique<Host>(stage, *this)) {
+      notepad_(kNotepadSetting, notepadCandidates()), host_(std::make_unique<Host>(stage, *this)) {
   loadForm(*this, QStringLiteral("QControlFrm"), Placement::Placed);
   gLoaded = this;
   setWindowTitle(QStringLiteral("updating"));
@@ -205,7 +202,7 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   grid_->horizontalHeader()->setMinimumSectionSize(kMapColumnWidths[1]);
   for (int c = 0; c < 3; ++c)
     grid_->setColumnWidth(c, kMapColumnWidths[c]);
-  grid_->horizontalHeader()->setStretchLastSection(true);
+  grid_->horizontalHeader()->setStretchLastSection(false);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -217,7 +214,11 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   QFont gridFont = grid_->font();
   gridFont.setPointSizeF(8);
   grid_->setFont(gridFont);
-  grid_->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #d8dce2; }"
+  grid_->setTextElideMode(Qt::ElideRight);
+  // A light selection keeps the marks of the current row readable.
+  grid_->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #d8dce2; "
+                                      "selection-background-color: #cfe2f8; "
+                                      "selection-color: black; }"
                                       "QTableWidget::item { padding: 0px 2px; }"));
   grid_->setGeometry(kMargin, kPaceTop, px(1905), px(4650));
   grid_->hide();
@@ -510,6 +511,7 @@ void QControlFrm::showMap() {
     item(3)->setToolTip(toQt(row.description));
     grid_->setRowHeight(r, kMapRowHeight);
   }
+  fitMapColumns();
   selectCurrentRow();
 }
 
@@ -535,11 +537,17 @@ void QControlFrm::showLayout() {
   const bool clockShown = started && flow_->clockVisible();
   for (QLabel* glyph : clock_)
     glyph->setVisible(clockShown);
-  const bool paceShown = started && flow_->paceVisible();
+  const auto placement = flow_->gridPlacement(height() * kTwipsPerPixel);
+  // The results button and the map take the gauge's place once it is shown.
+  const bool paceShown =
+      started && flow_->paceVisible() && !(placement && placement->resultsButton);
   for (QWidget* bar : pace_)
     bar->setVisible(paceShown);
-  if (const auto placement = flow_->gridPlacement(height() * kTwipsPerPixel)) {
+  if (paceShown)
+    showPace();
+  if (placement) {
     grid_->setGeometry(kMargin, px(placement->top), gridWidth(), px(placement->height));
+    fitMapColumns();
     if (placement->resultsButton) {
       resultsTag_ = QStringLiteral("REDO");
       results_->setPixmap(resultsPicture(0));
@@ -548,6 +556,17 @@ void QControlFrm::showLayout() {
   } else {
     grid_->resize(gridWidth(), grid_->height());
   }
+}
+
+// The description takes what the number, kind and mark leave of the map's width.
+void QControlFrm::fitMapColumns() {
+  const int inner = grid_->height() - 2 * grid_->frameWidth();
+  int rest = grid_->width() - 2 * grid_->frameWidth();
+  if (grid_->rowCount() * kMapRowHeight > inner)
+    rest -= grid_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < 3; ++c)
+    rest -= kMapColumnWidths[c];
+  grid_->setColumnWidth(3, std::max(rest, 16));
 }
 
 void QControlFrm::showClock() {

@@ -112,6 +112,7 @@ private:
   void showMap();
   void selectCurrentRow();
   void showLayout();
+  void fitMapColumns();
   void showClock();
   void showPace();
   void showTryIcons();

@@ -101,7 +101,9 @@ void TakeTest::fill(const QFile& test, const std::string& who) {
   values_[2]->setText(toQtDisplay(text.testFor));
   values_[3]->setText(toQtDisplay(text.parameters));
   adjustSize();
-  setFixedHeight(std::max(sizeHint().height(), 5130 / 15 - 30));
+  const int fitted =
+      layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();
+  setFixedHeight(std::max(fitted, 5130 / 15 - 30));
   cancel_->setFocus();
 }
 

@@ -1,0 +1,435 @@
+// The Receiver's windows one by one: the logon's key rules, lists and
+// problems, Begin while the logon record waits, the panel's buttons, name and
+// pictures, closing during a test, the helper programs, and the final
+// window's Submit and web page.
+
+#include "ReceiverRun.h"
+#include "model/core/AnswerFileAccess.h"
+#include "receiver/ui/FinalFrm.h"
+#include "receiver/ui/PanelPictures.h"
+#include "receiver/ui/TakeTest.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Settings.h"
+#include "shell/core/Startup.h"
+#include "shell/core/URLCoding.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/LoopbackPeer.h"
+#include "testsupport/core/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <chrono>
+
+namespace qz {
+namespace {
+
+using test::ReceiverRun;
+
+// Keys as the keyboard sends them to a box (each character pressed and released).
+void typeInto(QWidget* box, const QString& text) {
+  for (const QChar c : text) {
+    const int key = c.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box, &release);
+  }
+}
+
+void mouse(QWidget* target, QEvent::Type type, QPoint at) {
+  QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+class ReceiverWindows : public ::testing::Test {
+protected:
+  ReceiverWindows() {
+    // No source or name kept from an earlier run.
+    for (const char* key : {"SourcePath", "SourceIP", "Name"})
+      removeSetting("Startup", key);
+  }
+  ~ReceiverWindows() override {
+    removeSetting("Startup", "CalculatorProgram");
+    removeSetting("Startup", "AnalysisPort");
+    setCommandLine("");
+    resetStartup();
+  }
+  std::string publish(const test::TestSpec& spec, const std::string& name = "maths.qis") {
+    const std::string path = folder.file(name);
+    EXPECT_TRUE(test::writePublishedTest(path, spec));
+    return path;
+  }
+  // Lists the folder and chooses its first test.
+  void chooseTest(LogonFrm& logon) {
+    logon.finishLoad();
+    ASSERT_GT(logon.QFileList()->count(), 0);
+    logon.testListClicked(0);
+  }
+  void acceptTakeTest() {
+    modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+      static_cast<TakeTest&>(d).Command(0)->click();
+      return 1;
+    });
+  }
+
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::ScriptedModal modal;
+  test::RoleScope role{Role::Receiver};
+  test::TestFolder folder;
+};
+
+TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {
+  publish(test::arithmeticCheck());
+  ReceiverRun run(modal, "/c p:" + folder.path());
+  LogonFrm& logon = *run.logon();
+  chooseTest(logon);
+  QLineEdit* name = logon.NameText();
+  ASSERT_FALSE(name->isReadOnly());
+  name->clear();
+  EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+  typeInto(name, QStringLiteral("Ann 2Lee"));
+  EXPECT_EQ("Ann Lee", fromQt(name->text()));
+  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+  // A pasted name passes the same rules.
+  name->setText(QStringLiteral("R2-D2 Smith"));
+  EXPECT_EQ("RD Smith", fromQt(name->text()));
+  name->setText(QStringLiteral("   "));
+  EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+  // After the looping test's phrase anything goes.
+  name->setText(QStringLiteral("Tame Otter Sings On2500"));
+  EXPECT_EQ("Tame Otter Sings On2500", fromQt(name->text()));
+  // The panel shows the trimmed name, readable once fitted four ticks later.
+  name->setText(QStringLiteral("  Bo Li "));
+  QControlFrm& panel = *run.panel();
+  EXPECT_EQ("Bo Li", panel.whoCaption());
+  EXPECT_TRUE(panel.Line1()->isHidden());
+  for (int tick = 0; tick < 3; ++tick)
+    panel.whoLabelClockTick();
+  EXPECT_TRUE(panel.Line1()->isHidden());
+  panel.whoLabelClockTick();
+  EXPECT_FALSE(panel.Line1()->isHidden());
+  EXPECT_FALSE(panel.WhoLabelClock().isActive());
+  EXPECT_LE(panel.WhoLabel()->width(), panel.width() - 16);
+}
+
+TEST_F(ReceiverWindows, AddressBoxesTakeDigitsAndMoveOn) {
+  ReceiverRun run(modal, "");
+  LogonFrm& logon = *run.logon();
+  logon.conTypeClicked(1);
+  EXPECT_FALSE(logon.LogonFrame(1)->isHidden());
+  for (int i = 0; i < 4; ++i)
+    logon.IPText(i)->clear();
+  // Entering a box while any is empty unselects "IP Address:".
+  QFocusEvent focus(QEvent::FocusIn);
+  QApplication::sendEvent(logon.IPText(0), &focus);
+  typeInto(logon.IPText(0), QStringLiteral("19x2"));
+  EXPECT_EQ("192", fromQt(logon.IPText(0)->text()));
+  logon.IPText(0)->deselect();
+  typeInto(logon.IPText(0), QStringLiteral("1"));
+  EXPECT_EQ("192", fromQt(logon.IPText(0)->text()));
+  EXPECT_EQ("1", fromQt(logon.IPText(1)->text()));
+  EXPECT_FALSE(logon.LogonOption(2)->isChecked());
+  logon.IPText(2)->setText(QStringLiteral("0"));
+  logon.IPText(3)->setText(QStringLiteral("7"));
+  EXPECT_TRUE(logon.LogonOption(2)->isChecked());
+  logon.HostText()->setText(QStringLiteral("quiz.example"));
+  EXPECT_TRUE(logon.LogonOption(1)->isChecked());
+  EXPECT_FALSE(logon.LogonOption(2)->isChecked());
+  logon.HostText()->clear();
+  EXPECT_FALSE(logon.LogonOption(1)->isChecked());
+
+  // "Connect" with "Via Code" showing and no code does nothing.
+  logon.conTypeClicked(2);
+  logon.CodeText()->clear();
+  logon.conTypeClicked(3);
+  EXPECT_EQ(0, logon.LogonTab()->currentIndex());
+  // A bad code never connects: the box says so, and nothing is listed.
+  logon.CodeText()->setText(QStringLiteral("ZZ"));
+  boxes.expect("The Quenza Code ZZ is not valid.\rCheck the code and try again.");
+  boxes.expect("Couldn't connect to any questions");
+  logon.conTypeClicked(3);
+  EXPECT_FALSE(logon.QFileList()->isEnabled());
+  EXPECT_EQ("No published tests could be found there",
+            fromQt(logon.QFileList()->item(0)->text()));
+  EXPECT_EQ("Go back to 'Connection' and try an alternative source",
+            fromQt(logon.LabelTest(1)->text()));
+}
+
+TEST_F(ReceiverWindows, TheFolderBrowserListsFoldersAndTests) {
+  publish(test::arithmeticCheck());
+  std::filesystem::create_directory(folder.file("empty"));
+  ReceiverRun run(modal, "");
+  LogonFrm& logon = *run.logon();
+  logon.conTypeClicked(0);
+  logon.FileText()->setText(toQt(folder.path()));
+  EXPECT_FALSE(logon.FileList()->isHidden());
+  ASSERT_EQ(1, logon.FileList()->count());
+  EXPECT_EQ("maths.qis", fromQt(logon.FileList()->item(0)->text()));
+  EXPECT_EQ(folder.path(), logon.dirPath());
+  EXPECT_EQ(2, logon.Dir1()->count()); // ".." and "empty"
+  boxes.expect("This is a list of test files found\rin the currently selected location.\r"
+               "Click on 'Connect' to use them.");
+  logon.fileListClicked();
+  logon.fileListClicked(); // told once
+  logon.setDirPath(folder.file("empty"));
+  EXPECT_EQ(folder.file("empty"), fromQt(logon.FileText()->text()));
+  EXPECT_TRUE(logon.FileList()->isHidden());
+  EXPECT_EQ("That file location or network path contains no published tests",
+            fromQt(logon.Label(7)->text()));
+  logon.FileText()->setText(toQt(folder.file("nowhere")));
+  EXPECT_EQ("That file location or network path is invalid or cannot be accessed",
+            fromQt(logon.Label(7)->text()));
+  // Connect lists the folder's tests.
+  logon.FileText()->setText(toQt(folder.path()));
+  logon.conTypeClicked(3);
+  EXPECT_EQ(1, logon.LogonTab()->currentIndex());
+  EXPECT_EQ("Hit 'Update List' to look for tests under path: " + folder.path(),
+            fromQt(logon.LabelTest(0)->text()));
+  EXPECT_EQ("Arithmetic check", fromQt(logon.QFileList()->item(0)->text()));
+}
+
+TEST_F(ReceiverWindows, ProblemsBlockTheLogonAndTheWindowGrowsWithTheStage) {
+  ReceiverRun run(modal, "/c i:10.0.0");
+  LogonFrm& logon = *run.logon();
+  EXPECT_FALSE(logon.BaseFrame(1)->isHidden());
+  EXPECT_NE(std::string::npos, fromQt(logon.Label(5)->text())
+                                   .find("ERROR: IP address incorrectly specified (10.0.0)"));
+  EXPECT_FALSE(logon.LogonTab()->isEnabled());
+  EXPECT_EQ("Connection pre-set to host at address: 10.0.0.", fromQt(logon.Label(1)->text()));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(logon.ConType(i)->isEnabled()) << i;
+  logon.finishLoad(); // a blocked logon lists nothing
+  logon.DoSize(-300);
+  EXPECT_EQ(430, logon.height());
+  logon.DoSize(1500);
+  EXPECT_EQ(530, logon.height());
+  EXPECT_EQ((5295 + 1500) / 15, logon.LogonTab()->height());
+}
+
+TEST_F(ReceiverWindows, ChoosingAServerTestSaysItCannotBeTakenYet) {
+  ReceiverRun run(modal, "");
+  LogonFrm& logon = *run.logon();
+  // A list as MakeIPList leaves it.
+  auto& list = const_cast<TestList&>(logon.testList());
+  list.source = TestSource{'h', "quiz.example"};
+  list.lines = {{"Served test", 1}};
+  list.codes = std::string(96, 'A');
+  logon.QFileList()->addItem(QStringLiteral("Served test"));
+  logon.QFileList()->item(0)->setData(Qt::UserRole, 1);
+  boxes.expect("Tests on a question server are listed here, but this version of Quenza "
+               "Receiver cannot take them yet.\rPlease take a test from a folder instead.");
+  logon.testListClicked(0);
+  EXPECT_FALSE(CurrentQFile());
+}
+
+TEST_F(ReceiverWindows, BeginWaitsForTheAnswerFileWithTheTabsHidden) {
+  publish(test::arithmeticCheck());
+  const std::string answers = folder.file("maths.ans");
+  // Another learner's program holds the answer file for a moment.
+  auto held = std::make_unique<BinaryFile>(openAnswerFile(answers, AnswerFileUse::Update));
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  LogonFrm* logon = run.logon();
+  chooseTest(*logon);
+  bool tabsHidden = false;
+  bool beginUsable = true;
+  clock.onPause([&](std::int64_t) {
+    // Only the wait for the answer file hides the tabs; other pauses pass.
+    if (!held || !logon->LogonTab()->isHidden())
+      return;
+    tabsHidden = true;
+    beginUsable = logon->LogonCommand(0)->isEnabled();
+    logon->LogonCommand(0)->click(); // a second Begin meanwhile does nothing
+    held.reset();
+  });
+  acceptTakeTest();
+  logon->LogonCommand(0)->click();
+  EXPECT_TRUE(tabsHidden);
+  EXPECT_FALSE(beginUsable);
+  const auto content = test::readAnswers(answers);
+  ASSERT_EQ(1u, content.records.size());
+  EXPECT_EQ(1, content.records[0].attempt);
+  EXPECT_EQ(1, run.panel()->flow().CurrentNode());
+}
+
+TEST_F(ReceiverWindows, CancelInTheTakeTestDialogStaysOnTheNamePage) {
+  publish(test::arithmeticCheck());
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  LogonFrm& logon = *run.logon();
+  chooseTest(logon);
+  modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+    auto& dialog = static_cast<TakeTest&>(d);
+    EXPECT_TRUE(dialog.Command(1)->isDefault());
+    d.reject(); // Escape
+    return 0;
+  });
+  logon.LogonCommand(0)->click();
+  EXPECT_EQ(2, logon.LogonTab()->currentIndex());
+  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_FALSE(std::filesystem::exists(folder.file("maths.ans")));
+  EXPECT_FALSE(run.panel()->flow().started());
+}
+
+TEST_F(ReceiverWindows, ThePanelsPicturesSayWhatTheyDo) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.allowJump = true;
+  spec.allowSkip = true;
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  chooseTest(*run.logon());
+  acceptTakeTest();
+  run.logon()->LogonCommand(0)->click();
+  QControlFrm& panel = *run.panel();
+  const char* names[6] = {"Back", "Bookmark", "Forward", "End test", "Calculator", "Notepad"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(names[i], fromQt(panel.Image1(i)->accessibleName())) << i;
+    EXPECT_FALSE(panel.Image1(i)->isHidden()) << i;
+    EXPECT_EQ(QSize(20, 24), panel.Image1(i)->pixmap().size()) << i;
+  }
+  EXPECT_EQ("Results", fromQt(panel.Image3()->accessibleName()));
+  EXPECT_EQ("Map of the test", fromQt(panel.QGrid()->accessibleName()));
+  EXPECT_EQ(720 / 15, panel.Image1(2)->x()); // Forward beside Bookmark
+  EXPECT_EQ(QSize(17, 25), clockGlyph(35).size());
+  EXPECT_TRUE(mapMarkPicture(MapMark::None).isNull());
+
+  // A press shows the pressed picture; the release clicks.
+  QLabel* forward = panel.Image1(2);
+  run.choose("Paris");
+  mouse(forward, QEvent::MouseButtonPress, QPoint(5, 5));
+  EXPECT_EQ(2, panel.PressedButton());
+  EXPECT_EQ(buttonPicture(4).toImage(), forward->pixmap().toImage());
+  mouse(forward, QEvent::MouseButtonRelease, QPoint(5, 5));
+  EXPECT_EQ(-1, panel.PressedButton());
+  EXPECT_EQ(2, panel.flow().CurrentNode());
+  // Released outside, it does not click.
+  mouse(forward, QEvent::MouseButtonPress, QPoint(5, 5));
+  mouse(forward, QEvent::MouseButtonRelease, QPoint(40, 5));
+  EXPECT_EQ(2, panel.flow().CurrentNode());
+  // Bookmarking marks the map when the screen is left.
+  panel.clickButton(1);
+  EXPECT_EQ(buttonPicture(9).toImage(), panel.Image1(1)->pixmap().toImage());
+  panel.clickMap(0);
+  EXPECT_EQ(1, panel.flow().CurrentNode());
+  EXPECT_EQ(int(MapMark::SkippedBookmarked) + 100,
+            panel.QGrid()->item(1, 2)->data(Qt::UserRole).toInt());
+}
+
+TEST_F(ReceiverWindows, ClosingDuringATestSavesTheShownAnswer) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.allowSkip = true;
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  chooseTest(*run.logon());
+  acceptTakeTest();
+  run.logon()->LogonCommand(0)->click();
+  run.choose("Paris");
+  boxes.expect("There is a test currently loaded.\r\nAre you sure you want to exit?", Answer::Yes);
+  EXPECT_TRUE(run.stage()->close());
+  const auto content = test::readAnswers(folder.file("maths.ans"));
+  ASSERT_EQ(2u, content.records.size());
+  EXPECT_EQ(1, content.records[1].question);
+  EXPECT_EQ(4, content.records[1].mark);
+  EXPECT_EQ("2", content.records[1].text);
+}
+
+TEST_F(ReceiverWindows, TheCalculatorStartsOnceAtATime) {
+  ReceiverRun run(modal, "");
+  QControlFrm& panel = *run.panel();
+  writeSetting("Startup", "CalculatorProgram", "/nonexistent/calculator");
+  boxes.expect("Error launching application (53)\rFile not found");
+  panel.clickButton(4);
+  // A stand-in that runs until it is stopped; started directly, no shell.
+  writeSetting("Startup", "CalculatorProgram", "sleep 60");
+  panel.clickButton(4);
+  ASSERT_TRUE(panel.calculator().running());
+  const qint64 first = panel.calculator().process()->processId();
+  panel.clickButton(4); // still running: nothing happens
+  EXPECT_EQ(first, panel.calculator().process()->processId());
+  panel.calculator().process()->kill();
+  panel.calculator().process()->waitForFinished(5000);
+  panel.clickButton(4);
+  ASSERT_TRUE(panel.calculator().running());
+  EXPECT_NE(first, panel.calculator().process()->processId());
+  panel.calculator().process()->kill();
+  panel.calculator().process()->waitForFinished(5000);
+}
+
+TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
+  using namespace std::chrono_literals;
+  const QFileRef set = test::makeTest(test::arithmeticCheck());
+  CurrentQFile() = set;
+  std::string opened;
+  const auto previous = FinalFrm::setWebPageOpener([&](const std::string& address) {
+    opened = address;
+    return true;
+  });
+  setCommandLine("/host 127.0.0.1");
+  resetStartup();
+  const struct {
+    std::string reply;
+    std::string address;
+  } cases[] = {{"https://results.example/a1\r\nWell done.", "https://results.example/a1"},
+               {"file:///etc/passwd\r\nWell done.", ""},
+               {"\r\nWell done.", ""}};
+  for (const auto& c : cases) {
+    const std::string body = URLEncode(c.reply);
+    test::LoopbackPeer peer({test::LoopbackPeer::httpRequestComplete,
+                             {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) +
+                              "\r\n\r\n" + body},
+                             0ms,
+                             true});
+    writeSetting("Startup", "AnalysisPort", std::to_string(peer.port()));
+    FinalFrm window;
+    window.ShowPerformance(*set, 2, {}, "Bo Li");
+    EXPECT_EQ("You achieved a score of 0 out of 8", fromQt(window.Label(0)->text()));
+    ASSERT_TRUE(window.Command(0)->isEnabled());
+    window.submit();
+    EXPECT_FALSE(window.Command(0)->isEnabled()) << c.reply;
+    EXPECT_FALSE(window.Command(5)->isEnabled());
+    EXPECT_FALSE(window.Frame(1)->isHidden());
+    EXPECT_NE(-1, window.Text1()->toPlainText().indexOf(QStringLiteral("Well done.")));
+    EXPECT_EQ(c.address.empty(), window.Command(3)->isHidden()) << c.reply;
+    opened.clear();
+    window.openWebPage();
+    EXPECT_EQ(c.address, opened);
+    window.copy();
+    EXPECT_EQ(window.Text1()->toPlainText(), QApplication::clipboard()->text());
+    window.reject(); // Escape: the lower OK is not usable now
+    EXPECT_FALSE(window.closedByOk());
+    window.Command(4)->click();
+    EXPECT_TRUE(window.closedByOk());
+  }
+  FinalFrm::setWebPageOpener(previous);
+}
+
+TEST_F(ReceiverWindows, SubmitIsUnavailableWithoutAHighestScoreAndLostAnswersAreNamed) {
+  test::TestSpec spec = test::arithmeticCheck();
+  for (auto& screen : spec.screens)
+    for (auto& choice : screen.choices)
+      choice.score = 0;
+  const QFileRef set = test::makeTest(spec);
+  set->Nodes.Item(1)->setAnswer("1"); // counts in no score now
+  FinalFrm window;
+  boxes.answerAllWith(Answer::Ok);
+  window.ShowPerformance(*set, 0, {{2, "Boiling water"}}, "Bo Li");
+  EXPECT_FALSE(window.Command(0)->isEnabled());
+  EXPECT_FALSE(window.UnsavedLabel()->isHidden());
+  EXPECT_NE(-1, window.UnsavedLabel()->text().indexOf(QStringLiteral("Question 2: Boiling water")));
+}
+
+} // namespace
+} // namespace qz

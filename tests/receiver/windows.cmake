@@ -1,0 +1,1 @@
+qz_test(receiver.windows GUI SOURCES test_receiver_windows.cpp DEPS qz_receiver qz_testsupport_gui qz_testsupport_model)
