@@ -18,8 +18,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -164,8 +164,7 @@ TEST_F(ReceiverWindows, AddressBoxesTakeDigitsAndMoveOn) {
   boxes.expect("Couldn't connect to any questions");
   logon.conTypeClicked(3);
   EXPECT_FALSE(logon.QFileList()->isEnabled());
-  EXPECT_EQ("No published tests could be found there",
-            fromQt(logon.QFileList()->item(0)->text()));
+  EXPECT_EQ("No published tests could be found there", fromQt(logon.QFileList()->item(0)->text()));
   EXPECT_EQ("Go back to 'Connection' and try an alternative source",
             fromQt(logon.LabelTest(1)->text()));
 }
@@ -207,8 +206,9 @@ TEST_F(ReceiverWindows, ProblemsBlockTheLogonAndTheWindowGrowsWithTheStage) {
   ReceiverRun run(modal, "/c i:10.0.0");
   LogonFrm& logon = *run.logon();
   EXPECT_FALSE(logon.BaseFrame(1)->isHidden());
-  EXPECT_NE(std::string::npos, fromQt(logon.Label(5)->text())
-                                   .find("ERROR: IP address incorrectly specified (10.0.0)"));
+  EXPECT_NE(
+      std::string::npos,
+      fromQt(logon.Label(5)->text()).find("ERROR: IP address incorrectly specified (10.0.0)"));
   EXPECT_FALSE(logon.LogonTab()->isEnabled());
   EXPECT_EQ("Connection pre-set to host at address: 10.0.0.", fromQt(logon.Label(1)->text()));
   for (int i = 0; i < 3; ++i)
@@ -219,6 +219,22 @@ TEST_F(ReceiverWindows, ProblemsBlockTheLogonAndTheWindowGrowsWithTheStage) {
   logon.DoSize(1500);
   EXPECT_EQ(530, logon.height());
   EXPECT_EQ((5295 + 1500) / 15, logon.LogonTab()->height());
+}
+
+TEST_F(ReceiverWindows, ATestFileOnTheCommandLineGoesStraightToTheNamePage) {
+  const std::string path = publish(test::arithmeticCheck());
+  ReceiverRun run(modal, path);
+  LogonFrm& logon = *run.logon();
+  EXPECT_EQ(2, logon.LogonTab()->currentIndex());
+  EXPECT_EQ("File specified: " + path, fromQt(logon.Label(3)->text()));
+  EXPECT_FALSE(logon.LogonFrame(6)->isHidden());
+  EXPECT_TRUE(logon.LogonFrame(3)->isHidden());
+  EXPECT_EQ("Connection settings defined by specified file: " + path,
+            fromQt(logon.Label(1)->text()));
+  ASSERT_TRUE(CurrentQFile());
+  EXPECT_EQ("Arithmetic check", CurrentQFile()->HName());
+  logon.NameText()->setText(QStringLiteral("Bo Li"));
+  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
 }
 
 TEST_F(ReceiverWindows, ChoosingAServerTestSaysItCannotBeTakenYet) {
@@ -387,11 +403,11 @@ TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
                {"\r\nWell done.", ""}};
   for (const auto& c : cases) {
     const std::string body = URLEncode(c.reply);
-    test::LoopbackPeer peer({test::LoopbackPeer::httpRequestComplete,
-                             {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) +
-                              "\r\n\r\n" + body},
-                             0ms,
-                             true});
+    test::LoopbackPeer peer(
+        {test::LoopbackPeer::httpRequestComplete,
+         {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
+         0ms,
+         true});
     writeSetting("Startup", "AnalysisPort", std::to_string(peer.port()));
     FinalFrm window;
     window.ShowPerformance(*set, 2, {}, "Bo Li");
