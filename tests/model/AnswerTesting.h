@@ -11,6 +11,7 @@
 #include "model/core/QFile.h"
 #include "platform/core/Clock.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/model/AnswerFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,19 +91,8 @@ inline std::string recordBytes(int attempt, int question, int mark, const std::s
 
 inline const std::string kLearnerId = "QZ001ANSWERER1403260927000011111";
 
-// A folder for answer files outside every temporary folder (the build tree).
-class AnswerDir {
-public:
-  AnswerDir() : dir_(std::filesystem::current_path().string()) {
-    EXPECT_FALSE(isInTemporaryFolder(dir_.path()))
-        << "the tests need a build folder outside the temporary folders";
-  }
-  const std::string& path() const { return dir_.path(); }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-
-private:
-  TempDir dir_;
-};
+// A folder for answer files outside every temporary folder.
+using AnswerDir = AnswerFolder;
 
 // Installs a chooser that gives the scripted paths in turn and keeps what it
 // was asked; one not scripted fails the test and chooses nothing.

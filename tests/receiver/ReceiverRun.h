@@ -20,6 +20,7 @@
 #include "tests/model/RoleScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/ScriptedModal.h"
+#include "testsupport/model/AnswerFolder.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
 #include <QApplication>
@@ -57,16 +58,8 @@ inline TestSpec arithmeticCheck() {
   return spec;
 }
 
-// A folder in the build tree for tests and their answer files.
-class TestFolder {
-public:
-  TestFolder() : dir_(std::filesystem::current_path().string()) {}
-  const std::string& path() const { return dir_.path(); }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-
-private:
-  TempDir dir_;
-};
+// A folder for tests and their answer files, outside every temporary folder.
+using TestFolder = AnswerFolder;
 
 // The program started with a command line; taken down with the object.
 class ReceiverRun {
