@@ -2,6 +2,7 @@
 
 #include "model/core/Node.h"
 #include "model/core/Resource.h"
+#include "platform/core/CommonDialog.h"
 
 #include <cstdint>
 #include <memory>
@@ -206,6 +207,10 @@ private:
   }
   bool readFile(BinaryFile& file, const std::string& path, bool probe);
   bool writeFile(const std::string& path, bool keepPublished);
+  // Asks for a new file name and saves there; a name already taken is refused
+  // with "Cannot save to " + the path + takenText.
+  bool saveUnderChosenName(FileDialogRequest request, const std::string& takenText,
+                           bool keepPublished);
 
   std::string hName_;
   std::string fileName_;

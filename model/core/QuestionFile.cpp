@@ -463,25 +463,29 @@ bool QFile::writeFile(const std::string& path, bool keepPublished) {
 
 // --- the save dialogs
 
+bool QFile::saveUnderChosenName(FileDialogRequest request, const std::string& takenText,
+                                bool keepPublished) {
+  request.initialFolder = commonDialogFolder();
+  const auto chosen = commonDialog().saveFile(request);
+  if (!chosen || chosen->empty())
+    return false;
+  const std::string& path = *chosen;
+  if (isFile(path)) {
+    msgBox("Cannot save to " + path + takenText, Buttons::Ok, Icon::Exclamation);
+    return false;
+  }
+  if (!CheckFileExtension(path) || !Save(path, keepPublished))
+    return false;
+  fileName_ = path;
+  return true;
+}
+
 bool QFile::SaveAs() {
   try {
     FileDialogRequest request;
     request.fileName = fileName_;
     request.filter = "Question Sets (*.ego)|*.ego";
-    request.initialFolder = commonDialogFolder();
-    const auto chosen = commonDialog().saveFile(request);
-    if (!chosen || chosen->empty())
-      return false;
-    const std::string& path = *chosen;
-    if (isFile(path)) {
-      msgBox("Cannot save to " + path + ".\rThat file already exists.", Buttons::Ok,
-             Icon::Exclamation);
-      return false;
-    }
-    if (!CheckFileExtension(path) || !Save(path, true))
-      return false;
-    fileName_ = path;
-    return true;
+    return saveUnderChosenName(request, ".\rThat file already exists.", true);
   } catch (const std::exception& e) {
     const Error error = asError(e);
     msgBox("Unexpected error during Save As (" + numberText(error.number()) + ")\r" +
@@ -498,20 +502,7 @@ bool QFile::SavePublish() {
     if (ego != std::string::npos)
       request.fileName = fileName_.substr(0, ego) + ".qis";
     request.filter = "Published Tests (*.qis)|*.qis";
-    request.initialFolder = commonDialogFolder();
-    const auto chosen = commonDialog().saveFile(request);
-    if (!chosen || chosen->empty())
-      return false;
-    const std::string& path = *chosen;
-    if (isFile(path)) {
-      msgBox("Cannot save to " + path + ". That file already exists.", Buttons::Ok,
-             Icon::Exclamation);
-      return false;
-    }
-    if (!CheckFileExtension(path) || !Save(path))
-      return false;
-    fileName_ = path;
-    return true;
+    return saveUnderChosenName(request, ". That file already exists.", false);
   } catch (const std::exception& e) {
     const Error error = asError(e);
     msgBox("Unexpected error during Publish (" + numberText(error.number()) + ")\r" +
