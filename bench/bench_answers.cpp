@@ -40,7 +40,8 @@ public:
 // A folder beside the program: answer files in a temporary folder would make
 // the save ask for another place.
 std::string freshFolder(const std::string& name) {
-  const auto folder = std::filesystem::current_path() / ("bench-answers-" + name);
+  const auto folder =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / ("bench-answers-" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder.string();

@@ -2,6 +2,7 @@
 
 #include "model/core/FileNames.h"
 #include "shell/core/CommandLine.h"
+#include "shell/core/TextUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,12 +16,6 @@
 namespace qz {
 
 namespace {
-
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
 
 std::string unquoted(std::string text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
@@ -55,7 +50,7 @@ bool inside(const std::filesystem::path& path, const std::filesystem::path& fold
 
 std::string answerFolderSwitch() {
   const std::string folder = GetSwitch("a");
-  return lower(folder) == "off" ? std::string() : folder;
+  return folder.size() == 3 && startsWithNoCase(folder, "off") ? std::string() : folder;
 }
 
 std::optional<std::string> answerFilePath(const std::string& testPath, const std::string& folder) {
@@ -64,7 +59,7 @@ std::optional<std::string> answerFilePath(const std::string& testPath, const std
   std::string name = slash == std::string::npos ? testPath : testPath.substr(slash + 1);
   if (name.empty())
     return std::nullopt;
-  if (name.size() >= 4 && lower(name.substr(name.size() - 4)) == ".qis")
+  if (name.size() >= 4 && startsWithNoCase(std::string_view(name).substr(name.size() - 4), ".qis"))
     name.resize(name.size() - 4);
   name += ".ans";
   return (folder.empty() ? ownFolder : AddBackslash(folder)) + name;
@@ -84,7 +79,7 @@ std::vector<std::string> temporaryFolders() {
 }
 
 bool isInTemporaryFolder(const std::string& path) {
-  if (lower(path).find("temporary internet") != std::string::npos)
+  if (containsNoCase(path, "temporary internet"))
     return true;
   const std::vector<std::string> folders = temporaryFolders();
   // Every answer of an attempt asks about the same path, and resolving it

@@ -89,6 +89,8 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
   limit_ = other.limit_;
   readAhead_ = other.readAhead_;
   readBuf_ = std::move(other.readBuf_);
+  readBufCapacity_ = std::exchange(other.readBufCapacity_, 0);
+  readBufLength_ = std::exchange(other.readBufLength_, 0);
   readBufStart_ = other.readBufStart_;
   writeBuf_ = std::move(other.writeBuf_);
   writeBufStart_ = other.writeBufStart_;
@@ -153,8 +155,8 @@ void BinaryFile::read(char* into, std::size_t count) {
     pastEnd();
   // Most reads are a few bytes inside the read-ahead.
   if (!inMemory_ && writeBuf_.empty() && pos_ >= readBufStart_ &&
-      pos_ + std::int64_t(count) <= readBufStart_ + std::int64_t(readBuf_.size())) {
-    std::memcpy(into, readBuf_.data() + (pos_ - readBufStart_), count);
+      pos_ + std::int64_t(count) <= readBufStart_ + std::int64_t(readBufLength_)) {
+    std::memcpy(into, readBuf_.get() + (pos_ - readBufStart_), count);
     pos_ += std::int64_t(count);
     return;
   }
@@ -165,7 +167,7 @@ void BinaryFile::read(char* into, std::size_t count) {
   }
   flushWrites();
   while (count > 0) {
-    const std::int64_t bufEnd = readBufStart_ + std::int64_t(readBuf_.size());
+    const std::int64_t bufEnd = readBufStart_ + std::int64_t(readBufLength_);
     if (pos_ < readBufStart_ || pos_ >= bufEnd) {
       if (count >= readAhead_) {
         // Big reads go straight into the caller's memory.
@@ -187,8 +189,8 @@ void BinaryFile::read(char* into, std::size_t count) {
       continue;
     }
     const std::size_t offset = std::size_t(pos_ - readBufStart_);
-    const std::size_t take = std::min(count, readBuf_.size() - offset);
-    std::memcpy(into, readBuf_.data() + offset, take);
+    const std::size_t take = std::min(count, readBufLength_ - offset);
+    std::memcpy(into, readBuf_.get() + offset, take);
     into += take;
     count -= take;
     pos_ += std::int64_t(take);
@@ -196,20 +198,20 @@ void BinaryFile::read(char* into, std::size_t count) {
 }
 
 void BinaryFile::fill(std::int64_t at) {
-  readBuf_.resize(readAhead_);
+  if (readBufCapacity_ < readAhead_) {
+    readBuf_.reset(new char[readAhead_]);
+    readBufCapacity_ = readAhead_;
+  }
+  readBufLength_ = 0;
   ssize_t n;
   do {
-    n = ::pread(fd_, readBuf_.data(), readAhead_, at);
+    n = ::pread(fd_, readBuf_.get(), readAhead_, at);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) {
-    readBuf_.clear();
+  if (n < 0)
     throw errorFromErrno(errno, path_);
-  }
-  if (n == 0) {
-    readBuf_.clear();
+  if (n == 0)
     pastEnd();
-  }
-  readBuf_.resize(std::size_t(n));
+  readBufLength_ = std::size_t(n);
   readBufStart_ = at;
 }
 
@@ -233,7 +235,7 @@ void BinaryFile::write(std::string_view bytes) {
       memory_.resize(end, '\0');
     std::memcpy(memory_.data() + pos_, bytes.data(), bytes.size());
   } else {
-    readBuf_.clear();
+    readBufLength_ = 0;
     if (!writeBuf_.empty() && pos_ != writeBufStart_ + std::int64_t(writeBuf_.size()))
       flushWrites();
     if (writeBuf_.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,7 +90,11 @@ private:
   std::optional<std::int64_t> limit_;
   // Read-ahead of a file on disk.
   std::size_t readAhead_ = 64 * 1024;
-  std::string readBuf_;
+  // Not zero-filled: a file is opened for every answer saved, and clearing
+  // the read-ahead each time cost more than reading it.
+  std::unique_ptr<char[]> readBuf_;
+  std::size_t readBufCapacity_ = 0;
+  std::size_t readBufLength_ = 0;
   std::int64_t readBufStart_ = 0;
   // Writes not yet passed to the system, starting at writeBufStart_.
   std::string writeBuf_;

@@ -118,6 +118,14 @@ bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
   return true;
 }
 
+bool containsNoCase(std::string_view text, std::string_view lowerSought) {
+  for (std::size_t at = 0; at + lowerSought.size() <= text.size(); ++at) {
+    if (startsWithNoCase(text.substr(at), lowerSought))
+      return true;
+  }
+  return false;
+}
+
 std::string upperCase(std::string text) {
   for (char& c : text) {
     const auto u = static_cast<unsigned char>(c);

@@ -37,6 +37,9 @@ bool isNumericText(std::string_view text);
 // Does the text start with the prefix, ignoring the case of A to Z? The
 // prefix is given in lower case.
 bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix);
+// Does the text hold the sought text anywhere, ignoring the case of A to Z?
+// The sought text is given in lower case.
+bool containsNoCase(std::string_view text, std::string_view lowerSought);
 
 // Upper case of code page 1252 letters, as the original platform compared texts.
 std::string upperCase(std::string text);
