@@ -11,6 +11,8 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -152,4 +154,17 @@ BENCHMARK(RawOpenLockAppendClose)->Iterations(kRecords)->Unit(benchmark::kMicros
 BENCHMARK(RawWithHeaderAndTime)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawLockAppendUnlock)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  qz::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const std::string save = "SaveAnswerLocal/iterations:100000";
+  reporter.printRatio(save, "RawLockAppendUnlock/iterations:100000",
+                      "SaveAnswer/raw lock-append-unlock", 2.0);
+  reporter.printRatio(save, "RawOpenLockAppendClose/iterations:100000",
+                      "SaveAnswer/raw open-lock-append-close", 2.0);
+  reporter.printRatio(save, "RawWithHeaderAndTime/iterations:100000",
+                      "SaveAnswer/raw cycle with the header read and time stamp", 2.0);
+  benchmark::Shutdown();
+  return 0;
+}

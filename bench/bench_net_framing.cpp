@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -84,18 +86,6 @@ void Plain(benchmark::State& state) {
 BENCHMARK(Framed)->Arg(1024)->Arg(32 * 1024);
 BENCHMARK(Plain)->Arg(1024)->Arg(32 * 1024);
 
-// Keeps each run's time per frame so the ratio can be printed at the end.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -105,16 +95,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no loopback connection\n");
     return 1;
   }
-  RatioReporter reporter;
+  qz::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* size : {"1024", "32768"}) {
-    const auto framed = reporter.times.find(std::string("Framed/") + size);
-    const auto plain = reporter.times.find(std::string("Plain/") + size);
-    if (framed == reporter.times.end() || plain == reporter.times.end() || plain->second <= 0)
-      continue;
-    std::printf("framed/plain at %s bytes: %.2fx (goal: at most 1.5x)\n", size,
-                framed->second / plain->second);
-  }
+  for (const std::string size : {"1024", "32768"})
+    reporter.printRatio("Framed/" + size, "Plain/" + size, "framed/plain at " + size + " bytes",
+                        1.5);
   benchmark::Shutdown();
   gLink.reset();
   return 0;

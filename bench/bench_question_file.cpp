@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -130,7 +132,11 @@ int main(int argc, char** argv) {
   qz::setClock(&clock);
   qz::test::TestKinds kinds;
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  qz::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const std::string size : {"51200", "52428800"})
+    reporter.printRatio("BM_Read/" + size, "BM_PlainRead/" + size,
+                        "read/plain read, " + size + " bytes of placed text", 4.0);
   benchmark::Shutdown();
   return 0;
 }
