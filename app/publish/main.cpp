@@ -1,5 +1,6 @@
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
+#include "model/ui/TypePictures.h"
 #include "platform/core/Role.h"
 #include "publisher/ui/BasePFrm.h"
 #include "shell/ui/Program.h"
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
   qz::setRole(qz::Role::Publish);
   qz::installScreenForms();
   qz::installResourceViews();
+  qz::installTypePictures();
   return qz::runProgram(argc, argv, [] { return new qz::BasePFrm; });
 }

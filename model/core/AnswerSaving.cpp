@@ -1,5 +1,7 @@
 #include "model/core/AnswerSaving.h"
 
+#include "platform/core/Pointer.h"
+
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileAccess.h"
 #include "model/core/AnswerPath.h"
@@ -27,27 +29,12 @@ namespace qz {
 namespace {
 
 AnswerLocationChooser gChooser;
-SavePointerHook gPointer;
 LogonWaitHook gLogonWait;
 
 constexpr const char* kTemporaryReason =
     "As things stand you might be accidentally saving your answers into a temporary folder.";
 constexpr const char* kReadOnlyReason = "You cannot write your answers to a read-only file.";
 constexpr const char* kOverrideRefused = "Unable to override answer location";
-
-void pointer(SavePointer shape) {
-  if (gPointer)
-    gPointer(shape);
-}
-
-// The hourglass for the whole call, whichever way it ends.
-class BusyPointer {
-public:
-  BusyPointer() { pointer(SavePointer::Busy); }
-  ~BusyPointer() { pointer(SavePointer::Restore); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 Error asError(const std::exception& e) {
   if (const auto* error = dynamic_cast<const Error*>(&e))
@@ -157,7 +144,7 @@ bool FileSave::afterFailedOpen(const Error& error) {
   if (triesLeft_ > 0) {
     if (question_ == 0 && !server_ && gLogonWait)
       gLogonWait();
-    pointer(SavePointer::Waiting);
+    changePointer(PointerShape::NoDrop);
     waitBackoff(backoff_);
     backoff_ = grownBackoff(backoff_);
     return true;
@@ -353,11 +340,6 @@ std::string getNewAns(const std::string& path, const std::string& reason) {
   return gChooser(path, reason);
 }
 
-SavePointerHook setSavePointerHook(SavePointerHook hook) {
-  std::swap(gPointer, hook);
-  return hook;
-}
-
 LogonWaitHook setLogonWaitHook(LogonWaitHook hook) {
   std::swap(gLogonWait, hook);
   return hook;
@@ -399,7 +381,7 @@ bool QFile::SaveAnswer(std::int16_t question, std::int16_t mark, const std::stri
     accessedInError("SaveAnswer");
     return false;
   }
-  BusyPointer busy;
+  PointerScope busy(PointerShape::Busy);
   FileSave save(*this, false, question, mark, text, answerState().attemptSlot);
   return save.run();
 }
@@ -410,7 +392,7 @@ std::string QFile::SaveAnswer(std::int32_t question, std::int32_t mark, const st
   // serves would wait behind it.
   if (DontAnswer())
     return "SaveAnswer accessed in error";
-  BusyPointer busy;
+  PointerScope busy(PointerShape::Busy);
   // The slot belongs to this request alone: the server serves many attempts
   // of one test, and another request may be handled while this one waits.
   FileSave save(*this, true, question, mark, text, attempt);
@@ -424,7 +406,7 @@ bool QFile::SaveAnswer(std::int16_t question, std::int16_t mark, const std::stri
     accessedInError("SaveAnswer");
     return false;
   }
-  BusyPointer busy;
+  PointerScope busy(PointerShape::Busy);
   auto& state = answerState();
   try {
     if (text.size() > kMaxAnswerText)

@@ -28,12 +28,6 @@ AnswerLocationChooser setAnswerLocationChooser(AnswerLocationChooser chooser);
 // "No answer location dialog" is logged and the result is empty.
 std::string getNewAns(const std::string& path, const std::string& reason = {});
 
-// The mouse pointer over a save: Busy when it starts, Waiting (no-drop) while
-// it waits for the answer file, Restore (what it was before Busy) at the end.
-enum class SavePointer { Busy, Waiting, Restore };
-using SavePointerHook = std::function<void(SavePointer)>;
-SavePointerHook setSavePointerHook(SavePointerHook hook);
-
 // Runs before each wait for the answer file while an attempt's logon record
 // is being saved in the learner's program: the logon window hides its tab
 // control, so the learner cannot begin a second time meanwhile.

@@ -13,6 +13,7 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
+#include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Progress.h"
@@ -166,6 +167,7 @@ bool QFile::ReadIn(BinaryFile& file, const std::string& path, bool probe) {
 }
 
 bool QFile::readFile(BinaryFile& file, const std::string& path, bool probe) {
+  PointerScope busy(PointerShape::Busy);
   std::unique_ptr<ProgressSink> progress;
   if (!probe) {
     progress = openProgress();
@@ -344,6 +346,7 @@ bool QFile::Save(const std::optional<std::string>& target, bool keepPublished) {
 }
 
 bool QFile::writeFile(const std::string& path, bool keepPublished) {
+  PointerScope busy(PointerShape::Busy);
   // A file already at the path is kept aside until the new one is complete,
   // so a failed save leaves it as it was.
   std::string backup;

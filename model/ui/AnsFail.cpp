@@ -1,12 +1,13 @@
 #include "model/ui/AnsFail.h"
 
+#include "platform/core/Pointer.h"
+
 #include "model/core/AnswerPath.h"
 #include "model/core/AnswerSaving.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/ui/Forms.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,28 +23,6 @@ const QString kLabelText =
     QStringLiteral("Enter a different location in which to store your answers. ");
 
 // Restores the pointer it replaced when it goes.
-class NormalPointer {
-public:
-  NormalPointer() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
-  ~NormalPointer() { QGuiApplication::restoreOverrideCursor(); }
-  NormalPointer(const NormalPointer&) = delete;
-  NormalPointer& operator=(const NormalPointer&) = delete;
-};
-
-void savePointer(SavePointer shape) {
-  switch (shape) {
-  case SavePointer::Busy:
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    break;
-  case SavePointer::Waiting:
-    QGuiApplication::changeOverrideCursor(Qt::ForbiddenCursor);
-    break;
-  case SavePointer::Restore:
-    QGuiApplication::restoreOverrideCursor();
-    break;
-  }
-}
-
 } // namespace
 
 AnsFail::AnsFail(QWidget* parent)
@@ -97,7 +76,7 @@ void AnsFail::prepare(const std::string& path, const std::string& reason) {
 }
 
 std::string AnsFail::getNewAns(const std::string& path, const std::string& reason) {
-  NormalPointer normal;
+  PointerScope normal(PointerShape::Normal);
   AnsFail dialog;
   dialog.prepare(path, reason);
   runModal(dialog);
@@ -136,7 +115,6 @@ void installAnsFail() {
   setAnswerLocationChooser([](const std::string& path, const std::string& reason) {
     return AnsFail::getNewAns(path, reason);
   });
-  setSavePointerHook(savePointer);
 }
 
 } // namespace qz

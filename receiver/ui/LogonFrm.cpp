@@ -1,5 +1,7 @@
 #include "receiver/ui/LogonFrm.h"
 
+#include "platform/core/Pointer.h"
+
 #include "model/core/AnswerSaving.h"
 #include "model/core/FileNames.h"
 #include "model/core/QFile.h"
@@ -508,7 +510,7 @@ void LogonFrm::conTypeClicked(int i) {
 }
 
 void LogonFrm::updateList() {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  PointerScope busy(PointerShape::Busy);
   setEnabled(false);
   testList_->clear();
   list_ = {};
@@ -525,7 +527,6 @@ void LogonFrm::updateList() {
   if (list_.beep)
     QApplication::beep();
   setEnabled(true);
-  QGuiApplication::restoreOverrideCursor();
 }
 
 // --- the folder browser: plain listings of the folders, read when asked
@@ -611,10 +612,12 @@ void LogonFrm::testListClicked(int row) {
     msgBox(kServerTestsLater, Buttons::Ok, Icon::Information);
     return;
   }
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool chosen =
-      chooseListedTest(list_, itemData, {}, [](const std::string& text) { qz::SayStatus(text); });
-  QGuiApplication::restoreOverrideCursor();
+  bool chosen = false;
+  {
+    PointerScope busy(PointerShape::Busy);
+    chosen =
+        chooseListedTest(list_, itemData, {}, [](const std::string& text) { qz::SayStatus(text); });
+  }
   if (chosen)
     tabs_->setCurrentIndex(2);
   else

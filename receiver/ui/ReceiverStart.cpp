@@ -3,6 +3,7 @@
 #include "model/ui/AnsFail.h"
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
+#include "model/ui/TypePictures.h"
 #include "receiver/ui/LogonFrm.h"
 #include "receiver/ui/QControlFrm.h"
 #include "stage/ui/QShowFrm.h"
@@ -12,6 +13,7 @@ namespace qz {
 void installReceiver() {
   installScreenForms();
   installResourceViews();
+  installTypePictures();
   installAnsFail();
   setReceiverParts({[](QShowFrm& stage) -> StagePlayer* { return new QControlFrm(stage); },
                     [](QShowFrm& stage) -> QWidget* { return new LogonFrm(stage); }});

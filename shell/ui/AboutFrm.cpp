@@ -1,5 +1,7 @@
 #include "shell/ui/AboutFrm.h"
 
+#include "platform/core/Pointer.h"
+
 #include "BuildSettings.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
@@ -15,7 +17,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,15 +36,6 @@ namespace {
 constexpr int kInternalError = 51;
 constexpr QSize kBannerSize(460, 84);
 constexpr QSize kBackgroundSize(110, 150);
-
-// Restores the normal pointer however the load ends.
-class BusyPointer {
-public:
-  BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-};
 
 void bannerTitle(QPainter& p, const QSize& size) {
   QFont title;
@@ -194,7 +186,7 @@ AboutFrm::AboutFrm(QWidget* parent)
 }
 
 void AboutFrm::load() {
-  BusyPointer busy;
+  PointerScope busy(PointerShape::Busy);
   try {
     const bool fewColours = colourDepth() < 5;
     pictures_[fewColours ? 1 : 0]->show();

@@ -5,6 +5,7 @@
 #include "platform/ui/QtPrintTarget.h"
 #include "platform/ui/WidgetCommonDialog.h"
 #include "platform/ui/WidgetMessageService.h"
+#include "platform/ui/WidgetPointer.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Startup.h"
@@ -77,6 +78,8 @@ int runProgram(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
   setCommonDialog(&dialogs);
   QtPrinterFactory printers;
   setPrinterFactory(&printers);
+  WidgetPointer pointer;
+  setPointerService(&pointer);
 
   int code = 0;
   {
@@ -84,6 +87,7 @@ int runProgram(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
     if (start.run(joinArguments(argc, argv)))
       code = QApplication::exec();
   }
+  setPointerService(nullptr);
   setPrinterFactory(nullptr);
   setCommonDialog(nullptr);
   setMessageService(nullptr);

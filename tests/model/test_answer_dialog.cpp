@@ -4,6 +4,7 @@
 #include "model/ui/AnsFail.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WidgetPointer.h"
 #include "shell/core/Startup.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/gui/ScriptedModal.h"
@@ -57,19 +58,21 @@ protected:
     resetStartup();
     setRole(Role::Receiver);
     previousChooser_ = setAnswerLocationChooser(nullptr);
-    previousPointer_ = setSavePointerHook(nullptr);
+    previousPointer_ = setPointerService(&pointer_);
     installAnsFail();
   }
   void TearDown() override {
     setAnswerLocationChooser(previousChooser_);
-    setSavePointerHook(previousPointer_);
+    setPointerService(previousPointer_);
     setRole(Role::Publish);
   }
   AnswerDir dir;
 
 private:
   AnswerLocationChooser previousChooser_;
-  SavePointerHook previousPointer_;
+  // The pointer as the programs show it.
+  WidgetPointer pointer_;
+  PointerService* previousPointer_ = nullptr;
 };
 
 TEST_F(AnsFailDialog, TheFormAsItOpens) {

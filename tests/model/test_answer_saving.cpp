@@ -4,6 +4,7 @@
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileAccess.h"
 #include "model/core/BinaryFile.h"
+#include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Startup.h"
@@ -50,6 +51,27 @@ protected:
 
 // Stands in for the message service and lets the test act when a box shows
 // (free a lock, change the file) before the scripted answer is given.
+// Keeps the pointer shapes a save shows, in order, while it is installed.
+class PointerRecorder final : public PointerService {
+public:
+  PointerRecorder() : previous_(setPointerService(this)) {}
+  ~PointerRecorder() override { setPointerService(previous_); }
+  void push(PointerShape shape) override { shown.push_back(name(shape)); }
+  void change(PointerShape shape) override {
+    shown.push_back(shape == PointerShape::NoDrop ? "waiting" : name(shape));
+  }
+  void pop() override { shown.push_back("restore"); }
+  std::vector<std::string> shown;
+
+private:
+  static std::string name(PointerShape shape) {
+    return shape == PointerShape::Busy     ? "busy"
+           : shape == PointerShape::NoDrop ? "no drop"
+                                           : "normal";
+  }
+  PointerService* previous_;
+};
+
 class BoxHook final : public MessageService {
 public:
   explicit BoxHook(std::function<void(const MessageRequest&)> hook)
@@ -220,18 +242,12 @@ TEST_F(AnswerSaving, AHeldLockIsRetriedThenTheLearnerIsAsked) {
   });
   // 1 + 2 x 0.0 = 1; 1 + 1.5 = 2.5 -> 2 and 2 + 1.5 = 3.5 -> 4 (halves to even).
   ScriptedRandom random({0.0, 0.75, 0.75, 0.1});
-  std::vector<std::string> pointers;
-  const auto previousPointer = setSavePointerHook([&](SavePointer shape) {
-    pointers.push_back(shape == SavePointer::Busy      ? "busy"
-                       : shape == SavePointer::Waiting ? "waiting"
-                                                       : "restore");
-  });
+  PointerRecorder pointers;
   ScriptedMessages boxes;
   boxes.expect("Answer file unavailable (70)\r" + path + "\rPermission denied\rKeep trying?",
                Answer::Yes);
   BoxHook freeTheFile([&](const MessageRequest&) { other.reset(); });
   EXPECT_TRUE(maths->SaveAnswer(3, 5, "2"));
-  setSavePointerHook(previousPointer);
   // Whole seconds past the back-off: 1 -> 2 s, 1 -> 2 s, 2 -> 3 s, 4 -> 5 s.
   EXPECT_EQ((std::vector<std::int64_t>{2000, 2000, 3000, 5000}), waits);
   const MessageRequest asked = boxes.last();
@@ -240,7 +256,7 @@ TEST_F(AnswerSaving, AHeldLockIsRetriedThenTheLearnerIsAsked) {
   EXPECT_EQ(Icon::Question, asked.icon);
   EXPECT_EQ(
       (std::vector<std::string>{"busy", "waiting", "waiting", "waiting", "waiting", "restore"}),
-      pointers);
+      pointers.shown);
   BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
   const AnswerFileContent content = readAnswerFile(file);
   ASSERT_EQ(2u, content.records.size());
