@@ -125,14 +125,27 @@ NameKey nameKey(int key, const std::string& text) {
   return nameCharacter(key) || key == 8 ? NameKey::Accept : NameKey::Refuse;
 }
 
-std::string allowedNameText(const std::string& text) {
+std::string allowedNameText(const std::string& text) { return editedNameText({}, text); }
+
+std::string editedNameText(const std::string& before, const std::string& after) {
   std::string allowed;
-  if (beginsWithLoopingPhrase(text)) {
-    allowed = text;
+  if (beginsWithLoopingPhrase(after)) {
+    allowed = after;
   } else {
-    for (const char c : text)
-      if (nameCharacter(static_cast<unsigned char>(c)))
-        allowed += c;
+    // What the edit put in lies between what it left alone at either end.
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t kept = 0;
+    while (kept < shorter && before[kept] == after[kept])
+      ++kept;
+    std::size_t keptAtEnd = 0;
+    while (keptAtEnd < shorter - kept &&
+           before[before.size() - 1 - keptAtEnd] == after[after.size() - 1 - keptAtEnd])
+      ++keptAtEnd;
+    allowed = after.substr(0, kept);
+    for (std::size_t i = kept; i < after.size() - keptAtEnd; ++i)
+      if (nameCharacter(static_cast<unsigned char>(after[i])))
+        allowed += after[i];
+    allowed += after.substr(after.size() - keptAtEnd);
   }
   if (allowed.size() > kNameLength)
     allowed.resize(kNameLength);

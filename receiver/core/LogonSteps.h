@@ -69,6 +69,12 @@ NameKey nameKey(int key, const std::string& text);
 // The name box's text after any change, a paste included: the same rule as for
 // typed keys (characters it refuses are dropped), at most 50 characters.
 std::string allowedNameText(const std::string& text);
+// The name box's text after the learner turned `before` into `after` by typing,
+// pasting or dropping text: only what the edit put in passes the rule of
+// allowedNameText; the rest stays as it was written, so a name picked from the
+// test's list, fixed by the teacher or kept from last time keeps its hyphens,
+// apostrophes and accented letters ("Anne-Marie O'Brien").
+std::string editedNameText(const std::string& before, const std::string& after);
 inline constexpr std::size_t kNameLength = 50;
 
 // "Begin", with the name box's text, the source listed, the "Already set"

@@ -374,6 +374,9 @@ void LogonFrm::buildIdentityPage(QWidget& page) {
     box->addWidget(nameText_);
     box->addWidget(nameList_, 1);
     box->addStretch(0);
+    // Only the learner's own edits pass the name rule; a name put in whole
+    // (picked, fixed or kept from last time) stays as written.
+    connect(nameText_, &QLineEdit::textEdited, this, [this] { nameTextEdited(); });
     connect(nameText_, &QLineEdit::textChanged, this, [this] { nameTextChanged(); });
     connect(nameList_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { nameText_->setText(item->text()); });
@@ -670,21 +673,22 @@ void LogonFrm::enterIdentityPage() {
   UpdateBeginButton();
 }
 
-void LogonFrm::nameTextChanged() {
-  if (settingName_)
-    return;
+void LogonFrm::nameTextEdited() {
   const std::string text = fromQt(nameText_->text());
   // A pasted name passes the same rules as a typed one.
-  const std::string allowed = nameFixed_ ? text : allowedNameText(text);
+  const std::string allowed = nameFixed_ ? text : editedNameText(nameBefore_, text);
   if (allowed != text) {
-    settingName_ = true;
-    const int cursor = nameText_->cursorPosition();
+    const int cursor = nameText_->cursorPosition() - int(text.size() - allowed.size());
     nameText_->setText(toQt(allowed));
-    nameText_->setCursorPosition(std::min(cursor, int(allowed.size())));
-    settingName_ = false;
+    nameText_->setCursorPosition(std::clamp(cursor, 0, int(allowed.size())));
   }
+}
+
+void LogonFrm::nameTextChanged() {
+  const std::string text = fromQt(nameText_->text());
+  nameBefore_ = text;
   if (QControlFrm* player = panel())
-    player->setWhoCaption(trimmed(allowed));
+    player->setWhoCaption(trimmed(text));
   UpdateBeginButton();
 }
 

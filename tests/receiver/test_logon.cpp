@@ -407,6 +407,45 @@ TEST_F(Logon, NameKeysAndPastedNames) {
   EXPECT_EQ(NameKey::Accept, nameKey('4', "Quiet Heron"));
 }
 
+TEST_F(Logon, EditsKeepTheNameAsWrittenAndFilterOnlyWhatTheyPutIn) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* result;
+  };
+  const Case cases[] = {
+      // Nothing put in: a name with a hyphen, an apostrophe or an accent stays.
+      {"", "", ""},
+      {"Anne-Marie O'Brien", "Anne-Marie O'Brien", "Anne-Marie O'Brien"},
+      {"Anne-Marie O'Brien", "Anne-Marie O'Brie", "Anne-Marie O'Brie"},
+      // A letter typed at the end, in the middle or at the start.
+      {"Zo\xEB",
+       "Zo\xEB"
+       "e",
+       "Zo\xEB"
+       "e"},
+      {"Anne-Marie O'Brien", "Anne-Marie J O'Brien", "Anne-Marie J O'Brien"},
+      {"O'Brien", "MO'Brien", "MO'Brien"},
+      // Pasted or dropped text passes the typed keys' rule.
+      {"Anne-", "Anne-Marie-2", "Anne-Marie"},
+      {"", "R2-D2 Smith", "RD Smith"},
+      {"Zo\xEB", "Zo\xEB d'Ar\xE9", "Zo\xEB dAr"},
+      {"O'Brien", "O'Br1'en", "O'Bren"},
+      // A pasted text replacing a selection in the middle.
+      {"Anne-Marie O'Brien", "Anne-X-Y O'Brien", "Anne-XY O'Brien"},
+      // Repeated characters around the edit.
+      {"aa", "aa-a", "aaa"},
+      {"a-a", "a--a", "a-a"},
+      // After the looping test's phrase anything goes.
+      {"Tame Otter Sings On", "Tame Otter Sings On2500", "Tame Otter Sings On2500"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.result, editedNameText(c.before, c.after)) << c.before << " -> " << c.after;
+  EXPECT_EQ(std::string(50, '-'), editedNameText(std::string(50, '-'), std::string(51, '-')));
+  EXPECT_EQ(std::string(49, '-') + "x",
+            editedNameText(std::string(49, '-'), std::string(49, '-') + "xy"));
+}
+
 TEST_F(Logon, AddressBoxKeysAndTheBeginButton) {
   struct Case {
     int box;
