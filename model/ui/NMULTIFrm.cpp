@@ -249,8 +249,13 @@ void NMULTIFrm::showChosen(int choice) {
 }
 
 std::pair<int, int> NMULTIFrm::choicePoint(int choice) const {
-  const QPoint at = buttons_->exists(choice) ? (*buttons_)(choice)->mapToGlobal(QPoint(0, 0))
-                                             : mapToGlobal(QPoint(0, 0));
+  // The point on the form where the screen is shown: a stage shows its screen
+  // at the top left of its client area, but lays it out (and shows the review
+  // feedback) while the form is still parked below the view.
+  const QPoint onForm =
+      buttons_->exists(choice) ? (*buttons_)(choice)->mapTo(this, QPoint(0, 0)) : QPoint(0, 0);
+  const QWidget* host = parentWidget();
+  const QPoint at = host ? host->mapToGlobal(onForm) : mapToGlobal(onForm);
   return {at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel};
 }
 

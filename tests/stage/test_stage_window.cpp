@@ -8,6 +8,8 @@
 #include "model/core/QFile.h"
 #include "model/ui/NMULTIFrm.h"
 #include "platform/ui/Forms.h"
+#include "shell/core/Placement.h"
+#include "stage/core/StageGeometry.h"
 #include "stage/ui/FeedbackFrm.h"
 #include "stage/ui/QShowFrm.h"
 #include "stage/ui/QStatusFrm.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QMenu>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +233,32 @@ TEST_F(Stage, AnAnswerClickTellsThePanelAndFeedbackPopsUpBesideTheButton) {
   EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->Feedback()->text());
   const QPoint button = form->AButton()(2)->mapToGlobal(QPoint(0, 0));
   EXPECT_EQ(button.x() + 40, popup->x());
+}
+
+TEST_F(Stage, ReviewFeedbackPopsUpBesideTheChosenButtonWhereTheScreenIsShown) {
+  QShowFrm stage;
+  stage.move(30, 20);
+  stage.show();
+  const QFileRef set = loadTest();
+  set->setFeedbackReview(true);
+  set->Secure();
+  Node& screen = *set->Nodes.Item(1);
+  screen.setAnswer("2");
+  ASSERT_TRUE(stage.showScreen(screen, true));
+  auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
+  ASSERT_EQ(0, form->y());
+  FeedbackFrm* popup = FeedbackFrm::loaded();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->Feedback()->text());
+  const QPoint button = form->AButton()(2)->mapToGlobal(QPoint(0, 0));
+  QScreen* monitor = QGuiApplication::primaryScreen();
+  ASSERT_TRUE(monitor);
+  const QRect area = monitor->geometry();
+  const PopupPlace place = placeFeedback(button.x() * kTwipsPerPixel, button.y() * kTwipsPerPixel,
+                                         popup->height(), area.top(), area.height());
+  EXPECT_EQ(QPoint(place.left, place.top), popup->pos());
+  // Not at the foot of the monitor, where the parked form would put it.
+  EXPECT_LT(popup->y() + popup->height(), area.bottom());
 }
 
 TEST_F(Stage, ClosingWithoutATestAsksOnlyWhetherToExit) {
