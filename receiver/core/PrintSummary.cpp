@@ -120,14 +120,18 @@ void PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTa
 
     screenList(target, *test, "Questions answered correctly", true,
                [](const Node& n) { return n.Answervalue() == n.BestAnswerValue(); });
+    // Part credit needs an answer: a skipped screen of a negatively marked
+    // question holds a mark between its worst and best without earning it.
     screenList(target, *test, "Questions for which part credit awarded", false, [](const Node& n) {
-      return n.WorstAnswerValue() < n.Answervalue() && n.Answervalue() < n.BestAnswerValue();
+      return n.WorstAnswerValue() < n.Answervalue() && n.Answervalue() < n.BestAnswerValue() &&
+             !n.Answer().empty();
     });
     screenList(target, *test, "Questions answered wrongly", true, [](const Node& n) {
       return n.Answervalue() == n.WorstAnswerValue() && !n.Answer().empty();
     });
     screenList(target, *test, "Questions not answered", true, [](const Node& n) {
-      return n.Answervalue() == n.WorstAnswerValue() && n.Answer().empty();
+      return n.Answer().empty() &&
+             (n.Answervalue() == n.WorstAnswerValue() || n.Answervalue() != n.BestAnswerValue());
     });
 
     const double signedAt = std::nearbyint(target.currentY() + 20);
