@@ -44,5 +44,21 @@ TEST(SummaryPdf, NoPrinterIsTold) {
   setPrinterFactory(previous);
 }
 
+TEST(SummaryPdf, APrinterThatCannotStartIsTold) {
+  test::RoleScope receiver;
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::TempDir dir;
+  QtPrinterFactory factory;
+  factory.setPdfOutput(dir.file("gone/summary.pdf"));
+  PrinterFactory* previous = setPrinterFactory(&factory);
+  const QFileRef test = test::standInTest(1);
+  test::screenOf(*test, 1).answerWith("1", 10);
+  boxes.expect("Printing error (482)\rPrinter error");
+  EXPECT_FALSE(printSummaryJob(test.get(), 0, "Bo"));
+  EXPECT_EQ(1u, boxes.shown().size());
+  setPrinterFactory(previous);
+}
+
 } // namespace
 } // namespace qz
