@@ -66,8 +66,9 @@ IdentityPage enterIdentityPage(const std::string& testIds, const std::string& na
 // nothing is refused once the text begins with the looping test's phrase.
 enum class NameKey { Accept, Refuse, Begin };
 NameKey nameKey(int key, const std::string& text);
-// The name box's text after any change, a paste included: the same rule as for
-// typed keys (characters it refuses are dropped), at most 50 characters.
+// A text put into an empty name box by the learner, a paste included: the same
+// rule as for typed keys (characters it refuses are dropped), at most 50
+// characters.
 std::string allowedNameText(const std::string& text);
 // The name box's text after the learner turned `before` into `after` by typing,
 // pasting or dropping text: only what the edit put in passes the rule of
