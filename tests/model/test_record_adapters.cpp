@@ -2,6 +2,7 @@
 // message form, byte for byte against bytes written down once from the
 // writers, so that a change to either form shows here.
 
+#include "Bytes.h"
 #include "MemoryChannel.h"
 #include "RoleScope.h"
 #include "model/core/BinaryFile.h"
@@ -65,11 +66,16 @@ std::string expand(const std::string& compact) {
   return bytesOf(hex);
 }
 
+// The node header of a screen without description or placed items, after its tag.
+std::string headerBytes() {
+  return test::str("") + test::le16(1) + test::str("AJUID") + test::str(kId);
+}
+
 struct RecordCase {
   const char* what;
   std::function<std::shared_ptr<NMultipleChoice>()> make;
-  const char* file;                   // the whole record, from its kind tag on
-  std::vector<const char*> messages;  // one entry per message
+  const char* file;                  // the whole record, from its kind tag on
+  std::vector<const char*> messages; // one entry per message
 };
 
 std::shared_ptr<NMultipleChoice> newScreen() {
@@ -94,10 +100,7 @@ const std::vector<RecordCase>& cases() {
        "050000004d554c544900000000010005000000414a55494420000000515a3030314d554c54492020"
        "203134303332363039323630303031303030343278007800f000f0|256*00|0d466f6e7446616365"
        "7e417269616c0d466f6e7453697a657e3130|228*20|00000000",
-       {"4d554c5449",
-        "",
-        "3030303031",
-        "414a554944",
+       {"4d554c5449", "", "3030303031", "414a554944",
         "515a3030314d554c544920202031343033323630393236303030313030303432",
         "78007800f000f0|256*00|0d466f6e74466163657e417269616c0d466f6e7453697a657e3130|228"
         "*20|0000",
@@ -111,15 +114,11 @@ const std::vector<RecordCase>& cases() {
        "050000004d554c544900000000010005000000414a55494420000000515a3030314d554c54492020"
        "203134303332363039323630303031303030343278007800f000f0|256*00|0d466f6e7446616365"
        "7e417269616c0d466f6e7453697a657e3130|228*20|000001|513*00",
-       {"4d554c5449",
-        "",
-        "3030303031",
-        "414a554944",
+       {"4d554c5449", "", "3030303031", "414a554944",
         "515a3030314d554c544920202031343033323630393236303030313030303432",
         "78007800f000f0|256*00|0d466f6e74466163657e417269616c0d466f6e7453697a657e3130|228"
         "*20|0000",
-        "3030303031",
-        "512*00"}},
+        "3030303031", "512*00"}},
       {"a filled screen with a placed item, three choices and a text cut to its field",
        [] {
          auto screen = newScreen();
@@ -143,17 +142,12 @@ const std::vector<RecordCase>& cases() {
        "732032202b20323f|241*20|466f6e74466163657e417269616c0d466f6e7453697a657e3132|229"
        "*20|ffff0300466f7572|251*20|5269676874|250*20|050046697665|251*20|4f6e6520746f6f"
        "206d616e79|243*20|fdff436166e9206e61ef7665|245*20|255*78|0000",
-       {"4d554c5449",
-        "53756d73",
-        "3030303032",
-        "54455854",
-        "3031303032303130303033300d54657874436f6e74656e747e48656c6c6f",
-        "414a554944",
+       {"4d554c5449", "53756d73", "3030303032", "54455854",
+        "3031303032303130303033300d54657874436f6e74656e747e48656c6c6f", "414a554944",
         "515a3030314d554c544920202031343033323630393236303030313030303432",
         "0a0014002c01c800576861742069732032202b20323f|241*20|466f6e74466163657e417269616c"
         "0d466f6e7453697a657e3132|229*20|ffff",
-        "3030303033",
-        "466f7572|251*20|5269676874|250*20|0500",
+        "3030303033", "466f7572|251*20|5269676874|250*20|0500",
         "46697665|251*20|4f6e6520746f6f206d616e79|243*20|fdff",
         "436166e9206e61ef7665|245*20|255*78|0000"}},
       {"the extremes of every number",
@@ -172,14 +166,9 @@ const std::vector<RecordCase>& cases() {
        "050000004d554c544900000000010005000000414a55494420000000515a3030314d554c54492020"
        "20313430333236303932363030303130303034320080ff7fffff0000|255*71|255*20|000002007"
        "46f70|507*20|ff7f626f74746f6d|250*20|706164646564|248*20|0080",
-       {"4d554c5449",
-        "",
-        "3030303031",
-        "414a554944",
+       {"4d554c5449", "", "3030303031", "414a554944",
         "515a3030314d554c544920202031343033323630393236303030313030303432",
-        "0080ff7fffff0000|255*71|255*20|0000",
-        "3030303032",
-        "746f70|507*20|ff7f",
+        "0080ff7fffff0000|255*71|255*20|0000", "3030303032", "746f70|507*20|ff7f",
         "626f74746f6d|250*20|706164646564|248*20|0080"}},
   };
   return table;
@@ -208,6 +197,86 @@ TEST_F(RecordAdapters, EveryRecordIsWrittenAsBeforeInBothForms) {
     for (const auto& m : mem.sent)
       sent.push_back(hexOf(m));
     EXPECT_EQ(expected, sent) << c.what;
+  }
+}
+
+// What a reader of either form makes of the bytes: the written record, with
+// a style stored with a leading CR moved up by one character.
+TEST_F(RecordAdapters, BothFormsReadBackTheSameScreen) {
+  for (const RecordCase& c : cases()) {
+    auto written = c.make();
+    ScreenRecord expected = written->record();
+    if (expected.how[0] == '\r')
+      expected.how = expected.how.substr(1) + ' ';
+
+    BinaryFile file = BinaryFile::inMemory(expand(c.file));
+    ASSERT_EQ("MULTI", GetString(file)) << c.what;
+    NMultipleChoice fromFile;
+    ASSERT_TRUE(fromFile.ReadIn(file)) << c.what;
+    EXPECT_EQ(file.length(), file.position()) << c.what;
+
+    test::RoleScope receiver(Role::Receiver);
+    test::MemoryChannel mem;
+    for (std::size_t i = 1; i < c.messages.size(); ++i) // the kind is the caller's
+      mem.incoming.push_back(expand(c.messages[i]));
+    MessageChannel channel = mem.channel();
+    NMultipleChoice fromMessages;
+    ASSERT_TRUE(fromMessages.ReadIn(channel)) << c.what;
+    EXPECT_TRUE(mem.incoming.empty()) << c.what;
+
+    for (const NMultipleChoice* read : {&fromFile, &fromMessages}) {
+      EXPECT_EQ(written->Description(), read->Description()) << c.what;
+      EXPECT_EQ(kId, read->jUID()) << c.what;
+      EXPECT_EQ(hexOf(expected.bytes()), hexOf(read->record().bytes())) << c.what;
+      EXPECT_EQ(written->choices(), read->choices()) << c.what;
+    }
+  }
+}
+
+// The choice count: 16 bits in both forms; none below 1; a count the file
+// cannot hold, or a message count past 16 bits, is refused.
+TEST_F(RecordAdapters, ChoiceCountsFollowOneRuleInBothForms) {
+  const std::string record = ScreenRecord().bytes();
+  const std::string choice = ChoiceRecord().bytes();
+  struct Case {
+    const char* count;  // as a message
+    int fileCount;      // as the file's 16-bit number
+    int choicesPresent; // records that follow
+    bool reads;
+    int choices;
+  };
+  const Case table[] = {
+      {"00000", 0, 0, true, 0},       {"00002", 2, 2, true, 2},  {"-0003", -3, 0, true, 0},
+      {"-32768", -32768, 0, true, 0}, {"00003", 3, 2, false, 0}, {"32767", 32767, 1, false, 0},
+  };
+  for (const Case& c : table) {
+    const std::string header = headerBytes();
+    std::string bytes = header + record + test::le16(c.fileCount);
+    test::MemoryChannel mem;
+    mem.incoming = {"", "00001", "AJUID", kId, record, c.count};
+    for (int i = 0; i < c.choicesPresent; ++i) {
+      bytes += choice;
+      mem.incoming.push_back(choice);
+    }
+    BinaryFile file = BinaryFile::inMemory(bytes);
+    NMultipleChoice fromFile;
+    EXPECT_EQ(c.reads, fromFile.ReadIn(file)) << c.count;
+    test::RoleScope receiver(Role::Receiver);
+    MessageChannel channel = mem.channel();
+    NMultipleChoice fromMessages;
+    EXPECT_EQ(c.reads, fromMessages.ReadIn(channel)) << c.count;
+    if (c.reads) {
+      EXPECT_EQ(c.choices, fromFile.ChoiceCount()) << c.count;
+      EXPECT_EQ(c.choices, fromMessages.ChoiceCount()) << c.count;
+    }
+  }
+  for (const char* past : {"32768", "40000", "-32769"}) {
+    test::RoleScope receiver(Role::Receiver);
+    test::MemoryChannel mem;
+    mem.incoming = {"", "00001", "AJUID", kId, record, past};
+    MessageChannel channel = mem.channel();
+    NMultipleChoice screen;
+    EXPECT_FALSE(screen.ReadIn(channel)) << past;
   }
 }
 

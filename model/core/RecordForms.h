@@ -1,0 +1,144 @@
+#pragma once
+
+#include "model/core/BinaryFile.h"
+#include "model/core/MessageChannel.h"
+#include "model/core/PackedFields.h"
+#include "platform/core/Error.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+// A kind's record body is described once, as the sequence of its parts, by a
+// function template that any of the four forms below can walk:
+//
+//   template <class Form> bool transferBody(Form& form) {
+//     form.packed(record_);     // file: its bytes; messages: one message
+//     form.list(choices_);      // a 16-bit count, then each packed record
+//     return form.ok();
+//   }
+//
+// Files and messages then always carry the same parts in the same order; only
+// how each part is spelt differs. File forms throw error 17 for content that
+// cannot be right (the record reader turns that into False); message forms
+// remember the first failure, skip every later part and report it in ok().
+// `reads` tells a description whether it is filling the record, for the
+// corrections a reader makes.
+
+// A count of items: 16 bits in both forms, "00000" as a message. A count of 0
+// or below means no items.
+inline constexpr std::int32_t kMostItems = 32767;
+
+class FileWriter {
+public:
+  static constexpr bool reads = false;
+  explicit FileWriter(BinaryFile& file) : file_(file) {}
+
+  template <class Record> void packed(const Record& record) { file_.write(packedBytes(record)); }
+  void count(std::int32_t n);
+  template <class Record> void list(const std::vector<Record>& items) {
+    count(std::int32_t(items.size()));
+    for (const Record& item : items)
+      packed(item);
+  }
+  bool ok() const { return true; }
+
+private:
+  BinaryFile& file_;
+};
+
+class FileReader {
+public:
+  static constexpr bool reads = true;
+  explicit FileReader(BinaryFile& file) : file_(file) {}
+
+  template <class Record> void packed(Record& record) {
+    record = unpacked<Record>(file_.readBytes(Record::kSize));
+  }
+  // A count below 0 reads as 0.
+  void count(std::int32_t& n);
+  // A count that claims more records than the file still holds is refused
+  // before anything is made ("Too many items").
+  template <class Record> void list(std::vector<Record>& items) {
+    std::int32_t n = 0;
+    count(n);
+    items.clear();
+    if (std::int64_t(n) * std::int64_t(Record::kSize) > file_.remaining())
+      throw corruptFile("Too many items");
+    items.reserve(std::size_t(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+      items.emplace_back();
+      packed(items.back());
+    }
+  }
+  bool ok() const { return true; }
+
+private:
+  BinaryFile& file_;
+};
+
+class MessageWriter {
+public:
+  static constexpr bool reads = false;
+  explicit MessageWriter(MessageChannel& channel) : channel_(channel) {}
+
+  template <class Record> void packed(const Record& record) { send(packedBytes(record)); }
+  void count(std::int32_t n);
+  template <class Record> void list(const std::vector<Record>& items) {
+    count(std::int32_t(items.size()));
+    for (const Record& item : items)
+      packed(item);
+  }
+  bool ok() const { return ok_; }
+
+private:
+  void send(const std::string& text);
+
+  MessageChannel& channel_;
+  bool ok_ = true;
+};
+
+class MessageReader {
+public:
+  static constexpr bool reads = true;
+  explicit MessageReader(MessageChannel& channel) : channel_(channel) {}
+
+  // The record from the message's first Record::kSize characters; a shorter
+  // message would leave the record half made and fails.
+  template <class Record> void packed(Record& record) {
+    std::string message;
+    if (!receive(message))
+      return;
+    if (message.size() < Record::kSize) {
+      ok_ = false;
+      return;
+    }
+    record = unpacked<Record>(std::string_view(message).substr(0, Record::kSize));
+  }
+  // The message's leading number, rounded; a number a 16-bit count cannot
+  // hold fails, one below 0 reads as 0.
+  void count(std::int32_t& n);
+  // Grown as the messages arrive: the count alone never sizes memory.
+  template <class Record> void list(std::vector<Record>& items) {
+    std::int32_t n = 0;
+    count(n);
+    items.clear();
+    for (std::int32_t i = 0; i < n && ok_; ++i) {
+      Record item;
+      packed(item);
+      if (ok_)
+        items.push_back(std::move(item));
+    }
+  }
+  bool ok() const { return ok_; }
+
+private:
+  bool receive(std::string& message);
+
+  MessageChannel& channel_;
+  bool ok_ = true;
+};
+
+} // namespace qz
