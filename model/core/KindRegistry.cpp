@@ -58,6 +58,7 @@ void registerResourceKind(const std::string& tag, ResourceMaker make) {
 }
 
 void unregisterKind(const std::string& tag) {
+  forgetKind(tag);
   screenMakers().erase(tag);
   resourceMakers().erase(tag);
 }

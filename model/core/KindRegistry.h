@@ -27,7 +27,7 @@ void registerResourceKind(const KindDescription& kind, ResourceMaker make = {});
 // Only a factory, for a tag that needs no description (tests).
 void registerScreenKind(const std::string& tag, NodeMaker make);
 void registerResourceKind(const std::string& tag, ResourceMaker make);
-// Removes a factory (for tests).
+// Removes a kind: its factory and its description (for tests).
 void unregisterKind(const std::string& tag);
 // Registers every kind this version carries.
 void registerBuiltInKinds();

@@ -6,7 +6,8 @@ namespace qz {
 
 namespace {
 
-// A deque keeps every entry where it is, so a description handed out stays valid.
+// A deque keeps every entry where it is while kinds are added, so a
+// description handed out stays valid.
 std::deque<KindDescription>& catalogue() {
   static std::deque<KindDescription> kinds;
   return kinds;
@@ -25,6 +26,17 @@ void describeKind(KindDescription kind) {
     }
   }
   catalogue().push_back(std::move(kind));
+}
+
+void forgetKind(const std::string& tag) {
+  auto& kinds = catalogue();
+  for (auto it = kinds.begin(); it != kinds.end(); ++it) {
+    if (it->tag == tag) {
+      kinds.erase(it);
+      ++gGeneration;
+      return;
+    }
+  }
 }
 
 const KindDescription* describedKind(const std::string& tag) {

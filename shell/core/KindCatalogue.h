@@ -19,6 +19,8 @@ struct KindDescription {
 // Adds a kind after the ones described so far; a tag described again keeps
 // its place and takes the new description.
 void describeKind(KindDescription kind);
+// Removes a kind's description (for tests).
+void forgetKind(const std::string& tag);
 // The description of a tag (exact comparison); nullptr for a tag not described.
 const KindDescription* describedKind(const std::string& tag);
 // The screen kinds, or the resource kinds, in the order they were described.
