@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qz {
@@ -27,9 +28,20 @@ namespace qz {
 // `reads` tells a description whether it is filling the record, for the
 // corrections a reader makes.
 
-// A count of items: 16 bits in both forms, "00000" as a message. A count of 0
-// or below means no items.
+// Parts:
+//   packed(record)     a packed record (PackedFields.h): its bytes in a file,
+//                      one message of those bytes
+//   text(t)            a Str in a file, one message
+//   list(records)      a 16-bit count ("00000" as a message), then each packed
+//                      record; a count below 1 means none
+//   textPairs(pairs)   a 16-bit count, then two texts per pair; a count below
+//                      0 is refused
 inline constexpr std::int32_t kMostItems = 32767;
+
+using TextPairs = std::vector<std::pair<std::string, std::string>>;
+
+// What a count below 0 means to the part that reads it.
+enum class NegativeCount { None, Refused };
 
 class FileWriter {
 public:
@@ -37,12 +49,14 @@ public:
   explicit FileWriter(BinaryFile& file) : file_(file) {}
 
   template <class Record> void packed(const Record& record) { file_.write(packedBytes(record)); }
+  void text(const std::string& t);
   void count(std::int32_t n);
   template <class Record> void list(const std::vector<Record>& items) {
     count(std::int32_t(items.size()));
     for (const Record& item : items)
       packed(item);
   }
+  void textPairs(const TextPairs& pairs);
   bool ok() const { return true; }
 
 private:
@@ -57,13 +71,13 @@ public:
   template <class Record> void packed(Record& record) {
     record = unpacked<Record>(file_.readBytes(Record::kSize));
   }
-  // A count below 0 reads as 0.
-  void count(std::int32_t& n);
+  void text(std::string& t);
+  void count(std::int32_t& n, NegativeCount negative);
   // A count that claims more records than the file still holds is refused
   // before anything is made ("Too many items").
   template <class Record> void list(std::vector<Record>& items) {
     std::int32_t n = 0;
-    count(n);
+    count(n, NegativeCount::None);
     items.clear();
     if (std::int64_t(n) * std::int64_t(Record::kSize) > file_.remaining())
       throw corruptFile("Too many items");
@@ -73,6 +87,8 @@ public:
       packed(items.back());
     }
   }
+  // Every pair takes at least its two lengths, so a count past that is refused.
+  void textPairs(TextPairs& pairs);
   bool ok() const { return true; }
 
 private:
@@ -85,12 +101,14 @@ public:
   explicit MessageWriter(MessageChannel& channel) : channel_(channel) {}
 
   template <class Record> void packed(const Record& record) { send(packedBytes(record)); }
+  void text(const std::string& t) { send(t); }
   void count(std::int32_t n);
   template <class Record> void list(const std::vector<Record>& items) {
     count(std::int32_t(items.size()));
     for (const Record& item : items)
       packed(item);
   }
+  void textPairs(const TextPairs& pairs);
   bool ok() const { return ok_; }
 
 private:
@@ -117,13 +135,14 @@ public:
     }
     record = unpacked<Record>(std::string_view(message).substr(0, Record::kSize));
   }
+  void text(std::string& t) { receive(t); }
   // The message's leading number, rounded; a number a 16-bit count cannot
-  // hold fails, one below 0 reads as 0.
-  void count(std::int32_t& n);
+  // hold fails.
+  void count(std::int32_t& n, NegativeCount negative);
   // Grown as the messages arrive: the count alone never sizes memory.
   template <class Record> void list(std::vector<Record>& items) {
     std::int32_t n = 0;
-    count(n);
+    count(n, NegativeCount::None);
     items.clear();
     for (std::int32_t i = 0; i < n && ok_; ++i) {
       Record item;
@@ -132,6 +151,7 @@ public:
         items.push_back(std::move(item));
     }
   }
+  void textPairs(TextPairs& pairs);
   bool ok() const { return ok_; }
 
 private:

@@ -280,5 +280,30 @@ TEST_F(RecordAdapters, ChoiceCountsFollowOneRuleInBothForms) {
   }
 }
 
+// The placed-item pairs of the node header: a 16-bit count in both forms, and
+// a count below 0 is refused by both.
+TEST_F(RecordAdapters, HeaderPairCountsFollowOneRuleInBothForms) {
+  const std::string record = ScreenRecord().bytes();
+  struct Case {
+    const char* count;
+    int fileCount;
+    bool reads;
+  };
+  const Case table[] = {{"00001", 1, true}, {"-0001", -1, false}, {"00002", 2, false}};
+  for (const Case& c : table) {
+    BinaryFile file =
+        BinaryFile::inMemory(test::str("d") + test::le16(c.fileCount) + test::str("AJUID") +
+                             test::str(kId) + record + test::le16(0));
+    NMultipleChoice fromFile;
+    EXPECT_EQ(c.reads, fromFile.ReadIn(file)) << c.count;
+    test::RoleScope receiver(Role::Receiver);
+    test::MemoryChannel mem;
+    mem.incoming = {"d", c.count, "AJUID", kId, record, "00000"};
+    MessageChannel channel = mem.channel();
+    NMultipleChoice fromMessages;
+    EXPECT_EQ(c.reads, fromMessages.ReadIn(channel)) << c.count;
+  }
+}
+
 } // namespace
 } // namespace qz
