@@ -34,8 +34,10 @@ namespace qz {
 //   text(t)            a Str in a file, one message
 //   list(records)      a 16-bit count ("00000" as a message), then each packed
 //                      record; a count below 1 means none
-//   textPairs(pairs)   a 16-bit count, then two texts per pair; a count below
-//                      0 is refused
+//   textPairs(pairs)   a 16-bit count (as list), then two texts per pair; a
+//                      count below 0 is refused
+
+// The largest count a part carries; writing more is error 6.
 inline constexpr std::int32_t kMostItems = 32767;
 
 using TextPairs = std::vector<std::pair<std::string, std::string>>;
