@@ -21,8 +21,8 @@ Node::Node(bool hasInstances) : juid_(unsetJuid()) {
 Node::~Node() { debugObj("Node", false); }
 
 std::string Node::formName() const {
-  const KindEntry* entry = kindEntry(Kind());
-  return entry && entry->screen ? entry->formName : std::string();
+  const KindDescription* kind = kindEntry(Kind());
+  return kind && kind->screen ? kind->formName : std::string();
 }
 
 void Node::setDescription(const std::string& description) {

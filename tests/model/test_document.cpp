@@ -221,7 +221,7 @@ TEST_F(Document, TheFactoriesCompareKindsExactly) {
   EXPECT_EQ("NTestScreen", NewNode(test::kTestScreen, &set)->className());
   EXPECT_TRUE(NewResource("PICCYX")->isGeneric());
   EXPECT_EQ("RTestResource", NewResource(test::kTestResource)->className());
-  const KindEntry* multi = kindEntry("MULTI");
+  const KindDescription* multi = kindEntry("MULTI");
   ASSERT_TRUE(multi);
   EXPECT_EQ(std::string("NMULTIFrm"), multi->formName);
   EXPECT_EQ(nullptr, kindEntry("ERROR"));

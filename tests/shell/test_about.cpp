@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "model/ui/ScreenForm.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Display.h"
 #include "shell/core/CommandLine.h"
@@ -21,6 +22,13 @@
 
 namespace qz {
 namespace {
+
+// The box shows the kinds the model describes, with the pictures they register.
+class BuiltInKinds : public ::testing::Environment {
+public:
+  void SetUp() override { ensureKindFaces(); }
+};
+const auto* const kKinds = ::testing::AddGlobalTestEnvironment(new BuiltInKinds);
 
 class About : public ::testing::Test {
 protected:
