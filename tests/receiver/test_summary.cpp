@@ -41,7 +41,7 @@ std::vector<std::string> texts(const RecordingPrintTarget& target) {
 
 class Summary : public ::testing::Test {
 protected:
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
 };
 
