@@ -10,6 +10,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/common/SilentMessages.h"
 
 #include "bench/RatioReporter.h"
 
@@ -29,16 +31,6 @@ namespace {
 constexpr int kRecords = 100000;
 const std::string kAnswer = "2";
 
-class Quiet final : public qz::MessageService {
-public:
-  qz::Answer show(const qz::MessageRequest&) override {
-    ++shown;
-    return qz::Answer::No;
-  }
-  std::optional<std::string> input(const qz::InputRequest&) override { return std::nullopt; }
-  int shown = 0;
-};
-
 // A folder beside the program: answer files in a temporary folder would make
 // the save ask for another place.
 std::string freshFolder(const std::string& name) {
@@ -50,8 +42,8 @@ std::string freshFolder(const std::string& name) {
 }
 
 void SaveAnswerLocal(benchmark::State& state) {
-  qz::setRole(qz::Role::Receiver);
-  Quiet quiet;
+  qz::test::RoleScope receiver{qz::Role::Receiver};
+  qz::test::SilentMessages quiet;
   qz::setMessageService(&quiet);
   const std::string folder = freshFolder("save");
   qz::QFile test;

@@ -3,6 +3,7 @@
 #include "net/core/MdlIP.h"
 #include "platform/core/Role.h"
 #include "platform/ui/TcpSocket.h"
+#include "testsupport/common/RoleScope.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,11 +54,12 @@ std::string payload(std::size_t size) {
 void Framed(benchmark::State& state) {
   const std::string text = payload(std::size_t(state.range(0)));
   std::string received;
+  test::RoleScope role{Role::Publish};
   for (auto _ : state) {
-    setRole(Role::Publish);
+    role.switchTo(Role::Publish);
     if (!IPWrite(gLink->served, text))
       state.SkipWithError("framed write failed");
-    setRole(Role::Receiver);
+    role.switchTo(Role::Receiver);
     if (!IPRead(gLink->client, received) || received.size() != text.size())
       state.SkipWithError("framed read failed");
   }

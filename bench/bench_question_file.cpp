@@ -5,7 +5,9 @@
 #include "model/core/QFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
-#include "tests/model/TestKinds.h"
+#include "testsupport/common/QuickClock.h"
+#include "testsupport/common/SilentMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -21,24 +23,6 @@
 namespace {
 
 constexpr int kScreens = 2000;
-
-class Quiet final : public qz::MessageService {
-public:
-  qz::Answer show(const qz::MessageRequest&) override { return qz::Answer::Ok; }
-  std::optional<std::string> input(const qz::InputRequest&) override { return std::nullopt; }
-};
-
-// Time that moves only when waited on: making the set's 2,000 identifiers
-// would otherwise wait 10 ms each for the tick. Reading and writing make none.
-class QuickClock final : public qz::Clock {
-public:
-  qz::LocalTime now() const override { return qz::LocalTime{2026, 3, 14, 9, 26, 53, 0}; }
-  std::int64_t tickMs() const override { return tick_; }
-  void pause(std::int64_t ms, qz::ServiceEvents) override { tick_ += ms; }
-
-private:
-  std::int64_t tick_ = 0;
-};
 
 QTemporaryDir& folder() {
   static QTemporaryDir dir;
@@ -126,9 +110,11 @@ BENCHMARK(BM_NewSet)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder().path());
-  Quiet quiet;
+  qz::test::SilentMessages quiet;
   qz::setMessageService(&quiet);
-  QuickClock clock;
+  // Making the set's 2,000 identifiers would otherwise wait 10 ms each for
+  // the tick. Reading and writing make none.
+  qz::test::QuickClock clock;
   qz::setClock(&clock);
   qz::test::TestKinds kinds;
   benchmark::Initialize(&argc, argv);

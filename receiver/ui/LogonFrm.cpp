@@ -80,9 +80,9 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The key a key press stands for, as the original keyboard codes it: a
-// character's code page 1252 value, 8 for backspace, 13 for Enter; 0 for a
-// key that types nothing (arrows, Tab and the like pass untouched).
+// The key code the name filter judges a key press by: a character's code
+// page 1252 value, 8 for backspace, 13 for Enter; 0 for a key that types
+// nothing (arrows, Tab and the like pass untouched).
 int keyCode(const QKeyEvent& key) {
   if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
     return 13;

@@ -1,17 +1,18 @@
 #pragma once
 
-// What the answer-file tests share: a screen kind whose marks the test sets,
-// a published test with known identities, answer-file bytes built by hand
-// from the field layouts, and a folder that is not a temporary one.
+// What the answer-file tests share: a published test with known identities,
+// answer-file bytes built by hand from the field layouts, and a folder that is
+// not a temporary one.
 
-#include "Bytes.h"
 #include "model/core/AnswerPath.h"
 #include "model/core/AnswerSaving.h"
 #include "model/core/Node.h"
 #include "model/core/QFile.h"
 #include "platform/core/Clock.h"
+#include "testsupport/common/Bytes.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/model/AnswerFolder.h"
+#include "testsupport/model/StandInScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,6 @@
 #include <vector>
 
 namespace qz::test {
-
-class MarkedScreen final : public Node {
-public:
-  MarkedScreen(std::int16_t best, std::int16_t worst, bool answerable)
-      : best_(best), worst_(worst), answerable_(answerable) {}
-  std::string Kind() const override { return "TESTK"; }
-  std::string className() const override { return "NMarkedScreen"; }
-  std::string Answer() const override { return {}; }
-  std::int16_t BestAnswerValue() const override { return best_; }
-  std::int16_t WorstAnswerValue() const override { return worst_; }
-  bool Answerable() const override { return answerable_; }
-  std::shared_ptr<Node> Clone(QFile*) const override { return nullptr; }
-
-private:
-  std::int16_t best_;
-  std::int16_t worst_;
-  bool answerable_;
-};
 
 inline const std::string kCreated = "QZ001CREATED 1403260926000012345";
 inline const std::string kModified = std::string(32, '\0');
@@ -55,9 +38,9 @@ inline std::unique_ptr<QFile> publishedTest(const std::string& path,
   test->setJUIDPublished(kPublished);
   test->setHName("Fractions & decimals");
   test->setMaxAnswers(6);
-  test->AddNode(std::make_shared<MarkedScreen>(10, -5, true));
-  test->AddNode(std::make_shared<MarkedScreen>(0, 0, false));
-  test->AddNode(std::make_shared<MarkedScreen>(5, 0, true));
+  test->AddNode(markedScreen(10, -5, true));
+  test->AddNode(markedScreen(0, 0, false));
+  test->AddNode(markedScreen(5, 0, true));
   test->setFileName(path);
   return test;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Role.h"
 #include "platform/ui/TcpSocket.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/LoopbackPeer.h"
@@ -25,15 +26,12 @@ const std::string kAnn = kLearnerId + "Ann Lee";
 
 class RemoteSaving : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Receiver};
   void SetUp() override {
     resetStartup();
-    setRole(Role::Receiver);
     maths = publishedTest("IP");
   }
-  void TearDown() override {
-    resetStartup();
-    setRole(Role::Publish);
-  }
+  void TearDown() override { resetStartup(); }
   std::string request(const std::string& numbers, const std::string& time,
                       const std::string& text) const {
     return "PUT ANSWER " + maths->jUIDs() + numbers + time + text;

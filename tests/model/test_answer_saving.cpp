@@ -8,6 +8,7 @@
 #include "platform/core/Role.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
@@ -29,16 +30,15 @@ const std::string kSix = "Six attempts";
 
 class AnswerSaving : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Receiver};
   void SetUp() override {
     resetStartup();
     setCommandLine("");
-    setRole(Role::Receiver);
     path = dir.file("maths.ans");
   }
   void TearDown() override {
     setCommandLine("");
     resetStartup();
-    setRole(Role::Publish);
   }
   std::unique_ptr<QFile> test(const std::string& created = kCreated) {
     return publishedTest(dir.file("maths.qis"), created);
@@ -375,7 +375,7 @@ class ServerSaving : public AnswerSaving {
 protected:
   void SetUp() override {
     AnswerSaving::SetUp();
-    setRole(Role::Publish);
+    role_.switchTo(Role::Publish);
   }
   // Any box or dialog would hold up every learner the server serves.
   ScriptedMessages noBoxes;

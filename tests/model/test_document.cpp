@@ -1,16 +1,16 @@
-#include "TestKinds.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QFile.h"
 #include "model/core/RErrorGeneric.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
 
 namespace qz {
 namespace {
 
-using test::TestScreen;
+using test::StandInScreen;
 
 class Document : public ::testing::Test {
 protected:

@@ -1,9 +1,9 @@
-#include "Bytes.h"
 #include "MemoryChannel.h"
 #include "model/core/FieldIO.h"
 #include "model/core/FileNames.h"
 #include "model/core/FixedText.h"
 #include "platform/core/Error.h"
+#include "testsupport/common/Bytes.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <gtest/gtest.h>

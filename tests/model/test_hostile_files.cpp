@@ -1,8 +1,8 @@
-#include "QuestionFileBytes.h"
-#include "TestKinds.h"
 #include "model/core/QFile.h"
+#include "testsupport/common/QuestionFileBytes.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The multiple-choice screen's record in files and messages, its members and
 // its printed page.
 
-#include "Bytes.h"
 #include "MemoryChannel.h"
-#include "RoleScope.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QFile.h"
 #include "model/core/ScoreBox.h"
+#include "testsupport/common/Bytes.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"

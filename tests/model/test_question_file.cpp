@@ -1,6 +1,3 @@
-#include "QuestionFileBytes.h"
-#include "RoleScope.h"
-#include "TestKinds.h"
 #include "model/core/FixedText.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QFile.h"
@@ -9,10 +6,13 @@
 #include "shell/core/CommandLine.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
+#include "testsupport/common/QuestionFileBytes.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -353,14 +353,14 @@ TEST_F(QuestionFile, AFailedSaveLeavesTheOldFileAndStamp) {
   const std::string stamp = set->jUIDPublished();
 
   set->AddNode(test::testScreen(set.get()));
-  test::TestScreen::failWrites = 1; // a record writer says it failed
+  test::StandInScreen::failWrites = 1; // a record writer says it failed
   EXPECT_FALSE(set->Save());
   EXPECT_EQ(before, test::readFileBytes(path));
   EXPECT_EQ(stamp, set->jUIDPublished());
   EXPECT_FALSE(std::filesystem::exists(dir.file("keep.tmp")));
   EXPECT_TRUE(boxes.shown().empty());
 
-  test::TestScreen::failWrites = 0;
+  test::StandInScreen::failWrites = 0;
   set->setHName(std::string(20000, '!')); // too long for its field once encoded
   boxes.expect("Error (6) saving " + path +
                "\rText of 60000 characters is too long to store (at most 32767)");

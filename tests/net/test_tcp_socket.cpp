@@ -5,6 +5,7 @@
 #include "platform/core/Role.h"
 #include "platform/ui/TcpSocket.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ struct Connection {
 };
 
 std::optional<std::string> readFrame(Socket& socket) {
-  setRole(Role::Receiver);
+  test::RoleScope receiver{Role::Receiver};
   std::string text;
   if (!IPRead(socket, text))
     return std::nullopt;
@@ -55,17 +56,14 @@ std::optional<std::string> readFrame(Socket& socket) {
 }
 
 bool writeFrame(Socket& socket, const std::string& text) {
-  setRole(Role::Publish);
+  test::RoleScope publisher{Role::Publish};
   return IPWrite(socket, text);
 }
 
 class TcpSocketTest : public ::testing::Test {
 protected:
   void SetUp() override { resetStartup(); }
-  void TearDown() override {
-    setRole(Role::Publish);
-    setThisComputerAddress("");
-  }
+  void TearDown() override { setThisComputerAddress(""); }
 };
 
 TEST_F(TcpSocketTest, ListensAcceptsByIdAndCarriesFrames) {

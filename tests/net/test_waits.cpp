@@ -4,6 +4,7 @@
 #include "platform/core/Role.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/ScriptedMessages.h"
@@ -24,11 +25,11 @@ using test::ScriptedMessages;
 
 class Waits : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Publish};
   void SetUp() override { useSwitches(""); }
   void TearDown() override {
     setCommandLine("");
     resetStartup();
-    setRole(Role::Publish);
   }
   static void useSwitches(const std::string& line) {
     resetStartup();
@@ -225,7 +226,7 @@ TEST_F(Waits, KeepTryingAfterAFailedAttemptStartsAnother) {
 // --- reading
 
 TEST_F(Waits, ReadingWaitsUntilTheLimitIsReachedThenAsks) {
-  setRole(Role::Receiver);
+  role_.switchTo(Role::Receiver);
   FakeSocket socket;
   socket.arrive("00005");
   ScriptedMessages boxes;
@@ -245,7 +246,7 @@ TEST_F(Waits, ReadingWaitsUntilTheLimitIsReachedThenAsks) {
 }
 
 TEST_F(Waits, ReadingAsksWithTheLimitReachedNotPassed) {
-  setRole(Role::Receiver);
+  role_.switchTo(Role::Receiver);
   FakeSocket socket;
   ScriptedMessages boxes;
   boxes.expect("Waiting for data from host (Received 0 of 5). Keep trying?", Answer::No);

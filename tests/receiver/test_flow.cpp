@@ -36,7 +36,7 @@ protected:
     flow->end();
   }
 
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
   ScriptedMessages boxes;
   test::RecordingHost host;

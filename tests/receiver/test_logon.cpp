@@ -45,7 +45,7 @@ protected:
     return [this](const std::string& text) { statuses.push_back(text); };
   }
 
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
   ScriptedMessages boxes;
   test::TempDir dir;

@@ -76,7 +76,7 @@ private:
 
 class Summary : public ::testing::Test {
 protected:
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
 };
 

@@ -12,7 +12,7 @@ namespace qz {
 namespace {
 
 TEST(SummaryPdf, ThePageReadsBack) {
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
   test::TempDir dir;
   QtPrinterFactory factory;
@@ -35,7 +35,7 @@ TEST(SummaryPdf, ThePageReadsBack) {
 }
 
 TEST(SummaryPdf, NoPrinterIsTold) {
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::ScriptedMessages boxes;
   PrinterFactory* previous = setPrinterFactory(nullptr);
   boxes.expect("Printing error (482)\rPrinter error");

@@ -8,6 +8,7 @@
 #include "shell/ui/AboutFrm.h"
 #include "shell/ui/HelpFrm.h"
 #include "shell/ui/KindIcons.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -32,14 +33,13 @@ const auto* const kKinds = ::testing::AddGlobalTestEnvironment(new BuiltInKinds)
 
 class About : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Publish};
   void SetUp() override {
-    setRole(Role::Publish);
     resetStartup();
     setCommandLine("");
   }
   void TearDown() override {
     setColourDepthOverride(0);
-    setRole(Role::Publish);
     resetStartup();
     setCommandLine("");
   }
@@ -61,7 +61,7 @@ TEST_F(About, ShowsTheVersionAndRoleAndBuildsTheTypeTables) {
   const std::pair<Role, QString> cases[] = {{Role::Publish, QStringLiteral("(Publisher)")},
                                             {Role::Receiver, QStringLiteral("(Receiver)")}};
   for (const auto& [role, suffix] : cases) {
-    setRole(role);
+    role_.switchTo(role);
     AboutFrm about;
     EXPECT_EQ(QStringLiteral("Version %1.%2.%3 ")
                       .arg(build::kVersionMajor)
@@ -72,7 +72,7 @@ TEST_F(About, ShowsTheVersionAndRoleAndBuildsTheTypeTables) {
     EXPECT_EQ(QStringLiteral("About Quenza Question System"), about.windowTitle());
     EXPECT_TRUE(typeTablesBuilt());
   }
-  setRole(Role::Publish);
+  role_.switchTo(Role::Publish);
   AboutFrm about;
   EXPECT_EQ(QStringLiteral("Version 1.1.21 (Publisher)"), about.versionLabel()->text());
 }
@@ -96,7 +96,7 @@ TEST_F(About, FewColoursShowTheSimplePictures) {
 
 TEST_F(About, SplashTimerClosesOnlyTheReceiversBox) {
   for (Role role : {Role::Publish, Role::Receiver}) {
-    setRole(role);
+    role_.switchTo(role);
     AboutFrm about;
     EXPECT_TRUE(about.splashTimer()->isActive());
     EXPECT_EQ(5000, about.splashTimer()->interval());

@@ -13,7 +13,7 @@
 #include "stage/ui/FeedbackFrm.h"
 #include "stage/ui/QShowFrm.h"
 #include "stage/ui/QStatusFrm.h"
-#include "tests/model/RoleScope.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"

@@ -1,4 +1,5 @@
 #include "testsupport/model/MultipleChoiceTest.h"
+#include "testsupport/common/RoleScope.h"
 
 #include "model/core/HowString.h"
 #include "model/core/NMultipleChoice.h"
@@ -99,12 +100,8 @@ std::shared_ptr<QFile> makeTest(const TestSpec& spec) {
 }
 
 bool writePublishedTest(const std::string& path, const TestSpec& spec) {
-  const Role previous = role();
-  setRole(Role::Publish);
-  const auto set = makeTest(spec);
-  const bool saved = set->Save(path);
-  setRole(previous);
-  return saved;
+  RoleScope publisher{Role::Publish};
+  return makeTest(spec)->Save(path);
 }
 
 } // namespace qz::test
