@@ -1,7 +1,7 @@
 // Each kind is registered once on each side; the type tables, the factories,
 // the forms and the pictures all take what they know of it from there.
 
-#include "TestKinds.h"
+#include "testsupport/model/TestKinds.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QFile.h"
@@ -83,7 +83,7 @@ TEST_F(KindCatalogue, EveryBuiltInKindIsDescribedOnceAndReadFromThereEverywhere)
 TEST_F(KindCatalogue, AKindRegisteredOnceOnEachSideIsKnownEverywhere) {
   const int tables = int(NodeTypes().size());
   registerScreenKind({test::kTestScreen, true, "Test screen", "NTestScreen", "NTESTKFrm"},
-                     [] { return std::make_shared<test::TestScreen>(); });
+                     [] { return std::make_shared<test::StandInScreen>(); });
   int formsMade = 0;
   registerKindFace(
       test::kTestScreen, [](QPainter& p) { p.fillRect(0, 0, 32, 32, Qt::red); },

@@ -2,9 +2,9 @@
 // message form, byte for byte against bytes written down once from the
 // writers, so that a change to either form shows here.
 
-#include "Bytes.h"
+#include "testsupport/common/Bytes.h"
 #include "MemoryChannel.h"
-#include "RoleScope.h"
+#include "testsupport/common/RoleScope.h"
 #include "model/core/BinaryFile.h"
 #include "model/core/FieldIO.h"
 #include "model/core/KindRegistry.h"

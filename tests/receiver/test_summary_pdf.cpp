@@ -45,7 +45,7 @@ TEST(SummaryPdf, NoPrinterIsTold) {
 }
 
 TEST(SummaryPdf, APrinterThatCannotStartIsTold) {
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::TempDir dir;
