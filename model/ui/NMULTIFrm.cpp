@@ -115,7 +115,7 @@ NMULTIFrm::NMULTIFrm() : ScreenForm("NMULTIFrm", "NMultipleChoice", "NMULTIFrm i
   option->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   option->setCursor(Qt::PointingHandCursor);
   option->setCheckable(true);
-  // One stop of the Tab key per choice: its text passes the focus to its button.
+  // One stop of the Tab key per choice, its button (named by the text).
   option->setFocusPolicy(Qt::NoFocus);
   options_ = std::make_unique<ControlArray<ClickableLabel>>(option);
 
@@ -185,7 +185,6 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
       button->setProperty("wired", true);
       button->setCheckable(true);
       option->setCheckable(true);
-      option->setFocusProxy(button);
       connect(button, &ClickableLabel::clicked, this, [this, d] { choiceClicked(d); });
       connect(option, &ClickableLabel::clicked, this, [this, d] { choiceClicked(d); });
     }
