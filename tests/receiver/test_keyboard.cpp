@@ -10,8 +10,10 @@
 #include "shell/core/CommandLine.h"
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
+#include "stage/ui/FeedbackFrm.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/ScriptedRandom.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,19 +38,27 @@ void activate(QWidget& window) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
+QWidget* keyTarget() {
+  QWidget* active = QApplication::activeWindow();
+  QWidget* focus = QApplication::focusWidget();
+  return focus && focus->window() == active ? focus : active;
+}
+
 // Presses Tab until `target` has the focus; false when a round of the
 // window's controls passes without reaching it.
 bool tabTo(QWidget& target) {
   for (int i = 0; i < 100 && !target.hasFocus(); ++i) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : QApplication::activeWindow(), Qt::Key_Tab);
+    QTest::keyClick(keyTarget(), Qt::Key_Tab);
   }
   return target.hasFocus();
 }
 
+// A key goes where the keyboard sends it: to the control with the focus in
+// the active window, or to that window when none of its controls has it.
 void press(Qt::Key key) {
-  ASSERT_TRUE(QApplication::focusWidget());
-  QTest::keyClick(QApplication::focusWidget(), key);
+  QWidget* to = keyTarget();
+  ASSERT_TRUE(to);
+  QTest::keyClick(to, key);
 }
 
 void mouseClick(QWidget& target, QPoint at = QPoint(5, 5)) {
@@ -283,7 +293,7 @@ TEST_F(Keyboard, ALineChosenInTheTestListByKeysIsChosenAsByAClick) {
     EXPECT_EQ("Arithmetic check", CurrentQFile()->HName());
     ASSERT_EQ(2, logon.LogonTab()->currentIndex());
     EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bo Li"));
+    QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
     EXPECT_EQ("Bo Li", fromQt(logon.NameText()->text()));
     ASSERT_TRUE(logon.LogonCommand(0)->isEnabled());
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
@@ -311,7 +321,7 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   ASSERT_TRUE(tabTo(*logon.QFileList()));
   press(Qt::Key_Down);
   press(Qt::Key_Return);
-  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bo Li"));
+  QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
   modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
     activate(d);
     EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).Command(0)));
@@ -428,6 +438,71 @@ TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
   ASSERT_NE(nullptr, forward->actionInterface());
   forward->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(2, run.panel()->flow().CurrentNode());
+}
+
+TEST_F(Keyboard, TabGoesDownTheChoicesAsTheyAreShown) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.screens[0].shuffle = true;
+  publish(spec);
+  test::ScriptedRandom random({0.25}, 0.75);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  logOn(run);
+  NMULTIFrm* form = run.screen();
+  ASSERT_TRUE(form);
+  std::vector<std::pair<int, ClickableLabel*>> shown; // top to bottom
+  for (int i = 1; i <= 4; ++i)
+    shown.emplace_back(form->AButton()(i)->y(), form->AButton()(i));
+  std::sort(shown.begin(), shown.end());
+  ASSERT_TRUE(tabTo(*shown[0].second));
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(shown[i].second->hasFocus()) << i;
+  }
+}
+
+TEST_F(Keyboard, FeedbackGoesAtAKeyAndTheKeysComeBack) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.feedbackEach = true;
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  logOn(run);
+  ClickableLabel* paris = choiceButton(run, "Paris");
+  ASSERT_TRUE(paris);
+  ASSERT_TRUE(tabTo(*paris));
+  press(Qt::Key_Space);
+  FeedbackFrm* popup = FeedbackFrm::loaded();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ("Right: Paris has been the capital for centuries.", fromQt(popup->Feedback()->text()));
+  // The pop-up takes the keys as it takes the focus.
+  for (int wait = 0; wait < 100 && QApplication::activeWindow() != popup; ++wait)
+    QTest::qWait(10);
+  ASSERT_EQ(popup, QApplication::activeWindow());
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(FeedbackFrm::loaded());
+  for (int wait = 0; wait < 100 && QApplication::activeWindow() != run.stage(); ++wait)
+    QTest::qWait(10);
+  ASSERT_EQ(run.stage(), QApplication::activeWindow());
+  EXPECT_TRUE(paris->hasFocus());
+  ASSERT_TRUE(tabTo(*run.panel()->Image1(2)));
+  press(Qt::Key_Return);
+  EXPECT_EQ(2, run.panel()->flow().CurrentNode());
+}
+
+TEST_F(Keyboard, TheMapKeepsTheShownScreenSelectedOnceTheKeysLeaveIt) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.allowJump = true;
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  logOn(run);
+  QTableWidget* map = run.panel()->QGrid();
+  ASSERT_TRUE(tabTo(*map));
+  press(Qt::Key_Down);
+  press(Qt::Key_Down);
+  press(Qt::Key_Tab);
+  EXPECT_FALSE(map->hasFocus());
+  EXPECT_EQ(1, run.panel()->flow().CurrentNode());
+  ASSERT_EQ(1, map->selectionModel()->selectedRows().size());
+  EXPECT_EQ(0, map->selectionModel()->selectedRows()[0].row());
 }
 
 } // namespace
