@@ -4,7 +4,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -100,9 +99,8 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 void ClickableLabel::paintEvent(QPaintEvent* event) {
   QLabel::paintEvent(event);
-  // The pictures and texts draw no focus of their own. A label whose focus
-  // goes to another (a choice's text to its button) leaves the ring to that one.
-  if (QApplication::focusWidget() != this)
+  // The pictures and texts draw no focus of their own.
+  if (!hasFocus())
     return;
   QPainter painter(this);
   QPen pen(palette().color(QPalette::Highlight), 2);

@@ -183,6 +183,7 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
     ClickableLabel* option = AnOption()(d);
     if (!button->property("wired").toBool()) {
       button->setProperty("wired", true);
+      // Copies of the templates do not take their checkability.
       button->setCheckable(true);
       option->setCheckable(true);
       connect(button, &ClickableLabel::clicked, this, [this, d] { choiceClicked(d); });

@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -309,6 +310,30 @@ TEST_F(Keyboard, ALineChosenInTheTestListByKeysIsChosenAsByAClick) {
     EXPECT_TRUE(run.panel()->flow().started());
     EXPECT_EQ(1, run.panel()->flow().CurrentNode());
   }
+}
+
+TEST_F(Keyboard, ANameFromTheNamesListIsPickedByKeysAsByAClick) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.names = {"Ann Lee", "Bo Li"};
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path());
+  ASSERT_TRUE(run.started);
+  LogonFrm& logon = *run.logon();
+  activate(*run.stage());
+  logon.finishLoad();
+  ASSERT_TRUE(tabTo(*logon.QFileList()));
+  press(Qt::Key_Down);
+  press(Qt::Key_Return);
+  ASSERT_EQ(2, logon.LogonTab()->currentIndex());
+  QListWidget* names = logon.NameList();
+  ASSERT_TRUE(names->isVisible());
+  ASSERT_TRUE(tabTo(*names));
+  names->setCurrentRow(0);
+  press(Qt::Key_Down); // the arrows alone pick nothing
+  EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+  press(Qt::Key_Return);
+  EXPECT_EQ("Bo Li", fromQt(logon.NameText()->text()));
+  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
 }
 
 TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
