@@ -9,6 +9,7 @@
 #include "platform/core/Messages.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyClick.h"
 #include "receiver/core/LogonSteps.h"
 #include "receiver/core/TestFolder.h"
 #include "receiver/ui/QControlFrm.h"
@@ -93,6 +94,12 @@ int keyCode(const QKeyEvent& key) {
     return 0;
   const std::string bytes = fromQt(text);
   return bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
+}
+
+// The line the arrow keys rest on, chosen as a click on it chooses it.
+void clickCurrentLine(QListWidget& list) {
+  if (QListWidgetItem* item = list.currentItem())
+    emit list.itemClicked(item);
 }
 
 } // namespace
@@ -342,6 +349,7 @@ void LogonFrm::buildTestPage(QWidget& page) {
     connect(updateButton_, &QPushButton::clicked, this, [this] { updateList(); });
     connect(testList_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { testListClicked(testList_->row(item)); });
+    clickOnKeys(*testList_, [this] { clickCurrentLine(*testList_); });
   }
   frames_[6] = frame("Already set");
   {
@@ -380,6 +388,7 @@ void LogonFrm::buildIdentityPage(QWidget& page) {
     connect(nameText_, &QLineEdit::textChanged, this, [this] { nameTextChanged(); });
     connect(nameList_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { nameText_->setText(item->text()); });
+    clickOnKeys(*nameList_, [this] { clickCurrentLine(*nameList_); });
   }
   layout->addWidget(frames_[4], 1);
   auto* row = new QHBoxLayout;

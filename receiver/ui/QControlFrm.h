@@ -108,6 +108,10 @@ protected:
 
 private:
   class Host;
+  // The end of a press on navigation button i or the results button: by the
+  // mouse released inside it, or by a key (click true), or released outside.
+  void releaseButton(int i, bool click);
+  void releaseResults(bool click);
   void showButtons();
   void showMap();
   void selectCurrentRow();
