@@ -1,7 +1,6 @@
 // Each kind is registered once on each side; the type tables, the factories,
 // the forms and the pictures all take what they know of it from there.
 
-#include "testsupport/model/TestKinds.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QFile.h"
@@ -10,6 +9,7 @@
 #include "shell/ui/KindIcons.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,13 +2,13 @@
 // message form, byte for byte against bytes written down once from the
 // writers, so that a change to either form shows here.
 
-#include "testsupport/common/Bytes.h"
 #include "MemoryChannel.h"
-#include "testsupport/common/RoleScope.h"
 #include "model/core/BinaryFile.h"
 #include "model/core/FieldIO.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/NMultipleChoice.h"
+#include "testsupport/common/Bytes.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 
