@@ -163,9 +163,13 @@ TEST_F(Members, AnUnknownScreenAnswersNeutrallyAndRefusesWhatItCannotDo) {
   EXPECT_EQ(Icon::None, boxes.last().icon);
 
   BinaryFile raw = BinaryFile::inMemory("abc");
-  boxes.expect("Unable to read the default screen (9)\rSubscript out of range");
-  EXPECT_FALSE(screen.ReadIn(raw, 0));
-  ASSERT_TRUE(screen.ReadIn(raw, 3));
+  std::vector<Problem> problems;
+  EXPECT_FALSE(screen.ReadIn(raw, 0, problems));
+  ASSERT_EQ(1u, problems.size());
+  EXPECT_EQ("Unable to read the default screen (9)\rSubscript out of range", problems[0].box.text);
+  problems.clear();
+  ASSERT_TRUE(screen.ReadIn(raw, 3, problems));
+  EXPECT_TRUE(problems.empty());
   BinaryFile out = BinaryFile::inMemory();
   ASSERT_TRUE(screen.WriteOut(out));
   EXPECT_EQ("abc", out.memoryBytes());

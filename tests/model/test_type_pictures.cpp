@@ -1,4 +1,5 @@
 #include "model/core/QFile.h"
+#include "model/ui/QuestionSetActions.h"
 #include "model/ui/TypePictures.h"
 #include "platform/core/Role.h"
 #include "testsupport/core/RecordingPrintTarget.h"
@@ -20,7 +21,7 @@ TEST(TypePictures, ScreensReadFromAFileCarryAndPrintTheirKindsIcon) {
   ASSERT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
   setRole(Role::Receiver);
   QFile test;
-  ASSERT_TRUE(test.ReadIn(path));
+  ASSERT_TRUE(openQuestionSet(test, path));
   setRole(Role::Publish);
   const NodeRef& screen = test.Nodes.Item(1);
   ASSERT_NE(nullptr, screen->Pict);

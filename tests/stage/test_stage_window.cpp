@@ -7,6 +7,7 @@
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QFile.h"
 #include "model/ui/NMULTIFrm.h"
+#include "model/ui/QuestionSetActions.h"
 #include "platform/ui/Forms.h"
 #include "stage/ui/FeedbackFrm.h"
 #include "stage/ui/QShowFrm.h"
@@ -49,7 +50,7 @@ protected:
     const std::string path = dir.file("three.qis");
     EXPECT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
     auto set = std::make_shared<QFile>();
-    EXPECT_TRUE(set->ReadIn(path));
+    EXPECT_TRUE(openQuestionSet(*set, path));
     CurrentQFile() = set;
     return set;
   }

@@ -2,6 +2,7 @@
 
 #include "model/core/HowString.h"
 #include "model/core/NMultipleChoice.h"
+#include "model/core/QuestionFileCodec.h"
 #include "platform/core/Role.h"
 #include "shell/core/URLCoding.h"
 
@@ -102,7 +103,9 @@ bool writePublishedTest(const std::string& path, const TestSpec& spec) {
   const Role previous = role();
   setRole(Role::Publish);
   const auto set = makeTest(spec);
-  const bool saved = set->Save(path);
+  const SaveReport report = writeQuestionFile(*set, path);
+  tellInOrder(report.problems);
+  const bool saved = report.ok();
   setRole(previous);
   return saved;
 }
