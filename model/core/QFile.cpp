@@ -192,6 +192,7 @@ Result<std::shared_ptr<QFile>> QFile::Clone() const {
     copy->setJUIDModified(juidModified_);
     copy->setJUIDPublished(juidPublished_);
     copy->setFileName(fileName_);
+    copy->setOrigin(origin_);
     copy->setHName(hName_);
     copy->setPointsPer(pointsPer_);
     copy->setOnOffNumber(OnOff::AllowSkip, allowSkip_);

@@ -54,6 +54,26 @@ private:
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+// Where a test came from: a file in a folder, or a question server with the
+// ports its test and its messages came over. A new set comes from nowhere.
+struct TestOrigin {
+  enum class Kind { None, Folder, Server };
+  Kind kind = Kind::None;
+  std::string folder;  // Folder: the folder holding the file, ending in "/"
+  std::string address; // Server: the server's address
+  int testPort = 0;    // Server
+  int messagePort = 0; // Server
+
+  bool fromServer() const { return kind == Kind::Server; }
+  static TestOrigin inFolder(std::string folder) {
+    return {Kind::Folder, std::move(folder), {}, 0, 0};
+  }
+  static TestOrigin onServer(std::string address, int testPort, int messagePort) {
+    return {Kind::Server, {}, std::move(address), testPort, messagePort};
+  }
+  bool operator==(const TestOrigin&) const = default;
+};
+
 // A question set (.ego) or published test (.qis) in memory: the header, the
 // test parameters, the learner names, and the screens and resources it holds.
 // The set shares ownership of its screens and resources (a clone holds the
@@ -102,6 +122,9 @@ public:
   void setHName(const std::string& name);
   const std::string& FileName() const { return fileName_; }
   void setFileName(const std::string& path) { fileName_ = path; }
+  // Where the set came from; set by whoever read it, and not a change.
+  const TestOrigin& origin() const { return origin_; }
+  void setOrigin(TestOrigin origin) { origin_ = std::move(origin); }
   const std::string& Branding() const { return branding_; } // 48 characters
   void setBranding(const std::string& text);
   const std::string& jUID() const { return juid_; }
@@ -202,6 +225,7 @@ private:
 
   std::string hName_;
   std::string fileName_;
+  TestOrigin origin_;
   std::string branding_;
   std::string juidCreated_;
   std::string juidModified_;

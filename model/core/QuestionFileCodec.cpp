@@ -303,6 +303,7 @@ ReadReport decode(QFile& set, BinaryFile& file, const std::string& path, ReadDep
 
     file.close();
     set.setFileName(path);
+    set.setOrigin(TestOrigin::inFolder(FolderOf(path)));
     set.setChanged(false);
     report.ok = true;
     return report;

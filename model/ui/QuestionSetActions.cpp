@@ -57,8 +57,8 @@ bool saveUnderChosenName(QFile& set, FileDialogRequest request, const std::strin
 }
 
 bool confirmed(bool noConfirm) {
-  return noConfirm || tell(problem("Are you sure? You cannot undo this operation.",
-                                   Buttons::YesNo, Icon::Exclamation)) == Answer::Yes;
+  return noConfirm || tell(problem("Are you sure? You cannot undo this operation.", Buttons::YesNo,
+                                   Icon::Exclamation)) == Answer::Yes;
 }
 
 bool done(const Outcome& outcome) {

@@ -89,6 +89,10 @@ bool chooseListedTest(const TestList& list, int itemData, const ServerTestReader
                                        "Couldn't load test from Internet", sayStatus);
   if (!CurrentQFile())
     return false;
+  // The reader knows the address and ports it used; a reader that did not say
+  // still leaves a test that is known to have come from the server.
+  if (!CurrentQFile()->origin().fromServer())
+    CurrentQFile()->setOrigin(TestOrigin::onServer(list.source->value, 0, 0));
   debugSay("finished");
   return true;
 }

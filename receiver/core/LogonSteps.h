@@ -36,7 +36,8 @@ bool chooseTestFile(const std::string& path, const std::string& failure,
                     const StatusSayer& sayStatus);
 
 // Reads the test with this 96-character identity from the question server the
-// list was made from (the player panel's RxSocket): the test transfer.
+// list was made from (the player panel's RxSocket): the test transfer. The
+// reader marks the test's origin with the server's address and ports.
 using ServerTestReader = std::function<bool(QFile& test, const std::string& code)>;
 
 // A click on a line of the test list: only lines with item data 0 or more

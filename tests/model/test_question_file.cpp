@@ -118,7 +118,11 @@ TEST_F(QuestionFile, EveryHeaderValueGoesToItsPlace) {
   test::writeFileBytes(path, h.bytes());
 
   auto set = std::make_shared<QFile>();
+  EXPECT_EQ(TestOrigin(), set->origin());
   ASSERT_TRUE(openQuestionSet(*set, "\"" + path + "\""));
+  EXPECT_EQ(TestOrigin::inFolder(dir.path() + "/"), set->origin());
+  EXPECT_FALSE(set->origin().fromServer());
+  EXPECT_EQ(set->origin(), set->Clone().value->origin());
   EXPECT_EQ("Caf\xE9 & co", set->HName());
   EXPECT_EQ(fixedText("Acme Training", 48), set->Branding());
   EXPECT_EQ(h.created + h.modified + kPublished, set->jUIDs());

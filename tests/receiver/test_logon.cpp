@@ -386,6 +386,7 @@ TEST_F(Logon, ChoosingATestFromTheList) {
   EXPECT_FALSE(chooseListedTest(list, -1, {}, statusLog()));
   EXPECT_TRUE(chooseListedTest(list, 0, {}, statusLog()));
   EXPECT_EQ("Rivers of Europe", CurrentQFile()->HName());
+  EXPECT_EQ(TestOrigin::inFolder(dir.path() + "/"), CurrentQFile()->origin());
 
   TestList server;
   server.source = TestSource{'h', "quiz.example.org"};
@@ -401,6 +402,17 @@ TEST_F(Logon, ChoosingATestFromTheList) {
       statusLog()));
   EXPECT_EQ(std::string(96, 'B'), asked);
   EXPECT_EQ("From the server", CurrentQFile()->HName());
+  EXPECT_EQ(TestOrigin::onServer("quiz.example.org", 0, 0), CurrentQFile()->origin())
+      << "marked as the server's even when the reader did not say";
+  const TestOrigin told = TestOrigin::onServer("10.0.0.7", 1013, 1014);
+  EXPECT_TRUE(chooseListedTest(
+      server, 1,
+      [&](QFile& test, const std::string&) {
+        test.setOrigin(told);
+        return true;
+      },
+      statusLog()));
+  EXPECT_EQ(told, CurrentQFile()->origin()) << "the reader's own address and ports stay";
 
   boxes.expect("Couldn't load test from Internet. Try again?", Answer::No);
   EXPECT_FALSE(chooseListedTest(
