@@ -229,6 +229,34 @@ TEST_F(Document, TheFactoriesCompareKindsExactly) {
   EXPECT_EQ(nullptr, kindEntry("ERROR"));
 }
 
+// The designer keeps its windows by set; the document holds none.
+TEST_F(Document, TheDesignersWindowsAreKeptBesideTheSets) {
+  struct Window final : QuestionSetWindow {
+    int shown = 0;
+    void showWindow() override { ++shown; }
+  };
+  Window window;
+  int made = 0;
+  const auto previous = setQuestionSetWindowFactory([&](QFile&) -> QuestionSetWindow* {
+    ++made;
+    return &window;
+  });
+  QFile set;
+  QFile other;
+  showQuestionSet(set);
+  showQuestionSet(set);
+  EXPECT_EQ(1, made);
+  EXPECT_EQ(2, window.shown);
+  EXPECT_EQ(&window, questionSetWindow(set));
+  EXPECT_EQ(nullptr, questionSetWindow(other));
+  setQuestionSetWindow(set, nullptr); // the window closed
+  EXPECT_EQ(nullptr, questionSetWindow(set));
+  setQuestionSetWindowFactory(previous);
+  showQuestionSet(other); // no designer: nothing to show
+  EXPECT_EQ(nullptr, questionSetWindow(other));
+  EXPECT_EQ(1, made);
+}
+
 TEST_F(Document, ReadyToDieAsksOnlyForAChangedSet) {
   QFile set;
   set.setChanged(false);

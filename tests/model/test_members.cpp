@@ -181,6 +181,26 @@ TEST_F(Members, AnUnknownScreenAnswersNeutrallyAndRefusesWhatItCannotDo) {
   EXPECT_TRUE(mem.sent.empty());
 }
 
+// A program that must not stop for a window (a server, a batch) keeps what
+// an unknown screen or resource would have said; nothing is shown.
+TEST_F(Members, WhatUnknownKindsRefuseGoesToTheInstalledSink) {
+  std::vector<std::string> kept;
+  const ProblemSink previous =
+      setProblemSink([&](const Problem& p) { kept.push_back(p.box.text); });
+  NErrorGeneric screen;
+  EXPECT_EQ("", screen.jUID());
+  EXPECT_EQ(nullptr, screen.Clone(nullptr));
+  RErrorGeneric resource;
+  resource.Configure();
+  setProblemSink(previous);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ((std::vector<std::string>{
+                "Generic question type has no jUID!",
+                "Can't duplicate that type of screen,\rpossibly due to version differences.",
+                "This resource cannot be configured by this version of Quenza."}),
+            kept);
+}
+
 TEST_F(Members, AnUnknownResourceKeepsItsRecordByteForByte) {
   const std::string juid(32, 'J');
   const std::string record = test::str("LONGTAG7") + test::str("My doc") + juid + "rest\x01";

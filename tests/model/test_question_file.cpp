@@ -86,6 +86,60 @@ protected:
   }
 };
 
+// The reader and the writer show nothing and keep no settings: each reports
+// the problem that the designer's open and save then show, word for word.
+TEST_F(QuestionFile, TheReaderAndWriterReportWhatTheEdgeShows) {
+  Header h;
+  h.published = kPublished;
+  test::writeFileBytes(dir.file("published.ego"), h.bytes());
+  test::writeFileBytes(dir.file("cut.ego"), Header().bytes().substr(0, 90));
+  h.endMark = "%NEWFIELD";
+  h.published = test::nuls(32);
+  test::writeFileBytes(dir.file("newer.ego"), h.bytes());
+  struct Case {
+    std::string file;
+    bool ok;          // the read keeps the set when every question is answered Yes
+    std::size_t told; // problems reported
+  };
+  const Case cases[] = {{"missing.ego", false, 1},
+                        {"published.ego", false, 1},
+                        {"cut.ego", false, 1},
+                        {"newer.ego", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = dir.file(c.file);
+    removeSetting("Startup", "LastGood");
+    boxes.clear();
+    QFile quiet;
+    const ReadReport read = readQuestionFile(quiet, path);
+    EXPECT_EQ(c.ok, read.ok);
+    ASSERT_EQ(c.told, read.problems.size());
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ("", readSetting("Startup", "LastGood"));
+
+    QFile shown;
+    for (const Problem& p : read.problems)
+      boxes.expect(p.box.text, Answer::Yes);
+    EXPECT_EQ(c.ok, openQuestionSet(shown, path));
+    ASSERT_EQ(read.problems.size(), boxes.shown().size());
+    for (std::size_t i = 0; i < read.problems.size(); ++i) {
+      EXPECT_EQ(read.problems[i].box.icon, boxes.shown()[i].icon);
+      EXPECT_EQ(read.problems[i].box.buttons, boxes.shown()[i].buttons);
+      EXPECT_EQ(read.problems[i].box.title, boxes.shown()[i].title);
+    }
+    EXPECT_EQ(c.ok ? path : "", readSetting("Startup", "LastGood"));
+  }
+
+  boxes.clear();
+  const std::string nowhere = dir.file("no folder") + "/set.ego";
+  const SaveReport saved = writeQuestionFile(*headerOnlySet(), nowhere, true);
+  EXPECT_FALSE(saved.written);
+  ASSERT_EQ(1u, saved.problems.size());
+  EXPECT_EQ(0u, saved.problems[0].box.text.find("Error (76) saving " + nowhere + "\r"));
+  EXPECT_EQ("Couldn't save file", saved.problems[0].box.title);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(QuestionFile, AnEmptySetIsItsHeaderEndingWithTheEndMark) {
   const std::string path = dir.file("empty.ego");
   ASSERT_TRUE(saveQuestionSet(*headerOnlySet(), path, true));
