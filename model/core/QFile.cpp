@@ -238,13 +238,13 @@ void QFile::setTimeLimit(std::int16_t minutes) { let(timeLimit_, minutes); }
 void QFile::setTries(std::int16_t tries) { let(tries_, tries); }
 void QFile::setMaxAnswers(std::int16_t slots) { let(maxAnswers_, slots); }
 void QFile::setCoerceMultrStyle(std::int16_t value) { let(coerceMultrStyle_, value); }
-void QFile::setAllowSkip(bool on) { let(allowSkip_, std::int16_t(on ? -1 : 0)); }
-void QFile::setAllowJump(bool on) { let(allowJump_, std::int16_t(on ? -1 : 0)); }
-void QFile::setShowWhere(bool on) { let(showWhere_, std::int16_t(on ? -1 : 0)); }
-void QFile::setFeedbackEach(bool on) { let(feedbackEach_, std::int16_t(on ? -1 : 0)); }
-void QFile::setFeedbackReview(bool on) { let(feedbackReview_, std::int16_t(on ? -1 : 0)); }
-void QFile::setFeedbackFinal(bool on) { let(feedbackFinal_, std::int16_t(on ? -1 : 0)); }
-void QFile::setDontAnswer(bool on) { let(dontAnswer_, std::int16_t(on ? -1 : 0)); }
+void QFile::setAllowSkip(bool on) { letOnOff(allowSkip_, on); }
+void QFile::setAllowJump(bool on) { letOnOff(allowJump_, on); }
+void QFile::setShowWhere(bool on) { letOnOff(showWhere_, on); }
+void QFile::setFeedbackEach(bool on) { letOnOff(feedbackEach_, on); }
+void QFile::setFeedbackReview(bool on) { letOnOff(feedbackReview_, on); }
+void QFile::setFeedbackFinal(bool on) { letOnOff(feedbackFinal_, on); }
+void QFile::setDontAnswer(bool on) { letOnOff(dontAnswer_, on); }
 void QFile::setOnOffNumber(OnOff setting, std::int16_t number) {
   let(*onOffField(setting), number);
 }

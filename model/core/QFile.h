@@ -161,7 +161,8 @@ public:
   void setDontAnswer(bool on);
   // The on-off settings are 16-bit numbers in files and transfers; any
   // non-zero number means on. The set keeps the number it was given, so a
-  // file that holds 5 reads back and saves 5; the on-off Lets store -1 or 0.
+  // file that holds 5 reads back and saves 5. The on-off Lets store -1 or 0
+  // only when the setting turns: switching on what is on keeps its number.
   enum class OnOff {
     AllowSkip,
     AllowJump,
@@ -217,6 +218,11 @@ private:
       return;
     field = value;
     changed_ = true;
+  }
+  // An on-off Let: a number that already says the same is kept as it is.
+  void letOnOff(std::int16_t& field, bool on) {
+    if ((field != 0) != on)
+      let(field, std::int16_t(on ? -1 : 0));
   }
   std::int16_t* onOffField(OnOff setting);
   const std::int16_t* onOffField(OnOff setting) const {

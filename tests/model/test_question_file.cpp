@@ -233,10 +233,18 @@ TEST_F(QuestionFile, OnOffSettingsKeepTheNumberTheyHold) {
   ASSERT_TRUE(saveQuestionSet(*set, std::nullopt, true));
   EXPECT_EQ(h.bytes(), test::readFileBytes(path));
 
-  // A copy keeps the numbers too; the on-off Lets store -1 and 0.
+  // A copy keeps the numbers too. The on-off Lets keep a number that already
+  // says the same, and store -1 or 0 when the setting turns.
   const auto copy = set->Clone().value;
   ASSERT_NE(nullptr, copy);
   EXPECT_EQ(5, copy->onOffNumber(OnOff::AllowSkip));
+  copy->setChanged(false);
+  copy->setAllowSkip(true);
+  EXPECT_EQ(5, copy->onOffNumber(OnOff::AllowSkip));
+  EXPECT_FALSE(copy->Changed());
+  copy->setAllowSkip(false);
+  EXPECT_EQ(0, copy->onOffNumber(OnOff::AllowSkip));
+  EXPECT_TRUE(copy->Changed());
   copy->setAllowSkip(true);
   EXPECT_EQ(-1, copy->onOffNumber(OnOff::AllowSkip));
   copy->setAllowJump(false);

@@ -23,9 +23,8 @@ TEST(Problems, TellShowsTheBoxAsMade) {
 // Problems are told in order; a question answered with anything that does not
 // go on ends the telling there, and the rest are never shown.
 TEST(Problems, TellingInOrderStopsAtAQuestionThatIsDeclined) {
-  const std::vector<Problem> problems = {problem("first"),
-                                         problem("go on?", Buttons::YesNo, Icon::Question),
-                                         problem("last")};
+  const std::vector<Problem> problems = {
+      problem("first"), problem("go on?", Buttons::YesNo, Icon::Question), problem("last")};
   struct Case {
     Answer answer;
     bool goesOn;
@@ -48,8 +47,7 @@ TEST(Problems, TellingInOrderStopsAtAQuestionThatIsDeclined) {
 TEST(Problems, ASinkKeepsWhatWouldHaveBeenShown) {
   test::ScriptedMessages boxes;
   std::vector<Problem> kept;
-  const ProblemSink previous =
-      setProblemSink([&](const Problem& p) { kept.push_back(p); });
+  const ProblemSink previous = setProblemSink([&](const Problem& p) { kept.push_back(p); });
   reportProblem(problem("deep down"));
   EXPECT_TRUE(boxes.shown().empty());
   ASSERT_EQ(1u, kept.size());
