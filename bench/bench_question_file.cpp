@@ -3,6 +3,7 @@
 // argument is the placed text of the whole set in bytes.
 
 #include "model/core/QFile.h"
+#include "model/core/QuestionFileCodec.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
 #include "testsupport/common/QuickClock.h"
@@ -50,14 +51,14 @@ std::shared_ptr<qz::QFile> makeSet(std::int64_t placedText) {
 
 void ensureFile(std::int64_t placedText) {
   if (!std::filesystem::exists(pathFor(placedText)))
-    makeSet(placedText)->Save(pathFor(placedText), true);
+    qz::writeQuestionFile(*makeSet(placedText), pathFor(placedText), true);
 }
 
 void BM_Write(benchmark::State& state) {
   const auto set = makeSet(state.range(0));
   const std::string path = pathFor(state.range(0)) + ".w";
   for (auto _ : state)
-    benchmark::DoNotOptimize(set->Save(path, true));
+    benchmark::DoNotOptimize(qz::writeQuestionFile(*set, path, true).ok());
   state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(path)));
 }
 
@@ -68,7 +69,7 @@ void BM_Read(benchmark::State& state) {
     state.PauseTiming(); // a new set makes two identifiers, which wait for the clock's tick
     auto set = std::make_unique<qz::QFile>();
     state.ResumeTiming();
-    if (!set->ReadIn(path) || set->Nodes.Count() != kScreens)
+    if (!qz::readQuestionFile(*set, path).ok || set->Nodes.Count() != kScreens)
       state.SkipWithError("read failed");
     state.PauseTiming();
     set.reset();

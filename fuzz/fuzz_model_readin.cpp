@@ -5,6 +5,7 @@
 
 #include "model/core/BinaryFile.h"
 #include "model/core/QFile.h"
+#include "model/core/QuestionFileCodec.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qz::BinaryFile file =
       qz::BinaryFile::inMemory(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   qz::QFile set;
-  if (set.ReadIn(file, path, probe) && !probe) {
+  const auto depth = probe ? qz::ReadDepth::HeaderOnly : qz::ReadDepth::Whole;
+  if (qz::readQuestionFile(set, file, path, depth).ok && !probe) {
     role.switchTo(qz::Role::Publish);
     qz::BinaryFile out = qz::BinaryFile::inMemory();
     for (const qz::NodeRef& node : set.Nodes)

@@ -8,8 +8,8 @@
 #include "model/core/ScreenPage.h"
 #include "model/core/StageHooks.h"
 #include "platform/core/Error.h"
-#include "platform/core/Messages.h"
 #include "platform/core/PrintTarget.h"
+#include "platform/core/Problem.h"
 #include "platform/core/Random.h"
 #include "platform/core/Role.h"
 #include "shell/core/Debug.h"
@@ -127,8 +127,9 @@ void NMultipleChoice::setChoiceScore(const std::string& text) {
 
 int NMultipleChoice::MakeChoice() {
   if (ChoiceCount() >= kMostChoices) {
-    msgBox("Unable to create choice (" + std::to_string(err::Overflow) + ")\r" +
-           errorDescription(err::Overflow));
+    reportProblem(problem("Unable to create choice (" + std::to_string(err::Overflow) + ")\r" +
+                              errorDescription(err::Overflow),
+                          Buttons::Ok, Icon::None, {}, err::Overflow));
     return 0;
   }
   choices_.emplace_back();
@@ -138,7 +139,7 @@ int NMultipleChoice::MakeChoice() {
 
 void NMultipleChoice::KillChoice() {
   if (ChoiceCount() <= 1) {
-    msgBox("You cannot delete all the choices!");
+    reportProblem(problem("You cannot delete all the choices!"));
     return;
   }
   const auto at = std::size_t(std::clamp(current_, 0, ChoiceCount() - 1));

@@ -1,11 +1,15 @@
 #include "receiver/core/LogonSteps.h"
 
 #include "model/core/FileNames.h"
+#include "model/core/QuestionFileCodec.h"
 #include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 #include "receiver/core/LoopingTest.h"
 #include "receiver/core/ServerTestList.h"
+#include "shell/core/CommandLine.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Settings.h"
+#include "shell/core/TextUtils.h"
 
 #include <algorithm>
 
@@ -45,11 +49,25 @@ QFileRef readTestWithRetries(const std::function<bool(QFile&)>& read, const std:
   }
 }
 
+bool openTestFile(QFile& test, const std::string& path) {
+  const ReadReport read = readQuestionFile(test, path);
+  if (!tellInOrder(read.problems) || !read.ok)
+    return false;
+  if (upperCase(GetSwitch("a")) == "OFF") {
+    // A setting of this run, not an edit of the test.
+    const bool changed = test.Changed();
+    test.setDontAnswer(true);
+    test.setChanged(changed);
+  }
+  rememberGoodQuestionFile(test.FileName());
+  return true;
+}
+
 bool chooseTestFile(const std::string& path, const std::string& failure,
                     const StatusSayer& sayStatus) {
   dropCurrentTest();
-  CurrentQFile() =
-      readTestWithRetries([&](QFile& test) { return test.ReadIn(path); }, failure, sayStatus);
+  CurrentQFile() = readTestWithRetries([&](QFile& test) { return openTestFile(test, path); },
+                                       failure, sayStatus);
   return CurrentQFile() != nullptr;
 }
 
@@ -71,6 +89,10 @@ bool chooseListedTest(const TestList& list, int itemData, const ServerTestReader
                                        "Couldn't load test from Internet", sayStatus);
   if (!CurrentQFile())
     return false;
+  // The reader knows the address and ports it used; a reader that did not say
+  // still leaves a test that is known to have come from the server.
+  if (!CurrentQFile()->origin().fromServer())
+    CurrentQFile()->setOrigin(TestOrigin::onServer(list.source->value, 0, 0));
   debugSay("finished");
   return true;
 }

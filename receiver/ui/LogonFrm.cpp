@@ -7,6 +7,7 @@
 #include "model/core/QFile.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
@@ -539,6 +540,8 @@ void LogonFrm::updateList() {
   if (list_.beep)
     QApplication::beep();
   setEnabled(true);
+  if (list_.unreadable)
+    tell(*list_.unreadable);
 }
 
 // --- the folder browser: plain listings of the folders, read when asked

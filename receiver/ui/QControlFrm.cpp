@@ -105,7 +105,7 @@ public:
   void stopAlertTimer() override { stage_.stopAlertCountdown(); }
   void showPerformance(std::int16_t minutesLeft,
                        const std::vector<UnsavedAnswer>& unsaved) override {
-    const QFileRef test = CurrentQFile();
+    const QFileRef test = panel_.runningTest();
     if (!test)
       return;
     if (FinalFrm::showModal(*test, minutesLeft, unsaved, panel_.whoCaption()))
@@ -264,13 +264,21 @@ QControlFrm::~QControlFrm() {
 
 QControlFrm* QControlFrm::loaded() { return gLoaded.data(); }
 
+QFileRef QControlFrm::runningTest() const {
+  // The run holds its own test from its start; before that (the logon's own
+  // record) the test the logon chose is the one to save for.
+  if (flow_ && flow_->test())
+    return flow_->test();
+  return CurrentQFile();
+}
+
 AnswerSaver QControlFrm::answerSaver() {
   return [this](std::int16_t question, std::int16_t mark, const std::string& text) {
-    const QFileRef test = CurrentQFile();
+    const QFileRef test = runningTest();
     if (!test)
       return false;
-    return test->FileName() == "IP" ? test->SaveAnswer(question, mark, text, rx_)
-                                    : test->SaveAnswer(question, mark, text);
+    return test->origin().fromServer() ? test->SaveAnswer(question, mark, text, rx_)
+                                       : test->SaveAnswer(question, mark, text);
   };
 }
 

@@ -70,6 +70,8 @@ public:
   AnswerSaver answerSaver();
 
   TestFlow& flow() { return *flow_; }
+  // The test of the run once it started, else the test the logon chose.
+  QFileRef runningTest() const;
   TcpSocket& RxSocket() { return rx_; }
   TcpSocket& MessageSocket() { return message_; }
   HelperProgram& calculator() { return calculator_; }

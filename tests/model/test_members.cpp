@@ -163,9 +163,13 @@ TEST_F(Members, AnUnknownScreenAnswersNeutrallyAndRefusesWhatItCannotDo) {
   EXPECT_EQ(Icon::None, boxes.last().icon);
 
   BinaryFile raw = BinaryFile::inMemory("abc");
-  boxes.expect("Unable to read the default screen (9)\rSubscript out of range");
-  EXPECT_FALSE(screen.ReadIn(raw, 0));
-  ASSERT_TRUE(screen.ReadIn(raw, 3));
+  std::vector<Problem> problems;
+  EXPECT_FALSE(screen.ReadIn(raw, 0, problems));
+  ASSERT_EQ(1u, problems.size());
+  EXPECT_EQ("Unable to read the default screen (9)\rSubscript out of range", problems[0].box.text);
+  problems.clear();
+  ASSERT_TRUE(screen.ReadIn(raw, 3, problems));
+  EXPECT_TRUE(problems.empty());
   BinaryFile out = BinaryFile::inMemory();
   ASSERT_TRUE(screen.WriteOut(out));
   EXPECT_EQ("abc", out.memoryBytes());
@@ -175,6 +179,26 @@ TEST_F(Members, AnUnknownScreenAnswersNeutrallyAndRefusesWhatItCannotDo) {
   boxes.expect("Serious error trying to send an\runknown generic screen by Internet.");
   EXPECT_TRUE(screen.WriteOut(channel));
   EXPECT_TRUE(mem.sent.empty());
+}
+
+// A program that must not stop for a window (a server, a batch) keeps what
+// an unknown screen or resource would have said; nothing is shown.
+TEST_F(Members, WhatUnknownKindsRefuseGoesToTheInstalledSink) {
+  std::vector<std::string> kept;
+  const ProblemSink previous =
+      setProblemSink([&](const Problem& p) { kept.push_back(p.box.text); });
+  NErrorGeneric screen;
+  EXPECT_EQ("", screen.jUID());
+  EXPECT_EQ(nullptr, screen.Clone(nullptr));
+  RErrorGeneric resource;
+  resource.Configure();
+  setProblemSink(previous);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ((std::vector<std::string>{
+                "Generic question type has no jUID!",
+                "Can't duplicate that type of screen,\rpossibly due to version differences.",
+                "This resource cannot be configured by this version of Quenza."}),
+            kept);
 }
 
 TEST_F(Members, AnUnknownResourceKeepsItsRecordByteForByte) {

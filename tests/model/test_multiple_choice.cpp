@@ -7,6 +7,7 @@
 #include "model/core/KindRegistry.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QFile.h"
+#include "model/core/QuestionFileCodec.h"
 #include "model/core/ScoreBox.h"
 #include "testsupport/common/Bytes.h"
 #include "testsupport/common/RoleScope.h"
@@ -342,7 +343,7 @@ TEST_F(MultipleChoice, OurWriterMakesAPublishedTestTheReceiverReads) {
   EXPECT_EQ(Role::Publish, qz::role());
   test::RoleScope receiver(Role::Receiver);
   QFile test;
-  ASSERT_TRUE(test.ReadIn(path));
+  ASSERT_TRUE(readQuestionFile(test, path).ok);
   ASSERT_EQ(3, test.Nodes.Count());
   auto third = std::dynamic_pointer_cast<NMultipleChoice>(test.Nodes.Item(3));
   ASSERT_TRUE(third);

@@ -1,4 +1,5 @@
 #include "model/core/QFile.h"
+#include "model/ui/QuestionSetActions.h"
 #include "model/ui/TypePictures.h"
 #include "platform/core/Role.h"
 #include "testsupport/common/RoleScope.h"
@@ -21,7 +22,7 @@ TEST(TypePictures, ScreensReadFromAFileCarryAndPrintTheirKindsIcon) {
   ASSERT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
   test::RoleScope role{Role::Receiver};
   QFile test;
-  ASSERT_TRUE(test.ReadIn(path));
+  ASSERT_TRUE(openQuestionSet(test, path));
   role.switchTo(Role::Publish);
   const NodeRef& screen = test.Nodes.Item(1);
   ASSERT_NE(nullptr, screen->Pict);

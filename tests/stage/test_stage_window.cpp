@@ -7,6 +7,7 @@
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QFile.h"
 #include "model/ui/NMULTIFrm.h"
+#include "model/ui/QuestionSetActions.h"
 #include "platform/ui/Forms.h"
 #include "shell/core/Placement.h"
 #include "stage/core/StageGeometry.h"
@@ -52,7 +53,7 @@ protected:
     const std::string path = dir.file("three.qis");
     EXPECT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
     auto set = std::make_shared<QFile>();
-    EXPECT_TRUE(set->ReadIn(path));
+    EXPECT_TRUE(openQuestionSet(*set, path));
     CurrentQFile() = set;
     return set;
   }

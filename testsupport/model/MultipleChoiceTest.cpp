@@ -3,6 +3,7 @@
 
 #include "model/core/HowString.h"
 #include "model/core/NMultipleChoice.h"
+#include "model/core/QuestionFileCodec.h"
 #include "platform/core/Role.h"
 #include "shell/core/URLCoding.h"
 
@@ -101,7 +102,10 @@ std::shared_ptr<QFile> makeTest(const TestSpec& spec) {
 
 bool writePublishedTest(const std::string& path, const TestSpec& spec) {
   RoleScope publisher{Role::Publish};
-  return makeTest(spec)->Save(path);
+  const auto set = makeTest(spec);
+  const SaveReport report = writeQuestionFile(*set, path);
+  tellInOrder(report.problems);
+  return report.ok();
 }
 
 } // namespace qz::test
