@@ -462,6 +462,7 @@ TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
   });
   setCommandLine("/host 127.0.0.1");
   resetStartup();
+  clock.pauseInRealTime(true); // the peer answers from its own thread
   const struct {
     std::string reply;
     std::string address;
