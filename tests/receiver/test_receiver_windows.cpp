@@ -81,7 +81,7 @@ protected:
   }
   void acceptTakeTest() {
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-      static_cast<TakeTest&>(d).Command(0)->click();
+      static_cast<TakeTest&>(d).okButton()->click();
       return 1;
     });
   }
@@ -119,12 +119,12 @@ TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {
   name->setText(QStringLiteral("  Bo Li "));
   QControlFrm& panel = *run.panel();
   EXPECT_EQ("Bo Li", panel.whoCaption());
-  EXPECT_TRUE(panel.Line1()->isHidden());
+  EXPECT_TRUE(panel.whoUnderline()->isHidden());
   for (int tick = 0; tick < 3; ++tick)
     panel.whoLabelClockTick();
-  EXPECT_TRUE(panel.Line1()->isHidden());
+  EXPECT_TRUE(panel.whoUnderline()->isHidden());
   panel.whoLabelClockTick();
-  EXPECT_FALSE(panel.Line1()->isHidden());
+  EXPECT_FALSE(panel.whoUnderline()->isHidden());
   EXPECT_FALSE(panel.WhoLabelClock().isActive());
   EXPECT_LE(panel.WhoLabel()->width(), panel.width() - 16);
 }
@@ -356,7 +356,7 @@ TEST_F(ReceiverWindows, CancelInTheTakeTestDialogStaysOnTheNamePage) {
   chooseTest(logon);
   modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
     auto& dialog = static_cast<TakeTest&>(d);
-    EXPECT_TRUE(dialog.Command(1)->isDefault());
+    EXPECT_TRUE(dialog.cancelButton()->isDefault());
     d.reject(); // Escape
     return 0;
   });
@@ -379,18 +379,18 @@ TEST_F(ReceiverWindows, ThePanelsPicturesSayWhatTheyDo) {
   QControlFrm& panel = *run.panel();
   const char* names[6] = {"Back", "Bookmark", "Forward", "End test", "Calculator", "Notepad"};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(names[i], fromQt(panel.Image1(i)->accessibleName())) << i;
-    EXPECT_FALSE(panel.Image1(i)->isHidden()) << i;
-    EXPECT_EQ(QSize(20, 24), panel.Image1(i)->pixmap().size()) << i;
+    EXPECT_EQ(names[i], fromQt(panel.navButton(NavButton(i))->accessibleName())) << i;
+    EXPECT_FALSE(panel.navButton(NavButton(i))->isHidden()) << i;
+    EXPECT_EQ(QSize(20, 24), panel.navButton(NavButton(i))->pixmap().size()) << i;
   }
-  EXPECT_EQ("Results", fromQt(panel.Image3()->accessibleName()));
+  EXPECT_EQ("Results", fromQt(panel.resultsButton()->accessibleName()));
   EXPECT_EQ("Map of the test", fromQt(panel.QGrid()->accessibleName()));
-  EXPECT_EQ(720 / 15, panel.Image1(2)->x()); // Forward beside Bookmark
+  EXPECT_EQ(720 / 15, panel.forwardButton()->x()); // Forward beside Bookmark
   EXPECT_EQ(QSize(17, 25), clockGlyph(35).size());
   EXPECT_TRUE(mapMarkPicture(MapMark::None).isNull());
 
   // A press shows the pressed picture; the release clicks.
-  QLabel* forward = panel.Image1(2);
+  QLabel* forward = panel.forwardButton();
   run.choose("Paris");
   mouse(forward, QEvent::MouseButtonPress, QPoint(5, 5));
   EXPECT_EQ(2, panel.PressedButton());
@@ -404,7 +404,7 @@ TEST_F(ReceiverWindows, ThePanelsPicturesSayWhatTheyDo) {
   EXPECT_EQ(2, panel.flow().CurrentNode());
   // Bookmarking marks the map when the screen is left.
   panel.clickButton(1);
-  EXPECT_EQ(buttonPicture(9).toImage(), panel.Image1(1)->pixmap().toImage());
+  EXPECT_EQ(buttonPicture(9).toImage(), panel.bookmarkButton()->pixmap().toImage());
   panel.clickMap(0);
   EXPECT_EQ(1, panel.flow().CurrentNode());
   EXPECT_EQ(int(MapMark::SkippedBookmarked) + 100,
@@ -478,22 +478,22 @@ TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
     writeSetting("Startup", "AnalysisPort", std::to_string(peer.port()));
     FinalFrm window;
     window.ShowPerformance(*set, 2, {}, "Bo Li");
-    EXPECT_EQ("You achieved a score of 0 out of 8", fromQt(window.Label(0)->text()));
-    ASSERT_TRUE(window.Command(0)->isEnabled());
+    EXPECT_EQ("You achieved a score of 0 out of 8", fromQt(window.scoreLabel()->text()));
+    ASSERT_TRUE(window.submitButton()->isEnabled());
     window.submit();
-    EXPECT_FALSE(window.Command(0)->isEnabled()) << c.reply;
-    EXPECT_FALSE(window.Command(5)->isEnabled());
-    EXPECT_FALSE(window.Frame(1)->isHidden());
-    EXPECT_NE(-1, window.Text1()->toPlainText().indexOf(QStringLiteral("Well done.")));
-    EXPECT_EQ(c.address.empty(), window.Command(3)->isHidden()) << c.reply;
+    EXPECT_FALSE(window.submitButton()->isEnabled()) << c.reply;
+    EXPECT_FALSE(window.okButton()->isEnabled());
+    EXPECT_FALSE(window.analysisFrame()->isHidden());
+    EXPECT_NE(-1, window.analysisText()->toPlainText().indexOf(QStringLiteral("Well done.")));
+    EXPECT_EQ(c.address.empty(), window.webPageButton()->isHidden()) << c.reply;
     opened.clear();
     window.openWebPage();
     EXPECT_EQ(c.address, opened);
     window.copy();
-    EXPECT_EQ(window.Text1()->toPlainText(), QApplication::clipboard()->text());
+    EXPECT_EQ(window.analysisText()->toPlainText(), QApplication::clipboard()->text());
     window.reject(); // Escape: the lower OK is not usable now
     EXPECT_FALSE(window.closedByOk());
-    window.Command(4)->click();
+    window.analysisOkButton()->click();
     EXPECT_TRUE(window.closedByOk());
   }
   FinalFrm::setWebPageOpener(previous);
@@ -509,7 +509,7 @@ TEST_F(ReceiverWindows, SubmitIsUnavailableWithoutAHighestScoreAndLostAnswersAre
   FinalFrm window;
   boxes.answerAllWith(Answer::Ok);
   window.ShowPerformance(*set, 0, {{2, "Boiling water"}}, "Bo Li");
-  EXPECT_FALSE(window.Command(0)->isEnabled());
+  EXPECT_FALSE(window.submitButton()->isEnabled());
   EXPECT_FALSE(window.UnsavedLabel()->isHidden());
   EXPECT_NE(-1, window.UnsavedLabel()->text().indexOf(QStringLiteral("Question 2: Boiling water")));
 }

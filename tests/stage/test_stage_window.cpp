@@ -107,9 +107,10 @@ TEST_F(Stage, ThreeResizesWithinTheDebounceFitTheStageOnce) {
   stage.resize(800, 600);
   stage.unsizeTick();
   stage.resize(900, 650);
-  EXPECT_EQ("WAIT", stage.unsizeTag());
+  EXPECT_EQ(QShowFrm::ResizeDebounce::Wait, stage.resizeDebounce());
   EXPECT_TRUE(stage.Unsize().isActive());
   stage.unsizeTick();
+  EXPECT_EQ(QShowFrm::ResizeDebounce::Go, stage.resizeDebounce());
   EXPECT_EQ(0, fits);
   stage.unsizeTick();
   EXPECT_EQ(1, fits);
@@ -379,21 +380,21 @@ TEST_F(Stage, TheDesignerModesLayTheScreenOutAgain) {
             how);
   EXPECT_TRUE(form->APlaceholder()(before + 1)->isVisibleTo(form));
 
-  // The instance menu acts on the item whose number is in the stage's tag.
-  stage.Tag = "1";
+  // The instance menu acts on the item whose number the stage keeps.
+  stage.instanceItem = 1;
   stage.bringToFront();
   EXPECT_TRUE(stage.NParent->Instances()->isBlank(1));
   EXPECT_EQ("SHEP", stage.NParent->Instances()->What(before + 2));
   EXPECT_FALSE(form->APlaceholder()(1)->isVisibleTo(form));
   EXPECT_TRUE(form->APlaceholder()(before + 2)->isVisibleTo(form));
-  stage.Tag = "2";
+  stage.instanceItem = 2;
   boxes.expect("Only resources can have default sizes.");
   stage.defaultSize();
   boxes.expect("Duplication not yet supported");
   stage.duplicateInstance();
   stage.deleteInstance();
   EXPECT_TRUE(stage.NParent->Instances()->isBlank(2));
-  stage.Tag = "0"; // the template stands for no item
+  stage.instanceItem = 0; // the template stands for no item
   stage.bringToFront();
   stage.deleteInstance();
 }
