@@ -117,7 +117,7 @@ protected:
       static_cast<TakeTest&>(d).okButton()->click();
       return 1;
     });
-    run.logon()->LogonCommand(0)->click();
+    run.logon()->beginButton()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(run.panel());
     ASSERT_EQ(1, run.panel()->flow().CurrentNode());
@@ -297,17 +297,17 @@ TEST_F(Keyboard, ALineChosenInTheTestListByKeysIsChosenAsByAClick) {
     ASSERT_TRUE(CurrentQFile());
     EXPECT_EQ("Arithmetic check", CurrentQFile()->HName());
     ASSERT_EQ(2, logon.LogonTab()->currentIndex());
-    EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+    EXPECT_FALSE(logon.beginButton()->isEnabled());
     QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
     EXPECT_EQ("Bo Li", fromQt(logon.NameText()->text()));
-    ASSERT_TRUE(logon.LogonCommand(0)->isEnabled());
+    ASSERT_TRUE(logon.beginButton()->isEnabled());
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
       activate(d);
       EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).okButton()));
       press(Qt::Key_Space);
       return d.result();
     });
-    ASSERT_TRUE(tabTo(*logon.LogonCommand(0)));
+    ASSERT_TRUE(tabTo(*logon.beginButton()));
     press(key);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(run.panel());
@@ -334,10 +334,10 @@ TEST_F(Keyboard, ANameFromTheNamesListIsPickedByKeysAsByAClick) {
   ASSERT_TRUE(tabTo(*names));
   names->setCurrentRow(0);
   press(Qt::Key_Down); // the arrows alone pick nothing
-  EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_FALSE(logon.beginButton()->isEnabled());
   press(Qt::Key_Return);
   EXPECT_EQ("Bo Li", fromQt(logon.NameText()->text()));
-  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_TRUE(logon.beginButton()->isEnabled());
 }
 
 TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {

@@ -49,14 +49,14 @@ protected:
     EXPECT_EQ(toQt(testName), logon->QFileList()->item(0)->text());
     logon->testListClicked(0);
     ASSERT_EQ(2, logon->LogonTab()->currentIndex());
-    ASSERT_TRUE(logon->LogonCommand(0)->isEnabled());
+    ASSERT_TRUE(logon->beginButton()->isEnabled());
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
       static_cast<TakeTest&>(d).okButton()->click();
       return 1;
     });
     if (meanwhile)
       meanwhile();
-    logon->LogonCommand(0)->click();
+    logon->beginButton()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
@@ -78,7 +78,8 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   ASSERT_TRUE(run.started);
   LogonFrm* logon = run.logon();
   ASSERT_TRUE(logon);
-  EXPECT_EQ("File source pre-set to: " + folder.path() + "/", fromQt(logon->Label(1)->text()));
+  EXPECT_EQ("File source pre-set to: " + folder.path() + "/",
+            fromQt(logon->presetSourceLabel()->text()));
   EXPECT_TRUE(logon->NameText()->isReadOnly());
   EXPECT_EQ("Alice Smith", fromQt(logon->NameText()->text()));
 
@@ -90,7 +91,7 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   logon->testListClicked(0);
   ASSERT_EQ(2, logon->LogonTab()->currentIndex());
   EXPECT_EQ("Your logon name, below, has been fixed by the administrator.",
-            fromQt(logon->Label(0)->text()));
+            fromQt(logon->nameNote()->text()));
 
   // Begin shows the take-test text; OK writes the logon record.
   std::string parameters;
@@ -101,11 +102,11 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
     EXPECT_EQ("Alice Smith", fromQt(dialog.whoLabel()->text()));
     EXPECT_EQ("Year 7 maths", fromQt(dialog.testForLabel()->text()));
     parameters = fromQt(dialog.parametersLabel()->text());
-    beginUsableMeanwhile = logon->LogonCommand(0)->isEnabled();
+    beginUsableMeanwhile = logon->beginButton()->isEnabled();
     dialog.okButton()->click();
     return 1;
   });
-  logon->LogonCommand(0)->click();
+  logon->beginButton()->click();
   EXPECT_FALSE(beginUsableMeanwhile);
   EXPECT_EQ("You have 5 minutes to complete this test.\n"
             "You will be shown the map of the test\n"

@@ -101,17 +101,17 @@ TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {
   QLineEdit* name = logon.NameText();
   ASSERT_FALSE(name->isReadOnly());
   name->clear();
-  EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_FALSE(logon.beginButton()->isEnabled());
   typeInto(name, QStringLiteral("Ann 2Lee"));
   EXPECT_EQ("Ann Lee", fromQt(name->text()));
-  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_TRUE(logon.beginButton()->isEnabled());
   // A pasted name passes the same rules.
   name->clear();
   QApplication::clipboard()->setText(QStringLiteral("R2-D2 Smith"));
   name->paste();
   EXPECT_EQ("RD Smith", fromQt(name->text()));
   name->setText(QStringLiteral("   "));
-  EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_FALSE(logon.beginButton()->isEnabled());
   // After the looping test's phrase anything goes.
   name->setText(QStringLiteral("Tame Otter Sings On2500"));
   EXPECT_EQ("Tame Otter Sings On2500", fromQt(name->text()));
@@ -166,7 +166,7 @@ TEST_F(ReceiverWindows, NamesPutInWholeAreKeptAsWritten) {
     EXPECT_EQ(c.name, fromQt(logon.NameText()->text()));
     EXPECT_EQ(c.name, run.panel()->whoCaption());
     acceptTakeTest();
-    logon.LogonCommand(0)->click();
+    logon.beginButton()->click();
     ASSERT_TRUE(run.panel()->flow().started());
     EXPECT_EQ(c.name, readSetting("Startup", "Name"));
     const auto content = test::readAnswers(here.file("maths.ans"));
@@ -197,43 +197,43 @@ TEST_F(ReceiverWindows, TypingIntoAKeptNameFiltersOnlyTheKeys) {
 TEST_F(ReceiverWindows, AddressBoxesTakeDigitsAndMoveOn) {
   ReceiverRun run(modal, "");
   LogonFrm& logon = *run.logon();
-  logon.conTypeClicked(1);
-  EXPECT_FALSE(logon.LogonFrame(1)->isHidden());
+  logon.chooseSource(SourceFrame::Internet);
+  EXPECT_FALSE(logon.sourceFrame(SourceFrame::Internet)->isHidden());
   for (int i = 0; i < 4; ++i)
-    logon.IPText(i)->clear();
+    logon.addressPart(i)->clear();
   // Entering a box while any is empty unselects "IP Address:".
   QFocusEvent focus(QEvent::FocusIn);
-  QApplication::sendEvent(logon.IPText(0), &focus);
-  typeInto(logon.IPText(0), QStringLiteral("19x2"));
-  EXPECT_EQ("192", fromQt(logon.IPText(0)->text()));
-  logon.IPText(0)->deselect();
-  typeInto(logon.IPText(0), QStringLiteral("1"));
-  EXPECT_EQ("192", fromQt(logon.IPText(0)->text()));
-  EXPECT_EQ("1", fromQt(logon.IPText(1)->text()));
-  EXPECT_FALSE(logon.LogonOption(2)->isChecked());
-  logon.IPText(2)->setText(QStringLiteral("0"));
-  logon.IPText(3)->setText(QStringLiteral("7"));
-  EXPECT_TRUE(logon.LogonOption(2)->isChecked());
+  QApplication::sendEvent(logon.addressPart(0), &focus);
+  typeInto(logon.addressPart(0), QStringLiteral("19x2"));
+  EXPECT_EQ("192", fromQt(logon.addressPart(0)->text()));
+  logon.addressPart(0)->deselect();
+  typeInto(logon.addressPart(0), QStringLiteral("1"));
+  EXPECT_EQ("192", fromQt(logon.addressPart(0)->text()));
+  EXPECT_EQ("1", fromQt(logon.addressPart(1)->text()));
+  EXPECT_FALSE(logon.addressOption()->isChecked());
+  logon.addressPart(2)->setText(QStringLiteral("0"));
+  logon.addressPart(3)->setText(QStringLiteral("7"));
+  EXPECT_TRUE(logon.addressOption()->isChecked());
   logon.HostText()->setText(QStringLiteral("quiz.example"));
-  EXPECT_TRUE(logon.LogonOption(1)->isChecked());
-  EXPECT_FALSE(logon.LogonOption(2)->isChecked());
+  EXPECT_TRUE(logon.hostOption()->isChecked());
+  EXPECT_FALSE(logon.addressOption()->isChecked());
   logon.HostText()->clear();
-  EXPECT_FALSE(logon.LogonOption(1)->isChecked());
+  EXPECT_FALSE(logon.hostOption()->isChecked());
 
   // "Connect" with "Via Code" showing and no code does nothing.
-  logon.conTypeClicked(2);
+  logon.chooseSource(SourceFrame::Code);
   logon.CodeText()->clear();
-  logon.conTypeClicked(3);
+  logon.connectClicked();
   EXPECT_EQ(0, logon.LogonTab()->currentIndex());
   // A bad code never connects: the box says so, and nothing is listed.
   logon.CodeText()->setText(QStringLiteral("ZZ"));
   boxes.expect("The Quenza Code ZZ is not valid.\rCheck the code and try again.");
   boxes.expect("Couldn't connect to any questions");
-  logon.conTypeClicked(3);
+  logon.connectClicked();
   EXPECT_FALSE(logon.QFileList()->isEnabled());
   EXPECT_EQ("No published tests could be found there", fromQt(logon.QFileList()->item(0)->text()));
   EXPECT_EQ("Go back to 'Connection' and try an alternative source",
-            fromQt(logon.LabelTest(1)->text()));
+            fromQt(logon.testListLabel()->text()));
 }
 
 TEST_F(ReceiverWindows, TheFolderBrowserListsFoldersAndTests) {
@@ -241,13 +241,13 @@ TEST_F(ReceiverWindows, TheFolderBrowserListsFoldersAndTests) {
   std::filesystem::create_directory(folder.file("empty"));
   ReceiverRun run(modal, "");
   LogonFrm& logon = *run.logon();
-  logon.conTypeClicked(0);
+  logon.chooseSource(SourceFrame::Network);
   logon.FileText()->setText(toQt(folder.path()));
   EXPECT_FALSE(logon.FileList()->isHidden());
   ASSERT_EQ(1, logon.FileList()->count());
   EXPECT_EQ("maths.qis", fromQt(logon.FileList()->item(0)->text()));
   EXPECT_EQ(folder.path(), logon.dirPath());
-  EXPECT_EQ(2, logon.Dir1()->count()); // ".." and "empty"
+  EXPECT_EQ(2, logon.folderList()->count()); // ".." and "empty"
   boxes.expect("This is a list of test files found\rin the currently selected location.\r"
                "Click on 'Connect' to use them.");
   logon.fileListClicked();
@@ -256,30 +256,31 @@ TEST_F(ReceiverWindows, TheFolderBrowserListsFoldersAndTests) {
   EXPECT_EQ(folder.file("empty"), fromQt(logon.FileText()->text()));
   EXPECT_TRUE(logon.FileList()->isHidden());
   EXPECT_EQ("That file location or network path contains no published tests",
-            fromQt(logon.Label(7)->text()));
+            fromQt(logon.folderNote()->text()));
   logon.FileText()->setText(toQt(folder.file("nowhere")));
   EXPECT_EQ("That file location or network path is invalid or cannot be accessed",
-            fromQt(logon.Label(7)->text()));
+            fromQt(logon.folderNote()->text()));
   // Connect lists the folder's tests.
   logon.FileText()->setText(toQt(folder.path()));
-  logon.conTypeClicked(3);
+  logon.connectClicked();
   EXPECT_EQ(1, logon.LogonTab()->currentIndex());
   EXPECT_EQ("Hit 'Update List' to look for tests under path: " + folder.path(),
-            fromQt(logon.LabelTest(0)->text()));
+            fromQt(logon.testHint()->text()));
   EXPECT_EQ("Arithmetic check", fromQt(logon.QFileList()->item(0)->text()));
 }
 
 TEST_F(ReceiverWindows, ProblemsBlockTheLogonAndTheWindowGrowsWithTheStage) {
   ReceiverRun run(modal, "/c i:10.0.0");
   LogonFrm& logon = *run.logon();
-  EXPECT_FALSE(logon.BaseFrame(1)->isHidden());
+  EXPECT_FALSE(logon.problemFrame()->isHidden());
   EXPECT_NE(
       std::string::npos,
-      fromQt(logon.Label(5)->text()).find("ERROR: IP address incorrectly specified (10.0.0)"));
+      fromQt(logon.problemText()->text()).find("ERROR: IP address incorrectly specified (10.0.0)"));
   EXPECT_FALSE(logon.LogonTab()->isEnabled());
-  EXPECT_EQ("Connection pre-set to host at address: 10.0.0.", fromQt(logon.Label(1)->text()));
+  EXPECT_EQ("Connection pre-set to host at address: 10.0.0.",
+            fromQt(logon.presetSourceLabel()->text()));
   for (int i = 0; i < 3; ++i)
-    EXPECT_FALSE(logon.ConType(i)->isEnabled()) << i;
+    EXPECT_FALSE(logon.sourceButton(SourceFrame(i))->isEnabled()) << i;
   logon.finishLoad(); // a blocked logon lists nothing
   logon.DoSize(-300);
   EXPECT_EQ(430, logon.height());
@@ -293,15 +294,15 @@ TEST_F(ReceiverWindows, ATestFileOnTheCommandLineGoesStraightToTheNamePage) {
   ReceiverRun run(modal, path);
   LogonFrm& logon = *run.logon();
   EXPECT_EQ(2, logon.LogonTab()->currentIndex());
-  EXPECT_EQ("File specified: " + path, fromQt(logon.Label(3)->text()));
-  EXPECT_FALSE(logon.LogonFrame(6)->isHidden());
-  EXPECT_TRUE(logon.LogonFrame(3)->isHidden());
+  EXPECT_EQ("File specified: " + path, fromQt(logon.presetTestLabel()->text()));
+  EXPECT_FALSE(logon.presetTestFrame()->isHidden());
+  EXPECT_TRUE(logon.testFrame()->isHidden());
   EXPECT_EQ("Connection settings defined by specified file: " + path,
-            fromQt(logon.Label(1)->text()));
+            fromQt(logon.presetSourceLabel()->text()));
   ASSERT_TRUE(CurrentQFile());
   EXPECT_EQ("Arithmetic check", CurrentQFile()->HName());
   logon.NameText()->setText(QStringLiteral("Bo Li"));
-  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_TRUE(logon.beginButton()->isEnabled());
 }
 
 TEST_F(ReceiverWindows, ChoosingAServerTestSaysItCannotBeTakenYet) {
@@ -335,12 +336,12 @@ TEST_F(ReceiverWindows, BeginWaitsForTheAnswerFileWithTheTabsHidden) {
     if (!held || !logon->LogonTab()->isHidden())
       return;
     tabsHidden = true;
-    beginUsable = logon->LogonCommand(0)->isEnabled();
-    logon->LogonCommand(0)->click(); // a second Begin meanwhile does nothing
+    beginUsable = logon->beginButton()->isEnabled();
+    logon->beginButton()->click(); // a second Begin meanwhile does nothing
     held.reset();
   });
   acceptTakeTest();
-  logon->LogonCommand(0)->click();
+  logon->beginButton()->click();
   EXPECT_TRUE(tabsHidden);
   EXPECT_FALSE(beginUsable);
   const auto content = test::readAnswers(answers);
@@ -360,9 +361,9 @@ TEST_F(ReceiverWindows, CancelInTheTakeTestDialogStaysOnTheNamePage) {
     d.reject(); // Escape
     return 0;
   });
-  logon.LogonCommand(0)->click();
+  logon.beginButton()->click();
   EXPECT_EQ(2, logon.LogonTab()->currentIndex());
-  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_TRUE(logon.beginButton()->isEnabled());
   EXPECT_FALSE(std::filesystem::exists(folder.file("maths.ans")));
   EXPECT_FALSE(run.panel()->flow().started());
 }
@@ -375,7 +376,7 @@ TEST_F(ReceiverWindows, ThePanelsPicturesSayWhatTheyDo) {
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
   chooseTest(*run.logon());
   acceptTakeTest();
-  run.logon()->LogonCommand(0)->click();
+  run.logon()->beginButton()->click();
   QControlFrm& panel = *run.panel();
   const char* names[6] = {"Back", "Bookmark", "Forward", "End test", "Calculator", "Notepad"};
   for (int i = 0; i < 6; ++i) {
@@ -418,7 +419,7 @@ TEST_F(ReceiverWindows, ClosingDuringATestSavesTheShownAnswer) {
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
   chooseTest(*run.logon());
   acceptTakeTest();
-  run.logon()->LogonCommand(0)->click();
+  run.logon()->beginButton()->click();
   run.choose("Paris");
   boxes.expect("There is a test currently loaded.\r\nAre you sure you want to exit?", Answer::Yes);
   EXPECT_TRUE(run.stage()->close());
