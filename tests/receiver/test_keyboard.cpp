@@ -70,9 +70,9 @@ ClickableLabel* choiceButton(const ReceiverRun& run, const std::string& text) {
   NMULTIFrm* form = run.screen();
   if (!form)
     return nullptr;
-  for (int i = 1; i <= form->AnOption().upperBound(); ++i)
-    if (form->AnOption()(i)->isVisible() && form->AnOption()(i)->text() == toQt(text))
-      return form->AButton()(i);
+  for (int i = 1; i <= form->choiceRowsMade(); ++i)
+    if (form->choiceText(i)->isVisible() && form->choiceText(i)->text() == toQt(text))
+      return form->choiceButton(i);
   return nullptr;
 }
 
@@ -80,9 +80,9 @@ ClickableLabel* choiceText(const ReceiverRun& run, const std::string& text) {
   NMULTIFrm* form = run.screen();
   if (!form)
     return nullptr;
-  for (int i = 1; i <= form->AnOption().upperBound(); ++i)
-    if (form->AnOption()(i)->isVisible() && form->AnOption()(i)->text() == toQt(text))
-      return form->AnOption()(i);
+  for (int i = 1; i <= form->choiceRowsMade(); ++i)
+    if (form->choiceText(i)->isVisible() && form->choiceText(i)->text() == toQt(text))
+      return form->choiceText(i);
   return nullptr;
 }
 
@@ -481,7 +481,7 @@ TEST_F(Keyboard, TabGoesDownTheChoicesAsTheyAreShown) {
   ASSERT_TRUE(form);
   std::vector<std::pair<int, ClickableLabel*>> shown; // top to bottom
   for (int i = 1; i <= 4; ++i)
-    shown.emplace_back(form->AButton()(i)->y(), form->AButton()(i));
+    shown.emplace_back(form->choiceButton(i)->y(), form->choiceButton(i));
   std::sort(shown.begin(), shown.end());
   ASSERT_TRUE(tabTo(*shown[0].second));
   for (std::size_t i = 1; i < shown.size(); ++i) {
