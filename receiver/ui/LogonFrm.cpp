@@ -68,9 +68,9 @@ QLabel* textLabel(const QString& text = {}) {
   return label;
 }
 
-QGroupBox* frame(const char* caption) {
+QGroupBox* frame(const char* caption, const char* objectName) {
   auto* box = new QGroupBox(QString::fromLatin1(caption));
-  box->setObjectName(QStringLiteral("LogonFrame"));
+  box->setObjectName(QString::fromLatin1(objectName));
   return box;
 }
 
@@ -200,7 +200,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
       "disabled, or may have been completed by your teacher, trainer or tutor.")));
 
   // Via Network: the folder box, the folder list and the folder's test files.
-  QGroupBox* network = frame("Via Network");
+  QGroupBox* network = frame("Via Network", "NetworkFrame");
   sourceFrames_[std::size_t(SourceFrame::Network)] = network;
   {
     auto* grid = new QGridLayout(network);
@@ -231,7 +231,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
   }
 
   // Via Internet: a host name or an address in four boxes.
-  QGroupBox* internet = frame("Via Internet");
+  QGroupBox* internet = frame("Via Internet", "InternetFrame");
   sourceFrames_[std::size_t(SourceFrame::Internet)] = internet;
   {
     auto* grid = new QGridLayout(internet);
@@ -285,7 +285,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
     grid->setColumnStretch(1, 1);
   }
 
-  QGroupBox* code = frame("Via Code");
+  QGroupBox* code = frame("Via Code", "CodeFrame");
   sourceFrames_[std::size_t(SourceFrame::Code)] = code;
   {
     auto* box = new QVBoxLayout(code);
@@ -298,7 +298,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
     box->addStretch(1);
   }
 
-  presetSourceFrame_ = frame("Already set");
+  presetSourceFrame_ = frame("Already set", "PresetSourceFrame");
   {
     auto* box = new QVBoxLayout(presetSourceFrame_);
     presetSourceLabel_ = textLabel();
@@ -334,7 +334,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
 
 void LogonFrm::buildTestPage(QWidget& page) {
   auto* layout = new QVBoxLayout(&page);
-  testFrame_ = frame("Use which test?");
+  testFrame_ = frame("Use which test?", "TestFrame");
   {
     auto* box = new QVBoxLayout(testFrame_);
     testHint_ = textLabel();
@@ -359,7 +359,7 @@ void LogonFrm::buildTestPage(QWidget& page) {
             [this](QListWidgetItem* item) { testListClicked(testList_->row(item)); });
     clickOnKeys(*testList_, [this] { clickCurrentLine(*testList_); });
   }
-  presetTestFrame_ = frame("Already set");
+  presetTestFrame_ = frame("Already set", "PresetTestFrame");
   {
     auto* box = new QVBoxLayout(presetTestFrame_);
     presetTestLabel_ = textLabel();
@@ -374,7 +374,7 @@ void LogonFrm::buildTestPage(QWidget& page) {
 
 void LogonFrm::buildIdentityPage(QWidget& page) {
   auto* layout = new QVBoxLayout(&page);
-  whoFrame_ = frame("Who are you?");
+  whoFrame_ = frame("Who are you?", "WhoFrame");
   {
     auto* box = new QVBoxLayout(whoFrame_);
     nameNote_ = textLabel();
@@ -655,22 +655,22 @@ void LogonFrm::tabChanged(int page) {
 }
 
 void LogonFrm::enterIdentityPage() {
-  const IdentityPage id =
-      qz::enterIdentityPage(nameTag_, fromQt(nameText_->text()), nameFixed_, filters_.namedUsers);
+  const IdentityPage id = qz::enterIdentityPage(nameFilledFor_, fromQt(nameText_->text()),
+                                                nameFixed_, filters_.namedUsers);
   if (id.noTest) {
     nameText_->hide();
     nameList_->hide();
     nameNote_->setText(toQt(id.label));
     // The page is filled afresh for whichever test comes next.
-    nameTag_.clear();
+    nameFilledFor_.clear();
     UpdateBeginButton();
     return;
   }
   if (id.refreshed) {
-    nameTag_ = id.testIds;
+    nameFilledFor_ = id.testIds;
     nameList_->clear();
     if (id.rejected) {
-      nameTag_.clear();
+      nameFilledFor_.clear();
       UpdateBeginButton();
       tabs_->setCurrentIndex(1);
       return;

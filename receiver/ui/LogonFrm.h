@@ -172,7 +172,7 @@ private:
   ListFilters filters_;
   TestList list_;
   std::string dirPath_;
-  std::string nameTag_; // the test the name page was filled for
+  std::string nameFilledFor_; // the test the name page was filled for
   bool nameFixed_ = false;
   bool fileHintShown_ = false;
   bool pressConnect_ = false;
