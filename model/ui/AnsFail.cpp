@@ -34,11 +34,11 @@ AnsFail::AnsFail(QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   useButton_->setText(QStringLiteral("Use this file"));
-  useButton_->setObjectName(QStringLiteral("Command1"));
+  useButton_->setObjectName(QStringLiteral("UseFileButton"));
   useButton_->setDefault(true);
   useButton_->setEnabled(false);
   noneButton_->setText(QStringLiteral("No answer file"));
-  noneButton_->setObjectName(QStringLiteral("Command0"));
+  noneButton_->setObjectName(QStringLiteral("NoAnswerFileButton"));
   noneButton_->setAutoDefault(false);
   guessField_->setObjectName(QStringLiteral("GuessField"));
   label_->setObjectName(QStringLiteral("Label"));
@@ -64,8 +64,6 @@ AnsFail::AnsFail(QWidget* parent)
   connect(useButton_, &QPushButton::clicked, this, [this] { useThisFile(); });
   connect(noneButton_, &QPushButton::clicked, this, [this] { noAnswerFile(); });
 }
-
-QPushButton* AnsFail::Command(int index) const { return index == 1 ? useButton_ : noneButton_; }
 
 void AnsFail::prepare(const std::string& path, const std::string& reason) {
   failedPath_ = path;

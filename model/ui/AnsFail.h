@@ -26,8 +26,8 @@ public:
   static std::string getNewAns(const std::string& path, const std::string& reason = {});
 
   QLineEdit* GuessField() const { return guessField_; }
-  // Command(1) "Use this file" and Command(0) "No answer file".
-  QPushButton* Command(int index) const;
+  QPushButton* useFileButton() const { return useButton_; }
+  QPushButton* noAnswerFileButton() const { return noneButton_; }
   QLabel* Label() const { return label_; }
   const std::string& chosen() const { return chosen_; }
 

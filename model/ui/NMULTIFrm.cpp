@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kOptionIndent = 48; // the choice text starts this far right of its button
 constexpr int kTextWidth = 255;
-const char* const kTag = "Tag";
-const char* const kChosen = "CHOSEN";
 
 // Width of a label that wraps at `width` and grows downwards to fit its text.
 void fitLabel(QLabel& label, int width) {
@@ -145,7 +143,7 @@ void NMULTIFrm::showNode(Node& node, bool live) {
 }
 
 void NMULTIFrm::showRegion(NMultipleChoice& screen) {
-  QLabel* region = ARegion()(0);
+  QLabel* region = regionBox();
   region->raise();
   region->show();
   QPalette palette = region->palette();
@@ -163,7 +161,7 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
   screen.setView(this);
   const ChoiceLayout layout = screen.liveLayout();
 
-  QLabel* question = AQuestion()(0);
+  QLabel* question = questionLabel();
   question->move(layout.left, layout.top);
   question->clear();
   question->resize(8, 8);
@@ -174,13 +172,14 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
   question->raise();
 
   const int n = int(layout.rows.size());
+  int chosen = 0;
   std::vector<int> heights;
   for (const ChoiceRow& row : layout.rows) {
     const int d = row.choice;
     if (d > TopControl)
       WriteLog("Loading controls for NMULTI " + std::to_string(d), 4);
-    ClickableLabel* button = AButton()(d);
-    ClickableLabel* option = AnOption()(d);
+    ClickableLabel* button = choiceButton(d);
+    ClickableLabel* option = choiceText(d);
     if (!button->property("wired").toBool()) {
       button->setProperty("wired", true);
       // Copies of the templates do not take their checkability.
@@ -191,7 +190,8 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
     }
     WriteLog("Applying font " + layout.how, 4);
     ApplyFont(*option, layout.how);
-    button->setProperty(kTag, row.chosen ? QString(kChosen) : QString::number(n));
+    if (row.chosen)
+      chosen = d;
     setButtonPicture(*button, row.selected);
     option->setChecked(row.selected);
     button->setAccessibleDescription(toQt(row.text));
@@ -204,9 +204,10 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
   }
   // Rows of an earlier screen with more choices (or with any, when this one
   // has none) must not stay on show.
-  AButton().hideFrom(n + 1);
-  AnOption().hideFrom(n + 1);
+  buttons_->hideFrom(n + 1);
+  options_->hideFrom(n + 1);
   shownRows_ = n;
+  chosen_ = chosen;
   if (n == 0)
     return;
 
@@ -216,8 +217,8 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
   QWidget* previous = nullptr; // the Tab key goes down the choices as shown
   for (int i = 0; i < n; ++i) {
     const int d = layout.rows[std::size_t(i)].choice;
-    ClickableLabel* button = AButton()(d);
-    ClickableLabel* option = AnOption()(d);
+    ClickableLabel* button = choiceButton(d);
+    ClickableLabel* option = choiceText(d);
     option->move(layout.left + kOptionIndent, places[std::size_t(i)].optionTop);
     button->move(layout.left, places[std::size_t(i)].buttonTop);
     option->show();
@@ -236,16 +237,14 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
 }
 
 void NMULTIFrm::setButtonPicture(ClickableLabel& button, bool selected) {
-  button.setPixmap(selected ? selectedPic_->pixmap() : AButton().templ()->pixmap());
+  button.setPixmap(selected ? selectedPic_->pixmap() : buttons_->templ()->pixmap());
   button.resize(button.pixmap().size());
   button.setChecked(selected);
 }
 
 bool NMULTIFrm::showsSelected(int choice) {
-  return AButton()(choice)->pixmap().cacheKey() == selectedPic_->pixmap().cacheKey();
+  return choiceButton(choice)->pixmap().cacheKey() == selectedPic_->pixmap().cacheKey();
 }
-
-QString NMULTIFrm::tagOf(const QWidget& button) { return button.property(kTag).toString(); }
 
 void NMULTIFrm::choiceClicked(int choice) {
   if (shown_)
@@ -254,12 +253,12 @@ void NMULTIFrm::choiceClicked(int choice) {
 
 void NMULTIFrm::showChosen(int choice) {
   for (int i = 1; i <= shownRows_; ++i) {
-    ClickableLabel* button = AButton()(i);
+    ClickableLabel* button = choiceButton(i);
     const bool chosen = i == choice;
     setButtonPicture(*button, chosen);
-    AnOption()(i)->setChecked(chosen);
-    button->setProperty(kTag, chosen ? QString(kChosen) : QString::number(shownRows_));
+    choiceText(i)->setChecked(chosen);
   }
+  chosen_ = choice >= 1 && choice <= shownRows_ ? choice : 0;
 }
 
 std::pair<int, int> NMULTIFrm::choicePoint(int choice) const {

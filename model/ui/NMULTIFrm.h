@@ -34,13 +34,17 @@ public:
   std::pair<int, int> choicePoint(int choice) const override;
   void screenGone() override;
 
-  // The display controls (element 0 of each is the hidden template).
-  ControlArray<QLabel>& AQuestion() { return *question_; }
-  ControlArray<ClickableLabel>& AButton() { return *buttons_; }
-  ControlArray<ClickableLabel>& AnOption() { return *options_; }
-  ControlArray<QLabel>& ARegion() { return *region_; }
-  // A button's tag: "CHOSEN" for the learner's answer, else the number of choices shown.
-  static QString tagOf(const QWidget& button);
+  // The display controls. Choice d (from 1) has a button picture and a text,
+  // made on first use; the layout view shows the region box instead.
+  QLabel* questionLabel() const { return (*question_)(0); }
+  QLabel* regionBox() const { return (*region_)(0); }
+  ClickableLabel* choiceButton(int d) const { return (*buttons_)(d); }
+  ClickableLabel* choiceText(int d) const { return (*options_)(d); }
+  // The highest choice whose controls have been made.
+  int choiceRowsMade() const { return options_->upperBound(); }
+  // The number of choices shown, and the learner's chosen one (0: none).
+  int shownChoices() const { return shownRows_; }
+  int chosenChoice() const { return chosen_; }
   // The pictures of a chosen and of a plain choice button.
   const QPixmap& selectedPicture() const { return selected_; }
   const QPixmap& plainPicture() const { return plain_; }
@@ -81,6 +85,7 @@ private:
   QPixmap plain_;
   NMultipleChoice* shown_ = nullptr;
   int shownRows_ = 0;
+  int chosen_ = 0;
 
   QLineEdit* description_ = nullptr;
   QLineEdit* questionBox_ = nullptr;

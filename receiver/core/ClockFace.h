@@ -5,13 +5,13 @@
 
 namespace qz {
 
-// The player panel's clock: six digit images and two colons (Image2), each
+// The player panel's clock: six digit images and two colons, each
 // showing a cell of the clock glyph strip (PictureClip4). Cells 0-9 are the
 // digits and 10 the colon in the normal colour; 12-22 the same in the warning
 // colour; 24-34 in the last-minutes colour; 35 the blank of a time that is up.
 struct ClockFace {
-  // Image2(0..5): hours tens, hours, minutes tens, minutes, seconds tens,
-  // seconds. Image2(6) and (7) are the colons.
+  // Hours tens, hours, minutes tens, minutes, seconds tens, seconds; the two
+  // colons show `colon`.
   std::array<int, 6> digits{0, 0, 0, 0, 0, 0};
   // -1: the colons keep the cell they show.
   int colon = 10;

@@ -39,10 +39,10 @@ LogonPresets logonPresetsFromCommandLine();
 struct LogonStart {
   ConnectionPage connection;
   // The three source frames are unusable and the "Already set" frame shows
-  // on top of the "&Connection" page with presetLabel (Label(1)).
+  // on top of the "&Connection" page with presetLabel.
   bool sourcesLocked = false;
   std::string presetLabel;
-  // The "Already set" frame of the "&Test" page, with fileLabel (Label(3)).
+  // The "Already set" frame of the "&Test" page, with fileLabel.
   bool testPreset = false;
   std::string fileLabel;
   ListFilters filters;

@@ -55,15 +55,15 @@ struct IdentityPage {
   // stays as it was.
   bool refreshed = false;
   bool showList = false; // the name list shows instead of the name box
-  std::string label;     // Label(0)
+  std::string label;     // the note above the name box
   std::vector<std::string> names;
-  std::string testIds;       // the name box's Tag: the test it was filled for
+  std::string testIds;       // the test the page was filled for
   bool emptyNameBox = false; // the name typed is not one of the test's names
   // The fixed name is not one of the test's names: the learner was told, the
   // test is no longer current and the window turns back to "&Test".
   bool rejected = false;
 };
-// testIds is the name box's Tag from last time; namedUserFilter "*" offers all.
+// testIds is what the page was filled for last time; namedUserFilter "*" offers all.
 IdentityPage enterIdentityPage(const std::string& testIds, const std::string& nameText,
                                bool nameFixed, const std::string& namedUserFilter);
 
@@ -89,7 +89,7 @@ inline constexpr std::size_t kNameLength = 50;
 struct BeginRequest {
   std::string nameText;
   std::optional<TestSource> source;
-  std::string presetLabel; // Label(1)
+  std::string presetLabel; // the "Already set" text of "&Connection"
   AddressBoxes address;
 };
 enum class BeginOutcome {

@@ -5,10 +5,9 @@
 
 namespace qz {
 
-// The pace gauge under the clock: a green bar (Shape1(0)) over a red ground
-// (Shape1(1)), 1920 twips wide. A learner ahead of the time sees a long bright
-// green bar on a dark red ground; one behind sees a short dark green bar on a
-// bright red ground.
+// The pace gauge under the clock: a green bar over a red ground, 1920 twips
+// wide. A learner ahead of the time sees a long bright green bar on a dark red
+// ground; one behind sees a short dark green bar on a bright red ground.
 struct PaceGauge {
   int greenWidth = 960;           // twips, 0..1920
   std::uint32_t green = 0x008000; // 0x00BBGGRR

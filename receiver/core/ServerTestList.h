@@ -8,8 +8,8 @@ namespace qz {
 class Socket;
 
 // The tests a question server offers: their names in list order, and their
-// 96-character identities joined in the same order (the test list's Tag), so
-// the k-th name's identity starts at (k - 1) x 96.
+// 96-character identities joined in the same order, so the k-th name's
+// identity starts at (k - 1) x 96.
 struct ServerTests {
   std::vector<std::string> names;
   std::string codes;

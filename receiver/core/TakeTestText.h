@@ -9,10 +9,10 @@ class QFile;
 // The texts of the take-test dialog ("Really Take Test?") for a test and the
 // learner's name, which the dialog shows before the learner accepts.
 struct TakeTestText {
-  std::string testName;   // Label1(0): the test's name
-  std::string who;        // Label1(1)
-  std::string testFor;    // Label1(2): the branding, trimmed
-  std::string parameters; // Label1(3), inside "Test parameters": lines joined with CR
+  std::string testName;
+  std::string who;
+  std::string testFor;    // the branding, trimmed
+  std::string parameters; // inside "Test parameters": lines joined with CR
   bool operator==(const TakeTestText&) const = default;
 };
 

@@ -18,7 +18,7 @@ namespace qz {
 
 class AdminMessages;
 
-// The navigation buttons of the player panel (Image1), by index.
+// The navigation buttons of the player panel, by index.
 enum class NavButton { Back = 0, Bookmark = 1, Forward = 2, End = 3, Calculator = 4, Notepad = 5 };
 
 // One navigation button as the panel shows it: which cell of the panel's

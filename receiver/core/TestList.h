@@ -23,17 +23,17 @@ struct TestListLine {
 
 // What "&Update List" leaves in the "Use which test?" frame.
 struct TestList {
-  // The source listed (the button's Tag); nothing when the page named none.
+  // The source listed; nothing when the page named none.
   std::optional<TestSource> source;
   std::vector<TestListLine> lines;
   // The list takes clicks; an empty one holds only "No published tests could
   // be found there" and the learner hears a beep.
   bool usable = false;
   bool beep = false;
-  std::string label; // LabelTest(1)
+  std::string label; // the line above the list
   // A folder's test files, in list order (the hidden file list).
   std::vector<std::string> files;
-  // A server's test identities (the list's Tag), see ServerTests.
+  // A server's test identities, see ServerTests.
   std::string codes;
   // Why the unreadable files of a folder could not be read, all in one box
   // that the window shows once after listing; nothing when every file read.

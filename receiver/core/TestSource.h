@@ -8,7 +8,7 @@
 namespace qz {
 
 // Where the tests come from: a designator of two characters and a value, as
-// the "&Update List" button keeps it in its Tag.
+// a teacher's preset gives it and the listed tests keep it.
 //   "p:" folder    the published test files (.qis) in that folder
 //   "h:" host name a question server found by name
 //   "i:" address   a question server at that dotted IPv4 address

@@ -70,21 +70,21 @@ FinalFrm::FinalFrm(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::MSWindowsFixedSizeDialogHint);
 
-  frames_[0] = new QGroupBox(QStringLiteral("Overall performance"));
-  frames_[0]->setObjectName(QStringLiteral("Frame"));
-  labels_[0] = sentence(13.5, true);
-  labels_[2] = sentence(12);
-  labels_[1] = sentence(9.75);
+  performanceFrame_ = new QGroupBox(QStringLiteral("Overall performance"));
+  performanceFrame_->setObjectName(QStringLiteral("PerformanceFrame"));
+  score_ = sentence(13.5, true);
+  rate_ = sentence(12);
+  lowest_ = sentence(9.75);
   picture_ = new QLabel;
-  picture_->setObjectName(QStringLiteral("Picture1"));
+  picture_->setObjectName(QStringLiteral("PerformancePicture"));
   picture_->setPixmap(rosette());
   picture_->setAccessibleName(QStringLiteral("Performance"));
   auto* sentences = new QVBoxLayout;
   sentences->setSpacing(6);
-  sentences->addWidget(labels_[0]);
-  sentences->addWidget(labels_[2]);
-  sentences->addWidget(labels_[1]);
-  auto* inFrame = new QHBoxLayout(frames_[0]);
+  sentences->addWidget(score_);
+  sentences->addWidget(rate_);
+  sentences->addWidget(lowest_);
+  auto* inFrame = new QHBoxLayout(performanceFrame_);
   inFrame->addLayout(sentences, 1);
   inFrame->addWidget(picture_, 0, Qt::AlignTop | Qt::AlignRight);
 
@@ -99,89 +99,93 @@ FinalFrm::FinalFrm(QWidget* parent) : QDialog(parent) {
   }
   unsavedLabel_->hide();
 
-  labels_[4] = new QLabel(toQt(kFinalWindowAdvice));
-  labels_[4]->setObjectName(QStringLiteral("Label"));
-  labels_[4]->setTextFormat(Qt::PlainText);
-  labels_[4]->setWordWrap(true);
-  labels_[3] = nullptr;
+  advice_ = new QLabel(toQt(kFinalWindowAdvice));
+  advice_->setObjectName(QStringLiteral("AdviceLabel"));
+  advice_->setTextFormat(Qt::PlainText);
+  advice_->setWordWrap(true);
 
-  const char* captions[7] = {"&Submit", "&Save", "&Copy", "&Web page", "OK", "OK", "&Print"};
-  for (int i = 0; i < 7; ++i) {
-    auto* button = new QPushButton(QString::fromLatin1(captions[i]));
-    button->setObjectName(QStringLiteral("Command"));
-    button->setAutoDefault(false);
-    button->setMinimumWidth(88);
-    commands_[std::size_t(i)] = button;
+  const struct {
+    const char* caption;
+    const char* objectName;
+    QPushButton*& button;
+  } buttons[7] = {
+      {"&Submit", "SubmitButton", submit_},    {"&Save", "SaveButton", save_},
+      {"&Copy", "CopyButton", copy_},          {"&Web page", "WebPageButton", webPageButton_},
+      {"OK", "AnalysisOkButton", analysisOk_}, {"OK", "OkButton", ok_},
+      {"&Print", "PrintButton", print_}};
+  for (const auto& made : buttons) {
+    made.button = new QPushButton(QString::fromLatin1(made.caption));
+    made.button->setObjectName(QString::fromLatin1(made.objectName));
+    made.button->setAutoDefault(false);
+    made.button->setMinimumWidth(88);
   }
-  commands_[6]->setDefault(true);
-  commands_[3]->hide();
+  print_->setDefault(true);
+  webPageButton_->hide();
 
   auto* lower = new QWidget;
   auto* lowerLayout = new QVBoxLayout(lower);
   lowerLayout->setContentsMargins(0, 0, 0, 0);
   lowerLayout->setSpacing(12);
-  lowerLayout->addWidget(labels_[4]);
+  lowerLayout->addWidget(advice_);
   auto* row = new QHBoxLayout;
-  row->addWidget(commands_[6]);
-  row->addWidget(commands_[0]);
+  row->addWidget(print_);
+  row->addWidget(submit_);
   row->addStretch(1);
-  row->addWidget(commands_[5]);
+  row->addWidget(ok_);
   lowerLayout->addLayout(row);
 
-  frames_[1] = new QGroupBox(QStringLiteral("Further analysis"));
-  frames_[1]->setObjectName(QStringLiteral("Frame"));
-  text1_ = new QPlainTextEdit;
-  text1_->setObjectName(QStringLiteral("Text1"));
-  text1_->setReadOnly(true);
-  text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  auto* further = new QVBoxLayout(frames_[1]);
-  further->addWidget(text1_, 1);
+  analysisFrame_ = new QGroupBox(QStringLiteral("Further analysis"));
+  analysisFrame_->setObjectName(QStringLiteral("AnalysisFrame"));
+  analysisText_ = new QPlainTextEdit;
+  analysisText_->setObjectName(QStringLiteral("AnalysisText"));
+  analysisText_->setReadOnly(true);
+  analysisText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* further = new QVBoxLayout(analysisFrame_);
+  further->addWidget(analysisText_, 1);
   auto* furtherRow = new QHBoxLayout;
-  for (int i : {1, 2, 3})
-    furtherRow->addWidget(commands_[std::size_t(i)]);
+  for (QPushButton* button : {save_, copy_, webPageButton_})
+    furtherRow->addWidget(button);
   furtherRow->addStretch(1);
-  furtherRow->addWidget(commands_[4]);
+  furtherRow->addWidget(analysisOk_);
   further->addLayout(furtherRow);
 
   lower_ = lower;
-  text1_->setMinimumHeight(180);
-  frames_[1]->hide();
+  analysisText_->setMinimumHeight(180);
+  analysisFrame_->hide();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(10);
-  layout->addWidget(frames_[0]);
+  layout->addWidget(performanceFrame_);
   layout->addWidget(unsavedLabel_);
   layout->addWidget(lower_);
-  layout->addWidget(frames_[1], 1);
+  layout->addWidget(analysisFrame_, 1);
   setFixedWidth(7455 / 15);
 
-  connect(commands_[0], &QPushButton::clicked, this, [this] { submit(); });
-  connect(commands_[1], &QPushButton::clicked, this, [this] { save(); });
-  connect(commands_[2], &QPushButton::clicked, this, [this] { copy(); });
-  connect(commands_[3], &QPushButton::clicked, this, [this] { openWebPage(); });
-  connect(commands_[4], &QPushButton::clicked, this, [this] { ok(); });
-  connect(commands_[5], &QPushButton::clicked, this, [this] { ok(); });
-  connect(commands_[6], &QPushButton::clicked, this, [this] { print(); });
+  connect(submit_, &QPushButton::clicked, this, [this] { submit(); });
+  connect(save_, &QPushButton::clicked, this, [this] { save(); });
+  connect(copy_, &QPushButton::clicked, this, [this] { copy(); });
+  connect(webPageButton_, &QPushButton::clicked, this, [this] { openWebPage(); });
+  connect(analysisOk_, &QPushButton::clicked, this, [this] { ok(); });
+  connect(ok_, &QPushButton::clicked, this, [this] { ok(); });
+  connect(print_, &QPushButton::clicked, this, [this] { print(); });
 }
 
 FinalFrm::~FinalFrm() = default;
-
-QLabel* FinalFrm::Label(int i) const { return labels_[std::size_t(i)]; }
 
 void FinalFrm::ShowPerformance(const QFile& test, std::int16_t minutesLeft,
                                const std::vector<UnsavedAnswer>& unsaved,
                                const std::string& learnerName) {
   learnerName_ = learnerName;
   report_ = qz::ShowPerformance(test, minutesLeft, unsaved);
-  labels_[0]->setText(toQt(report_.score));
-  labels_[2]->setText(toQt(report_.rate));
-  labels_[1]->setText(toQt(report_.lowest));
-  labels_[1]->setVisible(report_.lowestVisible);
-  labels_[4]->setText(toQtDisplay(report_.advice));
+  score_->setText(toQt(report_.score));
+  rate_->setText(toQt(report_.rate));
+  lowest_->setText(toQt(report_.lowest));
+  lowest_->setVisible(report_.lowestVisible);
+  advice_->setText(toQtDisplay(report_.advice));
   unsavedLabel_->setText(toQtDisplay(report_.unsavedText));
   unsavedLabel_->setVisible(!report_.unsavedText.empty());
-  commands_[0]->setEnabled(report_.canSubmit);
+  submit_->setEnabled(report_.canSubmit);
   placeButtons();
 }
 
@@ -208,15 +212,15 @@ void FinalFrm::submit() {
     const std::optional<AnalysisReply> reply = submitAnalysis(report_, analSocket_);
     if (!reply)
       return;
-    commands_[0]->setEnabled(false);
-    commands_[5]->setEnabled(false);
+    submit_->setEnabled(false);
+    ok_->setEnabled(false);
     webPage_ = reply->address;
-    commands_[3]->setVisible(!webPage_.empty());
-    text1_->setPlainText(toQtDisplay(reply->text));
+    webPageButton_->setVisible(!webPage_.empty());
+    analysisText_->setPlainText(toQtDisplay(reply->text));
     // "Further analysis" takes the place of the advice and the button row.
     lower_->hide();
-    frames_[1]->show();
-    commands_[4]->setDefault(true);
+    analysisFrame_->show();
+    analysisOk_->setDefault(true);
     placeButtons();
   } catch (const Error& e) {
     tellError(e);
@@ -225,7 +229,7 @@ void FinalFrm::submit() {
 
 void FinalFrm::save() {
   try {
-    saveAnalysisText(fromQt(text1_->toPlainText()));
+    saveAnalysisText(fromQt(analysisText_->toPlainText()));
   } catch (const Error& e) {
     tellError(e);
   }
@@ -234,7 +238,7 @@ void FinalFrm::save() {
 void FinalFrm::copy() {
   QClipboard* clipboard = QApplication::clipboard();
   clipboard->clear();
-  clipboard->setText(toQt(fromQt(text1_->toPlainText())));
+  clipboard->setText(toQt(fromQt(analysisText_->toPlainText())));
 }
 
 void FinalFrm::openWebPage() {
@@ -261,7 +265,7 @@ void FinalFrm::ok() {
 }
 
 void FinalFrm::reject() {
-  if (commands_[5]->isEnabled())
+  if (ok_->isEnabled())
     ok();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,20 +37,28 @@ public:
   static bool showModal(const QFile& test, std::int16_t minutesLeft,
                         const std::vector<UnsavedAnswer>& unsaved, const std::string& learnerName);
 
-  // Label(0) score, (1) lowest score, (2) success rate, (4) the advice text.
-  QLabel* Label(int i) const;
+  // The score, the lowest possible score, the success rate and the advice.
+  QLabel* scoreLabel() const { return score_; }
+  QLabel* lowestLabel() const { return lowest_; }
+  QLabel* rateLabel() const { return rate_; }
+  QLabel* adviceLabel() const { return advice_; }
   // The answers that could not be stored (hidden when there are none).
   QLabel* UnsavedLabel() const { return unsavedLabel_; }
-  // Command(0) "&Submit", (1) "&Save", (2) "&Copy", (3) "&Web page", (4) the
-  // further analysis' "OK", (5) "OK", (6) "&Print".
-  QPushButton* Command(int i) const { return commands_[std::size_t(i)]; }
-  // Frame(0) "Overall performance", (1) "Further analysis".
-  QGroupBox* Frame(int i) const { return frames_[std::size_t(i)]; }
-  QPlainTextEdit* Text1() const { return text1_; }
+  QPushButton* submitButton() const { return submit_; }
+  QPushButton* printButton() const { return print_; }
+  QPushButton* okButton() const { return ok_; }
+  // "Further analysis": its text, "&Save", "&Copy", "&Web page" and its "OK".
+  QGroupBox* performanceFrame() const { return performanceFrame_; }
+  QGroupBox* analysisFrame() const { return analysisFrame_; }
+  QPlainTextEdit* analysisText() const { return analysisText_; }
+  QPushButton* saveButton() const { return save_; }
+  QPushButton* copyButton() const { return copy_; }
+  QPushButton* webPageButton() const { return webPageButton_; }
+  QPushButton* analysisOkButton() const { return analysisOk_; }
   TcpSocket& AnalSocket() { return analSocket_; }
   const PerformanceReport& report() const { return report_; }
-  // The web page the analysis named ("&Web page"'s Tag).
-  const std::string& webPageTag() const { return webPage_; }
+  // The web page the analysis named, which "&Web page" opens.
+  const std::string& webPage() const { return webPage_; }
   bool closedByOk() const { return closedByOk_; }
 
   void submit();
@@ -70,13 +77,23 @@ public:
 private:
   void placeButtons();
 
-  std::array<QLabel*, 5> labels_{};
+  QLabel* score_ = nullptr;
+  QLabel* lowest_ = nullptr;
+  QLabel* rate_ = nullptr;
+  QLabel* advice_ = nullptr;
   QLabel* unsavedLabel_ = nullptr;
   QLabel* picture_ = nullptr;
   QWidget* lower_ = nullptr; // the advice and the button row
-  std::array<QPushButton*, 7> commands_{};
-  std::array<QGroupBox*, 2> frames_{};
-  QPlainTextEdit* text1_ = nullptr;
+  QPushButton* submit_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QPushButton* copy_ = nullptr;
+  QPushButton* webPageButton_ = nullptr;
+  QPushButton* analysisOk_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* print_ = nullptr;
+  QGroupBox* performanceFrame_ = nullptr;
+  QGroupBox* analysisFrame_ = nullptr;
+  QPlainTextEdit* analysisText_ = nullptr;
   TcpSocket analSocket_;
   PerformanceReport report_;
   std::string learnerName_;

@@ -69,9 +69,9 @@ QLabel* textLabel(const QString& text = {}) {
   return label;
 }
 
-QGroupBox* frame(const char* caption) {
+QGroupBox* frame(const char* caption, const char* objectName) {
   auto* box = new QGroupBox(QString::fromLatin1(caption));
-  box->setObjectName(QStringLiteral("LogonFrame"));
+  box->setObjectName(QString::fromLatin1(objectName));
   return box;
 }
 
@@ -112,38 +112,37 @@ LogonFrm::LogonFrm(QShowFrm& stage) : QWidget(stage.clientArea()), stage_(stage)
   setAutoFillBackground(true);
   setGeometry(0, 0, kWidth, 6450 / kTwipsPerPixel);
 
-  labels_[4] = new QLabel(QStringLiteral("Welcome to Quenza"), this);
-  labels_[4]->setObjectName(QStringLiteral("Label"));
+  auto* welcome = new QLabel(QStringLiteral("Welcome to Quenza"), this);
+  welcome->setObjectName(QStringLiteral("WelcomeLabel"));
   {
-    QFont font = labels_[4]->font();
+    QFont font = welcome->font();
     font.setPointSize(24);
     font.setBold(true);
     font.setItalic(true);
-    labels_[4]->setFont(font);
-    QPalette palette = labels_[4]->palette();
+    welcome->setFont(font);
+    QPalette palette = welcome->palette();
     palette.setColor(QPalette::WindowText, QColor(0x1f, 0x3a, 0x68));
-    labels_[4]->setPalette(palette);
+    welcome->setPalette(palette);
   }
-  labels_[4]->setGeometry(kMargin, kMargin, kTabWidth, kTabTop - kMargin - 4);
+  welcome->setGeometry(kMargin, kMargin, kTabWidth, kTabTop - kMargin - 4);
 
   // "Connecting to test" lies under the tab control and shows whenever it hides.
-  baseFrames_[0] = new QGroupBox(QStringLiteral("Connecting to test"), this);
-  baseFrames_[0]->setObjectName(QStringLiteral("BaseFrame"));
+  connectingFrame_ = new QGroupBox(QStringLiteral("Connecting to test"), this);
+  connectingFrame_->setObjectName(QStringLiteral("ConnectingFrame"));
   {
-    auto* layout = new QVBoxLayout(baseFrames_[0]);
-    labels_[9] = textLabel(QStringLiteral(
+    auto* layout = new QVBoxLayout(connectingFrame_);
+    layout->addWidget(textLabel(QStringLiteral(
         "Please be patient. If the network is busy or many users are starting the test at the "
         "same time, then there will be a short delay. If you could not be connected to answer "
         "file location for the test, then you will be given the opportunity to keep trying, or "
-        "to specify an alternative location for your answers."));
-    labels_[10] = textLabel(QStringLiteral(
+        "to specify an alternative location for your answers.")));
+    layout->addWidget(textLabel(QStringLiteral(
         "In general you should keep trying, although in certain circumstances (eg when you are "
         "taking a test directly from a CD-ROM) you will need to specify an alternative "
         "location. You can also choose not to save any of your answers; this is a suitable "
-        "option when you are taking a test as a learning rather than an assessment exercise."));
-    labels_[11] = textLabel(QStringLiteral("If in doubt please speak to your teacher or trainer."));
-    for (int i : {9, 10, 11})
-      layout->addWidget(labels_[std::size_t(i)]);
+        "option when you are taking a test as a learning rather than an assessment exercise.")));
+    layout->addWidget(
+        textLabel(QStringLiteral("If in doubt please speak to your teacher or trainer.")));
     layout->addStretch(1);
   }
 
@@ -160,19 +159,20 @@ LogonFrm::LogonFrm(QShowFrm& stage) : QWidget(stage.clientArea()), stage_(stage)
   tabs_->addTab(identity, QStringLiteral("&Identity"));
   tabs_->hide();
 
-  baseFrames_[1] = new QGroupBox(QStringLiteral("There has been a problem"), this);
-  baseFrames_[1]->setObjectName(QStringLiteral("BaseFrame"));
+  problemFrame_ = new QGroupBox(QStringLiteral("There has been a problem"), this);
+  problemFrame_->setObjectName(QStringLiteral("ProblemFrame"));
   {
-    auto* layout = new QVBoxLayout(baseFrames_[1]);
-    labels_[5] = textLabel(QStringLiteral(
+    auto* layout = new QVBoxLayout(problemFrame_);
+    problemText_ = textLabel(QStringLiteral(
         "Because of the problem described below, it has not been possible for you to start "
         "answering questions using this software. You should take note of what you were doing "
         "at the time, and consult your teacher, tutor or trainer. If the problem persists you "
         "should seek the advice of your technical support staff."));
-    layout->addWidget(labels_[5]);
+    problemText_->setObjectName(QStringLiteral("ProblemText"));
+    layout->addWidget(problemText_);
     layout->addStretch(1);
   }
-  baseFrames_[1]->hide();
+  problemFrame_->hide();
   DoSize(0);
 
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { tabChanged(page); });
@@ -196,53 +196,55 @@ QControlFrm* LogonFrm::panel() const { return dynamic_cast<QControlFrm*>(stage_.
 
 void LogonFrm::buildConnectionPage(QWidget& page) {
   auto* layout = new QVBoxLayout(&page);
-  labels_[2] = textLabel(QStringLiteral(
+  layout->addWidget(textLabel(QStringLiteral(
       "Select a connection method by which to access a test. Some or all of the options may be "
-      "disabled, or may have been completed by your teacher, trainer or tutor."));
-  layout->addWidget(labels_[2]);
+      "disabled, or may have been completed by your teacher, trainer or tutor.")));
 
   // Via Network: the folder box, the folder list and the folder's test files.
-  frames_[0] = frame("Via Network");
+  QGroupBox* network = frame("Via Network", "NetworkFrame");
+  sourceFrames_[std::size_t(SourceFrame::Network)] = network;
   {
-    auto* grid = new QGridLayout(frames_[0]);
+    auto* grid = new QGridLayout(network);
     fileText_ = new QLineEdit;
     fileText_->setObjectName(QStringLiteral("FileText"));
     fileText_->setAccessibleName(QStringLiteral("Folder"));
-    dir1_ = new QListWidget;
-    dir1_->setObjectName(QStringLiteral("Dir1"));
-    dir1_->setAccessibleName(QStringLiteral("Folders"));
-    dir1_->setIconSize(QSize(16, 16));
+    folderList_ = new QListWidget;
+    folderList_->setObjectName(QStringLiteral("FolderList"));
+    folderList_->setAccessibleName(QStringLiteral("Folders"));
+    folderList_->setIconSize(QSize(16, 16));
     fileList_ = new QListWidget;
     fileList_->setObjectName(QStringLiteral("FileList"));
     fileList_->setAccessibleName(QStringLiteral("Test files"));
     fileList_->hide();
-    labels_[7] = textLabel();
-    labels_[7]->setObjectName(QStringLiteral("Label7"));
+    folderNote_ = textLabel();
+    folderNote_->setObjectName(QStringLiteral("FolderNote"));
     grid->addWidget(fileText_, 0, 0, 1, 2);
-    grid->addWidget(dir1_, 1, 0);
+    grid->addWidget(folderList_, 1, 0);
     grid->addWidget(fileList_, 1, 1);
-    grid->addWidget(labels_[7], 1, 1);
+    grid->addWidget(folderNote_, 1, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     connect(fileText_, &QLineEdit::textChanged, this, [this] { fileTextChanged(); });
-    connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    connect(folderList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
       setDirPath(fromQt(item->data(Qt::UserRole).toString()));
     });
     connect(fileList_, &QListWidget::itemClicked, this, [this] { fileListClicked(); });
   }
 
   // Via Internet: a host name or an address in four boxes.
-  frames_[1] = frame("Via Internet");
+  QGroupBox* internet = frame("Via Internet", "InternetFrame");
+  sourceFrames_[std::size_t(SourceFrame::Internet)] = internet;
   {
-    auto* grid = new QGridLayout(frames_[1]);
-    options_[0] = new QRadioButton(QStringLiteral("Hostname:"));
-    options_[1] = new QRadioButton(QStringLiteral("IP Address:"));
-    for (int i = 0; i < 2; ++i) {
-      options_[std::size_t(i)]->setObjectName(QStringLiteral("LogonOption"));
+    auto* grid = new QGridLayout(internet);
+    hostOption_ = new QRadioButton(QStringLiteral("Hostname:"));
+    hostOption_->setObjectName(QStringLiteral("HostOption"));
+    addressOption_ = new QRadioButton(QStringLiteral("IP Address:"));
+    addressOption_->setObjectName(QStringLiteral("AddressOption"));
+    for (QRadioButton* option : {hostOption_, addressOption_}) {
       // Either may be unselected too: the boxes' rules select and unselect them.
-      options_[std::size_t(i)]->setAutoExclusive(false);
-      connect(options_[std::size_t(i)], &QRadioButton::clicked, this,
-              [this, i] { setOption(i + 1, true); });
+      option->setAutoExclusive(false);
+      connect(option, &QRadioButton::clicked, this,
+              [this, option] { setOption(option == hostOption_ ? 1 : 2, true); });
     }
     hostText_ = new QLineEdit;
     hostText_->setObjectName(QStringLiteral("HostText"));
@@ -254,7 +256,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
     address->setSpacing(2);
     for (int i = 0; i < 4; ++i) {
       auto* box = new QLineEdit;
-      box->setObjectName(QStringLiteral("IPText"));
+      box->setObjectName(QStringLiteral("AddressPart"));
       box->setMaxLength(3);
       box->setFixedWidth(40);
       box->setAlignment(Qt::AlignCenter);
@@ -264,7 +266,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
         if (addressComplete(addressBoxes()))
           setOption(2, true);
       });
-      ipText_[std::size_t(i)] = box;
+      addressParts_[std::size_t(i)] = box;
       if (i > 0) {
         auto* dot = new QLabel(QString::fromUtf8("\u2022"));
         dot->setAccessibleName(QStringLiteral("Dot"));
@@ -273,68 +275,74 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
       address->addWidget(box);
     }
     address->addStretch(1);
-    labels_[6] = textLabel(QStringLiteral("You can give either the hostname or the IP address."));
-    grid->addWidget(options_[0], 0, 0);
+    grid->addWidget(hostOption_, 0, 0);
     grid->addWidget(hostText_, 0, 1);
-    grid->addWidget(options_[1], 1, 0);
+    grid->addWidget(addressOption_, 1, 0);
     grid->addLayout(address, 1, 1);
-    grid->addWidget(labels_[6], 2, 0, 1, 2);
+    grid->addWidget(
+        textLabel(QStringLiteral("You can give either the hostname or the IP address.")), 2, 0, 1,
+        2);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
   }
 
-  frames_[2] = frame("Via Code");
+  QGroupBox* code = frame("Via Code", "CodeFrame");
+  sourceFrames_[std::size_t(SourceFrame::Code)] = code;
   {
-    auto* box = new QVBoxLayout(frames_[2]);
+    auto* box = new QVBoxLayout(code);
     codeText_ = new QLineEdit;
     codeText_->setObjectName(QStringLiteral("CodeText"));
     codeText_->setMaxLength(255);
-    labels_[8] = textLabel(
-        QStringLiteral("You can give the Quenza Code of a machine that you wish to connect to."));
     box->addWidget(codeText_);
-    box->addWidget(labels_[8]);
+    box->addWidget(textLabel(
+        QStringLiteral("You can give the Quenza Code of a machine that you wish to connect to.")));
     box->addStretch(1);
   }
 
-  frames_[5] = frame("Already set");
+  presetSourceFrame_ = frame("Already set", "PresetSourceFrame");
   {
-    auto* box = new QVBoxLayout(frames_[5]);
-    labels_[1] = textLabel();
-    box->addWidget(labels_[1]);
+    auto* box = new QVBoxLayout(presetSourceFrame_);
+    presetSourceLabel_ = textLabel();
+    presetSourceLabel_->setObjectName(QStringLiteral("PresetSourceLabel"));
+    box->addWidget(presetSourceLabel_);
     box->addStretch(1);
   }
-  for (int i : {0, 1, 2, 5})
-    layout->addWidget(frames_[std::size_t(i)], 1);
+  for (QGroupBox* source : sourceFrames_)
+    layout->addWidget(source, 1);
+  layout->addWidget(presetSourceFrame_, 1);
 
   auto* buttons = new QHBoxLayout;
-  const char* captions[4] = {"Local Network", "Internet", "Quenza Code", "Connect"};
-  for (int i = 0; i < 4; ++i) {
+  const char* captions[3] = {"Local Network", "Internet", "Quenza Code"};
+  for (int i = 0; i < 3; ++i) {
     auto* button = new QPushButton(QString::fromLatin1(captions[i]));
-    button->setObjectName(QStringLiteral("ConType"));
-    conTypes_[std::size_t(i)] = button;
-    connect(button, &QPushButton::clicked, this, [this, i] { conTypeClicked(i); });
-    if (i == 3)
-      buttons->addStretch(1);
+    button->setObjectName(QStringLiteral("SourceButton"));
+    sourceButtons_[std::size_t(i)] = button;
+    connect(button, &QPushButton::clicked, this, [this, i] { chooseSource(SourceFrame(i)); });
     buttons->addWidget(button);
   }
+  connectButton_ = new QPushButton(QStringLiteral("Connect"));
+  connectButton_->setObjectName(QStringLiteral("ConnectButton"));
+  connect(connectButton_, &QPushButton::clicked, this, [this] { connectClicked(); });
+  buttons->addStretch(1);
+  buttons->addWidget(connectButton_);
   {
-    QFont bold = conTypes_[3]->font();
+    QFont bold = connectButton_->font();
     bold.setBold(true);
-    conTypes_[3]->setFont(bold);
+    connectButton_->setFont(bold);
   }
   layout->addLayout(buttons);
 }
 
 void LogonFrm::buildTestPage(QWidget& page) {
   auto* layout = new QVBoxLayout(&page);
-  frames_[3] = frame("Use which test?");
+  testFrame_ = frame("Use which test?", "TestFrame");
   {
-    auto* box = new QVBoxLayout(frames_[3]);
-    labelTest_[0] = textLabel();
-    labelTest_[0]->setObjectName(QStringLiteral("LabelTest"));
-    labelTest_[1] =
+    auto* box = new QVBoxLayout(testFrame_);
+    testHint_ = textLabel();
+    testHint_->setObjectName(QStringLiteral("TestHint"));
+    testListLabel_ =
         textLabel(QStringLiteral("Go back to 'Connection' to reach a source of tests."));
-    labelTest_[1]->setObjectName(QStringLiteral("LabelTest"));
+    testListLabel_->setObjectName(QStringLiteral("TestListLabel"));
     testList_ = new QListWidget;
     testList_->setObjectName(QStringLiteral("QFileList"));
     testList_->setAccessibleName(QStringLiteral("Tests"));
@@ -342,9 +350,9 @@ void LogonFrm::buildTestPage(QWidget& page) {
     updateButton_ = new QPushButton(QStringLiteral("&Update List"));
     updateButton_->setObjectName(QStringLiteral("TestListUpdate"));
     auto* row = new QHBoxLayout;
-    row->addWidget(labelTest_[1], 1);
+    row->addWidget(testListLabel_, 1);
     row->addWidget(updateButton_, 0, Qt::AlignBottom);
-    box->addWidget(labelTest_[0]);
+    box->addWidget(testHint_);
     box->addLayout(row);
     box->addWidget(testList_, 1);
     connect(updateButton_, &QPushButton::clicked, this, [this] { updateList(); });
@@ -352,24 +360,26 @@ void LogonFrm::buildTestPage(QWidget& page) {
             [this](QListWidgetItem* item) { testListClicked(testList_->row(item)); });
     clickOnKeys(*testList_, [this] { clickCurrentLine(*testList_); });
   }
-  frames_[6] = frame("Already set");
+  presetTestFrame_ = frame("Already set", "PresetTestFrame");
   {
-    auto* box = new QVBoxLayout(frames_[6]);
-    labels_[3] = textLabel();
-    box->addWidget(labels_[3]);
+    auto* box = new QVBoxLayout(presetTestFrame_);
+    presetTestLabel_ = textLabel();
+    presetTestLabel_->setObjectName(QStringLiteral("PresetTestLabel"));
+    box->addWidget(presetTestLabel_);
     box->addStretch(1);
   }
-  frames_[6]->hide();
-  layout->addWidget(frames_[3], 1);
-  layout->addWidget(frames_[6], 1);
+  presetTestFrame_->hide();
+  layout->addWidget(testFrame_, 1);
+  layout->addWidget(presetTestFrame_, 1);
 }
 
 void LogonFrm::buildIdentityPage(QWidget& page) {
   auto* layout = new QVBoxLayout(&page);
-  frames_[4] = frame("Who are you?");
+  whoFrame_ = frame("Who are you?", "WhoFrame");
   {
-    auto* box = new QVBoxLayout(frames_[4]);
-    labels_[0] = textLabel();
+    auto* box = new QVBoxLayout(whoFrame_);
+    nameNote_ = textLabel();
+    nameNote_->setObjectName(QStringLiteral("NameNote"));
     nameText_ = new QLineEdit;
     nameText_->setObjectName(QStringLiteral("NameText"));
     nameText_->setAccessibleName(QStringLiteral("Your name"));
@@ -379,7 +389,7 @@ void LogonFrm::buildIdentityPage(QWidget& page) {
     nameList_->setObjectName(QStringLiteral("NameList"));
     nameList_->setAccessibleName(QStringLiteral("Names"));
     nameList_->hide();
-    box->addWidget(labels_[0]);
+    box->addWidget(nameNote_);
     box->addWidget(nameText_);
     box->addWidget(nameList_, 1);
     box->addStretch(0);
@@ -391,24 +401,24 @@ void LogonFrm::buildIdentityPage(QWidget& page) {
             [this](QListWidgetItem* item) { nameText_->setText(item->text()); });
     clickOnKeys(*nameList_, [this] { clickCurrentLine(*nameList_); });
   }
-  layout->addWidget(frames_[4], 1);
+  layout->addWidget(whoFrame_, 1);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
-  const char* captions[2] = {"Begin", "Rejoin"};
-  for (int i : {1, 0}) {
-    auto* button = new QPushButton(QString::fromLatin1(captions[i]));
-    button->setObjectName(QStringLiteral("LogonCommand"));
+  rejoinButton_ = new QPushButton(QStringLiteral("Rejoin"));
+  rejoinButton_->setObjectName(QStringLiteral("RejoinButton"));
+  beginButton_ = new QPushButton(QStringLiteral("Begin"));
+  beginButton_->setObjectName(QStringLiteral("BeginButton"));
+  for (QPushButton* button : {rejoinButton_, beginButton_}) {
     button->setEnabled(false);
     button->setMinimumWidth(96);
-    commands_[std::size_t(i)] = button;
     connect(button, &QPushButton::clicked, this, [this] { beginClicked(); });
     row->addWidget(button);
   }
-  QFont bold = commands_[0]->font();
+  QFont bold = beginButton_->font();
   bold.setBold(true);
-  commands_[0]->setFont(bold);
-  commands_[0]->setDefault(true);
-  commands_[1]->hide(); // nothing makes "Rejoin" usable
+  beginButton_->setFont(bold);
+  beginButton_->setDefault(true);
+  rejoinButton_->hide(); // nothing makes "Rejoin" usable
   layout->addLayout(row);
 }
 
@@ -426,7 +436,7 @@ void LogonFrm::load() {
   codeText_->setText(toQt(page.codeText));
   hostText_->setText(toQt(page.hostText));
   for (int i = 0; i < 4; ++i)
-    ipText_[std::size_t(i)]->setText(toQt(page.address[std::size_t(i)]));
+    addressParts_[std::size_t(i)]->setText(toQt(page.address[std::size_t(i)]));
   setOption(1, page.hostSelected);
   if (page.addressSelected)
     setOption(2, true);
@@ -434,12 +444,12 @@ void LogonFrm::load() {
   if (dirPath_.empty())
     listFolders(fromQt(QDir::homePath()));
   sourcesLocked_ = start.sourcesLocked;
-  labels_[1]->setText(toQt(start.presetLabel));
+  presetSourceLabel_->setText(toQt(start.presetLabel));
   showSourceFrame();
   if (start.testPreset) {
-    labels_[3]->setText(toQt(start.fileLabel));
-    frames_[3]->hide();
-    frames_[6]->show();
+    presetTestLabel_->setText(toQt(start.fileLabel));
+    testFrame_->hide();
+    presetTestFrame_->show();
   }
   for (const std::string& problem : start.problems)
     ShowProblem(problem);
@@ -467,16 +477,16 @@ void LogonFrm::finishLoad() {
     return;
   loadFinished_ = true;
   if (pressConnect_ && !blocked_)
-    conTypeClicked(3);
+    connectClicked();
 }
 
 void LogonFrm::showSourceFrame() {
   for (int i = 0; i < 3; ++i)
-    frames_[std::size_t(i)]->setVisible(!sourcesLocked_ && int(frame_) == i);
-  frames_[5]->setVisible(sourcesLocked_);
+    sourceFrames_[std::size_t(i)]->setVisible(!sourcesLocked_ && int(frame_) == i);
+  presetSourceFrame_->setVisible(sourcesLocked_);
   // A preset source cannot be swapped for another behind the teacher's back.
-  for (int i = 0; i < 3; ++i)
-    conTypes_[std::size_t(i)]->setEnabled(!sourcesLocked_);
+  for (QPushButton* button : sourceButtons_)
+    button->setEnabled(!sourcesLocked_);
 }
 
 // --- the connection page
@@ -484,7 +494,7 @@ void LogonFrm::showSourceFrame() {
 AddressBoxes LogonFrm::addressBoxes() const {
   AddressBoxes boxes;
   for (int i = 0; i < 4; ++i)
-    boxes[std::size_t(i)] = fromQt(ipText_[std::size_t(i)]->text());
+    boxes[std::size_t(i)] = fromQt(addressParts_[std::size_t(i)]->text());
   return boxes;
 }
 
@@ -492,27 +502,27 @@ ConnectionPage LogonFrm::connectionPage() const {
   ConnectionPage page;
   page.frame = frame_;
   page.fileText = fromQt(fileText_->text());
-  page.hostSelected = options_[0]->isChecked();
+  page.hostSelected = hostOption_->isChecked();
   page.hostText = fromQt(hostText_->text());
-  page.addressSelected = options_[1]->isChecked();
+  page.addressSelected = addressOption_->isChecked();
   page.address = addressBoxes();
   page.codeText = fromQt(codeText_->text());
   return page;
 }
 
 void LogonFrm::setOption(int option, bool selected) {
-  QRadioButton* chosen = options_[std::size_t(option - 1)];
+  QRadioButton* chosen = option == 1 ? hostOption_ : addressOption_;
   chosen->setChecked(selected);
   if (selected)
-    options_[std::size_t(2 - option)]->setChecked(false);
+    (option == 1 ? addressOption_ : hostOption_)->setChecked(false);
 }
 
-void LogonFrm::conTypeClicked(int i) {
-  if (i < 3) {
-    frame_ = SourceFrame(i);
-    showSourceFrame();
-    return;
-  }
+void LogonFrm::chooseSource(SourceFrame source) {
+  frame_ = source;
+  showSourceFrame();
+}
+
+void LogonFrm::connectClicked() {
   if (frame_ == SourceFrame::Code && codeText_->text().isEmpty())
     return;
   updateList();
@@ -536,7 +546,7 @@ void LogonFrm::updateList() {
     testList_->addItem(item);
   }
   testList_->setEnabled(list_.usable);
-  labelTest_[1]->setText(toQt(list_.label));
+  testListLabel_->setText(toQt(list_.label));
   if (list_.beep)
     QApplication::beep();
   setEnabled(true);
@@ -558,7 +568,7 @@ bool LogonFrm::listFolders(const std::string& folder) {
   if (!dir.exists() || !dir.isReadable())
     return false;
   dirPath_ = fromQt(dir.canonicalPath());
-  dir1_->clear();
+  folderList_->clear();
   const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
   if (!dir.isRoot()) {
     auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent),
@@ -566,13 +576,13 @@ bool LogonFrm::listFolders(const std::string& folder) {
     QDir parent = dir;
     parent.cdUp();
     up->setData(Qt::UserRole, parent.absolutePath());
-    dir1_->addItem(up);
+    folderList_->addItem(up);
   }
   for (const QFileInfo& sub :
        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
     auto* item = new QListWidgetItem(icon, sub.fileName());
     item->setData(Qt::UserRole, sub.absoluteFilePath());
-    dir1_->addItem(item);
+    folderList_->addItem(item);
   }
   return true;
 }
@@ -583,21 +593,21 @@ void LogonFrm::fileTextChanged() {
   fileList_->clear();
   if (!folder || *folder != AddBackslash(text)) {
     fileList_->hide();
-    labels_[7]->setText(
+    folderNote_->setText(
         QStringLiteral("That file location or network path is invalid or cannot be accessed"));
-    labels_[7]->show();
+    folderNote_->show();
     return;
   }
   for (const std::string& file : testFilesIn(*folder, "*"))
     fileList_->addItem(toQt(file));
   if (fileList_->count() > 0) {
-    labels_[7]->hide();
+    folderNote_->hide();
     fileList_->show();
   } else {
     fileList_->hide();
-    labels_[7]->setText(
+    folderNote_->setText(
         QStringLiteral("That file location or network path contains no published tests"));
-    labels_[7]->show();
+    folderNote_->show();
   }
   // The folder list follows a folder typed into the box.
   if (fromQt(QDir(toQt(*folder)).canonicalPath()) != dirPath_)
@@ -641,34 +651,34 @@ void LogonFrm::testListClicked(int row) {
 
 void LogonFrm::tabChanged(int page) {
   if (page == 1) {
-    labelTest_[0]->setText(toQt(testPageHint(connectionPage())));
+    testHint_->setText(toQt(testPageHint(connectionPage())));
   } else if (page == 2) {
     enterIdentityPage();
   }
 }
 
 void LogonFrm::enterIdentityPage() {
-  const IdentityPage id =
-      qz::enterIdentityPage(nameTag_, fromQt(nameText_->text()), nameFixed_, filters_.namedUsers);
+  const IdentityPage id = qz::enterIdentityPage(nameFilledFor_, fromQt(nameText_->text()),
+                                                nameFixed_, filters_.namedUsers);
   if (id.noTest) {
     nameText_->hide();
     nameList_->hide();
-    labels_[0]->setText(toQt(id.label));
+    nameNote_->setText(toQt(id.label));
     // The page is filled afresh for whichever test comes next.
-    nameTag_.clear();
+    nameFilledFor_.clear();
     UpdateBeginButton();
     return;
   }
   if (id.refreshed) {
-    nameTag_ = id.testIds;
+    nameFilledFor_ = id.testIds;
     nameList_->clear();
     if (id.rejected) {
-      nameTag_.clear();
+      nameFilledFor_.clear();
       UpdateBeginButton();
       tabs_->setCurrentIndex(1);
       return;
     }
-    labels_[0]->setText(toQt(id.label));
+    nameNote_->setText(toQt(id.label));
     nameList_->setVisible(id.showList);
     nameText_->setVisible(!id.showList);
     for (const std::string& name : id.names)
@@ -707,14 +717,14 @@ void LogonFrm::nameTextChanged() {
 void LogonFrm::UpdateBeginButton() {
   if (blocked_)
     return;
-  commands_[0]->setEnabled(beginUsable(CurrentQFile() != nullptr, fromQt(nameText_->text())));
+  beginButton_->setEnabled(beginUsable(CurrentQFile() != nullptr, fromQt(nameText_->text())));
 }
 
 bool LogonFrm::nameKeyPressed(int key) {
   switch (nameKey(key, fromQt(nameText_->text()))) {
   case NameKey::Begin:
-    if (commands_[0]->isEnabled())
-      commands_[0]->click();
+    if (beginButton_->isEnabled())
+      beginButton_->click();
     return true;
   case NameKey::Refuse:
     QApplication::beep();
@@ -726,13 +736,13 @@ bool LogonFrm::nameKeyPressed(int key) {
 }
 
 bool LogonFrm::addressKeyPressed(int box, int key) {
-  QLineEdit* edit = ipText_[std::size_t(box)];
+  QLineEdit* edit = addressParts_[std::size_t(box)];
   switch (addressKey(box, key, fromQt(edit->text()), int(edit->selectedText().size()))) {
   case AddressKey::Refuse:
     QApplication::beep();
     return true;
   case AddressKey::MoveOn: {
-    QLineEdit* next = ipText_[std::size_t(box + 1)];
+    QLineEdit* next = addressParts_[std::size_t(box + 1)];
     next->setFocus();
     QCoreApplication::processEvents();
     next->setText(QString(QChar(key)));
@@ -752,7 +762,7 @@ bool LogonFrm::eventFilter(QObject* watched, QEvent* event) {
       if (watched == nameText_)
         return nameKeyPressed(key);
       for (int i = 0; i < 4; ++i)
-        if (watched == ipText_[std::size_t(i)])
+        if (watched == addressParts_[std::size_t(i)])
           return addressKeyPressed(i, key);
     }
   } else if (event->type() == QEvent::FocusIn) {
@@ -760,13 +770,13 @@ bool LogonFrm::eventFilter(QObject* watched, QEvent* event) {
       setOption(1, true);
     } else {
       for (int i = 0; i < 4; ++i) {
-        if (watched != ipText_[std::size_t(i)])
+        if (watched != addressParts_[std::size_t(i)])
           continue;
-        QLineEdit* box = ipText_[std::size_t(i)];
+        QLineEdit* box = addressParts_[std::size_t(i)];
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
         const AddressBoxes boxes = addressBoxes();
         if (std::any_of(boxes.begin(), boxes.end(), [](const std::string& b) { return b.empty(); }))
-          options_[1]->setChecked(false);
+          addressOption_->setChecked(false);
       }
     }
   }
@@ -779,13 +789,13 @@ void LogonFrm::beginClicked() {
   QControlFrm* player = panel();
   if (!player || blocked_)
     return;
-  commands_[0]->setEnabled(false);
-  commands_[1]->setEnabled(false);
+  beginButton_->setEnabled(false);
+  rejoinButton_->setEnabled(false);
   const QPointer<LogonFrm> self(this);
   BeginRequest request;
   request.nameText = fromQt(nameText_->text());
   request.source = list_.source;
-  request.presetLabel = fromQt(labels_[1]->text());
+  request.presetLabel = fromQt(presetSourceLabel_->text());
   request.address = addressBoxes();
   const BeginOutcome outcome = Begin(
       request,
@@ -824,13 +834,13 @@ void LogonFrm::beginClicked() {
 // --- problems and size
 
 void LogonFrm::ShowProblem(const std::string& text) {
-  labels_[5]->setText(toQt(withProblem(fromQt(labels_[5]->text()), text)));
-  baseFrames_[1]->show();
-  baseFrames_[1]->raise();
+  problemText_->setText(toQt(withProblem(fromQt(problemText_->text()), text)));
+  problemFrame_->show();
+  problemFrame_->raise();
   blocked_ = true;
   tabs_->setEnabled(false);
-  commands_[0]->setEnabled(false);
-  commands_[1]->setEnabled(false);
+  beginButton_->setEnabled(false);
+  rejoinButton_->setEnabled(false);
 }
 
 void LogonFrm::DoSize(int extra) {
@@ -838,8 +848,8 @@ void LogonFrm::DoSize(int extra) {
   resize(kWidth, sizes.window / kTwipsPerPixel);
   const QRect tabArea(kMargin, kTabTop, kTabWidth, sizes.tabs / kTwipsPerPixel);
   tabs_->setGeometry(tabArea);
-  baseFrames_[0]->setGeometry(tabArea);
-  baseFrames_[1]->setGeometry(kMargin, kMargin, kTabWidth, sizes.problemFrame / kTwipsPerPixel);
+  connectingFrame_->setGeometry(tabArea);
+  problemFrame_->setGeometry(kMargin, kMargin, kTabWidth, sizes.problemFrame / kTwipsPerPixel);
 }
 
 } // namespace qz

@@ -46,23 +46,46 @@ public:
 
   // The page's controls.
   QTabWidget* LogonTab() const { return tabs_; }
-  QLabel* Label(int i) const { return labels_[std::size_t(i)]; }
-  QGroupBox* LogonFrame(int i) const { return frames_[std::size_t(i)]; }
-  QGroupBox* BaseFrame(int i) const { return baseFrames_[std::size_t(i)]; }
-  QPushButton* ConType(int i) const { return conTypes_[std::size_t(i)]; }
+  // Under the tabs: the patience text while the logon waits, and the problem
+  // that blocks it.
+  QGroupBox* connectingFrame() const { return connectingFrame_; }
+  QGroupBox* problemFrame() const { return problemFrame_; }
+  QLabel* problemText() const { return problemText_; }
+  // "&Connection": a frame per source and the button that shows it, or the
+  // teacher's preset source; "Connect" lists the chosen source's tests.
+  QGroupBox* sourceFrame(SourceFrame source) const { return sourceFrames_[std::size_t(source)]; }
+  QPushButton* sourceButton(SourceFrame source) const {
+    return sourceButtons_[std::size_t(source)];
+  }
+  QPushButton* connectButton() const { return connectButton_; }
+  QGroupBox* presetSourceFrame() const { return presetSourceFrame_; }
+  QLabel* presetSourceLabel() const { return presetSourceLabel_; }
   QLineEdit* FileText() const { return fileText_; }
-  QListWidget* Dir1() const { return dir1_; }
+  QListWidget* folderList() const { return folderList_; }
+  // Beside the folder list: why the folder shows no tests.
+  QLabel* folderNote() const { return folderNote_; }
   QListWidget* FileList() const { return fileList_; }
-  QRadioButton* LogonOption(int i) const { return options_[std::size_t(i - 1)]; }
+  QRadioButton* hostOption() const { return hostOption_; }
+  QRadioButton* addressOption() const { return addressOption_; }
   QLineEdit* HostText() const { return hostText_; }
-  QLineEdit* IPText(int i) const { return ipText_[std::size_t(i)]; }
+  // The four parts of an address, left to right.
+  QLineEdit* addressPart(int i) const { return addressParts_[std::size_t(i)]; }
   QLineEdit* CodeText() const { return codeText_; }
-  QLabel* LabelTest(int i) const { return labelTest_[std::size_t(i)]; }
+  // "&Test": the list of tests, or the teacher's preset test.
+  QGroupBox* testFrame() const { return testFrame_; }
+  QLabel* testHint() const { return testHint_; }
+  QLabel* testListLabel() const { return testListLabel_; }
   QPushButton* TestListUpdate() const { return updateButton_; }
   QListWidget* QFileList() const { return testList_; }
+  QGroupBox* presetTestFrame() const { return presetTestFrame_; }
+  QLabel* presetTestLabel() const { return presetTestLabel_; }
+  // "&Identity".
+  QGroupBox* whoFrame() const { return whoFrame_; }
+  QLabel* nameNote() const { return nameNote_; }
   QLineEdit* NameText() const { return nameText_; }
   QListWidget* NameList() const { return nameList_; }
-  QPushButton* LogonCommand(int i) const { return commands_[std::size_t(i)]; }
+  QPushButton* beginButton() const { return beginButton_; }
+  QPushButton* rejoinButton() const { return rejoinButton_; }
   // The folder the folder list shows.
   const std::string& dirPath() const { return dirPath_; }
   const TestList& testList() const { return list_; }
@@ -72,8 +95,10 @@ public slots:
   // The end of the load, once the window shows: "Connect" is pressed when a
   // preset or stored source waits to be listed. Runs once.
   void finishLoad();
-  // ConType(i): 0-2 choose the source frame, 3 "Connect".
-  void conTypeClicked(int i);
+  // "Local Network", "Internet" or "Quenza Code": the source's frame shows.
+  void chooseSource(SourceFrame source);
+  // "Connect".
+  void connectClicked();
   // "&Update List".
   void updateList();
   // A click on line `row` of the test list.
@@ -110,31 +135,44 @@ private:
   QControlFrm* panel() const;
 
   QShowFrm& stage_;
-  std::array<QLabel*, 12> labels_{};
   QTabWidget* tabs_ = nullptr;
-  std::array<QGroupBox*, 7> frames_{};
-  std::array<QGroupBox*, 2> baseFrames_{};
-  std::array<QPushButton*, 4> conTypes_{};
+  QGroupBox* connectingFrame_ = nullptr;
+  QGroupBox* problemFrame_ = nullptr;
+  QLabel* problemText_ = nullptr;
+  std::array<QGroupBox*, 3> sourceFrames_{}; // by SourceFrame
+  std::array<QPushButton*, 3> sourceButtons_{};
+  QPushButton* connectButton_ = nullptr;
+  QGroupBox* presetSourceFrame_ = nullptr;
+  QLabel* presetSourceLabel_ = nullptr;
   QLineEdit* fileText_ = nullptr;
-  QListWidget* dir1_ = nullptr;
+  QListWidget* folderList_ = nullptr;
+  QLabel* folderNote_ = nullptr;
   QListWidget* fileList_ = nullptr;
-  std::array<QRadioButton*, 2> options_{};
+  QRadioButton* hostOption_ = nullptr;
+  QRadioButton* addressOption_ = nullptr;
   QLineEdit* hostText_ = nullptr;
-  std::array<QLineEdit*, 4> ipText_{};
+  std::array<QLineEdit*, 4> addressParts_{};
   QLineEdit* codeText_ = nullptr;
-  std::array<QLabel*, 2> labelTest_{};
+  QGroupBox* testFrame_ = nullptr;
+  QLabel* testHint_ = nullptr;
+  QLabel* testListLabel_ = nullptr;
   QPushButton* updateButton_ = nullptr;
   QListWidget* testList_ = nullptr;
+  QGroupBox* presetTestFrame_ = nullptr;
+  QLabel* presetTestLabel_ = nullptr;
+  QGroupBox* whoFrame_ = nullptr;
+  QLabel* nameNote_ = nullptr;
   QLineEdit* nameText_ = nullptr;
   QListWidget* nameList_ = nullptr;
-  std::array<QPushButton*, 2> commands_{};
+  QPushButton* beginButton_ = nullptr;
+  QPushButton* rejoinButton_ = nullptr;
 
   SourceFrame frame_ = SourceFrame::Network;
   bool sourcesLocked_ = false;
   ListFilters filters_;
   TestList list_;
   std::string dirPath_;
-  std::string nameTag_; // the test the name page was filled for
+  std::string nameFilledFor_; // the test the name page was filled for
   bool nameFixed_ = false;
   bool fileHintShown_ = false;
   bool pressConnect_ = false;

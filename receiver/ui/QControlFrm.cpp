@@ -43,7 +43,9 @@ constexpr int kClockTop = 1560 / kTwipsPerPixel;
 constexpr int kPaceTop = 2040 / kTwipsPerPixel;
 constexpr int kPaceHeight = 255 / kTwipsPerPixel;
 constexpr int kPaceWidth = 1920 / kTwipsPerPixel;
-constexpr int kClockLefts[8] = {120, 360, 825, 1065, 1530, 1770, 585, 1290};
+constexpr int kClockDigitLefts[6] = {120, 360, 825, 1065, 1530, 1770};
+constexpr int kClockColonLefts[2] = {585, 1290};
+constexpr int kClockColonCell = 10;
 
 int px(int twips) { return twips / kTwipsPerPixel; }
 
@@ -147,15 +149,17 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   who_->move(kMargin, kMargin);
   who_->hide();
 
-  line_ = new QFrame(this);
-  line_->setObjectName(QStringLiteral("Line1"));
-  line_->setFrameShape(QFrame::HLine);
-  line_->setFrameShadow(QFrame::Sunken);
-  line_->setGeometry(kMargin, px(960) - 1, px(2040 - 120), 2);
+  whoUnderline_ = new QFrame(this);
+  whoUnderline_->setObjectName(QStringLiteral("WhoUnderline"));
+  whoUnderline_->setFrameShape(QFrame::HLine);
+  whoUnderline_->setFrameShadow(QFrame::Sunken);
+  whoUnderline_->setGeometry(kMargin, px(960) - 1, px(2040 - 120), 2);
 
+  const char* const buttonObjectNames[6] = {"BackButton", "BookmarkButton",   "ForwardButton",
+                                            "EndButton",  "CalculatorButton", "NotepadButton"};
   for (int i = 0; i < 6; ++i) {
     auto* button = new ClickableLabel(this);
-    button->setObjectName(QStringLiteral("Image1"));
+    button->setObjectName(QString::fromLatin1(buttonObjectNames[i]));
     button->resize(kButtonPictureWidth, kButtonPictureHeight);
     button->setAccessibleName(buttonName(i, false));
     button->setToolTip(buttonName(i, false));
@@ -164,20 +168,26 @@ QControlFrm::QControlFrm(QShowFrm& stage)
     // The mouse is handled below; this is the keyboard's click.
     connect(button, &ClickableLabel::clicked, this, [this, i] { releaseButton(i, true); });
     button->hide();
-    buttons_[std::size_t(i)] = button;
+    navButtons_[std::size_t(i)] = button;
   }
-  for (int i = 0; i < 8; ++i) {
+  auto clockPart = [this](const char* name, int left, int cell, const QString& accessibleName) {
     auto* glyph = new QLabel(this);
-    glyph->setObjectName(QStringLiteral("Image2"));
-    glyph->setGeometry(px(kClockLefts[i]), kClockTop, kClockGlyphWidth, kClockGlyphHeight);
-    glyph->setPixmap(clockGlyph(i < 6 ? 0 : 10));
-    glyph->setAccessibleName(i < 6 ? QStringLiteral("Time left") : QString());
+    glyph->setObjectName(QString::fromLatin1(name));
+    glyph->setGeometry(px(left), kClockTop, kClockGlyphWidth, kClockGlyphHeight);
+    glyph->setPixmap(clockGlyph(cell));
+    glyph->setAccessibleName(accessibleName);
     glyph->hide();
-    clock_[std::size_t(i)] = glyph;
-  }
+    return glyph;
+  };
+  for (int i = 0; i < 6; ++i)
+    clockDigits_[std::size_t(i)] =
+        clockPart("ClockDigit", kClockDigitLefts[i], 0, QStringLiteral("Time left"));
+  for (int i = 0; i < 2; ++i)
+    clockColons_[std::size_t(i)] =
+        clockPart("ClockColon", kClockColonLefts[i], kClockColonCell, QString());
   auto* results = new ClickableLabel(this);
   results_ = results;
-  results_->setObjectName(QStringLiteral("Image3"));
+  results_->setObjectName(QStringLiteral("ResultsButton"));
   results_->setGeometry(kMargin, kClockTop, 127, 25);
   results_->setPixmap(resultsPicture(0));
   results_->setAccessibleName(QStringLiteral("Results"));
@@ -187,15 +197,16 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   connect(results, &ClickableLabel::clicked, this, [this] { releaseResults(true); });
   results_->hide();
 
-  for (int i = 0; i < 2; ++i) {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("Shape1"));
-    bar->setGeometry(kMargin, kPaceTop, i == 0 ? px(480) : kPaceWidth, kPaceHeight);
-    bar->setAccessibleName(i == 0 ? QStringLiteral("Pace") : QString());
-    bar->hide();
-    pace_[std::size_t(i)] = bar;
-  }
-  pace_[1]->lower(); // the red ground lies under the green bar
+  paceBar_ = new QWidget(this);
+  paceBar_->setObjectName(QStringLiteral("PaceBar"));
+  paceBar_->setGeometry(kMargin, kPaceTop, px(480), kPaceHeight);
+  paceBar_->setAccessibleName(QStringLiteral("Pace"));
+  paceBar_->hide();
+  paceGround_ = new QWidget(this);
+  paceGround_->setObjectName(QStringLiteral("PaceGround"));
+  paceGround_->setGeometry(kMargin, kPaceTop, kPaceWidth, kPaceHeight);
+  paceGround_->hide();
+  paceGround_->lower(); // the red ground lies under the green bar
 
   grid_ = new QTableWidget(this);
   grid_->setObjectName(QStringLiteral("QGrid"));
@@ -312,7 +323,7 @@ void QControlFrm::ShowTries() { flow_->ShowTries(); }
 
 void QControlFrm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  line_->setGeometry(kMargin, line_->y(), gridWidth(), 2);
+  whoUnderline_->setGeometry(kMargin, whoUnderline_->y(), gridWidth(), 2);
   SetGridSize();
 }
 
@@ -338,7 +349,7 @@ void QControlFrm::setWhoCaption(const std::string& name) {
   textColour(*who_, colorFromBgr(kButtonFace));
   who_->adjustSize();
   who_->show();
-  line_->hide();
+  whoUnderline_->hide();
   whoLabelClock_.start(4);
   whoClock_.start();
 }
@@ -346,7 +357,7 @@ void QControlFrm::setWhoCaption(const std::string& name) {
 std::string QControlFrm::whoCaption() const { return fromQt(who_->text()); }
 
 void QControlFrm::setWhoColour(std::uint32_t colour) {
-  whoTag_ = QString::number(colour);
+  whoColour_ = colour;
   textColour(*who_, colorFromBgr(colour));
 }
 
@@ -375,11 +386,11 @@ void QControlFrm::fitWhoLabel() {
   const int width = gridWidth() * kTwipsPerPixel;
   WhoLabelSurface surface(*who_);
   fitNameLabel(surface, width, width - kTwipsPerPixel);
-  if (!whoTag_.isEmpty())
-    textColour(*who_, colorFromBgr(std::uint32_t(whoTag_.toULongLong())));
+  if (whoColour_)
+    textColour(*who_, colorFromBgr(*whoColour_));
   else
     textColour(*who_, palette().color(QPalette::WindowText));
-  line_->show();
+  whoUnderline_->show();
 }
 
 // --- clicks
@@ -429,20 +440,20 @@ bool QControlFrm::eventFilter(QObject* watched, QEvent* event) {
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (watched == results_) {
     if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-      resultsTag_ = QStringLiteral("CLICKED");
+      resultsState_ = ResultsButtonState::Pressed;
       results_->setPixmap(resultsPicture(1));
     } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-      releaseResults(resultsTag_ == QStringLiteral("CLICKED") &&
+      releaseResults(resultsState_ == ResultsButtonState::Pressed &&
                      inside(*results_, mouse->position().toPoint()));
-    } else if (type == QEvent::MouseMove && resultsTag_ == QStringLiteral("CLICKED")) {
+    } else if (type == QEvent::MouseMove && resultsState_ == ResultsButtonState::Pressed) {
       results_->setPixmap(resultsPicture(inside(*results_, mouse->position().toPoint()) ? 1 : 0));
     }
     return true;
   }
-  const auto found = std::find(buttons_.begin(), buttons_.end(), watched);
-  if (found == buttons_.end())
+  const auto found = std::find(navButtons_.begin(), navButtons_.end(), watched);
+  if (found == navButtons_.end())
     return QWidget::eventFilter(watched, event);
-  const int i = int(found - buttons_.begin());
+  const int i = int(found - navButtons_.begin());
   QLabel& button = **found;
   const auto which = NavButton(i);
   if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
@@ -460,7 +471,7 @@ bool QControlFrm::eventFilter(QObject* watched, QEvent* event) {
 
 void QControlFrm::releaseButton(int i, bool click) {
   pressed_ = -1;
-  buttons_[std::size_t(i)]->setPixmap(buttonPicture(flow_->releasedPicture(NavButton(i))));
+  navButtons_[std::size_t(i)]->setPixmap(buttonPicture(flow_->releasedPicture(NavButton(i))));
   if (click)
     clickButton(i);
   else
@@ -468,7 +479,7 @@ void QControlFrm::releaseButton(int i, bool click) {
 }
 
 void QControlFrm::releaseResults(bool click) {
-  resultsTag_.clear();
+  resultsState_ = ResultsButtonState::Idle;
   results_->setPixmap(resultsPicture(0));
   if (click)
     clickResults();
@@ -503,7 +514,7 @@ void QControlFrm::showButtons() {
   const bool over = flow_->secured();
   for (int i = 0; i < 6; ++i) {
     const NavButtonState& state = flow_->button(NavButton(i));
-    QLabel* button = buttons_[std::size_t(i)];
+    QLabel* button = navButtons_[std::size_t(i)];
     button->setPixmap(buttonPicture(state.picture));
     button->setEnabled(state.enabled);
     button->move(px(state.left), kButtonsTop);
@@ -569,21 +580,23 @@ void QControlFrm::showLayout() {
   const bool started = flow_->test() != nullptr;
   grid_->setVisible(started && flow_->mapVisible());
   const bool clockShown = started && flow_->clockVisible();
-  for (QLabel* glyph : clock_)
-    glyph->setVisible(clockShown);
+  for (QLabel* digit : clockDigits_)
+    digit->setVisible(clockShown);
+  for (QLabel* colon : clockColons_)
+    colon->setVisible(clockShown);
   const auto placement = flow_->gridPlacement(height() * kTwipsPerPixel);
   // The results button and the map take the gauge's place once it is shown.
   const bool paceShown =
       started && flow_->paceVisible() && !(placement && placement->resultsButton);
-  for (QWidget* bar : pace_)
-    bar->setVisible(paceShown);
+  paceBar_->setVisible(paceShown);
+  paceGround_->setVisible(paceShown);
   if (paceShown)
     showPace();
   if (placement) {
     grid_->setGeometry(kMargin, px(placement->top), gridWidth(), px(placement->height));
     fitMapColumns();
     if (placement->resultsButton) {
-      resultsTag_ = QStringLiteral("REDO");
+      resultsState_ = ResultsButtonState::Ready;
       results_->setPixmap(resultsPicture(0));
       results_->show();
     }
@@ -606,18 +619,18 @@ void QControlFrm::fitMapColumns() {
 void QControlFrm::showClock() {
   const ClockFace& face = flow_->clockFace();
   for (int i = 0; i < 6; ++i)
-    clock_[std::size_t(i)]->setPixmap(clockGlyph(face.digits[std::size_t(i)]));
+    clockDigits_[std::size_t(i)]->setPixmap(clockGlyph(face.digits[std::size_t(i)]));
   if (face.colon >= 0) {
-    clock_[6]->setPixmap(clockGlyph(face.colon));
-    clock_[7]->setPixmap(clockGlyph(face.colon));
+    for (QLabel* colon : clockColons_)
+      colon->setPixmap(clockGlyph(face.colon));
   }
 }
 
 void QControlFrm::showPace() {
   const PaceGauge& gauge = flow_->paceGauge();
-  pace_[0]->resize(px(gauge.greenWidth), kPaceHeight);
-  fillColour(*pace_[0], colorFromBgr(gauge.green));
-  fillColour(*pace_[1], colorFromBgr(gauge.red));
+  paceBar_->resize(px(gauge.greenWidth), kPaceHeight);
+  fillColour(*paceBar_, colorFromBgr(gauge.green));
+  fillColour(*paceGround_, colorFromBgr(gauge.red));
 }
 
 void QControlFrm::showTryIcons() {

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QFrame;
@@ -34,6 +35,10 @@ class QShowFrm;
 class QControlFrm final : public QWidget, public StagePlayer, public PanelView {
   Q_OBJECT
 public:
+  // The results button between a press and its release: Pressed while the
+  // mouse holds it, Ready once it shows after the final window.
+  enum class ResultsButtonState { Idle, Ready, Pressed };
+
   explicit QControlFrm(QShowFrm& stage);
   ~QControlFrm() override;
 
@@ -63,7 +68,8 @@ public:
   // The logon's name box sets the caption; it shows fitted four seconds later.
   void setWhoCaption(const std::string& name);
   std::string whoCaption() const;
-  // Begin gives the name its colour (0x00BBGGRR or a system colour), kept in its Tag.
+  // Begin gives the name its colour (0x00BBGGRR or a system colour); it stays
+  // through every fitting of the name.
   void setWhoColour(std::uint32_t colour);
   // Stores an answer of the current test: over RxSocket for a test from a
   // question server, into its answer file otherwise.
@@ -78,13 +84,24 @@ public:
   HelperProgram& notepad() { return notepad_; }
 
   QLabel* WhoLabel() const { return who_; }
-  const QString& whoTag() const { return whoTag_; }
-  QFrame* Line1() const { return line_; }
-  QLabel* Image1(int i) const { return buttons_[std::size_t(i)]; }
-  QLabel* Image2(int i) const { return clock_[std::size_t(i)]; }
-  QLabel* Image3() const { return results_; }
-  const QString& resultsTag() const { return resultsTag_; }
-  QWidget* Shape1(int i) const { return pace_[std::size_t(i)]; }
+  const std::optional<std::uint32_t>& whoColour() const { return whoColour_; }
+  // The line under the name; hidden while the name is being fitted.
+  QFrame* whoUnderline() const { return whoUnderline_; }
+  QLabel* navButton(NavButton which) const { return navButtons_[std::size_t(which)]; }
+  QLabel* backButton() const { return navButton(NavButton::Back); }
+  QLabel* bookmarkButton() const { return navButton(NavButton::Bookmark); }
+  QLabel* forwardButton() const { return navButton(NavButton::Forward); }
+  QLabel* endButton() const { return navButton(NavButton::End); }
+  QLabel* calculatorButton() const { return navButton(NavButton::Calculator); }
+  QLabel* notepadButton() const { return navButton(NavButton::Notepad); }
+  // The clock's digits as hh:mm:ss reads them, 0 to 5, and its two colons.
+  QLabel* clockDigit(int i) const { return clockDigits_[std::size_t(i)]; }
+  QLabel* clockColon(int i) const { return clockColons_[std::size_t(i)]; }
+  QLabel* resultsButton() const { return results_; }
+  ResultsButtonState resultsState() const { return resultsState_; }
+  // The pace gauge: the green bar over the red ground.
+  QWidget* paceBar() const { return paceBar_; }
+  QWidget* paceGround() const { return paceGround_; }
   QTableWidget* QGrid() const { return grid_; }
   QTimer& QuizTimer() { return quizTimer_; }
   QTimer& WhoLabelClock() { return whoClock_; }
@@ -97,9 +114,9 @@ public slots:
   void quizTimerTick();
   void whoLabelClockTick();
   void ferrickTimerTick();
-  // A click on navigation button i (Image1).
+  // A click on navigation button i (a NavButton).
   void clickButton(int i);
-  // A click on the results button (Image3).
+  // A click on the results button.
   void clickResults();
   // A click on a row of the map.
   void clickMap(int row);
@@ -135,14 +152,16 @@ private:
   std::unique_ptr<TestFlow> flow_;
 
   QLabel* who_ = nullptr;
-  QString whoTag_;
+  std::optional<std::uint32_t> whoColour_;
   NameLabelClock whoLabelClock_;
-  QFrame* line_ = nullptr;
-  std::array<QLabel*, 6> buttons_{};
-  std::array<QLabel*, 8> clock_{};
+  QFrame* whoUnderline_ = nullptr;
+  std::array<QLabel*, 6> navButtons_{}; // by NavButton
+  std::array<QLabel*, 6> clockDigits_{};
+  std::array<QLabel*, 2> clockColons_{};
   QLabel* results_ = nullptr;
-  QString resultsTag_;
-  std::array<QWidget*, 2> pace_{};
+  ResultsButtonState resultsState_ = ResultsButtonState::Idle;
+  QWidget* paceBar_ = nullptr;
+  QWidget* paceGround_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QTimer quizTimer_;
   QTimer whoClock_;

@@ -41,31 +41,37 @@ TakeTest::TakeTest(QWidget* parent) : QDialog(parent) {
   auto* names = new QGridLayout;
   names->setHorizontalSpacing(12);
   names->setVerticalSpacing(8);
-  const char* captions[3] = {"Test name:", "Your name:", "Test for:"};
+  const struct {
+    const char* caption;
+    const char* objectName;
+    QLabel*& value;
+  } rows[3] = {{"Test name:", "TestNameLabel", testName_},
+               {"Your name:", "WhoLabel", who_},
+               {"Test for:", "TestForLabel", testFor_}};
   for (int i = 0; i < 3; ++i) {
-    auto* caption = new QLabel(QString::fromLatin1(captions[i]));
+    auto* caption = new QLabel(QString::fromLatin1(rows[i].caption));
     caption->setObjectName(QStringLiteral("Label"));
-    values_[std::size_t(i)] = valueLabel(9.75);
-    values_[std::size_t(i)]->setObjectName(QStringLiteral("Label1"));
+    rows[i].value = valueLabel(9.75);
+    rows[i].value->setObjectName(QString::fromLatin1(rows[i].objectName));
     names->addWidget(caption, i, 0, Qt::AlignLeft | Qt::AlignTop);
-    names->addWidget(values_[std::size_t(i)], i, 1);
+    names->addWidget(rows[i].value, i, 1);
   }
   names->setColumnStretch(1, 1);
 
   auto* frame = new QGroupBox(QStringLiteral("Test parameters"));
-  frame->setObjectName(QStringLiteral("Frame1"));
-  values_[3] = valueLabel(8.25);
-  values_[3]->setObjectName(QStringLiteral("Label1"));
-  values_[3]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  frame->setObjectName(QStringLiteral("ParametersFrame"));
+  parameters_ = valueLabel(8.25);
+  parameters_->setObjectName(QStringLiteral("ParametersLabel"));
+  parameters_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* inFrame = new QVBoxLayout(frame);
-  inFrame->addWidget(values_[3]);
+  inFrame->addWidget(parameters_);
   inFrame->addStretch(1);
 
   ok_ = new QPushButton(QStringLiteral("OK"));
-  ok_->setObjectName(QStringLiteral("Command0"));
+  ok_->setObjectName(QStringLiteral("OkButton"));
   ok_->setAutoDefault(true); // Enter presses OK only while OK has the focus
   cancel_ = new QPushButton(QStringLiteral("Cancel"));
-  cancel_->setObjectName(QStringLiteral("Command1"));
+  cancel_->setObjectName(QStringLiteral("CancelButton"));
   cancel_->setDefault(true);
   for (QPushButton* b : {ok_, cancel_})
     b->setMinimumSize(1215 / 15, 375 / 15);
@@ -96,10 +102,10 @@ TakeTest::~TakeTest() = default;
 
 void TakeTest::fill(const QFile& test, const std::string& who) {
   const TakeTestText text = takeTestText(test, who);
-  values_[0]->setText(toQtDisplay(text.testName));
-  values_[1]->setText(toQtDisplay(text.who));
-  values_[2]->setText(toQtDisplay(text.testFor));
-  values_[3]->setText(toQtDisplay(text.parameters));
+  testName_->setText(toQtDisplay(text.testName));
+  who_->setText(toQtDisplay(text.who));
+  testFor_->setText(toQtDisplay(text.testFor));
+  parameters_->setText(toQtDisplay(text.parameters));
   adjustSize();
   const int fitted =
       layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height();

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-#include <array>
 #include <string>
 
 class QLabel;
@@ -27,18 +26,23 @@ public:
   // OK. In the Publisher it shows nothing and gives false.
   static bool Really(const QFile& test, const std::string& who);
 
-  // Label1(0) the test's name, (1) the learner, (2) whom the test is for,
-  // (3) the test's parameters.
-  QLabel* Label1(int i) const { return values_[std::size_t(i)]; }
-  // Command(0) "OK", Command(1) "Cancel".
-  QPushButton* Command(int i) const { return i == 0 ? ok_ : cancel_; }
+  QLabel* testNameLabel() const { return testName_; }
+  QLabel* whoLabel() const { return who_; }
+  QLabel* testForLabel() const { return testFor_; }
+  // Inside "Test parameters".
+  QLabel* parametersLabel() const { return parameters_; }
+  QPushButton* okButton() const { return ok_; }
+  QPushButton* cancelButton() const { return cancel_; }
   bool Accepted = false;
 
   // Fills the labels (plain text; a CR breaks the line).
   void fill(const QFile& test, const std::string& who);
 
 private:
-  std::array<QLabel*, 4> values_{};
+  QLabel* testName_ = nullptr;
+  QLabel* who_ = nullptr;
+  QLabel* testFor_ = nullptr;
+  QLabel* parameters_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };

@@ -270,19 +270,20 @@ void AboutFrm::splashTick() {
 }
 
 void AboutFrm::okClicked() {
-  if (okButton_->text() == QStringLiteral("OK")) {
+  if (!debugOffered_) {
     accept();
     return;
   }
+  debugOffered_ = false;
   okButton_->setText(QStringLiteral("OK"));
   typesPanel_->show();
   debugText_->setPlainText(toQt(commandLine()));
 }
 
 void AboutFrm::moreClicked() {
-  const bool more = moreButton_->text() == QStringLiteral("More");
-  moreButton_->setText(more ? QStringLiteral("Less") : QStringLiteral("More"));
-  creditsPanel_->setVisible(more);
+  creditsShown_ = !creditsShown_;
+  moreButton_->setText(creditsShown_ ? QStringLiteral("Less") : QStringLiteral("More"));
+  creditsPanel_->setVisible(creditsShown_);
 }
 
 bool AboutFrm::eventFilter(QObject* watched, QEvent* event) {
@@ -293,8 +294,10 @@ bool AboutFrm::eventFilter(QObject* watched, QEvent* event) {
       return QDialog::eventFilter(watched, event);
     }
     typed_ += fromQt(key->text());
-    if (typed_ == build::kAboutAccessWord)
+    if (typed_ == build::kAboutAccessWord) {
+      debugOffered_ = true;
       okButton_->setText(QStringLiteral("Debug"));
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -67,6 +67,8 @@ private:
   QPushButton* moreButton_;
   QTimer* splashTimer_;
   std::string typed_;
+  bool debugOffered_ = false; // the access word was typed: OK reads "Debug"
+  bool creditsShown_ = false;
 };
 
 } // namespace qz

@@ -13,7 +13,7 @@ struct AnalysisReply {
   // The web page the analysis server named: only an http or https address is
   // ever offered; empty means no "Web page" button.
   std::string address;
-  // Text1: the advice sentence, CR LF CR LF, then the server's analysis.
+  // The frame's text: the advice sentence, CR LF CR LF, then the server's analysis.
   std::string text;
   bool operator==(const AnalysisReply&) const = default;
 };

@@ -29,7 +29,7 @@ std::optional<long> successRate(long achieved, long highest);
 // a minus sign before the digits ("00042", "-00015").
 std::string recordNumber(long value);
 
-// Label(4)'s design text of the final performance window.
+// The advice the final performance window shows before it is filled.
 extern const char* const kFinalWindowAdvice;
 // Put above it for a test whose name begins with "Module".
 extern const char* const kModuleAdvice;
@@ -40,10 +40,10 @@ extern const char* const kModuleAdvice;
 // labels from it and offers Submit only when canSubmit is set.
 struct PerformanceReport {
   std::int16_t minutesTaken = 0;
-  std::string advice = kFinalWindowAdvice; // Label(4)
-  std::string score = ".";                 // Label(0)
-  std::string rate = ".";                  // Label(2)
-  std::string lowest = ".";                // Label(1)
+  std::string advice = kFinalWindowAdvice;
+  std::string score = ".";
+  std::string rate = ".";
+  std::string lowest = ".";
   bool lowestVisible = true;
   // The AnalysisRecord: lines ending in CR LF. When the rate cannot be
   // computed it stops after its ninth line.

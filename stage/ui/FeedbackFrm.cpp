@@ -77,7 +77,7 @@ FeedbackFrm::FeedbackFrm(QWidget* parent)
   feedback_->setGeometry(kMargin, kMargin, kTextWidth, feedback_->fontMetrics().height());
 
   note_ = new QLabel(toQt("Your next click will remove this feedback"), this);
-  note_->setObjectName(QStringLiteral("Label1"));
+  note_->setObjectName(QStringLiteral("DismissNote"));
   note_->setTextFormat(Qt::PlainText);
   note_->setWordWrap(true);
   note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -29,7 +29,8 @@ public:
   void Say(const std::string& text, int xTwips, int yTwips);
 
   QLabel* Feedback() const { return feedback_; }
-  QLabel* Label1() const { return note_; }
+  // "Your next click will remove this feedback", under the text.
+  QLabel* dismissNote() const { return note_; }
 
 public slots:
   // The window lost the focus, or the learner clicked: the pop-up goes.

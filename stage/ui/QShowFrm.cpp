@@ -66,12 +66,12 @@ protected:
     if (event->type() == QEvent::MouseButtonRelease) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::RightButton && !layoutDragging()) {
-        stage_->Tag = QString::number(index_);
+        stage_->instanceItem = index_;
         stage_->instanceMenu()->popup(mouse->globalPosition().toPoint());
         return true;
       }
     } else if (event->type() == QEvent::MouseButtonDblClick) {
-      stage_->Tag = QString::number(index_);
+      stage_->instanceItem = index_;
       stage_->configureInstance();
       return true;
     }
@@ -271,13 +271,13 @@ void QShowFrm::showEvent(QShowEvent* event) {
 
 void QShowFrm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  unsizeTag_ = QStringLiteral("WAIT");
+  resizeDebounce_ = ResizeDebounce::Wait;
   unsize_.start();
 }
 
 void QShowFrm::unsizeTick() {
-  if (unsizeTag_ == QStringLiteral("WAIT")) {
-    unsizeTag_ = QStringLiteral("GO");
+  if (resizeDebounce_ == ResizeDebounce::Wait) {
+    resizeDebounce_ = ResizeDebounce::Go;
     return;
   }
   unsize_.stop();
@@ -514,11 +514,9 @@ void QShowFrm::addStandardItem(const std::string& what) {
     ShowStandardItem(*placeholder, what, how, false, slot);
 }
 
-int QShowFrm::instanceIndex() const { return Tag.toInt(); }
-
 void QShowFrm::bringToFront() {
   GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
-  const int i = instanceIndex();
+  const int i = instanceItem;
   // Element 0 stands for no item: the menu has nothing to act on.
   if (!items || !Child || i < 1 || items->isBlank(i))
     return;
@@ -537,7 +535,7 @@ void QShowFrm::bringToFront() {
 
 void QShowFrm::defaultSize() {
   GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
-  const int i = instanceIndex();
+  const int i = instanceItem;
   if (!items || !Child || i < 1 || items->isBlank(i))
     return;
   const std::string what = items->What(i);
@@ -566,14 +564,14 @@ void QShowFrm::defaultSize() {
 void QShowFrm::duplicateInstance() { msgBox("Duplication not yet supported"); }
 
 void QShowFrm::configureInstance() {
-  const int i = instanceIndex();
+  const int i = instanceItem;
   if (configureInstance_ && i >= 1)
     configureInstance_(i);
 }
 
 void QShowFrm::deleteInstance() {
   GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
-  const int i = instanceIndex();
+  const int i = instanceItem;
   if (!items || !Child || i < 1)
     return;
   Child->APlaceholder()(i)->hide();

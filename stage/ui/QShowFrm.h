@@ -51,8 +51,8 @@ public:
   // or question set keeps it while it is hosted; closing clears it).
   QPointer<ScreenForm> Child;
   Node* NParent = nullptr;
-  // The number of the placed item whose instance menu is open.
-  QString Tag;
+  // The number of the placed item whose instance menu is open (0: none).
+  int instanceItem = 0;
 
   // The client area in which the stage's windows live.
   QWidget* clientArea() const { return area_; }
@@ -87,9 +87,11 @@ public:
   void startCountdown(int seconds, std::function<void()> ended);
   // Stops it without ending the alert.
   void stopAlertCountdown();
-  // The resize debounce: 300 ms, its tag "WAIT" or "GO".
+  // The resize debounce: 300 ms. A resize makes it Wait; a tick with no
+  // resize since makes it Go, and the next tick fits the stage.
+  enum class ResizeDebounce { Idle, Wait, Go };
   QTimer& Unsize() { return unsize_; }
-  const QString& unsizeTag() const { return unsizeTag_; }
+  ResizeDebounce resizeDebounce() const { return resizeDebounce_; }
   // The program's one file and print dialog.
   CommonDialogService& CommonDialog1();
 
@@ -114,7 +116,7 @@ public:
   void pasteText();
   // "&Text box" and "&Shape" of the Items menu.
   void addStandardItem(const std::string& what);
-  // The Instance menu's commands on the item in Tag.
+  // The Instance menu's commands on instanceItem.
   void bringToFront();
   void defaultSize();
   void duplicateInstance();
@@ -147,7 +149,6 @@ private:
   void fit();
   bool closeReceiver();
   void watchPlaceholder(QLabel& placeholder, int index);
-  int instanceIndex() const;
 
   QWidget* area_;
   QPointer<QStatusFrm> status_;
@@ -158,7 +159,7 @@ private:
   QString showTag_ = QStringLiteral("0");
   std::function<void()> countdownEnded_;
   QTimer unsize_;
-  QString unsizeTag_;
+  ResizeDebounce resizeDebounce_ = ResizeDebounce::Idle;
   bool shownOnce_ = false;
 
   QMenu* fileMenu_ = nullptr;

@@ -86,15 +86,15 @@ TEST_F(AnsFailDialog, TheFormAsItOpens) {
     EXPECT_EQ(kLabel + "Because.", form.Label()->text().toStdString());
     EXPECT_EQ(Qt::PlainText, form.Label()->textFormat());
     EXPECT_EQ("/srv/maths.ans", text(form.GuessField()));
-    EXPECT_EQ("Use this file", form.Command(1)->text().toStdString());
-    EXPECT_EQ("No answer file", form.Command(0)->text().toStdString());
-    EXPECT_TRUE(form.Command(1)->isDefault());
-    EXPECT_FALSE(form.Command(1)->isEnabled());
+    EXPECT_EQ("Use this file", form.useFileButton()->text().toStdString());
+    EXPECT_EQ("No answer file", form.noAnswerFileButton()->text().toStdString());
+    EXPECT_TRUE(form.useFileButton()->isDefault());
+    EXPECT_FALSE(form.useFileButton()->isEnabled());
     EXPECT_TRUE(loadedForms().contains("AnsFail"));
     // The learner's pointer is the normal one, whatever the save showed.
     EXPECT_EQ(Qt::ArrowCursor, QGuiApplication::overrideCursor()->shape());
     form.GuessField()->setText("/srv/other");
-    form.Command(1)->click();
+    form.useFileButton()->click();
     return int(form.result());
   });
   EXPECT_EQ("/srv/other.ans", AnsFail::getNewAns("/srv/maths.ans", "Because."));
@@ -124,10 +124,10 @@ TEST_F(AnsFailDialog, UseThisFileOnlyForAnotherWritableFile) {
     AnsFail& form = ansFail(d);
     for (const auto& g : guesses) {
       form.GuessField()->setText(QString::fromStdString(g.typed));
-      EXPECT_EQ(g.usable, form.Command(1)->isEnabled()) << g.typed;
+      EXPECT_EQ(g.usable, form.useFileButton()->isEnabled()) << g.typed;
     }
     // Only the file name decides whether ".ans" is added.
-    form.Command(1)->click();
+    form.useFileButton()->click();
     return int(form.result());
   });
   EXPECT_EQ(dir.file("maths.ans.d/new.ans"), AnsFail::getNewAns(failed, ""));
@@ -142,7 +142,7 @@ TEST_F(AnsFailDialog, NoAnswerFileIsConfirmedFirst) {
   modal.on("AnsFail", [&](QDialog& d) {
     AnsFail& form = ansFail(d);
     form.GuessField()->setText("/srv/typed.ans");
-    form.Command(0)->click();
+    form.noAnswerFileButton()->click();
     EXPECT_TRUE(form.isVisible()); // No keeps it open
     form.reject();                 // Escape asks the same
     EXPECT_FALSE(form.isVisible());
@@ -172,7 +172,7 @@ TEST_F(AnsFailDialog, TemporaryFolderThroughTheDialog) {
     // The save's hourglass gives way to the normal pointer while the learner chooses.
     EXPECT_EQ(Qt::ArrowCursor, QGuiApplication::overrideCursor()->shape());
     form.GuessField()->setText(QString::fromStdString(chosen));
-    form.Command(1)->click();
+    form.useFileButton()->click();
     return int(form.result());
   });
   EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
@@ -198,8 +198,8 @@ TEST_F(AnsFailDialog, ReadOnlyFileThroughTheDialog) {
     AnsFail& form = ansFail(d);
     EXPECT_EQ(kLabel + "You cannot write your answers to a read-only file.",
               form.Label()->text().toStdString());
-    EXPECT_FALSE(form.Command(1)->isEnabled());
-    form.Command(0)->click();
+    EXPECT_FALSE(form.useFileButton()->isEnabled());
+    form.noAnswerFileButton()->click();
     return int(form.result());
   });
   EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));

@@ -79,18 +79,18 @@ protected:
 TEST_F(MultipleChoiceForm, TheLearnersViewStacksTheChoicesDownTheRegion) {
   auto screen = screenOf(test.get(), {"Alpha & Omega", "<b>Beta</b>", "Gamma"});
   show(*screen);
-  QLabel* question = form.AQuestion()(0);
+  QLabel* question = form.questionLabel();
   EXPECT_EQ("What & why?", question->text());
   EXPECT_EQ(QPoint(20, 40), question->pos());
   EXPECT_EQ(400, question->width());
   EXPECT_FALSE(question->isHidden());
-  EXPECT_EQ("Alpha & Omega", form.AnOption()(1)->text());
-  EXPECT_EQ("<b>Beta</b>", form.AnOption()(2)->text());
-  EXPECT_EQ(Qt::PlainText, form.AnOption()(2)->textFormat());
+  EXPECT_EQ("Alpha & Omega", form.choiceText(1)->text());
+  EXPECT_EQ("<b>Beta</b>", form.choiceText(2)->text());
+  EXPECT_EQ(Qt::PlainText, form.choiceText(2)->textFormat());
   int previousTop = question->y() + question->height();
   for (int d = 1; d <= 3; ++d) {
-    QLabel* option = form.AnOption()(d);
-    QLabel* button = form.AButton()(d);
+    QLabel* option = form.choiceText(d);
+    QLabel* button = form.choiceButton(d);
     EXPECT_FALSE(option->isHidden());
     EXPECT_FALSE(button->isHidden());
     EXPECT_EQ(68, option->x());
@@ -99,13 +99,14 @@ TEST_F(MultipleChoiceForm, TheLearnersViewStacksTheChoicesDownTheRegion) {
     EXPECT_EQ(option->y() - 4, button->y());
     EXPECT_GT(option->y(), previousTop);
     previousTop = option->y();
-    EXPECT_EQ("3", NMULTIFrm::tagOf(*button));
     EXPECT_FALSE(form.showsSelected(d));
   }
-  QLabel* last = form.AnOption()(3);
+  EXPECT_EQ(3, form.shownChoices());
+  EXPECT_EQ(0, form.chosenChoice());
+  QLabel* last = form.choiceText(3);
   EXPECT_EQ(340, last->y() + last->height()); // the region's foot
   EXPECT_EQ(3, form.TopControl);
-  EXPECT_EQ("Arial", form.AnOption()(1)->font().family());
+  EXPECT_EQ("Arial", form.choiceText(1)->font().family());
 }
 
 TEST_F(MultipleChoiceForm, ClicksOnButtonsAndTextsAnswerUnderTheRules) {
@@ -114,20 +115,21 @@ TEST_F(MultipleChoiceForm, ClicksOnButtonsAndTextsAnswerUnderTheRules) {
   int triesShown = 0;
   setTriesPresenter([&] { ++triesShown; });
   show(*screen);
-  click(*form.AnOption()(2));
+  click(*form.choiceText(2));
   EXPECT_EQ("2", screen->Answer());
   EXPECT_EQ(1, screen->Answervalue());
   EXPECT_EQ(1, triesShown);
   EXPECT_TRUE(form.showsSelected(2));
-  EXPECT_EQ("CHOSEN", NMULTIFrm::tagOf(*form.AButton()(2)));
-  EXPECT_EQ("3", NMULTIFrm::tagOf(*form.AButton()(1)));
-  click(*form.AButton()(2)); // the chosen one again
+  EXPECT_EQ(2, form.chosenChoice());
+  EXPECT_EQ(3, form.shownChoices());
+  click(*form.choiceButton(2)); // the chosen one again
   EXPECT_EQ(1, screen->Tries);
-  click(*form.AButton()(3));
+  click(*form.choiceButton(3));
   EXPECT_EQ("3", screen->Answer());
   EXPECT_FALSE(form.showsSelected(2));
   EXPECT_TRUE(form.showsSelected(3));
-  click(*form.AButton()(1)); // two tries used
+  EXPECT_EQ(3, form.chosenChoice());
+  click(*form.choiceButton(1)); // two tries used
   EXPECT_EQ("3", screen->Answer());
   EXPECT_EQ(2, screen->Tries);
   EXPECT_EQ(2, triesShown);
@@ -136,7 +138,7 @@ TEST_F(MultipleChoiceForm, ClicksOnButtonsAndTextsAnswerUnderTheRules) {
   // Shown again, the chosen state comes back from the answer.
   show(*screen);
   EXPECT_TRUE(form.showsSelected(3));
-  EXPECT_EQ("CHOSEN", NMULTIFrm::tagOf(*form.AButton()(3)));
+  EXPECT_EQ(3, form.chosenChoice());
 }
 
 TEST_F(MultipleChoiceForm, AShuffledScreenShowsTheSameOrderEachTime) {
@@ -146,7 +148,7 @@ TEST_F(MultipleChoiceForm, AShuffledScreenShowsTheSameOrderEachTime) {
   const auto shownOrder = [this] {
     std::vector<std::pair<int, int>> tops;
     for (int d = 1; d <= 5; ++d)
-      tops.emplace_back(form.AnOption()(d)->y(), d);
+      tops.emplace_back(form.choiceText(d)->y(), d);
     std::sort(tops.begin(), tops.end());
     std::vector<int> order;
     for (const auto& t : tops)
@@ -166,13 +168,13 @@ TEST_F(MultipleChoiceForm, RowsOfAnEarlierScreenDoNotStayOnShow) {
   auto none = screenOf(test.get(), {});
   show(*four);
   show(*two);
-  EXPECT_FALSE(form.AnOption()(2)->isHidden());
-  EXPECT_TRUE(form.AnOption()(3)->isHidden());
-  EXPECT_TRUE(form.AButton()(4)->isHidden());
+  EXPECT_FALSE(form.choiceText(2)->isHidden());
+  EXPECT_TRUE(form.choiceText(3)->isHidden());
+  EXPECT_TRUE(form.choiceButton(4)->isHidden());
   EXPECT_EQ(4, form.TopControl);
   show(*none);
-  EXPECT_TRUE(form.AnOption()(1)->isHidden());
-  EXPECT_FALSE(form.AQuestion()(0)->isHidden());
+  EXPECT_TRUE(form.choiceText(1)->isHidden());
+  EXPECT_FALSE(form.questionLabel()->isHidden());
 }
 
 TEST_F(MultipleChoiceForm, ThePublishersPreviewMarksTheChoicesThatScore) {
@@ -182,18 +184,18 @@ TEST_F(MultipleChoiceForm, ThePublishersPreviewMarksTheChoicesThatScore) {
   EXPECT_TRUE(form.showsSelected(1));
   EXPECT_TRUE(form.showsSelected(2));
   EXPECT_FALSE(form.showsSelected(3));
-  click(*form.AButton()(3)); // the preview takes no answers
+  click(*form.choiceButton(3)); // the preview takes no answers
   EXPECT_EQ("", screen->Answer());
 }
 
 TEST_F(MultipleChoiceForm, TheLayoutViewShowsTheRegion) {
   auto screen = screenOf(test.get(), {"a"});
   show(*screen, false);
-  QLabel* region = form.ARegion()(0);
+  QLabel* region = form.regionBox();
   EXPECT_FALSE(region->isHidden());
   EXPECT_EQ(QRect(20, 40, 400, 300), region->geometry());
   EXPECT_EQ("Region in which to show the multiple choice question", region->text());
-  EXPECT_TRUE(form.AQuestion()(0)->isHidden());
+  EXPECT_TRUE(form.questionLabel()->isHidden());
 }
 
 TEST_F(MultipleChoiceForm, TheViewForgetsAScreenThatGoes) {
@@ -202,7 +204,7 @@ TEST_F(MultipleChoiceForm, TheViewForgetsAScreenThatGoes) {
   EXPECT_EQ(screen.get(), form.shownScreen());
   screen.reset();
   EXPECT_EQ(nullptr, form.shownScreen());
-  click(*form.AButton()(1)); // nothing to answer
+  click(*form.choiceButton(1)); // nothing to answer
 }
 
 TEST_F(MultipleChoiceForm, TheEditorAddsAndDeletesChoices) {

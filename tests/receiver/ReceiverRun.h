@@ -91,10 +91,10 @@ public:
   void choose(const std::string& text) const {
     NMULTIFrm* form = screen();
     ASSERT_TRUE(form);
-    for (int i = 1; i <= form->AnOption().upperBound(); ++i) {
-      QLabel* option = form->AnOption()(i);
+    for (int i = 1; i <= form->choiceRowsMade(); ++i) {
+      QLabel* option = form->choiceText(i);
       if (option->isVisible() && option->text() == toQt(text)) {
-        emit form->AButton()(i)->clicked();
+        emit form->choiceButton(i)->clicked();
         return;
       }
     }

@@ -70,9 +70,9 @@ ClickableLabel* choiceButton(const ReceiverRun& run, const std::string& text) {
   NMULTIFrm* form = run.screen();
   if (!form)
     return nullptr;
-  for (int i = 1; i <= form->AnOption().upperBound(); ++i)
-    if (form->AnOption()(i)->isVisible() && form->AnOption()(i)->text() == toQt(text))
-      return form->AButton()(i);
+  for (int i = 1; i <= form->choiceRowsMade(); ++i)
+    if (form->choiceText(i)->isVisible() && form->choiceText(i)->text() == toQt(text))
+      return form->choiceButton(i);
   return nullptr;
 }
 
@@ -80,9 +80,9 @@ ClickableLabel* choiceText(const ReceiverRun& run, const std::string& text) {
   NMULTIFrm* form = run.screen();
   if (!form)
     return nullptr;
-  for (int i = 1; i <= form->AnOption().upperBound(); ++i)
-    if (form->AnOption()(i)->isVisible() && form->AnOption()(i)->text() == toQt(text))
-      return form->AnOption()(i);
+  for (int i = 1; i <= form->choiceRowsMade(); ++i)
+    if (form->choiceText(i)->isVisible() && form->choiceText(i)->text() == toQt(text))
+      return form->choiceText(i);
   return nullptr;
 }
 
@@ -114,10 +114,10 @@ protected:
     run.logon()->finishLoad();
     run.logon()->testListClicked(0);
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-      static_cast<TakeTest&>(d).Command(0)->click();
+      static_cast<TakeTest&>(d).okButton()->click();
       return 1;
     });
-    run.logon()->LogonCommand(0)->click();
+    run.logon()->beginButton()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(run.panel());
     ASSERT_EQ(1, run.panel()->flow().CurrentNode());
@@ -143,10 +143,10 @@ std::string runState(const ReceiverRun& run, const std::string& answers) {
     if (auto* shown = run.screen()->shownScreen())
       out << " tries " << shown->Tries;
   for (int i = 0; i < 6; ++i) {
-    const QImage picture = panel.Image1(i)->pixmap().toImage();
-    out << " b" << i << (panel.Image1(i)->isEnabled() ? "+" : "-")
+    const QImage picture = panel.navButton(NavButton(i))->pixmap().toImage();
+    out << " b" << i << (panel.navButton(NavButton(i))->isEnabled() ? "+" : "-")
         << qHashBits(picture.constBits(), std::size_t(picture.sizeInBytes())) << " "
-        << fromQt(panel.Image1(i)->accessibleName());
+        << fromQt(panel.navButton(NavButton(i))->accessibleName());
   }
   out << " file " << test::readFileBytes(answers).size();
   return out.str();
@@ -195,35 +195,39 @@ const ControlCase kControls[] = {
      {},
      clickSecondLine},
     {"Forward",
-     [](ReceiverRun& run) { return run.panel()->Image1(2); },
+     [](ReceiverRun& run) { return run.panel()->forwardButton(); },
      {Qt::Key_Return},
      {},
      [](ReceiverRun& run) { run.choose("Paris"); }},
     {"Back",
-     [](ReceiverRun& run) { return run.panel()->Image1(0); },
+     [](ReceiverRun& run) { return run.panel()->backButton(); },
      {Qt::Key_Space},
      {},
      [](ReceiverRun& run) {
        run.choose("Paris");
        run.panel()->clickButton(2);
      }},
-    {"Bookmark", [](ReceiverRun& run) { return run.panel()->Image1(1); }, {Qt::Key_Space}, {}, {}},
+    {"Bookmark",
+     [](ReceiverRun& run) { return run.panel()->bookmarkButton(); },
+     {Qt::Key_Space},
+     {},
+     {}},
     {"End test",
-     [](ReceiverRun& run) { return run.panel()->Image1(3); },
+     [](ReceiverRun& run) { return run.panel()->endButton(); },
      {Qt::Key_Return},
      [](test::ScriptedMessages& boxes) {
        boxes.expect("Really end now? You still have time to retry some questions.", Answer::No);
      },
      {}},
     {"Calculator",
-     [](ReceiverRun& run) { return run.panel()->Image1(4); },
+     [](ReceiverRun& run) { return run.panel()->calculatorButton(); },
      {Qt::Key_Space},
      [](test::ScriptedMessages& boxes) {
        boxes.expect("Error launching application (53)\rFile not found");
      },
      [](ReceiverRun&) { writeSetting("Startup", "CalculatorProgram", "/nonexistent/calculator"); }},
     {"Notepad",
-     [](ReceiverRun& run) { return run.panel()->Image1(5); },
+     [](ReceiverRun& run) { return run.panel()->notepadButton(); },
      {Qt::Key_Return},
      [](test::ScriptedMessages& boxes) {
        boxes.expect("Error launching application (53)\rFile not found");
@@ -293,17 +297,17 @@ TEST_F(Keyboard, ALineChosenInTheTestListByKeysIsChosenAsByAClick) {
     ASSERT_TRUE(CurrentQFile());
     EXPECT_EQ("Arithmetic check", CurrentQFile()->HName());
     ASSERT_EQ(2, logon.LogonTab()->currentIndex());
-    EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+    EXPECT_FALSE(logon.beginButton()->isEnabled());
     QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
     EXPECT_EQ("Bo Li", fromQt(logon.NameText()->text()));
-    ASSERT_TRUE(logon.LogonCommand(0)->isEnabled());
+    ASSERT_TRUE(logon.beginButton()->isEnabled());
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
       activate(d);
-      EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).Command(0)));
+      EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).okButton()));
       press(Qt::Key_Space);
       return d.result();
     });
-    ASSERT_TRUE(tabTo(*logon.LogonCommand(0)));
+    ASSERT_TRUE(tabTo(*logon.beginButton()));
     press(key);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(run.panel());
@@ -330,10 +334,10 @@ TEST_F(Keyboard, ANameFromTheNamesListIsPickedByKeysAsByAClick) {
   ASSERT_TRUE(tabTo(*names));
   names->setCurrentRow(0);
   press(Qt::Key_Down); // the arrows alone pick nothing
-  EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_FALSE(logon.beginButton()->isEnabled());
   press(Qt::Key_Return);
   EXPECT_EQ("Bo Li", fromQt(logon.NameText()->text()));
-  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_TRUE(logon.beginButton()->isEnabled());
 }
 
 TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
@@ -349,7 +353,7 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
   modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
     activate(d);
-    EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).Command(0)));
+    EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).okButton()));
     press(Qt::Key_Return);
     return d.result();
   });
@@ -368,7 +372,7 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
     ASSERT_TRUE(tabTo(*choice));
     press(Qt::Key_Space);
     if (screen < 3) {
-      ASSERT_TRUE(tabTo(*panel->Image1(2)));
+      ASSERT_TRUE(tabTo(*panel->forwardButton()));
       press(Qt::Key_Return);
       ASSERT_EQ(screen + 1, panel->flow().CurrentNode());
     }
@@ -378,27 +382,27 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   modal.on(QStringLiteral("FinalFrm"), [&](QDialog& d) {
     ++finalWindows;
     auto& window = static_cast<FinalFrm&>(d);
-    EXPECT_EQ("You achieved a score of 8 out of 8", fromQt(window.Label(0)->text()));
+    EXPECT_EQ("You achieved a score of 8 out of 8", fromQt(window.scoreLabel()->text()));
     activate(window);
-    EXPECT_TRUE(tabTo(*window.Command(5)));
+    EXPECT_TRUE(tabTo(*window.okButton()));
     press(Qt::Key_Space);
     EXPECT_TRUE(window.closedByOk());
     return d.result();
   });
   boxes.answerAllWith(Answer::Yes); // "Really end now?" and its like
-  ASSERT_TRUE(tabTo(*panel->Image1(3)));
+  ASSERT_TRUE(tabTo(*panel->endButton()));
   press(Qt::Key_Return);
   EXPECT_EQ(1, finalWindows);
   ASSERT_TRUE(CurrentQFile()->Secured());
 
   // Review: the results button opens the final window again.
   activate(*run.stage());
-  ASSERT_TRUE(panel->Image3()->isVisible());
+  ASSERT_TRUE(panel->resultsButton()->isVisible());
   modal.on(QStringLiteral("FinalFrm"), [&](QDialog&) {
     ++finalWindows;
     return 0;
   });
-  ASSERT_TRUE(tabTo(*panel->Image3()));
+  ASSERT_TRUE(tabTo(*panel->resultsButton()));
   press(Qt::Key_Space);
   EXPECT_EQ(2, finalWindows);
 
@@ -413,8 +417,8 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
 
   // Close leaves the program.
   activate(*run.stage());
-  EXPECT_EQ("Close", fromQt(panel->Image1(3)->accessibleName()));
-  ASSERT_TRUE(tabTo(*panel->Image1(3)));
+  EXPECT_EQ("Close", fromQt(panel->endButton()->accessibleName()));
+  ASSERT_TRUE(tabTo(*panel->endButton()));
   press(Qt::Key_Space);
   QApplication::sendPostedEvents(run.stage(), QEvent::MetaCall);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -455,11 +459,12 @@ TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
 
   // The panel's picture buttons are buttons with their names; the press
   // action clicks.
-  QAccessibleInterface* forward = QAccessible::queryAccessibleInterface(run.panel()->Image1(2));
+  QAccessibleInterface* forward =
+      QAccessible::queryAccessibleInterface(run.panel()->forwardButton());
   ASSERT_TRUE(forward);
   EXPECT_EQ(QAccessible::Button, forward->role());
   EXPECT_EQ("Forward", fromQt(forward->text(QAccessible::Name)));
-  EXPECT_FALSE(accessibleState(*run.panel()->Image1(2)).checkable);
+  EXPECT_FALSE(accessibleState(*run.panel()->forwardButton()).checkable);
   ASSERT_NE(nullptr, forward->actionInterface());
   forward->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(2, run.panel()->flow().CurrentNode());
@@ -476,7 +481,7 @@ TEST_F(Keyboard, TabGoesDownTheChoicesAsTheyAreShown) {
   ASSERT_TRUE(form);
   std::vector<std::pair<int, ClickableLabel*>> shown; // top to bottom
   for (int i = 1; i <= 4; ++i)
-    shown.emplace_back(form->AButton()(i)->y(), form->AButton()(i));
+    shown.emplace_back(form->choiceButton(i)->y(), form->choiceButton(i));
   std::sort(shown.begin(), shown.end());
   ASSERT_TRUE(tabTo(*shown[0].second));
   for (std::size_t i = 1; i < shown.size(); ++i) {
@@ -508,7 +513,7 @@ TEST_F(Keyboard, FeedbackGoesAtAKeyAndTheKeysComeBack) {
     QTest::qWait(10);
   ASSERT_EQ(run.stage(), QApplication::activeWindow());
   EXPECT_TRUE(paris->hasFocus());
-  ASSERT_TRUE(tabTo(*run.panel()->Image1(2)));
+  ASSERT_TRUE(tabTo(*run.panel()->forwardButton()));
   press(Qt::Key_Return);
   EXPECT_EQ(2, run.panel()->flow().CurrentNode());
 }

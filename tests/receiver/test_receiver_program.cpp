@@ -49,14 +49,14 @@ protected:
     EXPECT_EQ(toQt(testName), logon->QFileList()->item(0)->text());
     logon->testListClicked(0);
     ASSERT_EQ(2, logon->LogonTab()->currentIndex());
-    ASSERT_TRUE(logon->LogonCommand(0)->isEnabled());
+    ASSERT_TRUE(logon->beginButton()->isEnabled());
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-      static_cast<TakeTest&>(d).Command(0)->click();
+      static_cast<TakeTest&>(d).okButton()->click();
       return 1;
     });
     if (meanwhile)
       meanwhile();
-    logon->LogonCommand(0)->click();
+    logon->beginButton()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
@@ -78,7 +78,8 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   ASSERT_TRUE(run.started);
   LogonFrm* logon = run.logon();
   ASSERT_TRUE(logon);
-  EXPECT_EQ("File source pre-set to: " + folder.path() + "/", fromQt(logon->Label(1)->text()));
+  EXPECT_EQ("File source pre-set to: " + folder.path() + "/",
+            fromQt(logon->presetSourceLabel()->text()));
   EXPECT_TRUE(logon->NameText()->isReadOnly());
   EXPECT_EQ("Alice Smith", fromQt(logon->NameText()->text()));
 
@@ -90,22 +91,22 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   logon->testListClicked(0);
   ASSERT_EQ(2, logon->LogonTab()->currentIndex());
   EXPECT_EQ("Your logon name, below, has been fixed by the administrator.",
-            fromQt(logon->Label(0)->text()));
+            fromQt(logon->nameNote()->text()));
 
   // Begin shows the take-test text; OK writes the logon record.
   std::string parameters;
   bool beginUsableMeanwhile = true;
   modal.on(QStringLiteral("TakeTest"), [&](QDialog& d) {
     auto& dialog = static_cast<TakeTest&>(d);
-    EXPECT_EQ("Arithmetic check", fromQt(dialog.Label1(0)->text()));
-    EXPECT_EQ("Alice Smith", fromQt(dialog.Label1(1)->text()));
-    EXPECT_EQ("Year 7 maths", fromQt(dialog.Label1(2)->text()));
-    parameters = fromQt(dialog.Label1(3)->text());
-    beginUsableMeanwhile = logon->LogonCommand(0)->isEnabled();
-    dialog.Command(0)->click();
+    EXPECT_EQ("Arithmetic check", fromQt(dialog.testNameLabel()->text()));
+    EXPECT_EQ("Alice Smith", fromQt(dialog.whoLabel()->text()));
+    EXPECT_EQ("Year 7 maths", fromQt(dialog.testForLabel()->text()));
+    parameters = fromQt(dialog.parametersLabel()->text());
+    beginUsableMeanwhile = logon->beginButton()->isEnabled();
+    dialog.okButton()->click();
     return 1;
   });
-  logon->LogonCommand(0)->click();
+  logon->beginButton()->click();
   EXPECT_FALSE(beginUsableMeanwhile);
   EXPECT_EQ("You have 5 minutes to complete this test.\n"
             "You will be shown the map of the test\n"
@@ -135,9 +136,9 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   ASSERT_TRUE(run.screen());
   EXPECT_TRUE(panel->QGrid()->isVisibleTo(panel));
   EXPECT_EQ(3, panel->QGrid()->rowCount());
-  EXPECT_TRUE(panel->Image2(0)->isVisibleTo(panel));
+  EXPECT_TRUE(panel->clockDigit(0)->isVisibleTo(panel));
   EXPECT_TRUE(panel->QuizTimer().isActive());
-  EXPECT_FALSE(panel->Image1(0)->isEnabled()); // no going back
+  EXPECT_FALSE(panel->backButton()->isEnabled()); // no going back
 
   // Forward without an answer is refused: skipping is off.
   panel->clickButton(2);
@@ -175,14 +176,14 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   modal.on(QStringLiteral("FinalFrm"), [&](QDialog& d) {
     ++finalWindows;
     auto& window = static_cast<FinalFrm&>(d);
-    EXPECT_EQ("You achieved a score of 1 out of 8", fromQt(window.Label(0)->text()));
-    EXPECT_EQ("This is a success rate of 12%", fromQt(window.Label(2)->text()));
-    EXPECT_EQ("The lowest possible score was -3", fromQt(window.Label(1)->text()));
-    EXPECT_FALSE(window.Label(1)->isHidden());
+    EXPECT_EQ("You achieved a score of 1 out of 8", fromQt(window.scoreLabel()->text()));
+    EXPECT_EQ("This is a success rate of 12%", fromQt(window.rateLabel()->text()));
+    EXPECT_EQ("The lowest possible score was -3", fromQt(window.lowestLabel()->text()));
+    EXPECT_FALSE(window.lowestLabel()->isHidden());
     EXPECT_TRUE(window.UnsavedLabel()->isHidden());
-    EXPECT_TRUE(window.Command(0)->isEnabled());
-    window.Command(6)->click(); // Print
-    window.Command(5)->click(); // OK
+    EXPECT_TRUE(window.submitButton()->isEnabled());
+    window.printButton()->click();
+    window.okButton()->click();
     return 1;
   });
   clock.advance(4 * 60 * 1000);
@@ -197,9 +198,9 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   EXPECT_EQ(1, finalWindows);
   EXPECT_TRUE(CurrentQFile()->Secured());
   EXPECT_EQ(1, panel->flow().CurrentNode()); // review starts at the first screen
-  EXPECT_TRUE(panel->Image3()->isVisibleTo(panel));
-  EXPECT_FALSE(panel->Image2(0)->isVisibleTo(panel));
-  EXPECT_EQ("Close", fromQt(panel->Image1(3)->accessibleName()));
+  EXPECT_TRUE(panel->resultsButton()->isVisibleTo(panel));
+  EXPECT_FALSE(panel->clockDigit(0)->isVisibleTo(panel));
+  EXPECT_EQ("Close", fromQt(panel->endButton()->accessibleName()));
 
   // Print made a PDF of the summary.
   const std::string summary = test::pdfText(folder.file("summary.pdf"));
@@ -242,7 +243,7 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   // The results button opens the final window again; End leaves the program.
   modal.on(QStringLiteral("FinalFrm"), [](QDialog& d) {
     EXPECT_EQ("You achieved a score of 1 out of 8",
-              fromQt(static_cast<FinalFrm&>(d).Label(0)->text()));
+              fromQt(static_cast<FinalFrm&>(d).scoreLabel()->text()));
     return 0;
   });
   panel->clickResults();
@@ -302,7 +303,7 @@ TEST_F(ReceiverProgram, AReadOnlyAnswerFileAsksForAnotherPlace) {
       auto& dialog = static_cast<AnsFail&>(d);
       reason = fromQt(dialog.Label()->text());
       dialog.GuessField()->setText(toQt(chosen));
-      dialog.Command(1)->click();
+      dialog.useFileButton()->click();
       return 1;
     });
   });

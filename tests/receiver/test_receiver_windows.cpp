@@ -81,7 +81,7 @@ protected:
   }
   void acceptTakeTest() {
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-      static_cast<TakeTest&>(d).Command(0)->click();
+      static_cast<TakeTest&>(d).okButton()->click();
       return 1;
     });
   }
@@ -101,17 +101,17 @@ TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {
   QLineEdit* name = logon.NameText();
   ASSERT_FALSE(name->isReadOnly());
   name->clear();
-  EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_FALSE(logon.beginButton()->isEnabled());
   typeInto(name, QStringLiteral("Ann 2Lee"));
   EXPECT_EQ("Ann Lee", fromQt(name->text()));
-  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_TRUE(logon.beginButton()->isEnabled());
   // A pasted name passes the same rules.
   name->clear();
   QApplication::clipboard()->setText(QStringLiteral("R2-D2 Smith"));
   name->paste();
   EXPECT_EQ("RD Smith", fromQt(name->text()));
   name->setText(QStringLiteral("   "));
-  EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_FALSE(logon.beginButton()->isEnabled());
   // After the looping test's phrase anything goes.
   name->setText(QStringLiteral("Tame Otter Sings On2500"));
   EXPECT_EQ("Tame Otter Sings On2500", fromQt(name->text()));
@@ -119,12 +119,12 @@ TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {
   name->setText(QStringLiteral("  Bo Li "));
   QControlFrm& panel = *run.panel();
   EXPECT_EQ("Bo Li", panel.whoCaption());
-  EXPECT_TRUE(panel.Line1()->isHidden());
+  EXPECT_TRUE(panel.whoUnderline()->isHidden());
   for (int tick = 0; tick < 3; ++tick)
     panel.whoLabelClockTick();
-  EXPECT_TRUE(panel.Line1()->isHidden());
+  EXPECT_TRUE(panel.whoUnderline()->isHidden());
   panel.whoLabelClockTick();
-  EXPECT_FALSE(panel.Line1()->isHidden());
+  EXPECT_FALSE(panel.whoUnderline()->isHidden());
   EXPECT_FALSE(panel.WhoLabelClock().isActive());
   EXPECT_LE(panel.WhoLabel()->width(), panel.width() - 16);
 }
@@ -166,7 +166,7 @@ TEST_F(ReceiverWindows, NamesPutInWholeAreKeptAsWritten) {
     EXPECT_EQ(c.name, fromQt(logon.NameText()->text()));
     EXPECT_EQ(c.name, run.panel()->whoCaption());
     acceptTakeTest();
-    logon.LogonCommand(0)->click();
+    logon.beginButton()->click();
     ASSERT_TRUE(run.panel()->flow().started());
     EXPECT_EQ(c.name, readSetting("Startup", "Name"));
     const auto content = test::readAnswers(here.file("maths.ans"));
@@ -197,43 +197,43 @@ TEST_F(ReceiverWindows, TypingIntoAKeptNameFiltersOnlyTheKeys) {
 TEST_F(ReceiverWindows, AddressBoxesTakeDigitsAndMoveOn) {
   ReceiverRun run(modal, "");
   LogonFrm& logon = *run.logon();
-  logon.conTypeClicked(1);
-  EXPECT_FALSE(logon.LogonFrame(1)->isHidden());
+  logon.chooseSource(SourceFrame::Internet);
+  EXPECT_FALSE(logon.sourceFrame(SourceFrame::Internet)->isHidden());
   for (int i = 0; i < 4; ++i)
-    logon.IPText(i)->clear();
+    logon.addressPart(i)->clear();
   // Entering a box while any is empty unselects "IP Address:".
   QFocusEvent focus(QEvent::FocusIn);
-  QApplication::sendEvent(logon.IPText(0), &focus);
-  typeInto(logon.IPText(0), QStringLiteral("19x2"));
-  EXPECT_EQ("192", fromQt(logon.IPText(0)->text()));
-  logon.IPText(0)->deselect();
-  typeInto(logon.IPText(0), QStringLiteral("1"));
-  EXPECT_EQ("192", fromQt(logon.IPText(0)->text()));
-  EXPECT_EQ("1", fromQt(logon.IPText(1)->text()));
-  EXPECT_FALSE(logon.LogonOption(2)->isChecked());
-  logon.IPText(2)->setText(QStringLiteral("0"));
-  logon.IPText(3)->setText(QStringLiteral("7"));
-  EXPECT_TRUE(logon.LogonOption(2)->isChecked());
+  QApplication::sendEvent(logon.addressPart(0), &focus);
+  typeInto(logon.addressPart(0), QStringLiteral("19x2"));
+  EXPECT_EQ("192", fromQt(logon.addressPart(0)->text()));
+  logon.addressPart(0)->deselect();
+  typeInto(logon.addressPart(0), QStringLiteral("1"));
+  EXPECT_EQ("192", fromQt(logon.addressPart(0)->text()));
+  EXPECT_EQ("1", fromQt(logon.addressPart(1)->text()));
+  EXPECT_FALSE(logon.addressOption()->isChecked());
+  logon.addressPart(2)->setText(QStringLiteral("0"));
+  logon.addressPart(3)->setText(QStringLiteral("7"));
+  EXPECT_TRUE(logon.addressOption()->isChecked());
   logon.HostText()->setText(QStringLiteral("quiz.example"));
-  EXPECT_TRUE(logon.LogonOption(1)->isChecked());
-  EXPECT_FALSE(logon.LogonOption(2)->isChecked());
+  EXPECT_TRUE(logon.hostOption()->isChecked());
+  EXPECT_FALSE(logon.addressOption()->isChecked());
   logon.HostText()->clear();
-  EXPECT_FALSE(logon.LogonOption(1)->isChecked());
+  EXPECT_FALSE(logon.hostOption()->isChecked());
 
   // "Connect" with "Via Code" showing and no code does nothing.
-  logon.conTypeClicked(2);
+  logon.chooseSource(SourceFrame::Code);
   logon.CodeText()->clear();
-  logon.conTypeClicked(3);
+  logon.connectClicked();
   EXPECT_EQ(0, logon.LogonTab()->currentIndex());
   // A bad code never connects: the box says so, and nothing is listed.
   logon.CodeText()->setText(QStringLiteral("ZZ"));
   boxes.expect("The Quenza Code ZZ is not valid.\rCheck the code and try again.");
   boxes.expect("Couldn't connect to any questions");
-  logon.conTypeClicked(3);
+  logon.connectClicked();
   EXPECT_FALSE(logon.QFileList()->isEnabled());
   EXPECT_EQ("No published tests could be found there", fromQt(logon.QFileList()->item(0)->text()));
   EXPECT_EQ("Go back to 'Connection' and try an alternative source",
-            fromQt(logon.LabelTest(1)->text()));
+            fromQt(logon.testListLabel()->text()));
 }
 
 TEST_F(ReceiverWindows, TheFolderBrowserListsFoldersAndTests) {
@@ -241,13 +241,13 @@ TEST_F(ReceiverWindows, TheFolderBrowserListsFoldersAndTests) {
   std::filesystem::create_directory(folder.file("empty"));
   ReceiverRun run(modal, "");
   LogonFrm& logon = *run.logon();
-  logon.conTypeClicked(0);
+  logon.chooseSource(SourceFrame::Network);
   logon.FileText()->setText(toQt(folder.path()));
   EXPECT_FALSE(logon.FileList()->isHidden());
   ASSERT_EQ(1, logon.FileList()->count());
   EXPECT_EQ("maths.qis", fromQt(logon.FileList()->item(0)->text()));
   EXPECT_EQ(folder.path(), logon.dirPath());
-  EXPECT_EQ(2, logon.Dir1()->count()); // ".." and "empty"
+  EXPECT_EQ(2, logon.folderList()->count()); // ".." and "empty"
   boxes.expect("This is a list of test files found\rin the currently selected location.\r"
                "Click on 'Connect' to use them.");
   logon.fileListClicked();
@@ -256,30 +256,31 @@ TEST_F(ReceiverWindows, TheFolderBrowserListsFoldersAndTests) {
   EXPECT_EQ(folder.file("empty"), fromQt(logon.FileText()->text()));
   EXPECT_TRUE(logon.FileList()->isHidden());
   EXPECT_EQ("That file location or network path contains no published tests",
-            fromQt(logon.Label(7)->text()));
+            fromQt(logon.folderNote()->text()));
   logon.FileText()->setText(toQt(folder.file("nowhere")));
   EXPECT_EQ("That file location or network path is invalid or cannot be accessed",
-            fromQt(logon.Label(7)->text()));
+            fromQt(logon.folderNote()->text()));
   // Connect lists the folder's tests.
   logon.FileText()->setText(toQt(folder.path()));
-  logon.conTypeClicked(3);
+  logon.connectClicked();
   EXPECT_EQ(1, logon.LogonTab()->currentIndex());
   EXPECT_EQ("Hit 'Update List' to look for tests under path: " + folder.path(),
-            fromQt(logon.LabelTest(0)->text()));
+            fromQt(logon.testHint()->text()));
   EXPECT_EQ("Arithmetic check", fromQt(logon.QFileList()->item(0)->text()));
 }
 
 TEST_F(ReceiverWindows, ProblemsBlockTheLogonAndTheWindowGrowsWithTheStage) {
   ReceiverRun run(modal, "/c i:10.0.0");
   LogonFrm& logon = *run.logon();
-  EXPECT_FALSE(logon.BaseFrame(1)->isHidden());
+  EXPECT_FALSE(logon.problemFrame()->isHidden());
   EXPECT_NE(
       std::string::npos,
-      fromQt(logon.Label(5)->text()).find("ERROR: IP address incorrectly specified (10.0.0)"));
+      fromQt(logon.problemText()->text()).find("ERROR: IP address incorrectly specified (10.0.0)"));
   EXPECT_FALSE(logon.LogonTab()->isEnabled());
-  EXPECT_EQ("Connection pre-set to host at address: 10.0.0.", fromQt(logon.Label(1)->text()));
+  EXPECT_EQ("Connection pre-set to host at address: 10.0.0.",
+            fromQt(logon.presetSourceLabel()->text()));
   for (int i = 0; i < 3; ++i)
-    EXPECT_FALSE(logon.ConType(i)->isEnabled()) << i;
+    EXPECT_FALSE(logon.sourceButton(SourceFrame(i))->isEnabled()) << i;
   logon.finishLoad(); // a blocked logon lists nothing
   logon.DoSize(-300);
   EXPECT_EQ(430, logon.height());
@@ -293,15 +294,15 @@ TEST_F(ReceiverWindows, ATestFileOnTheCommandLineGoesStraightToTheNamePage) {
   ReceiverRun run(modal, path);
   LogonFrm& logon = *run.logon();
   EXPECT_EQ(2, logon.LogonTab()->currentIndex());
-  EXPECT_EQ("File specified: " + path, fromQt(logon.Label(3)->text()));
-  EXPECT_FALSE(logon.LogonFrame(6)->isHidden());
-  EXPECT_TRUE(logon.LogonFrame(3)->isHidden());
+  EXPECT_EQ("File specified: " + path, fromQt(logon.presetTestLabel()->text()));
+  EXPECT_FALSE(logon.presetTestFrame()->isHidden());
+  EXPECT_TRUE(logon.testFrame()->isHidden());
   EXPECT_EQ("Connection settings defined by specified file: " + path,
-            fromQt(logon.Label(1)->text()));
+            fromQt(logon.presetSourceLabel()->text()));
   ASSERT_TRUE(CurrentQFile());
   EXPECT_EQ("Arithmetic check", CurrentQFile()->HName());
   logon.NameText()->setText(QStringLiteral("Bo Li"));
-  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_TRUE(logon.beginButton()->isEnabled());
 }
 
 TEST_F(ReceiverWindows, ChoosingAServerTestSaysItCannotBeTakenYet) {
@@ -335,12 +336,12 @@ TEST_F(ReceiverWindows, BeginWaitsForTheAnswerFileWithTheTabsHidden) {
     if (!held || !logon->LogonTab()->isHidden())
       return;
     tabsHidden = true;
-    beginUsable = logon->LogonCommand(0)->isEnabled();
-    logon->LogonCommand(0)->click(); // a second Begin meanwhile does nothing
+    beginUsable = logon->beginButton()->isEnabled();
+    logon->beginButton()->click(); // a second Begin meanwhile does nothing
     held.reset();
   });
   acceptTakeTest();
-  logon->LogonCommand(0)->click();
+  logon->beginButton()->click();
   EXPECT_TRUE(tabsHidden);
   EXPECT_FALSE(beginUsable);
   const auto content = test::readAnswers(answers);
@@ -356,13 +357,13 @@ TEST_F(ReceiverWindows, CancelInTheTakeTestDialogStaysOnTheNamePage) {
   chooseTest(logon);
   modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
     auto& dialog = static_cast<TakeTest&>(d);
-    EXPECT_TRUE(dialog.Command(1)->isDefault());
+    EXPECT_TRUE(dialog.cancelButton()->isDefault());
     d.reject(); // Escape
     return 0;
   });
-  logon.LogonCommand(0)->click();
+  logon.beginButton()->click();
   EXPECT_EQ(2, logon.LogonTab()->currentIndex());
-  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+  EXPECT_TRUE(logon.beginButton()->isEnabled());
   EXPECT_FALSE(std::filesystem::exists(folder.file("maths.ans")));
   EXPECT_FALSE(run.panel()->flow().started());
 }
@@ -375,22 +376,22 @@ TEST_F(ReceiverWindows, ThePanelsPicturesSayWhatTheyDo) {
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
   chooseTest(*run.logon());
   acceptTakeTest();
-  run.logon()->LogonCommand(0)->click();
+  run.logon()->beginButton()->click();
   QControlFrm& panel = *run.panel();
   const char* names[6] = {"Back", "Bookmark", "Forward", "End test", "Calculator", "Notepad"};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(names[i], fromQt(panel.Image1(i)->accessibleName())) << i;
-    EXPECT_FALSE(panel.Image1(i)->isHidden()) << i;
-    EXPECT_EQ(QSize(20, 24), panel.Image1(i)->pixmap().size()) << i;
+    EXPECT_EQ(names[i], fromQt(panel.navButton(NavButton(i))->accessibleName())) << i;
+    EXPECT_FALSE(panel.navButton(NavButton(i))->isHidden()) << i;
+    EXPECT_EQ(QSize(20, 24), panel.navButton(NavButton(i))->pixmap().size()) << i;
   }
-  EXPECT_EQ("Results", fromQt(panel.Image3()->accessibleName()));
+  EXPECT_EQ("Results", fromQt(panel.resultsButton()->accessibleName()));
   EXPECT_EQ("Map of the test", fromQt(panel.QGrid()->accessibleName()));
-  EXPECT_EQ(720 / 15, panel.Image1(2)->x()); // Forward beside Bookmark
+  EXPECT_EQ(720 / 15, panel.forwardButton()->x()); // Forward beside Bookmark
   EXPECT_EQ(QSize(17, 25), clockGlyph(35).size());
   EXPECT_TRUE(mapMarkPicture(MapMark::None).isNull());
 
   // A press shows the pressed picture; the release clicks.
-  QLabel* forward = panel.Image1(2);
+  QLabel* forward = panel.forwardButton();
   run.choose("Paris");
   mouse(forward, QEvent::MouseButtonPress, QPoint(5, 5));
   EXPECT_EQ(2, panel.PressedButton());
@@ -404,7 +405,7 @@ TEST_F(ReceiverWindows, ThePanelsPicturesSayWhatTheyDo) {
   EXPECT_EQ(2, panel.flow().CurrentNode());
   // Bookmarking marks the map when the screen is left.
   panel.clickButton(1);
-  EXPECT_EQ(buttonPicture(9).toImage(), panel.Image1(1)->pixmap().toImage());
+  EXPECT_EQ(buttonPicture(9).toImage(), panel.bookmarkButton()->pixmap().toImage());
   panel.clickMap(0);
   EXPECT_EQ(1, panel.flow().CurrentNode());
   EXPECT_EQ(int(MapMark::SkippedBookmarked) + 100,
@@ -418,7 +419,7 @@ TEST_F(ReceiverWindows, ClosingDuringATestSavesTheShownAnswer) {
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
   chooseTest(*run.logon());
   acceptTakeTest();
-  run.logon()->LogonCommand(0)->click();
+  run.logon()->beginButton()->click();
   run.choose("Paris");
   boxes.expect("There is a test currently loaded.\r\nAre you sure you want to exit?", Answer::Yes);
   EXPECT_TRUE(run.stage()->close());
@@ -479,22 +480,22 @@ TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
     writeSetting("Startup", "AnalysisPort", std::to_string(peer.port()));
     FinalFrm window;
     window.ShowPerformance(*set, 2, {}, "Bo Li");
-    EXPECT_EQ("You achieved a score of 0 out of 8", fromQt(window.Label(0)->text()));
-    ASSERT_TRUE(window.Command(0)->isEnabled());
+    EXPECT_EQ("You achieved a score of 0 out of 8", fromQt(window.scoreLabel()->text()));
+    ASSERT_TRUE(window.submitButton()->isEnabled());
     window.submit();
-    EXPECT_FALSE(window.Command(0)->isEnabled()) << c.reply;
-    EXPECT_FALSE(window.Command(5)->isEnabled());
-    EXPECT_FALSE(window.Frame(1)->isHidden());
-    EXPECT_NE(-1, window.Text1()->toPlainText().indexOf(QStringLiteral("Well done.")));
-    EXPECT_EQ(c.address.empty(), window.Command(3)->isHidden()) << c.reply;
+    EXPECT_FALSE(window.submitButton()->isEnabled()) << c.reply;
+    EXPECT_FALSE(window.okButton()->isEnabled());
+    EXPECT_FALSE(window.analysisFrame()->isHidden());
+    EXPECT_NE(-1, window.analysisText()->toPlainText().indexOf(QStringLiteral("Well done.")));
+    EXPECT_EQ(c.address.empty(), window.webPageButton()->isHidden()) << c.reply;
     opened.clear();
     window.openWebPage();
     EXPECT_EQ(c.address, opened);
     window.copy();
-    EXPECT_EQ(window.Text1()->toPlainText(), QApplication::clipboard()->text());
+    EXPECT_EQ(window.analysisText()->toPlainText(), QApplication::clipboard()->text());
     window.reject(); // Escape: the lower OK is not usable now
     EXPECT_FALSE(window.closedByOk());
-    window.Command(4)->click();
+    window.analysisOkButton()->click();
     EXPECT_TRUE(window.closedByOk());
   }
   FinalFrm::setWebPageOpener(previous);
@@ -510,7 +511,7 @@ TEST_F(ReceiverWindows, SubmitIsUnavailableWithoutAHighestScoreAndLostAnswersAre
   FinalFrm window;
   boxes.answerAllWith(Answer::Ok);
   window.ShowPerformance(*set, 0, {{2, "Boiling water"}}, "Bo Li");
-  EXPECT_FALSE(window.Command(0)->isEnabled());
+  EXPECT_FALSE(window.submitButton()->isEnabled());
   EXPECT_FALSE(window.UnsavedLabel()->isHidden());
   EXPECT_NE(-1, window.UnsavedLabel()->text().indexOf(QStringLiteral("Question 2: Boiling water")));
 }

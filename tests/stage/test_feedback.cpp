@@ -44,11 +44,11 @@ TEST_F(Feedback, ShowsTheTextFortyPixelsRightOfThePointCentredOnIt) {
   EXPECT_TRUE(frm->windowFlags() & Qt::Tool);
   EXPECT_EQ("Right: Paris.", frm->Feedback()->text());
   EXPECT_EQ(Qt::PlainText, frm->Feedback()->textFormat());
-  EXPECT_EQ("Your next click will remove this feedback", frm->Label1()->text());
+  EXPECT_EQ("Your next click will remove this feedback", frm->dismissNote()->text());
   EXPECT_EQ(140, frm->x());
   EXPECT_EQ(300 - frm->height() / 2, frm->y());
-  EXPECT_GT(frm->Label1()->y(), frm->Feedback()->geometry().bottom());
-  EXPECT_LE(frm->Label1()->geometry().bottom(), frm->height());
+  EXPECT_GT(frm->dismissNote()->y(), frm->Feedback()->geometry().bottom());
+  EXPECT_LE(frm->dismissNote()->geometry().bottom(), frm->height());
 }
 
 TEST_F(Feedback, ALongTextGrowsTheWindowByTheLabelsGrowth) {
@@ -56,7 +56,7 @@ TEST_F(Feedback, ALongTextGrowsTheWindowByTheLabelsGrowth) {
   frm.Say("Short.", 0, 3000);
   const int height = frm.height();
   const int label = frm.Feedback()->height();
-  const int note = frm.Label1()->y();
+  const int note = frm.dismissNote()->y();
   const std::string longText(12, ' ');
   frm.Say("This feedback is long enough to wrap over several lines of the pop-up, so the "
           "window has to grow to hold it all & keep its note below.",
@@ -64,8 +64,8 @@ TEST_F(Feedback, ALongTextGrowsTheWindowByTheLabelsGrowth) {
   const int growth = frm.Feedback()->height() - label;
   EXPECT_GT(growth, 0);
   EXPECT_EQ(height + growth, frm.height());
-  EXPECT_EQ(note + growth, frm.Label1()->y());
-  EXPECT_GT(frm.Label1()->y(), frm.Feedback()->geometry().bottom());
+  EXPECT_EQ(note + growth, frm.dismissNote()->y());
+  EXPECT_GT(frm.dismissNote()->y(), frm.Feedback()->geometry().bottom());
   EXPECT_NE(std::string::npos, frm.Feedback()->text().toStdString().find("all & keep"));
   frm.Say("Short.", 0, 3000);
   EXPECT_EQ(height, frm.height()); // and shrinks back
@@ -96,7 +96,7 @@ TEST_F(Feedback, ThePopUpStaysOnTheScreenVertically) {
 
 TEST_F(Feedback, AClickOnThePopUpClosesIt) {
   FeedbackFrm::present("Shown", 0, 3000);
-  press(*FeedbackFrm::loaded()->Label1());
+  press(*FeedbackFrm::loaded()->dismissNote());
   EXPECT_EQ(nullptr, FeedbackFrm::loaded());
 }
 

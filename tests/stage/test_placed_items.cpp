@@ -82,7 +82,7 @@ TEST_F(PlacedItems, AShapeABlankSlotAndATextDrawTwoItemsTheTextInFront) {
   EXPECT_EQ(12, text->font().pointSizeF());
   EXPECT_GT(stackPosition(*text), stackPosition(*shape));
   // The screen's own controls come on top of the placed items.
-  EXPECT_GT(stackPosition(*static_cast<NMULTIFrm&>(form()).AnOption()(1)), stackPosition(*text));
+  EXPECT_GT(stackPosition(*static_cast<NMULTIFrm&>(form()).choiceText(1)), stackPosition(*text));
   EXPECT_EQ(stage.clientArea(), form().parentWidget());
   EXPECT_EQ(screen.get(), stage.NParent);
 }

@@ -108,9 +108,10 @@ TEST_F(Stage, ThreeResizesWithinTheDebounceFitTheStageOnce) {
   stage.resize(800, 600);
   stage.unsizeTick();
   stage.resize(900, 650);
-  EXPECT_EQ("WAIT", stage.unsizeTag());
+  EXPECT_EQ(QShowFrm::ResizeDebounce::Wait, stage.resizeDebounce());
   EXPECT_TRUE(stage.Unsize().isActive());
   stage.unsizeTick();
+  EXPECT_EQ(QShowFrm::ResizeDebounce::Go, stage.resizeDebounce());
   EXPECT_EQ(0, fits);
   stage.unsizeTick();
   EXPECT_EQ(1, fits);
@@ -177,8 +178,8 @@ TEST_F(Stage, AScreenFromAPublishedTestShowsOnTheStage) {
   EXPECT_EQ(set->Nodes.Item(1).get(), stage.NParent);
   EXPECT_EQ(QPoint(0, 0), form->pos());
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ("Which city is the capital of France?", form->AQuestion()(0)->text());
-  EXPECT_EQ("Paris", form->AnOption()(2)->text());
+  EXPECT_EQ("Which city is the capital of France?", form->questionLabel()->text());
+  EXPECT_EQ("Paris", form->choiceText(2)->text());
   EXPECT_EQ("Geography", form->ALabel()(2)->text());
   // The screen area lies behind the strip and the panel.
   const QObjectList order = stage.clientArea()->children();
@@ -192,7 +193,7 @@ TEST_F(Stage, AScreenFromAPublishedTestShowsOnTheStage) {
   ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(2), true));
   EXPECT_EQ(form, stage.Child.data());
   EXPECT_EQ("Science", form->ALabel()(2)->text());
-  EXPECT_TRUE(form->AnOption()(4)->isHidden());
+  EXPECT_TRUE(form->choiceText(4)->isHidden());
 }
 
 TEST_F(Stage, TheTestFlowsStepsShowAScreenInTheSameOrder) {
@@ -226,13 +227,13 @@ TEST_F(Stage, AnAnswerClickTellsThePanelAndFeedbackPopsUpBesideTheButton) {
   set->setFeedbackEach(true);
   ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
   auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
-  emit form->AnOption()(2)->clicked();
+  emit form->choiceText(2)->clicked();
   EXPECT_EQ("2", stage.NParent->Answer());
   EXPECT_EQ(std::vector<std::string>{"ShowTries"}, player->calls);
   FeedbackFrm* popup = FeedbackFrm::loaded();
   ASSERT_TRUE(popup);
   EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->Feedback()->text());
-  const QPoint button = form->AButton()(2)->mapToGlobal(QPoint(0, 0));
+  const QPoint button = form->choiceButton(2)->mapToGlobal(QPoint(0, 0));
   EXPECT_EQ(button.x() + 40, popup->x());
 }
 
@@ -251,7 +252,7 @@ TEST_F(Stage, ReviewFeedbackPopsUpBesideTheChosenButtonWhereTheScreenIsShown) {
   FeedbackFrm* popup = FeedbackFrm::loaded();
   ASSERT_TRUE(popup);
   EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->Feedback()->text());
-  const QPoint button = form->AButton()(2)->mapToGlobal(QPoint(0, 0));
+  const QPoint button = form->choiceButton(2)->mapToGlobal(QPoint(0, 0));
   QScreen* monitor = QGuiApplication::primaryScreen();
   ASSERT_TRUE(monitor);
   const QRect area = monitor->geometry();
@@ -281,7 +282,7 @@ TEST_F(Stage, ClosingDuringATestSavesTheUnsavedAnswerFirstThenTakesEverythingDow
   const QFileRef set = loadTest();
   ASSERT_TRUE(stage->showScreen(*set->Nodes.Item(2), true));
   auto* form = static_cast<NMULTIFrm*>(stage->Child.data());
-  emit form->AButton()(2)->clicked();
+  emit form->choiceButton(2)->clicked();
   ASSERT_FALSE(stage->NParent->AnswerSaved());
   const auto saved = player->saved;
   const QPointer<QWidget> panel(player);
@@ -306,7 +307,7 @@ TEST_F(Stage, ThePanelCanRefuseTheClosingOrAFailedSaveCanKeepTheProgramOpen) {
   stage.show();
   const QFileRef set = loadTest();
   ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
-  emit static_cast<NMULTIFrm*>(stage.Child.data())->AButton()(1)->clicked();
+  emit static_cast<NMULTIFrm*>(stage.Child.data())->choiceButton(1)->clicked();
   player->calls.clear();
 
   player->mayLeave = false;
@@ -354,18 +355,18 @@ TEST_F(Stage, TheDesignerModesLayTheScreenOutAgain) {
   const QFileRef set = loadTest();
   ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), false));
   auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
-  EXPECT_TRUE(form->ARegion()(0)->isVisibleTo(form));
+  EXPECT_TRUE(form->regionBox()->isVisibleTo(form));
   EXPECT_EQ("SHEP", std::string(form->APlaceholder()(1)->text().toStdString().substr(0, 4)));
 
   stage.chooseNodeMode(QShowFrm::NodeMode::Marking);
   EXPECT_TRUE(form->editingPanel()->isVisibleTo(form));
-  EXPECT_FALSE(form->ARegion()(0)->isVisibleTo(form));
+  EXPECT_FALSE(form->regionBox()->isVisibleTo(form));
   EXPECT_FALSE(stage.itemsMenu()->isEnabled());
   EXPECT_TRUE(stage.modeAction(QShowFrm::NodeMode::Marking)->isChecked());
 
   stage.chooseNodeMode(QShowFrm::NodeMode::TryOut);
   EXPECT_FALSE(form->editingPanel()->isVisibleTo(form));
-  EXPECT_TRUE(form->AnOption()(1)->isVisibleTo(form));
+  EXPECT_TRUE(form->choiceText(1)->isVisibleTo(form));
   EXPECT_FALSE(form->APlaceholder()(1)->isVisibleTo(form));
   EXPECT_TRUE(form->ALabel()(2)->isVisibleTo(form));
 
@@ -380,21 +381,21 @@ TEST_F(Stage, TheDesignerModesLayTheScreenOutAgain) {
             how);
   EXPECT_TRUE(form->APlaceholder()(before + 1)->isVisibleTo(form));
 
-  // The instance menu acts on the item whose number is in the stage's tag.
-  stage.Tag = "1";
+  // The instance menu acts on the item whose number the stage keeps.
+  stage.instanceItem = 1;
   stage.bringToFront();
   EXPECT_TRUE(stage.NParent->Instances()->isBlank(1));
   EXPECT_EQ("SHEP", stage.NParent->Instances()->What(before + 2));
   EXPECT_FALSE(form->APlaceholder()(1)->isVisibleTo(form));
   EXPECT_TRUE(form->APlaceholder()(before + 2)->isVisibleTo(form));
-  stage.Tag = "2";
+  stage.instanceItem = 2;
   boxes.expect("Only resources can have default sizes.");
   stage.defaultSize();
   boxes.expect("Duplication not yet supported");
   stage.duplicateInstance();
   stage.deleteInstance();
   EXPECT_TRUE(stage.NParent->Instances()->isBlank(2));
-  stage.Tag = "0"; // the template stands for no item
+  stage.instanceItem = 0; // the template stands for no item
   stage.bringToFront();
   stage.deleteInstance();
 }

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     const int choice = std::atoi(argv[4]);
     QTimer::singleShot(500, stage, [stage, choice] {
       if (auto* form = dynamic_cast<qz::NMULTIFrm*>(stage->Child.data()))
-        emit form->AButton()(choice)->clicked();
+        emit form->choiceButton(choice)->clicked();
     });
   }
   const int code = QApplication::exec();
