@@ -6,7 +6,7 @@
 namespace qz {
 
 // The player panel's clock: six digit images and two colons, each
-// showing a cell of the clock glyph strip (PictureClip4). Cells 0-9 are the
+// showing a cell of the clock glyph strip the panel draws (PanelPictures). Cells 0-9 are the
 // digits and 10 the colon in the normal colour; 12-22 the same in the warning
 // colour; 24-34 in the last-minutes colour; 35 the blank of a time that is up.
 struct ClockFace {

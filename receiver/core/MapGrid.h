@@ -6,7 +6,7 @@
 namespace qz {
 
 // The mark in column 2 of a screen's row on the map of the test: a cell of the
-// map-mark strip (PictureClip3), or no picture.
+// map-mark strip the panel draws (PanelPictures), or no picture.
 enum class MapMark {
   None = -1,              // not yet visited, or left with an answer that counts in no score
   AnsweredBookmarked = 0, // answered and bookmarked
