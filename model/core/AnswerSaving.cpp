@@ -44,6 +44,12 @@ Error asError(const std::exception& e) {
 
 std::string number(const Error& e) { return std::to_string(e.number()); }
 
+// Where a learner whose answer location fails is offered to keep answers.
+std::string learnerHomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : "";
+}
+
 // Waits, on the monotonic clock, until more whole seconds than backoff have
 // passed; window, socket and timer events run meanwhile.
 void waitBackoff(std::int64_t backoffSeconds) {
@@ -171,12 +177,11 @@ bool FileSave::afterFailedOpen(const Error& error) {
     resetRetries();
     return true;
   }
-  // The learner's home folder stands where a floppy disk once did.
-  const char* home = std::getenv("HOME");
-  askForLocation(std::string(home && *home ? home : "") + "/" + answerFileName(path_),
+  const std::string home = learnerHomeFolder();
+  askForLocation(home + "/" + answerFileName(path_),
                  "There was an error (" + number(error) + ", " + error.description() +
                      ") accessing the answer location " + path_ +
-                     ". You could try saving your answers to floppy disk.");
+                     ". You could try saving your answers in your home folder " + home + ".");
   return true;
 }
 

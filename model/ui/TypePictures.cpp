@@ -31,8 +31,8 @@ private:
       return nullptr;
     auto& picture = cache[{index, small}];
     if (!picture) {
-      const QPixmap pixmap = small ? smallPictOf(table[std::size_t(index)])
-                                   : pictOf(table[std::size_t(index)]);
+      const QPixmap pixmap =
+          small ? smallPictOf(table[std::size_t(index)]) : pictOf(table[std::size_t(index)]);
       if (!pixmap.isNull())
         picture = std::make_shared<ImagePicture>(pixmap.toImage());
     }

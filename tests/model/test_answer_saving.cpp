@@ -279,8 +279,8 @@ TEST_F(AnswerSaving, NoAfterTheRetriesGivesUpWithoutWriting) {
   EXPECT_EQ(before, bytes());
 }
 
-// A logon that cannot reach the file offers Retry, then another place (the
-// learner's home folder, where a floppy disk was once proposed).
+// A logon that cannot reach the file offers Retry, then another place: the
+// learner's home folder, which the reason names.
 TEST_F(AnswerSaving, ALogonThatCannotReachTheFileOffersAnotherPlace) {
   auto maths = test();
   startup().NetRetries = 3;
@@ -302,9 +302,12 @@ TEST_F(AnswerSaving, ALogonThatCannotReachTheFileOffersAnotherPlace) {
   ASSERT_EQ(1u, chooser.asked().size());
   const char* home = std::getenv("HOME");
   EXPECT_EQ(std::string(home ? home : "") + "/maths.ans", chooser.asked()[0].path);
+  // The reason names the folder the dialog offers.
   EXPECT_EQ("There was an error (70, Permission denied) accessing the answer location " + path +
-                ". You could try saving your answers to floppy disk.",
+                ". You could try saving your answers in your home folder " +
+                std::string(home ? home : "") + ".",
             chooser.asked()[0].reason);
+  EXPECT_EQ(std::string::npos, chooser.asked()[0].reason.find("floppy"));
   EXPECT_EQ(elsewhere, maths->answerState().answerPathOverride);
   EXPECT_EQ(headerBytes("A     ") + recordBytes(1, 0, 0, kAnn, clock.now().toDateNumber()),
             readFileBytes(elsewhere));
