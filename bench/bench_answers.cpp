@@ -1,4 +1,4 @@
-// Appending 100,000 answer records through SaveAnswer into a local answer
+// Appending 100,000 answer records through an answer store into a local answer
 // file, beside the same number of raw cycles on a plain file: open, lock the
 // whole file, append the record's bytes, close (which unlocks), as every save
 // into a shared answer file must. Two more lines for comparison: the raw
@@ -10,10 +10,11 @@
 // place); by default beside the program, else the home folder, else /var/tmp.
 
 #include "model/core/AnswerFile.h"
+#include "model/core/AnswerFileSave.h"
 #include "model/core/AnswerPath.h"
+#include "model/core/AnswerStore.h"
 #include "model/core/QFile.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Messages.h"
 #include "platform/core/Role.h"
 
 #include "bench/RatioReporter.h"
@@ -37,19 +38,6 @@ namespace {
 
 constexpr int kRecords = 100000;
 const std::string kAnswer = "2";
-
-// Keeps the last box a save showed, so that a failed save can say why.
-class Quiet final : public qz::MessageService {
-public:
-  qz::Answer show(const qz::MessageRequest& request) override {
-    ++shown;
-    last = request.text;
-    return qz::Answer::No;
-  }
-  std::optional<std::string> input(const qz::InputRequest&) override { return std::nullopt; }
-  int shown = 0;
-  std::string last;
-};
 
 std::string gBase;
 
@@ -78,32 +66,37 @@ std::string freshFolder(const std::string& name) {
   return folder.string();
 }
 
+// The message of a failed save: why the answer was not stored.
+std::string why(const qz::Outcome& outcome) {
+  return outcome.problems.empty() ? std::string("no reason given")
+                                  : outcome.problems.front().message.text;
+}
+
 void SaveAnswerLocal(benchmark::State& state) {
   qz::setRole(qz::Role::Receiver);
-  Quiet quiet;
-  qz::setMessageService(&quiet);
   const std::string folder = freshFolder("save");
   qz::QFile test;
   test.setHName("Benchmark test");
   test.setFileName(folder + "/bench.qis");
-  if (!test.SaveAnswer(0, 0, std::string(32, 'L') + "Learner") || quiet.shown != 0) {
+  // Nobody is asked: a save that cannot store says why instead.
+  qz::AnswerFileTransport file(test, qz::unattendedAnswerQuestions());
+  qz::AnswerStore attempt(test, file);
+  if (const qz::Outcome logon = attempt.save(0, 0, std::string(32, 'L') + "Learner"); !logon) {
     // The loop below does not run once the benchmark is skipped.
-    state.SkipWithError(("the logon was not saved: " + quiet.last).c_str());
+    state.SkipWithError(("the logon was not saved: " + why(logon)).c_str());
   }
   std::int16_t question = 0;
   for (auto _ : state) {
     question = std::int16_t(question % 50 + 1);
-    if (!test.SaveAnswer(question, 5, kAnswer)) {
-      state.SkipWithError(("an answer was not saved: " + quiet.last).c_str());
+    if (const qz::Outcome saved = attempt.save(question, 5, kAnswer); !saved) {
+      state.SkipWithError(("an answer was not saved: " + why(saved)).c_str());
       break;
     }
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["boxes"] = quiet.shown;
   std::error_code ec;
   const auto size = std::filesystem::file_size(folder + "/bench.ans", ec);
   state.counters["file_MB"] = ec ? 0.0 : double(size) / (1024.0 * 1024.0);
-  qz::setMessageService(nullptr);
   std::filesystem::remove_all(folder);
 }
 

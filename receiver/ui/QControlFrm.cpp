@@ -251,13 +251,9 @@ QControlFrm::~QControlFrm() {
 QControlFrm* QControlFrm::loaded() { return gLoaded.data(); }
 
 AnswerSaver QControlFrm::answerSaver() {
-  return [this](std::int16_t question, std::int16_t mark, const std::string& text) {
-    const QFileRef test = CurrentQFile();
-    if (!test)
-      return false;
-    return test->FileName() == "IP" ? test->SaveAnswer(question, mark, text, rx_)
-                                    : test->SaveAnswer(question, mark, text);
-  };
+  if (!saver_)
+    saver_ = learnerAnswerSaver(&CurrentQFile, rx_);
+  return saver_;
 }
 
 // --- the stage's questions

@@ -66,7 +66,8 @@ public:
   // Begin gives the name its colour (0x00BBGGRR or a system colour), kept in its Tag.
   void setWhoColour(std::uint32_t colour);
   // Stores an answer of the current test: over RxSocket for a test from a
-  // question server, into its answer file otherwise.
+  // question server, into its answer file otherwise. Every copy shares one
+  // store per test, so the logon and the run use the same attempt slot.
   AnswerSaver answerSaver();
 
   TestFlow& flow() { return *flow_; }
@@ -121,6 +122,7 @@ private:
 
   QShowFrm& stage_;
   TcpSocket rx_;
+  AnswerSaver saver_;
   TcpSocket message_;
   AdminMessages adminMessages_;
   HelperProgram calculator_;

@@ -1,8 +1,8 @@
 // Sending answers to a question server: the PUT ANSWER request and its reply.
 #include "AnswerTesting.h"
-#include "model/core/AnswerSaving.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
+#include "net/core/ServerProtocol.h"
 #include "platform/core/Role.h"
 #include "platform/ui/TcpSocket.h"
 #include "shell/core/Startup.h"
@@ -28,7 +28,6 @@ protected:
   void SetUp() override {
     resetStartup();
     setRole(Role::Receiver);
-    maths = publishedTest("IP");
   }
   void TearDown() override {
     resetStartup();
@@ -38,7 +37,7 @@ protected:
                       const std::string& text) const {
     return "PUT ANSWER " + maths->jUIDs() + numbers + time + text;
   }
-  std::unique_ptr<QFile> maths;
+  Attempt maths{publishedTest("IP")};
 };
 
 TEST(PutAnswerRequest, NumbersRightAlignedInFiveCharacters) {
@@ -69,9 +68,9 @@ TEST_F(RemoteSaving, TheRequestAndTheSlotTheServerGives) {
   socket.setRemotePort(server.port());
   ScriptedMessages boxes;
   const LocalTime before = clock().now();
-  EXPECT_TRUE(maths->SaveAnswer(0, 0, text, socket));
+  EXPECT_TRUE(maths.save(0, 0, text, socket));
   const LocalTime after = clock().now();
-  EXPECT_EQ(7, maths->answerState().attemptSlot);
+  EXPECT_EQ(7, maths.state().attemptSlot);
   EXPECT_FALSE(socket.Connected());
   const std::string received = server.received();
   ASSERT_EQ(size, received.size());
@@ -89,14 +88,14 @@ TEST_F(RemoteSaving, TheRequestAndTheSlotTheServerGives) {
 TEST_F(RemoteSaving, LaterAnswersKeepTheSlotAndSendItExactly) {
   FakeClock clock(kSaveTime);
   FakeSocket socket;
-  maths->answerState().attemptSlot = 7;
+  maths.state().attemptSlot = 7;
   socket.arrive(messageFrame("00003")); // another slot in the reply changes nothing
   ScriptedMessages boxes;
-  EXPECT_TRUE(maths->SaveAnswer(3, -5, "2", socket));
+  EXPECT_TRUE(maths.save(3, -5, "2", socket));
   EXPECT_EQ(request("    7    3   -5", "092653", "2"), socket.written());
   EXPECT_EQ(1, socket.writeCalls());
   EXPECT_EQ(1, socket.disconnectCalls());
-  EXPECT_EQ(7, maths->answerState().attemptSlot);
+  EXPECT_EQ(7, maths.state().attemptSlot);
 }
 
 TEST_F(RemoteSaving, AnyReplyButFiveDigitsIsAFailure) {
@@ -106,9 +105,9 @@ TEST_F(RemoteSaving, AnyReplyButFiveDigitsIsAFailure) {
     socket.arrive(messageFrame(reply));
     ScriptedMessages boxes;
     boxes.expect("There was a problem saving your answer. The server said:\r" + reply);
-    EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+    EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
-    EXPECT_EQ(0, maths->answerState().attemptSlot);
+    EXPECT_EQ(0, maths.state().attemptSlot);
   }
 }
 
@@ -133,11 +132,11 @@ TEST_F(RemoteSaving, WhatDoesNotFitIsNeverSent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
     FakeSocket socket;
-    maths->answerState().attemptSlot = std::int16_t(c.slot);
+    maths.state().attemptSlot = std::int16_t(c.slot);
     ScriptedMessages boxes;
     boxes.expect(c.box);
-    EXPECT_FALSE(maths->SaveAnswer(std::int16_t(c.question), std::int16_t(c.mark),
-                                   std::string(c.size, 'x'), socket));
+    EXPECT_FALSE(maths.save(std::int16_t(c.question), std::int16_t(c.mark),
+                            std::string(c.size, 'x'), socket));
     EXPECT_EQ("", socket.written());
     EXPECT_EQ(0, socket.connectCalls());
   }
@@ -152,7 +151,7 @@ TEST_F(RemoteSaving, TransportFailures) {
     socket.setLastError(sockerr::WouldBlock);
     ScriptedMessages boxes;
     boxes.expect(failed + SocketErrorText(sockerr::WouldBlock) + ").");
-    EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+    EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ(1, socket.writeCalls());
   }
   {
@@ -161,7 +160,7 @@ TEST_F(RemoteSaving, TransportFailures) {
     FakeClock clock;
     ScriptedMessages boxes;
     boxes.answerAllWith(Answer::No);
-    EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+    EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ(0u, boxes.last().text.find(failed));
   }
   {
@@ -172,7 +171,7 @@ TEST_F(RemoteSaving, TransportFailures) {
     ScriptedMessages boxes;
     boxes.answer(Answer::Ok); // IPConnect's own "Unable to connect"
     boxes.expect(failed + SocketErrorText(sockerr::ConnectionRefused) + ").");
-    EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+    EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ("", socket.written());
   }
 }
@@ -182,7 +181,7 @@ TEST_F(RemoteSaving, AnUnexpectedFailureIsTold) {
   socket.raiseOnWrite(0, Error(err::DeviceIO, "Device I/O error"));
   ScriptedMessages boxes;
   boxes.expect("Trouble sending answers (57)\rDevice I/O error");
-  EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+  EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
 }
 
 TEST_F(RemoteSaving, DontAnswerSendsNothing) {
@@ -190,7 +189,7 @@ TEST_F(RemoteSaving, DontAnswerSendsNothing) {
   maths->setDontAnswer(true);
   ScriptedMessages boxes;
   boxes.expect("SaveAnswer accessed in error");
-  EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+  EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
   EXPECT_EQ("", socket.written());
 }
 

@@ -1,4 +1,5 @@
 // The Qt socket on the loopback address, with the transport on top.
+#include "AsTheLearner.h"
 #include "net/core/MdlCode.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
@@ -41,7 +42,7 @@ struct Connection {
     listener.onAccept = [this](std::int64_t id) { EXPECT_EQ(0, served.Accept(id)); };
     client.setHostAddress("127.0.0.1");
     client.setRemotePort(listener.LocalPort());
-    ASSERT_TRUE(IPConnect(client));
+    ASSERT_TRUE(tell(IPConnect(client, learnerWaits())));
     ASSERT_TRUE(serviceUntil([this] { return served.Connected(); }));
   }
 };
@@ -49,14 +50,14 @@ struct Connection {
 std::optional<std::string> readFrame(Socket& socket) {
   setRole(Role::Receiver);
   std::string text;
-  if (!IPRead(socket, text))
+  if (!tell(IPRead(socket, text, learnerWaits())))
     return std::nullopt;
   return text;
 }
 
 bool writeFrame(Socket& socket, const std::string& text) {
   setRole(Role::Publish);
-  return IPWrite(socket, text);
+  return tell(IPWrite(socket, text, learnerWaits()));
 }
 
 class TcpSocketTest : public ::testing::Test {
@@ -154,7 +155,7 @@ TEST_F(TcpSocketTest, AListeningSocketCanAcceptOnItself) {
   TcpSocket client;
   client.setHostAddress("127.0.0.1");
   client.setRemotePort(listener.LocalPort());
-  ASSERT_TRUE(IPConnect(client));
+  ASSERT_TRUE(tell(IPConnect(client, learnerWaits())));
   ASSERT_TRUE(serviceUntil([&] { return listener.Connected(); }));
   EXPECT_FALSE(listener.Listening());
   EXPECT_EQ(5, client.Write("hello", 5));
@@ -175,7 +176,7 @@ TEST_F(TcpSocketTest, EveryNewConnectionStartsWithAnEmptyReceiveBuffer) {
   ASSERT_FALSE(c.client.receiveBuffer().data.empty());
   EXPECT_EQ(0, c.client.Disconnect());
   c.listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, c.served.Accept(id)); };
-  ASSERT_TRUE(IPConnect(c.client));
+  ASSERT_TRUE(tell(IPConnect(c.client, learnerWaits())));
   EXPECT_TRUE(c.client.receiveBuffer().data.empty());
   ASSERT_TRUE(serviceUntil([&] { return c.served.Connected(); }));
   ASSERT_TRUE(writeFrame(c.served, "fresh"));
@@ -205,7 +206,7 @@ TEST_F(TcpSocketTest, ConnectsByHostName) {
   client.setHostName("localhost");
   EXPECT_EQ("", client.HostAddress());
   client.setRemotePort(listener.LocalPort());
-  ASSERT_TRUE(IPConnect(client));
+  ASSERT_TRUE(tell(IPConnect(client, learnerWaits())));
   EXPECT_EQ("127.0.0.1", client.HostAddress());
   client.setHostName("127.0.0.1");
   EXPECT_EQ("127.0.0.1", client.HostAddress());
