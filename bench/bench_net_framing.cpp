@@ -2,7 +2,7 @@
 // loopback connection, beside the same bytes sent unframed and read raw.
 #include "net/core/MdlIP.h"
 #include "platform/core/Role.h"
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

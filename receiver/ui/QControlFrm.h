@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 #include "receiver/core/AdminMessages.h"
 #include "receiver/core/AnswerSaver.h"
 #include "receiver/core/HelperProgram.h"

@@ -1,6 +1,6 @@
 qz_test(model.answer_file SOURCES test_answer_file.cpp DEPS qz_model_core qz_testsupport_model)
 qz_test(model.answer_saving SOURCES test_answer_saving.cpp DEPS qz_model_core qz_receiver_core qz_server_core qz_testsupport_model)
-qz_test(model.answer_remote SOURCES test_answer_remote.cpp DEPS qz_model_core qz_receiver_core qz_platform qz_testsupport_model)
+qz_test(model.answer_remote SOURCES test_answer_remote.cpp DEPS qz_model_core qz_receiver_core qz_platform_net qz_testsupport_model)
 qz_test(model.answer_dialog GUI SOURCES test_answer_dialog.cpp DEPS qz_model qz_receiver_core qz_server_core qz_testsupport_gui qz_testsupport_model)
 
 # The reliability test starts separate writer processes.

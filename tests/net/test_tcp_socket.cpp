@@ -4,7 +4,7 @@
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
 #include "platform/core/Role.h"
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 #include "shell/core/Startup.h"
 #include "testsupport/core/ScriptedMessages.h"
 

@@ -2,7 +2,7 @@
 #include "AsTheLearner.h"
 #include "net/core/AnalysisUpload.h"
 #include "net/core/MdlIP.h"
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
