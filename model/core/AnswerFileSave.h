@@ -92,7 +92,8 @@ AnswerFileSaved saveIntoAnswerFile(QFile& test, AnswerState& state,
 // The learner's transport into the answer file.
 class AnswerFileTransport final : public AnswerTransport {
 public:
-  AnswerFileTransport(QFile& test, AnswerQuestions& questions) : test_(test), questions_(questions) {}
+  AnswerFileTransport(QFile& test, AnswerQuestions& questions)
+      : test_(test), questions_(questions) {}
   Outcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
                const std::string& text) override;
 

@@ -29,10 +29,10 @@ struct Outcome {
 
   explicit operator bool() const { return ok; }
   static Outcome done() { return {}; }
-  static Outcome failed(std::vector<Problem> problems = {}) {
-    return {false, std::move(problems)};
+  static Outcome failed(std::vector<Problem> problems = {}) { return {false, std::move(problems)}; }
+  static Outcome failed(Problem problem) {
+    return failed(std::vector<Problem>{std::move(problem)});
   }
-  static Outcome failed(Problem problem) { return failed(std::vector<Problem>{std::move(problem)}); }
   // Keeps the problems of a step this one ran before its own.
   Outcome& take(Outcome&& earlier) {
     problems.insert(problems.begin(), std::make_move_iterator(earlier.problems.begin()),

@@ -14,9 +14,8 @@ namespace {
 struct Attempt {
   Attempt(const std::shared_ptr<QFile>& taken, Socket& socket)
       : test(taken),
-        transport(isFromServer(*taken) ? std::unique_ptr<AnswerTransport>(
-                                             new SocketAnswerTransport(*taken, socket,
-                                                                       learnerWaits()))
+        transport(isFromServer(*taken) ? std::unique_ptr<AnswerTransport>(new SocketAnswerTransport(
+                                             *taken, socket, learnerWaits()))
                                        : std::unique_ptr<AnswerTransport>(new AnswerFileTransport(
                                              *taken, learnerAnswerQuestions()))),
         store(*taken, *transport) {}
@@ -34,8 +33,8 @@ struct Attempt {
 AnswerSaver learnerAnswerSaver(std::function<std::shared_ptr<QFile>()> currentTest,
                                Socket& socket) {
   auto attempt = std::make_shared<std::unique_ptr<Attempt>>();
-  return [currentTest = std::move(currentTest), &socket, attempt](
-             std::int16_t question, std::int16_t mark, const std::string& text) {
+  return [currentTest = std::move(currentTest), &socket,
+          attempt](std::int16_t question, std::int16_t mark, const std::string& text) {
     const std::shared_ptr<QFile> test = currentTest ? currentTest() : nullptr;
     if (!test)
       return false;

@@ -77,10 +77,9 @@ Outcome SocketAnswerTransport::send(AnswerState& state, std::int16_t question, s
     if (const int refused = socket_.Disconnect(); refused != 0)
       return failed(Outcome::failed(), refused);
     if (!isSlotReply(reply) || std::atoi(reply.c_str()) > 32767)
-      return Outcome::failed(problem(0,
-                                     "There was a problem saving your answer. The server said:\r" +
-                                         reply,
-                                     Icon::Exclamation));
+      return Outcome::failed(
+          problem(0, "There was a problem saving your answer. The server said:\r" + reply,
+                  Icon::Exclamation));
     if (state.attemptSlot == 0)
       state.attemptSlot = std::int16_t(std::atoi(reply.c_str()));
     return Outcome::done();

@@ -6,10 +6,12 @@
 #include "model/core/BinaryFile.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
+#include "receiver/core/AnswerSaver.h"
 #include "server/core/ServerAnswers.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Startup.h"
 #include "testsupport/core/FakeClock.h"
+#include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
 
@@ -371,6 +373,91 @@ TEST_F(AnswerSaving, AReadOnlyFileAsksForAnotherPlace) {
   EXPECT_EQ(before, bytes());
   EXPECT_EQ(1, maths.state().attemptSlot);
   EXPECT_TRUE(std::filesystem::exists(elsewhere));
+}
+
+// --- who is asked
+
+// Saving with nobody to ask (batch work, a server) never shows a box or a
+// dialog and never lets events run: a held file gives up after its tries and
+// the save reports why, with the number, the path and the choices the
+// learner would have been offered.
+TEST_F(AnswerSaving, AnUnattendedSaveAsksNobodyAndReportsWhy) {
+  auto maths = test();
+  ASSERT_TRUE(maths.save(0, 0, kAnn));
+  startup().NetRetries = 2;
+  BinaryFile other = openAnswerFile(path, AnswerFileUse::Update);
+  FakeClock clock;
+  ScriptedMessages boxes;  // any box fails the test
+  ScriptedChooser chooser; // so does any dialog
+  struct Case {
+    int question;
+    AnswerFileProblem::Kind kind;
+    Buttons choices;
+  };
+  const Case cases[] = {{1, AnswerFileProblem::Kind::Unavailable, Buttons::YesNo},
+                        {0, AnswerFileProblem::Kind::CannotAccess, Buttons::RetryCancel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    AnswerState state;
+    state.attemptSlot = c.question == 0 ? 0 : 1;
+    const std::string text = "2";
+    const AnswerFileSaved saved = saveIntoAnswerFile(
+        *maths, state, AnswerFileRequest{c.question, 0, text}, unattendedAnswerQuestions());
+    EXPECT_FALSE(saved.stored);
+    ASSERT_TRUE(saved.problem);
+    EXPECT_EQ(c.kind, saved.problem->kind);
+    EXPECT_EQ(70, saved.problem->number);
+    EXPECT_EQ(path, saved.problem->path);
+    EXPECT_EQ(c.choices, saved.problem->forLearner().message.buttons);
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(chooser.asked().empty());
+}
+
+TEST_F(AnswerSaving, AnUnattendedSaveInATemporaryFolderIsRefusedWithTheReason) {
+  setenv("TMPDIR", (dir.path() + "/").c_str(), 1);
+  auto maths = test();
+  ScriptedMessages boxes;
+  ScriptedChooser chooser;
+  AnswerFileTransport file(*maths, unattendedAnswerQuestions());
+  AnswerStore attempt(*maths, file);
+  const Outcome outcome = attempt.save(0, 0, kAnn);
+  unsetenv("TMPDIR");
+  EXPECT_FALSE(outcome.ok);
+  ASSERT_EQ(1u, outcome.problems.size());
+  EXPECT_EQ(kTemporaryFolderReason, outcome.problems[0].message.text);
+  EXPECT_FALSE(maths->DontAnswer());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The logon window and the test run each hold a copy of the learner's saver;
+// the logon record takes the slot and the answers must carry the same one.
+// A new test object is a new attempt.
+TEST_F(AnswerSaving, EveryCopyOfTheLearnersSaverSharesTheAttempt) {
+  FakeClock clock(kSaveTime);
+  std::shared_ptr<QFile> current = publishedTest(dir.file("maths.qis"));
+  FakeSocket unused;
+  const AnswerSaver atLogon = learnerAnswerSaver([&] { return current; }, unused);
+  const AnswerSaver inTheRun = atLogon;
+  ScriptedMessages boxes;
+  // Another learner already holds slot 1.
+  auto ann = test();
+  ASSERT_TRUE(ann.save(0, 0, kAnn));
+  ASSERT_TRUE(atLogon(0, 0, kBo));
+  ASSERT_TRUE(inTheRun(1, 10, "2"));
+  current = publishedTest(dir.file("maths.qis"));
+  ASSERT_TRUE(inTheRun(0, 0, kSix));
+  BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
+  const auto records = readAnswerFile(file).records;
+  ASSERT_EQ(4u, records.size());
+  const std::pair<int, std::string> attemptAndText[] = {{1, kAnn}, {2, kBo}, {2, "2"}, {3, kSix}};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(attemptAndText[i].first, records[i].attempt) << i;
+    EXPECT_EQ(attemptAndText[i].second, records[i].text) << i;
+  }
+  EXPECT_EQ(0, unused.writeCalls());
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 // --- on the question server

@@ -289,6 +289,79 @@ TEST_F(Waits, OnlyWritingAndConnectingLetOtherEventsRun) {
   EXPECT_TRUE(servicesEvents([&] { EXPECT_TRUE(tell(IPConnect(socket, learnerWaits()))); }));
 }
 
+// Unattended waits (a server, batch work) never ask and never let events run:
+// a wait that runs out gives up and says nothing.
+TEST_F(Waits, UnattendedWaitsNeverAskAndNeverLetEventsRun) {
+  bool ran = false;
+  QObject receiver;
+  const auto postEvent = [&] {
+    ran = false;
+    QMetaObject::invokeMethod(
+        &receiver, [&ran] { ran = true; }, Qt::QueuedConnection);
+  };
+  ScriptedMessages boxes; // any box fails the test
+  FakeSocket socket;
+  std::string text;
+  const std::function<Outcome()> waits[] = {
+      [&] { return IPReadLength(socket, text, 5, unattendedWaits()); },
+      [&] { return WaitForReplyHeader(socket, text, "HTTP", unattendedWaits()); },
+      [&] {
+        socket.setWritable(false);
+        return IPSend(socket, "x", 1, unattendedWaits());
+      },
+      [&] {
+        socket.setConnected(false);
+        socket.completeConnectAfter(1'000'000'000);
+        return IPConnect(socket, unattendedWaits());
+      },
+  };
+  for (const auto& wait : waits) {
+    postEvent();
+    const std::int64_t before = clock_.totalPausedMs();
+    const Outcome outcome = wait();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.problems.empty()) << outcome.problems.front().message.text;
+    EXPECT_GT(clock_.totalPausedMs(), before) << "it waited its full time first";
+    EXPECT_FALSE(ran);
+    serviceEvents();
+    EXPECT_TRUE(ran);
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A problem is reported, not shown: the caller decides who hears of it.
+TEST_F(Waits, ARefusedConnectionReportsItsBoxWithoutShowingIt) {
+  FakeSocket socket;
+  socket.setConnected(false);
+  socket.setConnectResult(sockerr::ConnectionRefused);
+  ScriptedMessages boxes;
+  const Outcome outcome = IPConnect(socket, unattendedWaits());
+  EXPECT_FALSE(outcome.ok);
+  ASSERT_EQ(1u, outcome.problems.size());
+  EXPECT_EQ(sockerr::ConnectionRefused, outcome.problems[0].number);
+  EXPECT_EQ("Unable to connect (24061).", outcome.problems[0].message.text);
+  EXPECT_EQ(Icon::Exclamation, outcome.problems[0].message.icon);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(WaitPolicy, AnUnattendedQuestionGetsTheAnswerThatGivesUp) {
+  const std::pair<Buttons, Answer> cases[] = {
+      {Buttons::Ok, Answer::Ok},
+      {Buttons::OkCancel, Answer::Cancel},
+      {Buttons::YesNo, Answer::No},
+      {Buttons::YesNoCancel, Answer::Cancel},
+      {Buttons::RetryCancel, Answer::Cancel},
+      {Buttons::AbortRetryIgnore, Answer::Abort},
+  };
+  ScriptedMessages boxes;
+  for (const auto& [buttons, answer] : cases) {
+    EXPECT_EQ(answer,
+              unattendedWaits().ask(problem(0, "Keep trying?", Icon::Question, {}, buttons)));
+  }
+  EXPECT_FALSE(unattendedWaits().asks());
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
 // --- reply headers
 
 TEST_F(Waits, ReplyHeaderArrivingInPieces) {
