@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,8 +33,8 @@ inline constexpr std::int32_t kSendPieceSize = 4096;
 Outcome IPWrite(Socket& socket, std::string_view text, WaitPolicy& waits);
 // Reads one framed message into text (Receiver).
 Outcome IPRead(Socket& socket, std::string& text, WaitPolicy& waits);
-// The same without the role check of IPRead's callers: when reading or
-// checking fails, what was read of that frame is discarded (Receiver).
+// The reading behind IPRead: when reading or checking fails, what was read of
+// that frame is discarded (Receiver).
 Outcome IPActualRead(Socket& socket, std::string& text, WaitPolicy& waits);
 
 // Takes exactly n characters of the socket's received data into text, waiting
