@@ -1,4 +1,4 @@
-qz_bench(answers SOURCES bench_answers.cpp DEPS qz_model_core)
+qz_bench(answers SOURCES bench_answers.cpp DEPS qz_model_core qz_testsupport_common)
 if(QZ_BUILD_TESTS)
   # A folder among the temporary ones is refused with the reason, not a crash.
   add_test(NAME bench.answers_refuses_temporary_folder

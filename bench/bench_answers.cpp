@@ -16,6 +16,7 @@
 #include "model/core/QFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Role.h"
+#include "testsupport/common/RoleScope.h"
 
 #include "bench/RatioReporter.h"
 
@@ -67,13 +68,13 @@ std::string freshFolder(const std::string& name) {
 }
 
 // The message of a failed save: why the answer was not stored.
-std::string why(const qz::Outcome& outcome) {
+std::string why(const qz::StepOutcome& outcome) {
   return outcome.problems.empty() ? std::string("no reason given")
-                                  : outcome.problems.front().message.text;
+                                  : outcome.problems.front().box.text;
 }
 
 void SaveAnswerLocal(benchmark::State& state) {
-  qz::setRole(qz::Role::Receiver);
+  qz::test::RoleScope receiver{qz::Role::Receiver};
   const std::string folder = freshFolder("save");
   qz::QFile test;
   test.setHName("Benchmark test");
@@ -81,14 +82,14 @@ void SaveAnswerLocal(benchmark::State& state) {
   // Nobody is asked: a save that cannot store says why instead.
   qz::AnswerFileTransport file(test, qz::unattendedAnswerQuestions());
   qz::AnswerStore attempt(test, file);
-  if (const qz::Outcome logon = attempt.save(0, 0, std::string(32, 'L') + "Learner"); !logon) {
+  if (const qz::StepOutcome logon = attempt.save(0, 0, std::string(32, 'L') + "Learner"); !logon) {
     // The loop below does not run once the benchmark is skipped.
     state.SkipWithError(("the logon was not saved: " + why(logon)).c_str());
   }
   std::int16_t question = 0;
   for (auto _ : state) {
     question = std::int16_t(question % 50 + 1);
-    if (const qz::Outcome saved = attempt.save(question, 5, kAnswer); !saved) {
+    if (const qz::StepOutcome saved = attempt.save(question, 5, kAnswer); !saved) {
       state.SkipWithError(("an answer was not saved: " + why(saved)).c_str());
       break;
     }

@@ -3,6 +3,7 @@
 #include "net/core/MdlIP.h"
 #include "platform/core/Role.h"
 #include "platform/net/TcpSocket.h"
+#include "testsupport/common/RoleScope.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ class ServicingWaits final : public qz::WaitPolicy {
 public:
   bool asks() const override { return false; }
   qz::Answer ask(const qz::Problem& question) override {
-    return qz::givingUp(question.message.buttons);
+    return qz::givingUp(question.box.buttons);
   }
   void pause(std::int64_t ms, qz::ServiceEvents wanted) override { qz::clock().pause(ms, wanted); }
 };
@@ -65,11 +66,12 @@ std::string payload(std::size_t size) {
 void Framed(benchmark::State& state) {
   const std::string text = payload(std::size_t(state.range(0)));
   std::string received;
+  test::RoleScope role{Role::Publish};
   for (auto _ : state) {
-    setRole(Role::Publish);
+    role.switchTo(Role::Publish);
     if (!IPWrite(gLink->served, text, gWaits))
       state.SkipWithError("framed write failed");
-    setRole(Role::Receiver);
+    role.switchTo(Role::Receiver);
     if (!IPRead(gLink->client, received, gWaits) || received.size() != text.size())
       state.SkipWithError("framed read failed");
   }

@@ -3,9 +3,12 @@
 // argument is the placed text of the whole set in bytes.
 
 #include "model/core/QFile.h"
+#include "model/core/QuestionFileCodec.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
-#include "tests/model/TestKinds.h"
+#include "testsupport/common/QuickClock.h"
+#include "testsupport/common/SilentMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -21,24 +24,6 @@
 namespace {
 
 constexpr int kScreens = 2000;
-
-class Quiet final : public qz::MessageService {
-public:
-  qz::Answer show(const qz::MessageRequest&) override { return qz::Answer::Ok; }
-  std::optional<std::string> input(const qz::InputRequest&) override { return std::nullopt; }
-};
-
-// Time that moves only when waited on: making the set's 2,000 identifiers
-// would otherwise wait 10 ms each for the tick. Reading and writing make none.
-class QuickClock final : public qz::Clock {
-public:
-  qz::LocalTime now() const override { return qz::LocalTime{2026, 3, 14, 9, 26, 53, 0}; }
-  std::int64_t tickMs() const override { return tick_; }
-  void pause(std::int64_t ms, qz::ServiceEvents) override { tick_ += ms; }
-
-private:
-  std::int64_t tick_ = 0;
-};
 
 QTemporaryDir& folder() {
   static QTemporaryDir dir;
@@ -66,14 +51,14 @@ std::shared_ptr<qz::QFile> makeSet(std::int64_t placedText) {
 
 void ensureFile(std::int64_t placedText) {
   if (!std::filesystem::exists(pathFor(placedText)))
-    makeSet(placedText)->Save(pathFor(placedText), true);
+    qz::writeQuestionFile(*makeSet(placedText), pathFor(placedText), true);
 }
 
 void BM_Write(benchmark::State& state) {
   const auto set = makeSet(state.range(0));
   const std::string path = pathFor(state.range(0)) + ".w";
   for (auto _ : state)
-    benchmark::DoNotOptimize(set->Save(path, true));
+    benchmark::DoNotOptimize(qz::writeQuestionFile(*set, path, true).ok());
   state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(path)));
 }
 
@@ -84,7 +69,7 @@ void BM_Read(benchmark::State& state) {
     state.PauseTiming(); // a new set makes two identifiers, which wait for the clock's tick
     auto set = std::make_unique<qz::QFile>();
     state.ResumeTiming();
-    if (!set->ReadIn(path) || set->Nodes.Count() != kScreens)
+    if (!qz::readQuestionFile(*set, path).ok || set->Nodes.Count() != kScreens)
       state.SkipWithError("read failed");
     state.PauseTiming();
     set.reset();
@@ -126,9 +111,11 @@ BENCHMARK(BM_NewSet)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder().path());
-  Quiet quiet;
+  qz::test::SilentMessages quiet;
   qz::setMessageService(&quiet);
-  QuickClock clock;
+  // Making the set's 2,000 identifiers would otherwise wait 10 ms each for
+  // the tick. Reading and writing make none.
+  qz::test::QuickClock clock;
   qz::setClock(&clock);
   qz::test::TestKinds kinds;
   benchmark::Initialize(&argc, argv);

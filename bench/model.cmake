@@ -1,1 +1,1 @@
-qz_bench(model_question_file SOURCES bench_question_file.cpp DEPS qz_model_core)
+qz_bench(model_question_file SOURCES bench_question_file.cpp DEPS qz_model_core qz_testsupport_common)

@@ -1,6 +1,10 @@
-# Shared warning set: every target of the project builds clean under it.
+# Shared warning set: every target of the project builds clean under it, and
+# with QZ_WERROR a warning fails the build.
 function(qz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(QZ_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # qz_library(<name> [QT <components>...] [DEPS <targets>...])

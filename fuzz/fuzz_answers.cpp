@@ -12,21 +12,15 @@
 #include "platform/core/Error.h"
 #include "platform/core/Role.h"
 #include "server/core/ServerAnswers.h"
+#include "testsupport/common/FileBytes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -71,13 +65,10 @@ qz::QFile& servedTest() {
 
 void serverSave(const std::string& bytes, bool whole, int attempt) {
   const std::string path = "fuzz_answers.ans";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-  }
+  qz::test::writeFileBytes(path, bytes);
   const std::string logon = std::string(32, 'L') + "Fuzz";
   const std::string reply = saveAnswerRequest(servedTest(), 0, 0, logon, attempt);
-  const std::string after = fileBytes(path);
+  const std::string after = qz::test::readFileBytes(path);
   check(qz::BinaryFile::openCount() == 0, "a file was left open");
   if (reply.size() != 5 || reply.find_first_not_of("0123456789") != std::string::npos) {
     check(after == bytes, "a refused save changed the file");

@@ -3,17 +3,20 @@
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
 #include "platform/core/Role.h"
+#include "testsupport/common/QuickClock.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/common/SilentMessages.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qz;
-  static fuzz::InstantClock clock;
-  static fuzz::NoToEverything boxes;
+  static test::QuickClock clock;
+  static test::SilentMessages boxes;
   setClock(&clock);
   setMessageService(&boxes);
-  setRole(Role::Receiver);
+  static test::RoleScope receiver{Role::Receiver};
   if (size < 2)
     return 0;
   // First byte: how many characters arrive at a time; second: whether the

@@ -6,14 +6,16 @@
 #include "net/core/ReplyHeader.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/QuickClock.h"
+#include "testsupport/common/SilentMessages.h"
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace qz;
-  static fuzz::InstantClock clock;
-  static fuzz::NoToEverything boxes;
+  static test::QuickClock clock;
+  static test::SilentMessages boxes;
   setClock(&clock);
   setMessageService(&boxes);
   setCommandLine("/host 127.0.0.1");

@@ -1,9 +1,7 @@
 #pragma once
-// What the transport's fuzz targets share: a socket that hands out the input,
-// a clock that never really waits, and message boxes that always answer No.
+// The socket the transport's fuzz targets read from: it hands out the input.
+// The clock and the boxes come from testsupport/common.
 
-#include "platform/core/Clock.h"
-#include "platform/core/Messages.h"
 #include "platform/core/Socket.h"
 
 #include <algorithm>
@@ -69,24 +67,6 @@ private:
   std::string arrived_;
   std::size_t perPoll_;
   bool closeAtEnd_;
-};
-
-class InstantClock final : public Clock {
-public:
-  LocalTime now() const override { return {}; }
-  std::int64_t tickMs() const override { return tick_; }
-  void pause(std::int64_t ms, ServiceEvents) override { tick_ += std::max<std::int64_t>(ms, 1); }
-
-private:
-  std::int64_t tick_ = 0;
-};
-
-class NoToEverything final : public MessageService {
-public:
-  Answer show(const MessageRequest& request) override {
-    return request.buttons == Buttons::YesNo ? Answer::No : firstAnswer(request.buttons);
-  }
-  std::optional<std::string> input(const InputRequest&) override { return std::nullopt; }
 };
 
 } // namespace qz::fuzz

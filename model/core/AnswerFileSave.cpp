@@ -272,36 +272,34 @@ Problem AnswerFileProblem::forLearner() const {
   const std::string n = std::to_string(number);
   switch (kind) {
   case Kind::OutOfSync:
-    return problem(0, "The answer file and question file are\rout of sync. Cannot save answers.",
-                   Icon::Critical);
+    return problem("The answer file and question file are\rout of sync. Cannot save answers.",
+                   Buttons::Ok, Icon::Critical);
   case Kind::Full:
-    return problem(0,
-                   "The maximum number of students (" + std::to_string(maxAnswers) +
+    return problem("The maximum number of students (" + std::to_string(maxAnswers) +
                        ")\rare already answering this question file.\r"
                        "Speak to your system administrator.",
-                   Icon::Critical);
+                   Buttons::Ok, Icon::Critical);
   case Kind::Emptied:
-    return problem(0, "Critical error saving answer. Answer\rfile has disappeared or been emptied.",
-                   Icon::Critical);
+    return problem("Critical error saving answer. Answer\rfile has disappeared or been emptied.",
+                   Buttons::Ok, Icon::Critical);
   case Kind::OverrideRefused:
-    return problem(0, kOverrideRefused, Icon::Critical);
+    return problem(kOverrideRefused, Buttons::Ok, Icon::Critical);
   case Kind::TemporaryFolder:
   case Kind::ReadOnly:
-    return problem(0, description, Icon::Critical);
+    return problem(description, Buttons::Ok, Icon::Critical);
   case Kind::Unavailable:
-    return problem(number,
-                   "Answer file unavailable (" + n + ")\r" + path + "\r" + description +
+    return problem("Answer file unavailable (" + n + ")\r" + path + "\r" + description +
                        "\rKeep trying?",
-                   Icon::Question, "Answer file inaccessible", Buttons::YesNo);
+                   Buttons::YesNo, Icon::Question, "Answer file inaccessible", number);
   case Kind::CannotAccess:
-    return problem(number,
-                   "Cannot access answer file (" + n + ")\r" + description + "\rKeep trying?",
-                   Icon::Question, "Trouble saving answers", Buttons::RetryCancel);
+    return problem("Cannot access answer file (" + n + ")\r" + description + "\rKeep trying?",
+                   Buttons::RetryCancel, Icon::Question, "Trouble saving answers", number);
   case Kind::Trouble:
   case Kind::SlotNotInUse: // only a peer's request names a slot to check
     break;
   }
-  return problem(number, "Trouble saving answers (" + n + ")\r" + path + "\r" + description);
+  return problem("Trouble saving answers (" + n + ")\r" + path + "\r" + description, Buttons::Ok,
+                 Icon::None, {}, number);
 }
 
 AnswerQuestions& unattendedAnswerQuestions() {
@@ -315,15 +313,15 @@ AnswerFileSaved saveIntoAnswerFile(QFile& test, AnswerState& state,
   return save.run();
 }
 
-Outcome AnswerFileTransport::send(AnswerState& state, std::int16_t question, std::int16_t mark,
-                                  const std::string& text) {
+StepOutcome AnswerFileTransport::send(AnswerState& state, std::int16_t question, std::int16_t mark,
+                                      const std::string& text) {
   const AnswerFileSaved saved =
       saveIntoAnswerFile(test_, state, AnswerFileRequest{question, mark, text}, questions_);
   if (saved.stored)
-    return Outcome::done();
+    return StepOutcome::done();
   if (!saved.problem)
-    return Outcome::failed();
-  return Outcome::failed(saved.problem->forLearner());
+    return StepOutcome::failed();
+  return StepOutcome::failed(saved.problem->forLearner());
 }
 
 } // namespace qz

@@ -94,8 +94,8 @@ class AnswerFileTransport final : public AnswerTransport {
 public:
   AnswerFileTransport(QFile& test, AnswerQuestions& questions)
       : test_(test), questions_(questions) {}
-  Outcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
-               const std::string& text) override;
+  StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
+                   const std::string& text) override;
 
 private:
   QFile& test_;

@@ -5,9 +5,9 @@
 
 namespace qz {
 
-Outcome AnswerStore::save(std::int16_t question, std::int16_t mark, const std::string& text) {
+StepOutcome AnswerStore::save(std::int16_t question, std::int16_t mark, const std::string& text) {
   if (test_.DontAnswer())
-    return Outcome::failed(accessedInErrorProblem("SaveAnswer"));
+    return StepOutcome::failed(accessedInErrorProblem("SaveAnswer"));
   PointerScope busy(PointerShape::Busy);
   return transport_.send(state_, question, mark, text);
 }

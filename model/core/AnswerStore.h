@@ -28,8 +28,8 @@ public:
   // Stores one answer (question 1...) or the attempt's logon record
   // (question 0) and takes the attempt's slot into the state on its first
   // save. A failure carries the problems still to be told, in order.
-  virtual Outcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
-                       const std::string& text) = 0;
+  virtual StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
+                           const std::string& text) = 0;
 };
 
 // The answers of one attempt at a test: holds the attempt's slot and sends
@@ -40,7 +40,7 @@ public:
 
   // Stores one answer; with the test's DontAnswer set nothing is sent and the
   // outcome is "SaveAnswer accessed in error".
-  Outcome save(std::int16_t question, std::int16_t mark, const std::string& text);
+  StepOutcome save(std::int16_t question, std::int16_t mark, const std::string& text);
 
   std::int16_t attemptSlot() const { return state_.attemptSlot; }
   AnswerState& state() { return state_; }

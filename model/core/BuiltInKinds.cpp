@@ -3,11 +3,19 @@
 
 namespace qz {
 
-// Each kind of this version adds its registration here, for example
-//   registerScreenKind("MULTI", [] { return std::make_shared<NMultipleChoice>(); });
-// Kinds not yet registered are read and written back as unknown kinds.
+// Every kind of this version, once each: its tag, its name for users, its
+// class and form, and how it is made. The order is the order of the type
+// tables. A kind without a factory yet is read and written back as an
+// unknown kind; its widget side (picture, form) registers in model/ui.
 void registerBuiltInKinds() {
-  registerScreenKind("MULTI", [] { return std::make_shared<NMultipleChoice>(); });
+  registerScreenKind({"MULTI", true, "Multiple choice", "NMultipleChoice", "NMULTIFrm"},
+                     [] { return std::make_shared<NMultipleChoice>(); });
+  registerScreenKind({"ALERT", true, "User alert", "NUserAlert", "NALERTFrm"});
+  registerScreenKind({"HOTS1", true, "Hot spot 1", "NHotSpot1", "NHOTS1Frm"});
+  registerScreenKind({"MULTR", true, "Multiple response", "NMultipleResponse", "NMULTRFrm"});
+  registerScreenKind({"AUTOM", true, "Automation", "NAutomation", "NAUTOMFrm"});
+  registerResourceKind({"PICCY", false, "Picture", "RPicture", "RPICCYFrm"});
+  registerResourceKind({"AUDOC", false, "Automation Document", "RAutoDoc", "RAUDOCFrm"});
 }
 
 } // namespace qz

@@ -17,6 +17,13 @@ struct ChoiceRecord {
   std::string feedback = std::string(255, '\0');
   std::int16_t score = 0;
 
+  // The fields in their stored order (PackedFields.h).
+  template <class Fields, class Record> static void describe(Fields& f, Record& r) {
+    f.fixed(r.answer, 255);
+    f.fixed(r.feedback, 255);
+    f.int16(r.score);
+  }
+
   std::string bytes() const;
   // Exactly kSize bytes; anything else is error 17.
   static ChoiceRecord fromBytes(std::string_view bytes);

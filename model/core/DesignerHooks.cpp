@@ -1,10 +1,16 @@
 #include "model/core/DesignerHooks.h"
 
+#include "model/core/QFile.h"
+
+#include <map>
+#include <string>
+
 namespace qz {
 
 namespace {
 std::function<void()> gUpdateMenu;
 QuestionSetWindowFactory gWindowFactory;
+std::map<std::string, QuestionSetWindow*> gWindows;
 } // namespace
 
 void updateMenu() {
@@ -26,6 +32,28 @@ QuestionSetWindowFactory setQuestionSetWindowFactory(QuestionSetWindowFactory fa
 
 QuestionSetWindow* makeQuestionSetWindow(QFile& set) {
   return gWindowFactory ? gWindowFactory(set) : nullptr;
+}
+
+QuestionSetWindow* questionSetWindow(const QFile& set) {
+  const auto found = gWindows.find(set.jUID());
+  return found == gWindows.end() ? nullptr : found->second;
+}
+
+void setQuestionSetWindow(const QFile& set, QuestionSetWindow* window) {
+  if (window)
+    gWindows[set.jUID()] = window;
+  else
+    gWindows.erase(set.jUID());
+}
+
+void showQuestionSet(QFile& set) {
+  QuestionSetWindow* window = questionSetWindow(set);
+  if (!window) {
+    window = makeQuestionSetWindow(set);
+    setQuestionSetWindow(set, window);
+  }
+  if (window)
+    window->showWindow();
 }
 
 } // namespace qz

@@ -20,9 +20,17 @@ public:
 };
 
 // Makes the window for a set (the designer installs it). Without a factory a
-// set has no window and QFile::Show does nothing.
+// set has no window and showQuestionSet does nothing.
 using QuestionSetWindowFactory = std::function<QuestionSetWindow*(QFile& set)>;
 QuestionSetWindowFactory setQuestionSetWindowFactory(QuestionSetWindowFactory factory);
 QuestionSetWindow* makeQuestionSetWindow(QFile& set);
+
+// The designer's window showing a set, if it has one. The document knows
+// nothing of windows: the designer keeps them here, by the set's run identity
+// (its jUID), and forgets a window (nullptr) when it closes.
+QuestionSetWindow* questionSetWindow(const QFile& set);
+void setQuestionSetWindow(const QFile& set, QuestionSetWindow* window);
+// Shows the set's window, making one through the factory first when needed.
+void showQuestionSet(QFile& set);
 
 } // namespace qz

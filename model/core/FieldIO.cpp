@@ -164,13 +164,16 @@ bool ReceiveLongText(MessageChannel& channel, LongText& text) {
   const auto total = std::int32_t(n);
   const std::int32_t count = total / kLongTextChunk;
   text.chunks.clear();
-  // Grown as the chunks arrive: the length alone never sizes memory.
+  // Grown as the chunks arrive: the length alone never sizes memory. Each
+  // chunk and the tail must be exactly as long as the length says, so a peer
+  // cannot make a short message cost a whole chunk.
   for (std::int32_t i = 0; i < count; ++i) {
-    if (!channel.receive(message))
+    if (!channel.receive(message) || message.size() != std::size_t(kLongTextChunk))
       return false;
-    text.chunks.push_back(fixedText(message, std::size_t(kLongTextChunk)));
+    text.chunks.push_back(std::move(message));
   }
-  if (!channel.receive(text.tail))
+  if (!channel.receive(text.tail) ||
+      text.tail.size() != std::size_t(total - count * kLongTextChunk))
     return false;
   text.HasChunks = total > kLongTextChunk - 1;
   return true;

@@ -1,6 +1,6 @@
 #include "model/core/FileNames.h"
 
-#include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 
 #include <algorithm>
 
@@ -24,16 +24,15 @@ std::string FolderOf(const std::string& path) {
   return p.substr(0, slash + 1);
 }
 
-bool CheckFileExtension(const std::string& fileName) {
+Outcome checkFileExtension(const std::string& fileName) {
   const auto slash = fileName.rfind('/');
   const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
   const auto dots = std::count(name.begin(), name.end(), '.');
   if (dots == 1)
-    return true;
-  msgBox("Error: That filename (" + fileName + ")" + "\r" +
-             (dots == 0 ? "had no extension." : "name had the wrong extension."),
-         Buttons::Ok, Icon::Exclamation);
-  return false;
+    return {};
+  return {problem("Error: That filename (" + fileName + ")" + "\r" +
+                      (dots == 0 ? "had no extension." : "name had the wrong extension."),
+                  Buttons::Ok, Icon::Exclamation)};
 }
 
 } // namespace qz

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Problem.h"
+
 #include <string>
 
 namespace qz {
@@ -13,7 +15,7 @@ std::string AddBackslash(const std::string& path);
 // removed first; empty when there is no "/" or the only one starts the path.
 std::string FolderOf(const std::string& path);
 // True when the file name (the part after the last "/") holds exactly one
-// "."; otherwise an exclamation box says what is wrong and the answer is False.
-bool CheckFileExtension(const std::string& fileName);
+// "."; otherwise the problem says what is wrong (an exclamation box).
+Outcome checkFileExtension(const std::string& fileName);
 
 } // namespace qz

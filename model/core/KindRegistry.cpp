@@ -19,8 +19,10 @@ std::map<std::string, ResourceMaker>& resourceMakers() {
   return makers;
 }
 
+} // namespace
+
 // Marked before the list runs, so that the registrations it makes do not run it again.
-void ensureBuiltIns() {
+void ensureBuiltInKinds() {
   static bool done = false;
   if (done)
     return;
@@ -28,46 +30,41 @@ void ensureBuiltIns() {
   registerBuiltInKinds();
 }
 
-} // namespace
-
-const std::vector<KindEntry>& kindTable() {
-  static const std::vector<KindEntry> table = {
-      {"MULTI", true, "NMultipleChoice", "NMULTIFrm"},
-      {"MULTR", true, "NMultipleResponse", "NMULTRFrm"},
-      {"HOTS1", true, "NHotSpot1", "NHOTS1Frm"},
-      {"ALERT", true, "NUserAlert", "NALERTFrm"},
-      {"AUTOM", true, "NAutomation", "NAUTOMFrm"},
-      {"PICCY", false, "RPicture", "RPICCYFrm"},
-      {"AUDOC", false, "RAutoDoc", "RAUDOCFrm"},
-  };
-  return table;
+const KindDescription* kindEntry(const std::string& tag) {
+  ensureBuiltInKinds();
+  return describedKind(tag);
 }
 
-const KindEntry* kindEntry(const std::string& kind) {
-  for (const KindEntry& entry : kindTable()) {
-    if (kind == entry.kind)
-      return &entry;
-  }
-  return nullptr;
+void registerScreenKind(const KindDescription& kind, NodeMaker make) {
+  describeKind(kind);
+  registerScreenKind(kind.tag, std::move(make));
 }
 
-void registerScreenKind(const std::string& kind, NodeMaker make) {
-  ensureBuiltIns();
-  screenMakers()[kind] = std::move(make);
+void registerResourceKind(const KindDescription& kind, ResourceMaker make) {
+  describeKind(kind);
+  registerResourceKind(kind.tag, std::move(make));
 }
 
-void registerResourceKind(const std::string& kind, ResourceMaker make) {
-  ensureBuiltIns();
-  resourceMakers()[kind] = std::move(make);
+void registerScreenKind(const std::string& tag, NodeMaker make) {
+  ensureBuiltInKinds();
+  if (make)
+    screenMakers()[tag] = std::move(make);
 }
 
-void unregisterKind(const std::string& kind) {
-  screenMakers().erase(kind);
-  resourceMakers().erase(kind);
+void registerResourceKind(const std::string& tag, ResourceMaker make) {
+  ensureBuiltInKinds();
+  if (make)
+    resourceMakers()[tag] = std::move(make);
+}
+
+void unregisterKind(const std::string& tag) {
+  forgetKind(tag);
+  screenMakers().erase(tag);
+  resourceMakers().erase(tag);
 }
 
 std::shared_ptr<Node> NewNode(const std::string& kind, QFile* qfile) {
-  ensureBuiltIns();
+  ensureBuiltInKinds();
   std::shared_ptr<Node> node;
   const auto found = screenMakers().find(kind);
   if (found != screenMakers().end() && found->second)
@@ -79,7 +76,7 @@ std::shared_ptr<Node> NewNode(const std::string& kind, QFile* qfile) {
 }
 
 std::shared_ptr<Resource> NewResource(const std::string& kind) {
-  ensureBuiltIns();
+  ensureBuiltInKinds();
   std::shared_ptr<Resource> resource;
   const auto found = resourceMakers().find(kind);
   if (found != resourceMakers().end() && found->second)

@@ -2,43 +2,42 @@
 
 #include "model/core/Node.h"
 #include "model/core/Resource.h"
+#include "shell/core/KindCatalogue.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace qz {
 
 class QFile;
 
-// One row of the kind table: the tag that marks records in files and selects
-// forms and factories, the class that answers for it and its form.
-struct KindEntry {
-  const char* kind;
-  bool screen;
-  const char* className;
-  const char* formName; // empty: the kind has no form
-};
-
-// Every kind of this version: MULTI, MULTR, HOTS1, ALERT, AUTOM (screens),
-// PICCY, AUDOC (resources). A tag not listed is the unknown kind "ERROR".
-const std::vector<KindEntry>& kindTable();
-// The row of a tag (exact comparison); nullptr for a tag not in the table.
-const KindEntry* kindEntry(const std::string& kind);
-
-// How a kind's objects are made. A kind registers its factory once, from the
-// list of built-in kinds (registerBuiltInKinds); until a kind of the table is
-// registered the factories give the unknown kind for its tag. Tests may
-// register kinds of their own under other tags.
+// How a kind's objects are made.
 using NodeMaker = std::function<std::shared_ptr<Node>()>;
 using ResourceMaker = std::function<std::shared_ptr<Resource>()>;
-void registerScreenKind(const std::string& kind, NodeMaker make);
-void registerResourceKind(const std::string& kind, ResourceMaker make);
-// Removes a registration (for tests).
-void unregisterKind(const std::string& kind);
-// Registers every kind this version carries; runs once, on first need.
+
+// A kind registers once, from the list of built-in kinds (registerBuiltInKinds):
+// its description (tag, name for users, class, form) goes to the catalogue
+// that the type tables and the forms read, its factory to the factories
+// below. A kind described without a factory (not made yet) is read and
+// written back as the unknown kind. Tests may register kinds of their own
+// under other tags.
+void registerScreenKind(const KindDescription& kind, NodeMaker make = {});
+void registerResourceKind(const KindDescription& kind, ResourceMaker make = {});
+// Only a factory, for a tag that needs no description (tests).
+void registerScreenKind(const std::string& tag, NodeMaker make);
+void registerResourceKind(const std::string& tag, ResourceMaker make);
+// Removes a kind: its factory and its description (for tests).
+void unregisterKind(const std::string& tag);
+// Registers every kind this version carries.
 void registerBuiltInKinds();
+// Runs registerBuiltInKinds once per run; every factory and the programs'
+// start call it before they need the kinds.
+void ensureBuiltInKinds();
+
+// The description of a tag (exact comparison); nullptr for a tag that is not
+// described, such as the unknown kind "ERROR".
+const KindDescription* kindEntry(const std::string& tag);
 
 // A new screen of that kind (exact comparison; any other text gives an
 // NErrorGeneric) whose QParent is `qfile`.

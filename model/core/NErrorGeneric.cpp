@@ -2,7 +2,7 @@
 
 #include "model/core/BinaryFile.h"
 #include "platform/core/Error.h"
-#include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 #include "shell/core/Debug.h"
 
 namespace qz {
@@ -16,27 +16,30 @@ NErrorGeneric::NErrorGeneric() : Node(false) {
 NErrorGeneric::~NErrorGeneric() { debugSay("terminate node (bad)"); }
 
 std::string NErrorGeneric::jUID() const {
-  msgBox("Generic question type has no jUID!", Buttons::Ok, Icon::Critical);
+  reportProblem(problem("Generic question type has no jUID!", Buttons::Ok, Icon::Critical));
   return {};
 }
 
 std::shared_ptr<Node> NErrorGeneric::Clone(QFile*) const {
-  msgBox("Can't duplicate that type of screen,\rpossibly due to version differences.");
+  reportProblem(
+      problem("Can't duplicate that type of screen,\rpossibly due to version differences."));
   return nullptr;
 }
 
-bool NErrorGeneric::ReadIn(BinaryFile& file, std::int64_t length) {
+bool NErrorGeneric::ReadIn(BinaryFile& file, std::int64_t length, std::vector<Problem>& problems) {
   try {
     if (length < 1)
       throw Error(err::SubscriptOutOfRange, errorDescription(err::SubscriptOutOfRange));
     raw_ = file.readBytes(std::size_t(length));
     return true;
   } catch (const Error& e) {
-    msgBox("Unable to read the default screen (" + std::to_string(e.number()) + ")\r" +
-           e.description());
+    problems.push_back(problem("Unable to read the default screen (" + std::to_string(e.number()) +
+                                   ")\r" + e.description(),
+                               Buttons::Ok, Icon::None, {}, e.number()));
   } catch (const std::exception& e) {
-    msgBox("Unable to read the default screen (" + std::to_string(err::InvalidCall) + ")\r" +
-           e.what());
+    problems.push_back(problem("Unable to read the default screen (" +
+                                   std::to_string(err::InvalidCall) + ")\r" + e.what(),
+                               Buttons::Ok, Icon::None, {}, err::InvalidCall));
   }
   return false;
 }
@@ -50,17 +53,17 @@ bool NErrorGeneric::writeRecord(BinaryFile& file) {
 bool NErrorGeneric::readRecord(BinaryFile&) { return false; }
 
 bool NErrorGeneric::sendRecord(MessageChannel&) {
-  msgBox("Serious error trying to send an\runknown generic screen by Internet.", Buttons::Ok,
-         Icon::Critical);
+  reportProblem(problem("Serious error trying to send an\runknown generic screen by Internet.",
+                        Buttons::Ok, Icon::Critical));
   return true;
 }
 
 bool NErrorGeneric::receiveRecord(MessageChannel&) { return false; }
 
 void NErrorGeneric::printPage(PrintTarget&, const Picture*) {
-  msgBox("You cannot print this screen. It is a\rplaceholder for something corrupted\rof from a "
-         "different version of Quenza.",
-         Buttons::Ok, Icon::Exclamation);
+  reportProblem(problem("You cannot print this screen. It is a\rplaceholder for something "
+                        "corrupted\rof from a different version of Quenza.",
+                        Buttons::Ok, Icon::Exclamation));
 }
 
 } // namespace qz

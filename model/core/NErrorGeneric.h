@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/core/Node.h"
+#include "platform/core/Problem.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qz {
 
@@ -39,8 +41,9 @@ public:
 
   using Node::ReadIn;
   // Takes `length` bytes from the current position as the record. A length
-  // below 1 or a read that fails says "Unable to read the default screen (n)".
-  bool ReadIn(BinaryFile& file, std::int64_t length);
+  // below 1 or a read that fails adds "Unable to read the default screen (n)"
+  // to the problems and gives False.
+  bool ReadIn(BinaryFile& file, std::int64_t length, std::vector<Problem>& problems);
   const std::string& rawRecord() const { return raw_; }
 
 protected:

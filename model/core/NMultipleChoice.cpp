@@ -2,14 +2,14 @@
 
 #include "model/core/BinaryFile.h"
 #include "model/core/ChoiceShuffle.h"
-#include "model/core/FieldIO.h"
 #include "model/core/MessageChannel.h"
 #include "model/core/QFile.h"
+#include "model/core/RecordForms.h"
 #include "model/core/ScreenPage.h"
 #include "model/core/StageHooks.h"
 #include "platform/core/Error.h"
-#include "platform/core/Messages.h"
 #include "platform/core/PrintTarget.h"
+#include "platform/core/Problem.h"
 #include "platform/core/Random.h"
 #include "platform/core/Role.h"
 #include "shell/core/Debug.h"
@@ -20,20 +20,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace qz {
 
 namespace {
 
-constexpr int kMostChoices = 32767; // the count is stored in 16 bits
-
-std::string fiveDigits(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%05d", value);
-  return text;
-}
+constexpr int kMostChoices = kMostItems; // the count is stored in 16 bits
 
 } // namespace
 
@@ -134,8 +127,9 @@ void NMultipleChoice::setChoiceScore(const std::string& text) {
 
 int NMultipleChoice::MakeChoice() {
   if (ChoiceCount() >= kMostChoices) {
-    msgBox("Unable to create choice (" + std::to_string(err::Overflow) + ")\r" +
-           errorDescription(err::Overflow));
+    reportProblem(problem("Unable to create choice (" + std::to_string(err::Overflow) + ")\r" +
+                              errorDescription(err::Overflow),
+                          Buttons::Ok, Icon::None, {}, err::Overflow));
     return 0;
   }
   choices_.emplace_back();
@@ -145,7 +139,7 @@ int NMultipleChoice::MakeChoice() {
 
 void NMultipleChoice::KillChoice() {
   if (ChoiceCount() <= 1) {
-    msgBox("You cannot delete all the choices!");
+    reportProblem(problem("You cannot delete all the choices!"));
     return;
   }
   const auto at = std::size_t(std::clamp(current_, 0, ChoiceCount() - 1));
@@ -301,59 +295,36 @@ void NMultipleChoice::Feedback(int xTwips, int yTwips) {
 
 // --- records
 
+template <class Form> bool NMultipleChoice::transferBody(Form& form) {
+  form.packed(record_);
+  if constexpr (Form::reads) {
+    // A style stored with a leading CR loses it, whichever way the record came.
+    if (record_.how[0] == '\r')
+      record_.how = record_.how.substr(1) + ' ';
+    current_ = 0;
+  }
+  form.list(choices_);
+  return form.ok();
+}
+
 void NMultipleChoice::writeBody(BinaryFile& file) {
-  file.write(record_.bytes());
-  PutInt16(file, std::int16_t(ChoiceCount()));
-  for (const ChoiceRecord& c : choices_)
-    file.write(c.bytes());
+  FileWriter form(file);
+  transferBody(form);
 }
 
 void NMultipleChoice::readBody(BinaryFile& file) {
-  record_ = ScreenRecord::fromBytes(file.readBytes(ScreenRecord::kSize));
-  if (record_.how[0] == '\r')
-    record_.how = record_.how.substr(1) + ' ';
-  const int count = GetInt16(file);
-  choices_.clear();
-  current_ = 0;
-  if (count <= 0)
-    return;
-  if (std::int64_t(count) * std::int64_t(ChoiceRecord::kSize) > file.remaining())
-    throw corruptFile("Too many choices");
-  choices_.reserve(std::size_t(count));
-  for (int i = 0; i < count; ++i)
-    choices_.push_back(ChoiceRecord::fromBytes(file.readBytes(ChoiceRecord::kSize)));
+  FileReader form(file);
+  transferBody(form);
 }
 
 bool NMultipleChoice::sendBody(MessageChannel& channel) {
-  if (!channel.send(record_.bytes()) || !channel.send(fiveDigits(ChoiceCount())))
-    return false;
-  for (const ChoiceRecord& c : choices_) {
-    if (!channel.send(c.bytes()))
-      return false;
-  }
-  return true;
+  MessageWriter form(channel);
+  return transferBody(form);
 }
 
 bool NMultipleChoice::receiveBody(MessageChannel& channel) {
-  std::string message;
-  // A message shorter than its record would leave the record half made.
-  if (!channel.receive(message) || message.size() < ScreenRecord::kSize)
-    return false;
-  record_ = ScreenRecord::fromBytes(std::string_view(message).substr(0, ScreenRecord::kSize));
-  if (!channel.receive(message))
-    return false;
-  const double count = std::nearbyint(leadingNumber(message));
-  if (count > kMostChoices)
-    return false;
-  choices_.clear();
-  current_ = 0;
-  for (int i = 0; i < int(count); ++i) {
-    if (!channel.receive(message) || message.size() < ChoiceRecord::kSize)
-      return false;
-    choices_.push_back(
-        ChoiceRecord::fromBytes(std::string_view(message).substr(0, ChoiceRecord::kSize)));
-  }
-  return true;
+  MessageReader form(channel);
+  return transferBody(form);
 }
 
 // --- printing

@@ -142,6 +142,9 @@ protected:
   void printPage(PrintTarget& printer, const Picture* stagePicture) override;
 
 private:
+  // The body after the node header, described once for every form
+  // (RecordForms.h): the screen record, then the counted choices.
+  template <class Form> bool transferBody(Form& form);
   int answerNumber() const;
   ChoiceRecord* current();
   const ChoiceRecord* current() const;

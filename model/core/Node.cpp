@@ -6,7 +6,7 @@
 #include "model/core/NodeHeader.h"
 #include "model/core/ScreenFace.h"
 #include "platform/core/Error.h"
-#include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 #include "platform/core/Role.h"
 #include "shell/core/Debug.h"
 
@@ -21,8 +21,8 @@ Node::Node(bool hasInstances) : juid_(unsetJuid()) {
 Node::~Node() { debugObj("Node", false); }
 
 std::string Node::formName() const {
-  const KindEntry* entry = kindEntry(Kind());
-  return entry && entry->screen ? entry->formName : std::string();
+  const KindDescription* kind = kindEntry(Kind());
+  return kind && kind->screen ? kind->formName : std::string();
 }
 
 void Node::setDescription(const std::string& description) {
@@ -32,13 +32,13 @@ void Node::setDescription(const std::string& description) {
 
 void Node::setJUID(const std::string& juid) {
   if (juid.size() != kJuidLength) {
-    msgBox("Trying to set jUID to\rlength other than 32", Buttons::Ok, Icon::Critical,
-           "Critical error");
+    reportProblem(problem("Trying to set jUID to\rlength other than 32", Buttons::Ok,
+                          Icon::Critical, "Critical error"));
     return;
   }
   if (!isUnsetJuid(juid_)) {
-    msgBox("The program tried to change\ran existing question jUID", Buttons::Ok,
-           Icon::Exclamation);
+    reportProblem(problem("The program tried to change\ran existing question jUID", Buttons::Ok,
+                          Icon::Exclamation));
     return;
   }
   assign(juid_, juid);
@@ -66,7 +66,9 @@ bool Node::cloneCommonInto(Node& copy, QFile* newParent) const {
     auto items = instances_->Clone();
     if (!items) {
       const Error e(err::InvalidCall, errorDescription(err::InvalidCall));
-      msgBox("Unable to copy question (" + std::to_string(e.number()) + ")\r" + e.description());
+      reportProblem(problem("Unable to copy question (" + std::to_string(e.number()) + ")\r" +
+                                e.description(),
+                            Buttons::Ok, Icon::None, {}, e.number()));
       return false;
     }
     copy.instances_ = std::move(items);

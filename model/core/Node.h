@@ -20,11 +20,14 @@ class ScreenFace;
 // kinds (the question file, the test transfer, the answer file, the stage,
 // the player, the publisher) reaches a screen only through these members.
 //
-// A kind is three pieces: its record codec (the bodies below), its logic and
+// A kind is three pieces: its record codec (the bodies below, one description
+// walked by the file and message forms of RecordForms.h), its logic and
 // state (a subclass of Node in model/core: answers, marking, clicks as methods
 // that return what to show) and a thin form in model/ui that only shows and
-// forwards. It plugs in through registerScreenKind (KindRegistry.h) and
-// registerScreenForm (model/ui/ScreenForm.h).
+// forwards. It plugs in once on each side: registerScreenKind (tag,
+// description, class, form name and factory; KindRegistry.h) from
+// registerBuiltInKinds, and registerKindFace (picture and form;
+// model/ui/ScreenForm.h) from registerBuiltInForms.
 class Node {
 public:
   virtual ~Node();

@@ -1,10 +1,8 @@
 #include "model/core/QFile.h"
 
-#include "model/core/DesignerHooks.h"
 #include "model/core/FixedText.h"
 #include "model/core/Identifiers.h"
 #include "platform/core/Error.h"
-#include "platform/core/Messages.h"
 #include "shell/core/Debug.h"
 
 #include <algorithm>
@@ -116,7 +114,7 @@ std::string QFile::Name(int i) const {
   return names_[std::size_t(i - 1)];
 }
 
-void QFile::AddNode(NodeRef node, std::optional<int> before, std::optional<int> after) {
+Outcome QFile::AddNode(NodeRef node, std::optional<int> before, std::optional<int> after) {
   try {
     const int count = Nodes.Count();
     if (count == 0 || (!before && !after)) {
@@ -129,8 +127,11 @@ void QFile::AddNode(NodeRef node, std::optional<int> before, std::optional<int> 
       Nodes.Insert(p > 1 ? std::min(p, count) : 1, std::move(node));
     }
     changed_ = true;
+    return {};
   } catch (const std::exception& e) {
-    msgBox(numbered("Problem adding question", asError(e)), Buttons::Ok, Icon::Exclamation);
+    const Error error = asError(e);
+    return {problem(numbered("Problem adding question", error), Buttons::Ok, Icon::Exclamation, {},
+                    error.number())};
   }
 }
 
@@ -139,87 +140,91 @@ void QFile::AddResource(ResourceRef resource) {
   changed_ = true;
 }
 
-bool QFile::RemoveNode(int index, bool noConfirm) {
+Outcome QFile::RemoveNode(int index) {
   try {
-    if (!noConfirm && msgBox("Are you sure? You cannot undo this operation.", Buttons::YesNo,
-                             Icon::Exclamation) != Answer::Yes)
-      return true;
     const NodeRef node = Nodes.Item(index);
     Nodes.Remove(index);
     if (node->QParent == this)
       node->QParent = nullptr;
     changed_ = true;
-    return true;
+    return {};
   } catch (const std::exception& e) {
-    msgBox(numbered("Couldn't remove that node", asError(e)), Buttons::Ok, Icon::Critical);
-    return false;
+    const Error error = asError(e);
+    return {problem(numbered("Couldn't remove that node", error), Buttons::Ok, Icon::Critical, {},
+                    error.number())};
   }
 }
 
-bool QFile::RemoveResource(int index, bool noConfirm) {
+namespace {
+
+Outcome resourceNotRemoved(const std::exception& e) {
+  const Error error = asError(e);
+  return {problem(numbered("Problem removing that resource", error), Buttons::Ok, Icon::Exclamation,
+                  {}, error.number())};
+}
+
+} // namespace
+
+Outcome QFile::RemoveResource(int index) {
   try {
-    if (!noConfirm && msgBox("Are you sure? You cannot undo this operation.", Buttons::YesNo,
-                             Icon::Exclamation) != Answer::Yes)
-      return true;
     Resources.Remove(index);
     changed_ = true;
-    return true;
+    return {};
   } catch (const std::exception& e) {
-    msgBox(numbered("Problem removing that resource", asError(e)), Buttons::Ok, Icon::Exclamation);
-    return false;
+    return resourceNotRemoved(e);
   }
 }
 
-bool QFile::RemoveResource(const std::string& key, bool noConfirm) {
+Outcome QFile::RemoveResource(const std::string& key) {
   try {
-    if (!noConfirm && msgBox("Are you sure? You cannot undo this operation.", Buttons::YesNo,
-                             Icon::Exclamation) != Answer::Yes)
-      return true;
     Resources.Remove(key);
     changed_ = true;
-    return true;
+    return {};
   } catch (const std::exception& e) {
-    msgBox(numbered("Problem removing that resource", asError(e)), Buttons::Ok, Icon::Exclamation);
-    return false;
+    return resourceNotRemoved(e);
   }
 }
 
-std::shared_ptr<QFile> QFile::Clone() const {
+Result<std::shared_ptr<QFile>> QFile::Clone() const {
   try {
     auto copy = std::make_shared<QFile>();
     copy->setJUIDCreated(juidCreated_);
     copy->setJUIDModified(juidModified_);
     copy->setJUIDPublished(juidPublished_);
     copy->setFileName(fileName_);
+    copy->setOrigin(origin_);
     copy->setHName(hName_);
     copy->setPointsPer(pointsPer_);
-    copy->setAllowSkip(allowSkip_);
+    copy->setOnOffNumber(OnOff::AllowSkip, allowSkip_);
     copy->setTries(tries_);
     copy->setTimeLimit(timeLimit_);
-    copy->setFeedbackEach(feedbackEach_);
-    copy->setFeedbackReview(feedbackReview_);
-    copy->setFeedbackFinal(feedbackFinal_);
-    copy->setShowWhere(showWhere_);
-    copy->setAllowJump(allowJump_);
+    copy->setOnOffNumber(OnOff::FeedbackEach, feedbackEach_);
+    copy->setOnOffNumber(OnOff::FeedbackReview, feedbackReview_);
+    copy->setOnOffNumber(OnOff::FeedbackFinal, feedbackFinal_);
+    copy->setOnOffNumber(OnOff::ShowWhere, showWhere_);
+    copy->setOnOffNumber(OnOff::AllowJump, allowJump_);
     copy->setBranding(branding_);
-    copy->setDontAnswer(dontAnswer_);
+    copy->setOnOffNumber(OnOff::DontAnswer, dontAnswer_);
     copy->setCoerceMultrStyle(coerceMultrStyle_);
     copy->setFeedbackPrefs(feedbackPrefs_);
     copy->setMoreParameters(moreParameters_);
     // Saving a copy must not shrink the answer slots of the test it was made from.
     copy->setMaxAnswers(maxAnswers_);
-    for (const NodeRef& node : Nodes)
-      copy->AddNode(node);
+    for (const NodeRef& node : Nodes) {
+      if (Outcome added = copy->AddNode(node); !added.ok())
+        throw Error(added.problem->number, added.problem->box.text);
+    }
     for (const ResourceRef& resource : Resources)
       copy->AddResource(resource);
     for (const std::string& name : names_)
       copy->AddName(name);
     copy->changed_ = true;
-    return copy;
+    return {copy, std::nullopt};
   } catch (const std::exception& e) {
-    msgBox(numbered("Error in cloning file", asError(e)) + "\rSome features may be disabled.",
-           Buttons::Ok, Icon::Critical);
-    return nullptr;
+    const Error error = asError(e);
+    return {nullptr,
+            problem(numbered("Error in cloning file", error) + "\rSome features may be disabled.",
+                    Buttons::Ok, Icon::Critical, {}, error.number())};
   }
 }
 
@@ -233,13 +238,37 @@ void QFile::setTimeLimit(std::int16_t minutes) { let(timeLimit_, minutes); }
 void QFile::setTries(std::int16_t tries) { let(tries_, tries); }
 void QFile::setMaxAnswers(std::int16_t slots) { let(maxAnswers_, slots); }
 void QFile::setCoerceMultrStyle(std::int16_t value) { let(coerceMultrStyle_, value); }
-void QFile::setAllowSkip(bool value) { let(allowSkip_, value); }
-void QFile::setAllowJump(bool value) { let(allowJump_, value); }
-void QFile::setShowWhere(bool value) { let(showWhere_, value); }
-void QFile::setFeedbackEach(bool value) { let(feedbackEach_, value); }
-void QFile::setFeedbackReview(bool value) { let(feedbackReview_, value); }
-void QFile::setFeedbackFinal(bool value) { let(feedbackFinal_, value); }
-void QFile::setDontAnswer(bool value) { let(dontAnswer_, value); }
+void QFile::setAllowSkip(bool on) { letOnOff(allowSkip_, on); }
+void QFile::setAllowJump(bool on) { letOnOff(allowJump_, on); }
+void QFile::setShowWhere(bool on) { letOnOff(showWhere_, on); }
+void QFile::setFeedbackEach(bool on) { letOnOff(feedbackEach_, on); }
+void QFile::setFeedbackReview(bool on) { letOnOff(feedbackReview_, on); }
+void QFile::setFeedbackFinal(bool on) { letOnOff(feedbackFinal_, on); }
+void QFile::setDontAnswer(bool on) { letOnOff(dontAnswer_, on); }
+void QFile::setOnOffNumber(OnOff setting, std::int16_t number) {
+  let(*onOffField(setting), number);
+}
+
+std::int16_t* QFile::onOffField(OnOff setting) {
+  switch (setting) {
+  case OnOff::AllowSkip:
+    return &allowSkip_;
+  case OnOff::AllowJump:
+    return &allowJump_;
+  case OnOff::ShowWhere:
+    return &showWhere_;
+  case OnOff::FeedbackEach:
+    return &feedbackEach_;
+  case OnOff::FeedbackReview:
+    return &feedbackReview_;
+  case OnOff::FeedbackFinal:
+    return &feedbackFinal_;
+  case OnOff::DontAnswer:
+    break;
+  }
+  return &dontAnswer_;
+}
+
 void QFile::setFeedbackPrefs(const std::string& text) { let(feedbackPrefs_, text); }
 void QFile::setMoreParameters(const std::string& text) { let(moreParameters_, text); }
 
@@ -255,26 +284,6 @@ bool QFile::Changed() const {
       return changed_ = true;
   }
   return false;
-}
-
-void QFile::Show() {
-  if (!form_)
-    form_ = makeQuestionSetWindow(*this);
-  if (form_)
-    form_->showWindow();
-}
-
-bool QFile::ReadyToDie() {
-  if (!Changed())
-    return true;
-  switch (msgBox("Save changes to file: " + hName_ + "?", Buttons::YesNoCancel, Icon::Question)) {
-  case Answer::Yes:
-    return fileName_.empty() ? SaveAs() : Save(std::nullopt, true);
-  case Answer::No:
-    return true;
-  default:
-    return false;
-  }
 }
 
 void DisposeQFile(QFile* set) {

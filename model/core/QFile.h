@@ -2,7 +2,7 @@
 
 #include "model/core/Node.h"
 #include "model/core/Resource.h"
-#include "platform/core/CommonDialog.h"
+#include "platform/core/Problem.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,9 +12,6 @@
 #include <vector>
 
 namespace qz {
-
-class BinaryFile;
-class QuestionSetWindow;
 
 // The screens of a set in question order, numbered from 1.
 class NodeList {
@@ -55,6 +52,26 @@ private:
   std::unordered_map<std::string, std::size_t> index_;
 };
 
+// Where a test came from: a file in a folder, or a question server with the
+// ports its test and its messages came over. A new set comes from nowhere.
+struct TestOrigin {
+  enum class Kind { None, Folder, Server };
+  Kind kind = Kind::None;
+  std::string folder;  // Folder: the folder holding the file, ending in "/"
+  std::string address; // Server: the server's address
+  int testPort = 0;    // Server
+  int messagePort = 0; // Server
+
+  bool fromServer() const { return kind == Kind::Server; }
+  static TestOrigin inFolder(std::string folder) {
+    return {Kind::Folder, std::move(folder), {}, 0, 0};
+  }
+  static TestOrigin onServer(std::string address, int testPort, int messagePort) {
+    return {Kind::Server, {}, std::move(address), testPort, messagePort};
+  }
+  bool operator==(const TestOrigin&) const = default;
+};
+
 // A question set (.ego) or published test (.qis) in memory: the header, the
 // test parameters, the learner names, and the screens and resources it holds.
 // The set shares ownership of its screens and resources (a clone holds the
@@ -81,19 +98,21 @@ public:
 
   // Adds a screen: appended without a position; before p (p > 1: before
   // min(p, Count), else at the front); or after p (p other than 0: after
-  // min(p, Count); 0: at the front). A position on an empty set appends.
-  void AddNode(NodeRef node, std::optional<int> before = std::nullopt,
-               std::optional<int> after = std::nullopt);
+  // min(p, Count); 0: at the front). A position on an empty set appends. A
+  // failure ("Problem adding question") leaves the screens as they were.
+  Outcome AddNode(NodeRef node, std::optional<int> before = std::nullopt,
+                  std::optional<int> after = std::nullopt);
   // Error 457 when a resource with that jUID is already held.
   void AddResource(ResourceRef resource);
-  // Without noConfirm asks first; True unless an error occurred (also after No).
-  bool RemoveNode(int index, bool noConfirm = false);
-  bool RemoveResource(int index, bool noConfirm = false);
-  bool RemoveResource(const std::string& key, bool noConfirm = false);
+  // Removes at once; whoever offers the removal to a person asks first. The
+  // problem names an index or key the set does not hold.
+  Outcome RemoveNode(int index);
+  Outcome RemoveResource(int index);
+  Outcome RemoveResource(const std::string& key);
 
   // A new set with this header, names and the same screen and resource
-  // objects; nullptr (after a box) on failure.
-  std::shared_ptr<QFile> Clone() const;
+  // objects, or the problem ("Error in cloning file") that stopped it.
+  Result<std::shared_ptr<QFile>> Clone() const;
 
   // Header values. Setting a text or number that differs sets the changed
   // flag; the fixed fields and FileName do not touch it.
@@ -101,6 +120,9 @@ public:
   void setHName(const std::string& name);
   const std::string& FileName() const { return fileName_; }
   void setFileName(const std::string& path) { fileName_ = path; }
+  // Where the set came from; set by whoever read it, and not a change.
+  const TestOrigin& origin() const { return origin_; }
+  void setOrigin(TestOrigin origin) { origin_ = std::move(origin); }
   const std::string& Branding() const { return branding_; } // 48 characters
   void setBranding(const std::string& text);
   const std::string& jUID() const { return juid_; }
@@ -121,20 +143,35 @@ public:
   void setMaxAnswers(std::int16_t slots);
   std::int16_t CoerceMultrStyle() const { return coerceMultrStyle_; }
   void setCoerceMultrStyle(std::int16_t value);
-  bool AllowSkip() const { return allowSkip_; }
-  void setAllowSkip(bool value);
-  bool AllowJump() const { return allowJump_; }
-  void setAllowJump(bool value);
-  bool ShowWhere() const { return showWhere_; }
-  void setShowWhere(bool value);
-  bool FeedbackEach() const { return feedbackEach_; }
-  void setFeedbackEach(bool value);
-  bool FeedbackReview() const { return feedbackReview_; }
-  void setFeedbackReview(bool value);
-  bool FeedbackFinal() const { return feedbackFinal_; }
-  void setFeedbackFinal(bool value);
-  bool DontAnswer() const { return dontAnswer_; }
-  void setDontAnswer(bool value);
+  bool AllowSkip() const { return allowSkip_ != 0; }
+  void setAllowSkip(bool on);
+  bool AllowJump() const { return allowJump_ != 0; }
+  void setAllowJump(bool on);
+  bool ShowWhere() const { return showWhere_ != 0; }
+  void setShowWhere(bool on);
+  bool FeedbackEach() const { return feedbackEach_ != 0; }
+  void setFeedbackEach(bool on);
+  bool FeedbackReview() const { return feedbackReview_ != 0; }
+  void setFeedbackReview(bool on);
+  bool FeedbackFinal() const { return feedbackFinal_ != 0; }
+  void setFeedbackFinal(bool on);
+  bool DontAnswer() const { return dontAnswer_ != 0; }
+  void setDontAnswer(bool on);
+  // The on-off settings are 16-bit numbers in files and transfers; any
+  // non-zero number means on. The set keeps the number it was given, so a
+  // file that holds 5 reads back and saves 5. The on-off Lets store -1 or 0
+  // only when the setting turns: switching on what is on keeps its number.
+  enum class OnOff {
+    AllowSkip,
+    AllowJump,
+    ShowWhere,
+    FeedbackEach,
+    FeedbackReview,
+    FeedbackFinal,
+    DontAnswer
+  };
+  std::int16_t onOffNumber(OnOff setting) const { return *onOffField(setting); }
+  void setOnOffNumber(OnOff setting, std::int16_t number);
   const std::string& FeedbackPrefs() const { return feedbackPrefs_; }
   void setFeedbackPrefs(const std::string& text);
   const std::string& MoreParameters() const { return moreParameters_; }
@@ -146,31 +183,7 @@ public:
   // Marks the set as changed or saved (readers and writers of its forms).
   void setChanged(bool changed) { changed_ = changed; }
 
-  // Reads a question set or published test from a file (quotes around the
-  // path are removed). With probe only the header is read and FileName stays
-  // empty. Every failure is reported in a box and gives False; the caller then
-  // drops the set.
-  bool ReadIn(const std::string& path, bool probe = false);
-  // The same on an open file (closed afterwards); `path` names it in messages
-  // and decides the checks that go by the file's name.
-  bool ReadIn(BinaryFile& file, const std::string& path, bool probe = false);
-  // Writes the set to `target`, or to its own file with backup and replace.
-  // Without keepPublished a new publication identity is stamped first. A failed
-  // save leaves the previous file and identity in place. Publish build only.
-  bool Save(const std::optional<std::string>& target = std::nullopt, bool keepPublished = false);
-
-  // The save dialogs: a new question set file, keeping the publication
-  // identity, and a new published test, stamping a new one.
-  bool SaveAs();
-  bool SavePublish();
-
-  // The designer's window for this set, if it has one.
-  QuestionSetWindow* Form() const { return form_; }
-  void setForm(QuestionSetWindow* window) { form_ = window; }
-  // Shows the designer's window, making one first when needed.
-  void Show();
-  // May the set be closed: asks whether to save a changed set.
-  bool ReadyToDie();
+  // Reading and writing the file format: model/core/QuestionFileCodec.h.
 
   // Answers are saved by an answer store for one attempt
   // (model/core/AnswerStore.h), which holds the attempt's slot.
@@ -182,15 +195,19 @@ private:
     field = value;
     changed_ = true;
   }
-  bool readFile(BinaryFile& file, const std::string& path, bool probe);
-  bool writeFile(const std::string& path, bool keepPublished);
-  // Asks for a new file name and saves there; a name already taken is refused
-  // with "Cannot save to " + the path + takenText.
-  bool saveUnderChosenName(FileDialogRequest request, const std::string& takenText,
-                           bool keepPublished);
+  // An on-off Let: a number that already says the same is kept as it is.
+  void letOnOff(std::int16_t& field, bool on) {
+    if ((field != 0) != on)
+      let(field, std::int16_t(on ? -1 : 0));
+  }
+  std::int16_t* onOffField(OnOff setting);
+  const std::int16_t* onOffField(OnOff setting) const {
+    return const_cast<QFile*>(this)->onOffField(setting);
+  }
 
   std::string hName_;
   std::string fileName_;
+  TestOrigin origin_;
   std::string branding_;
   std::string juidCreated_;
   std::string juidModified_;
@@ -199,21 +216,20 @@ private:
   std::int16_t pointsPer_ = 10;
   std::int16_t timeLimit_ = 0;
   std::int16_t tries_ = 3;
-  bool allowSkip_ = true;
-  bool allowJump_ = true;
-  bool showWhere_ = true;
-  bool feedbackEach_ = false;
-  bool feedbackReview_ = false;
-  bool feedbackFinal_ = false;
+  std::int16_t allowSkip_ = -1;
+  std::int16_t allowJump_ = -1;
+  std::int16_t showWhere_ = -1;
+  std::int16_t feedbackEach_ = 0;
+  std::int16_t feedbackReview_ = 0;
+  std::int16_t feedbackFinal_ = 0;
   std::int16_t maxAnswers_ = 100;
-  bool dontAnswer_ = false;
+  std::int16_t dontAnswer_ = 0;
   std::int16_t coerceMultrStyle_ = 0;
   std::string feedbackPrefs_;
   std::string moreParameters_;
   std::vector<std::string> names_;
   mutable bool changed_ = true;
   bool secured_ = false;
-  QuestionSetWindow* form_ = nullptr;
 };
 
 using QFileRef = std::shared_ptr<QFile>;

@@ -3,7 +3,7 @@
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "platform/core/Error.h"
-#include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 #include "shell/core/Debug.h"
 
 namespace qz {
@@ -16,7 +16,7 @@ RErrorGeneric::RErrorGeneric() : juid_(unsetJuid()) {
 RErrorGeneric::~RErrorGeneric() { debugSay("terminate resource (bad)"); }
 
 void RErrorGeneric::Configure() {
-  msgBox("This resource cannot be configured by this version of Quenza.");
+  reportProblem(problem("This resource cannot be configured by this version of Quenza."));
 }
 
 bool RErrorGeneric::ReadIn(BinaryFile& file, std::int64_t length) {
@@ -51,7 +51,7 @@ bool RErrorGeneric::writeRecord(BinaryFile& file) {
 bool RErrorGeneric::readRecord(BinaryFile&) { return false; }
 
 bool RErrorGeneric::sendRecord(MessageChannel&) {
-  msgBox("Serious error trying to send an\runknown generic resource by Internet.");
+  reportProblem(problem("Serious error trying to send an\runknown generic resource by Internet."));
   return true;
 }
 

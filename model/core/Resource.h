@@ -14,8 +14,9 @@ class MessageChannel;
 
 // The member set every resource kind answers (`Resource`). Resources keep no
 // parent: a resource may belong to several sets at once (a set and its clone).
-// A kind plugs in through registerResourceKind (KindRegistry.h); the widget
-// layer adds how the kind is drawn on a screen and its dialog.
+// A kind plugs in through registerResourceKind (KindRegistry.h) from
+// registerBuiltInKinds; the widget layer adds its picture (registerKindFace),
+// how the kind is drawn on a screen and its dialog.
 class Resource {
 public:
   virtual ~Resource();

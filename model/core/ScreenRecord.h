@@ -23,6 +23,18 @@ struct ScreenRecord {
   std::string how = std::string(kTextWidth, '\0');      // style lines, no placement digits
   std::int16_t shuffle = 0;                             // -1 shuffle, 0 keep the order
 
+  // The fields in their stored order (PackedFields.h): the one description
+  // both the file and the message forms are made from.
+  template <class Fields, class Record> static void describe(Fields& f, Record& r) {
+    f.int16(r.left);
+    f.int16(r.top);
+    f.int16(r.width);
+    f.int16(r.height);
+    f.fixed(r.question, kTextWidth);
+    f.fixed(r.how, kTextWidth);
+    f.int16(r.shuffle);
+  }
+
   // The record's 520 bytes.
   std::string bytes() const;
   // Exactly kSize bytes; anything else is error 17.
@@ -35,9 +47,5 @@ struct ScreenRecord {
 std::string recordText(std::string_view text);
 // A field as text: empty when never set, otherwise without surrounding blanks.
 std::string recordTextOf(const std::string& field);
-
-// Little-endian 16-bit numbers inside packed records.
-void putRecordInt16(std::string& into, std::int16_t value);
-std::int16_t recordInt16(std::string_view bytes, std::size_t at);
 
 } // namespace qz

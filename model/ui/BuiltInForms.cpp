@@ -1,12 +1,20 @@
+#include "model/ui/KindPictures.h"
 #include "model/ui/NMULTIFrm.h"
 #include "model/ui/ScreenForm.h"
 
 namespace qz {
 
-// Each kind of this version adds its form here, for example
-//   registerScreenForm("NMULTIFrm", [] { return new NMULTIFrm; });
+// The widget side of every kind of this version, once each: its picture and
+// its form. The kind's core side (tag, description, factory) registers in
+// model/core (registerBuiltInKinds).
 void registerBuiltInForms() {
-  registerScreenForm("NMULTIFrm", [] { return new NMULTIFrm; });
+  registerKindFace("MULTI", drawMultipleChoice, [] { return new NMULTIFrm; });
+  registerKindFace("ALERT", drawUserAlert);
+  registerKindFace("HOTS1", drawHotSpot);
+  registerKindFace("MULTR", drawMultipleResponse);
+  registerKindFace("AUTOM", drawAutomation);
+  registerKindFace("PICCY", drawPicture);
+  registerKindFace("AUDOC", drawAutomationDocument);
 }
 
 } // namespace qz

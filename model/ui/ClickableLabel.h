@@ -4,12 +4,23 @@
 
 namespace qz {
 
-// A label that reports a left click (press and release inside it), as the
-// screen forms' answer buttons and choice texts do.
+// A label that acts as a button, as the screen forms' answer buttons and
+// choice texts and the player panel's picture buttons do: a left click (press
+// and release inside it) reports clicked(), and so does Space, Return or Enter
+// while it has the keyboard focus. Tab reaches it (a mouse click leaves the
+// focus where it was), and a ring shows while it has the focus. Assistive
+// technology sees a button, or a radio button when it is checkable, with its
+// accessible name (its text when it has none).
 class ClickableLabel final : public QLabel {
   Q_OBJECT
 public:
-  explicit ClickableLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+  explicit ClickableLabel(QWidget* parent = nullptr);
+
+  // A checkable label stands for one of several answers; checked is the chosen one.
+  bool isCheckable() const { return checkable_; }
+  void setCheckable(bool checkable);
+  bool isChecked() const { return checked_; }
+  void setChecked(bool checked);
 
 signals:
   void clicked();
@@ -17,9 +28,14 @@ signals:
 protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   bool pressed_ = false;
+  bool checkable_ = false;
+  bool checked_ = false;
 };
 
 } // namespace qz

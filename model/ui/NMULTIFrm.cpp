@@ -105,6 +105,7 @@ NMULTIFrm::NMULTIFrm() : ScreenForm("NMULTIFrm", "NMultipleChoice", "NMULTIFrm i
   button->resize(plain_.size());
   button->setCursor(Qt::PointingHandCursor);
   button->setAccessibleName(toQt("Choose this answer"));
+  button->setCheckable(true);
   buttons_ = std::make_unique<ControlArray<ClickableLabel>>(button);
 
   auto* option = new ClickableLabel(this);
@@ -113,6 +114,9 @@ NMULTIFrm::NMULTIFrm() : ScreenForm("NMULTIFrm", "NMultipleChoice", "NMULTIFrm i
   option->setWordWrap(true);
   option->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   option->setCursor(Qt::PointingHandCursor);
+  option->setCheckable(true);
+  // One stop of the Tab key per choice, its button (named by the text).
+  option->setFocusPolicy(Qt::NoFocus);
   options_ = std::make_unique<ControlArray<ClickableLabel>>(option);
 
   selectedPic_ = new QLabel(this);
@@ -179,6 +183,9 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
     ClickableLabel* option = AnOption()(d);
     if (!button->property("wired").toBool()) {
       button->setProperty("wired", true);
+      // Copies of the templates do not take their checkability.
+      button->setCheckable(true);
+      option->setCheckable(true);
       connect(button, &ClickableLabel::clicked, this, [this, d] { choiceClicked(d); });
       connect(option, &ClickableLabel::clicked, this, [this, d] { choiceClicked(d); });
     }
@@ -186,6 +193,7 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
     ApplyFont(*option, layout.how);
     button->setProperty(kTag, row.chosen ? QString(kChosen) : QString::number(n));
     setButtonPicture(*button, row.selected);
+    option->setChecked(row.selected);
     button->setAccessibleDescription(toQt(row.text));
     WriteLog("Setting position B", 4);
     option->clear();
@@ -205,6 +213,7 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
   WriteLog("Tweaking positions", 4);
   const std::vector<RowPlace> places =
       NMultipleChoice::spreadRows(layout.height, question->y(), question->height(), heights);
+  QWidget* previous = nullptr; // the Tab key goes down the choices as shown
   for (int i = 0; i < n; ++i) {
     const int d = layout.rows[std::size_t(i)].choice;
     ClickableLabel* button = AButton()(d);
@@ -215,6 +224,9 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
     option->raise();
     button->show();
     button->raise();
+    if (previous)
+      QWidget::setTabOrder(previous, button);
+    previous = button;
   }
   if (layout.reviewFeedback) {
     const auto [x, y] = choicePoint(layout.reviewFeedback);
@@ -223,9 +235,10 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
   TopControl = std::max(TopControl, n);
 }
 
-void NMULTIFrm::setButtonPicture(QLabel& button, bool selected) {
+void NMULTIFrm::setButtonPicture(ClickableLabel& button, bool selected) {
   button.setPixmap(selected ? selectedPic_->pixmap() : AButton().templ()->pixmap());
   button.resize(button.pixmap().size());
+  button.setChecked(selected);
 }
 
 bool NMULTIFrm::showsSelected(int choice) {
@@ -244,13 +257,19 @@ void NMULTIFrm::showChosen(int choice) {
     ClickableLabel* button = AButton()(i);
     const bool chosen = i == choice;
     setButtonPicture(*button, chosen);
+    AnOption()(i)->setChecked(chosen);
     button->setProperty(kTag, chosen ? QString(kChosen) : QString::number(shownRows_));
   }
 }
 
 std::pair<int, int> NMULTIFrm::choicePoint(int choice) const {
-  const QPoint at = buttons_->exists(choice) ? (*buttons_)(choice)->mapToGlobal(QPoint(0, 0))
-                                             : mapToGlobal(QPoint(0, 0));
+  // The point on the form where the screen is shown: a stage shows its screen
+  // at the top left of its client area, but lays it out (and shows the review
+  // feedback) while the form is still parked below the view.
+  const QPoint onForm =
+      buttons_->exists(choice) ? (*buttons_)(choice)->mapTo(this, QPoint(0, 0)) : QPoint(0, 0);
+  const QWidget* host = parentWidget();
+  const QPoint at = host ? host->mapToGlobal(onForm) : mapToGlobal(onForm);
   return {at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel};
 }
 

@@ -68,7 +68,7 @@ private:
   void showRegion(NMultipleChoice& screen);
   void showLive(NMultipleChoice& screen);
   void choiceClicked(int choice);
-  void setButtonPicture(QLabel& button, bool selected);
+  void setButtonPicture(ClickableLabel& button, bool selected);
   NMultipleChoice* editedScreen() const;
   void buildEditor();
 

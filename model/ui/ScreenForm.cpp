@@ -1,5 +1,6 @@
 #include "model/ui/ScreenForm.h"
 
+#include "model/core/KindRegistry.h"
 #include "model/core/Node.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
@@ -31,14 +32,6 @@ std::map<std::string, ScreenFormMaker>& makers() {
 std::vector<QPointer<ScreenForm>>& loaded() {
   static std::vector<QPointer<ScreenForm>> forms;
   return forms;
-}
-
-void ensureBuiltIns() {
-  static bool done = false;
-  if (done)
-    return;
-  done = true;
-  registerBuiltInForms();
 }
 
 } // namespace
@@ -128,15 +121,32 @@ void ScreenForm::hideArrayControls() {
   }
 }
 
+void ensureKindFaces() {
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  ensureBuiltInKinds();
+  registerBuiltInForms();
+}
+
+void registerKindFace(const std::string& tag, KindDrawing drawing, ScreenFormMaker make) {
+  ensureKindFaces();
+  registerKindPicture(tag, std::move(drawing));
+  const KindDescription* kind = kindEntry(tag);
+  if (make && kind && !kind->formName.empty())
+    makers()[kind->formName] = std::move(make);
+}
+
 void registerScreenForm(const std::string& formName, ScreenFormMaker make) {
-  ensureBuiltIns();
+  ensureKindFaces();
   makers()[formName] = std::move(make);
 }
 
 void unregisterScreenForm(const std::string& formName) { makers().erase(formName); }
 
 ScreenForm* FindScreenForm(const std::string& formName) {
-  ensureBuiltIns();
+  ensureKindFaces();
   const QString name = toQt(formName);
   auto& forms = loaded();
   for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
@@ -153,6 +163,7 @@ ScreenForm* FindScreenForm(const std::string& formName) {
 }
 
 void installScreenForms() {
+  ensureKindFaces();
   setScreenFaceFinder(
       [](const std::string& formName) -> ScreenFace* { return FindScreenForm(formName); });
 }

@@ -3,6 +3,7 @@
 #include "model/core/ScreenFace.h"
 #include "model/ui/ControlArray.h"
 #include "model/ui/ShapeControl.h"
+#include "shell/ui/KindIcons.h"
 
 #include <QImage>
 #include <QLabel>
@@ -83,13 +84,20 @@ private:
   QImage surface_;
 };
 
-// How a kind's form is made; registered once per form name from
-// registerBuiltInForms (or by a test).
+// How a kind's form is made.
 using ScreenFormMaker = std::function<ScreenForm*()>;
+// The widget side of a kind, registered once per kind from
+// registerBuiltInForms: its picture and, for a kind that has one, how its
+// form (the form name of the kind's description) is made.
+void registerKindFace(const std::string& tag, KindDrawing drawing, ScreenFormMaker make = {});
+// A form under a name of its own (tests).
 void registerScreenForm(const std::string& formName, ScreenFormMaker make);
 void unregisterScreenForm(const std::string& formName);
-// Registers every kind's form of this version; runs once, on first need.
+// Registers every kind's widget side of this version.
 void registerBuiltInForms();
+// Registers the kinds (ensureBuiltInKinds) and then their widget sides, once
+// per run; the factories, installScreenForms and installTypePictures call it.
+void ensureKindFaces();
 
 // The loaded form of that name (the most recently loaded first) or a new,
 // not yet shown one; for a name without a form says "Unable to find a form"

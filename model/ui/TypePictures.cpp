@@ -2,6 +2,7 @@
 
 #include "model/core/Picture.h"
 #include "model/ui/ImagePicture.h"
+#include "model/ui/ScreenForm.h"
 #include "shell/core/TypeTables.h"
 #include "shell/ui/KindIcons.h"
 
@@ -46,6 +47,7 @@ private:
 } // namespace
 
 void installTypePictures() {
+  ensureKindFaces();
   static KindIconSource source;
   setTypePictureSource(&source);
 }

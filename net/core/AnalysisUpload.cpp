@@ -15,12 +15,12 @@ namespace qz {
 namespace {
 
 // Ends the exchange with the step's own problems, then the warning.
-Outcome warn(Outcome&& step, const std::string& text) {
-  Outcome outcome = Outcome::failed(problem(0, text, Icon::Exclamation));
+StepOutcome warn(StepOutcome&& step, const std::string& text) {
+  StepOutcome outcome = StepOutcome::failed(problem(text, Buttons::Ok, Icon::Exclamation));
   outcome.take(std::move(step));
   return outcome;
 }
-Outcome warn(const std::string& text) { return warn(Outcome::failed(), text); }
+StepOutcome warn(const std::string& text) { return warn(StepOutcome::failed(), text); }
 
 const char* const kNotSent = "\rYour data was not sent.";
 const char* const kNoReply = "You received no reply from the server.";
@@ -30,35 +30,35 @@ const char* const kUnrecognised = "Couldn't recognise response.\r";
 // header. A wait that brings nothing asks whether to keep waiting, and a
 // connection that has ended stops at once: a server that never finishes
 // cannot hold the learner.
-Outcome readBody(Socket& socket, std::string& reply, std::size_t bodyStart, std::int64_t length,
-                 WaitPolicy& waits) {
+StepOutcome readBody(Socket& socket, std::string& reply, std::size_t bodyStart, std::int64_t length,
+                     WaitPolicy& waits) {
   while (std::int64_t(reply.size() - bodyStart) < length) {
     const std::size_t before = reply.size();
-    if (Outcome waited = WaitForReplyHeader(socket, reply, reply, waits); !waited)
+    if (StepOutcome waited = WaitForReplyHeader(socket, reply, reply, waits); !waited)
       return waited;
     if (reply.size() != before)
       continue;
     if (!socket.Connected() && socket.RecvNext() <= 0)
-      return Outcome::failed();
+      return StepOutcome::failed();
     if (!keepTrying(waits, "Waiting for reply. Keep trying?"))
-      return Outcome::failed();
+      return StepOutcome::failed();
   }
-  return Outcome::done();
+  return StepOutcome::done();
 }
 
-Outcome exchange(const std::string& record, Socket& socket, WaitPolicy& waits,
-                 std::string& answer) {
+StepOutcome exchange(const std::string& record, Socket& socket, WaitPolicy& waits,
+                     std::string& answer) {
   const std::string host = GetServerHost();
   socket.setHostName(host);
   socket.setRemotePort(analysisServerPort());
   if (host.empty())
     return warn(std::string("Unable to connect to server.") + kNotSent);
-  if (Outcome connected = IPConnect(socket, waits); !connected)
+  if (StepOutcome connected = IPConnect(socket, waits); !connected)
     return warn(std::move(connected), std::string("Unable to connect to server.") + kNotSent);
-  if (Outcome sent = IPSend(socket, analysisRequest(record), 0, waits); !sent)
+  if (StepOutcome sent = IPSend(socket, analysisRequest(record), 0, waits); !sent)
     return warn(std::move(sent), std::string("Problem writing to server.") + kNotSent);
   std::string reply;
-  if (Outcome waited = WaitForReplyHeader(socket, reply, {}, waits); !waited)
+  if (StepOutcome waited = WaitForReplyHeader(socket, reply, {}, waits); !waited)
     return warn(std::move(waited), kNoReply);
   const ReplyHeader header = parseReplyHeader(reply);
   if (!header.statusOk)
@@ -69,10 +69,10 @@ Outcome exchange(const std::string& record, Socket& socket, WaitPolicy& waits,
   if (*header.contentLength > std::int64_t(kReplyLimit - bodyStart))
     return warn(std::string(kUnrecognised) + "You received an incorrect reply.\r" +
                 reply.substr(0, bodyStart));
-  if (Outcome read = readBody(socket, reply, bodyStart, *header.contentLength, waits); !read)
+  if (StepOutcome read = readBody(socket, reply, bodyStart, *header.contentLength, waits); !read)
     return warn(std::move(read), kNoReply);
   answer = URLDecode(reply.substr(bodyStart));
-  return Outcome::done();
+  return StepOutcome::done();
 }
 
 } // namespace
@@ -93,9 +93,9 @@ std::string analysisRequest(const std::string& record) {
          std::to_string(body.size()) + "\r\n\r\n" + body + "\r\n\r\n";
 }
 
-Outcome IPPostAnswers(const std::string& record, Socket& socket, WaitPolicy& waits,
-                      std::string& reply) {
-  Outcome outcome;
+StepOutcome IPPostAnswers(const std::string& record, Socket& socket, WaitPolicy& waits,
+                          std::string& reply) {
+  StepOutcome outcome;
   std::string answer;
   try {
     outcome = exchange(record, socket, waits, answer);

@@ -20,7 +20,7 @@ std::string analysisRequest(const std::string& record);
 // over the socket; when done, reply holds the server's URL-decoded answer.
 // A failure carries the problems that say why. With no analysis host
 // configured nothing is sent. The socket is always disconnected afterwards.
-Outcome IPPostAnswers(const std::string& record, Socket& socket, WaitPolicy& waits,
-                      std::string& reply);
+StepOutcome IPPostAnswers(const std::string& record, Socket& socket, WaitPolicy& waits,
+                          std::string& reply);
 
 } // namespace qz

@@ -46,8 +46,8 @@ void discardFrameRemains(Socket& socket) {
 // IPSend's loop. pieceAt names the piece that the character at an offset
 // belongs to, for the error message.
 template <typename PieceAt>
-Outcome sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt,
-                  WaitPolicy& waits) {
+StepOutcome sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt,
+                      WaitPolicy& waits) {
   std::string_view rest = text;
   try {
     std::int32_t retries = startup().NetRetries;
@@ -56,11 +56,11 @@ Outcome sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt,
       while (!socket.IsWritable()) {
         // A connection that has ended will never take the rest.
         if (!socket.Connected())
-          return Outcome::failed();
+          return StepOutcome::failed();
         if (wait.ranOut()) {
           if (!keepTrying(waits, "Waiting to write to " + socket.PeerAddress() +
                                      ". Keep trying?\r" + sendStatus(socket)))
-            return Outcome::failed();
+            return StepOutcome::failed();
           wait.restart();
           continue;
         }
@@ -81,18 +81,18 @@ Outcome sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt,
         continue;
       }
       if (!keepTrying(waits, "Nothing written . Keep trying?\r" + sendStatus(socket)))
-        return Outcome::failed();
+        return StepOutcome::failed();
       if (socket.LastError() == sockerr::NoBufferSpace)
         socket.Flush();
       retries = startup().NetRetries;
     }
-    return Outcome::done();
+    return StepOutcome::done();
   } catch (const std::exception& failure) {
     const Error error = asError(failure);
-    return Outcome::failed(
-        problem(error.number(), "Error during send (" + std::to_string(error.number()) + "." +
-                                    std::to_string(pieceAt(text.size() - rest.size())) + ")." +
-                                    "\r" + error.description()));
+    return StepOutcome::failed(problem(
+        "Error during send (" + std::to_string(error.number()) + "." +
+            std::to_string(pieceAt(text.size() - rest.size())) + ")." + "\r" + error.description(),
+        Buttons::Ok, Icon::None, {}, error.number()));
   }
 }
 
@@ -100,12 +100,12 @@ Outcome sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt,
 
 std::int64_t IPBytesSent() { return gBytesSent; }
 
-Outcome IPWrite(Socket& socket, std::string_view text, WaitPolicy& waits) {
+StepOutcome IPWrite(Socket& socket, std::string_view text, WaitPolicy& waits) {
   if (!isPublish())
-    return Outcome::failed(accessedInErrorProblem("IPWrite"));
+    return StepOutcome::failed(accessedInErrorProblem("IPWrite"));
   if (text.size() > kMaxMessageText) {
     WriteLog("Message of " + std::to_string(text.size()) + " characters is too long to send", 2);
-    return Outcome::failed();
+    return StepOutcome::failed();
   }
   try {
     // The length, the checksum and the text are pieces 1, 2 and 3. They are
@@ -118,28 +118,28 @@ Outcome IPWrite(Socket& socket, std::string_view text, WaitPolicy& waits) {
         },
         waits);
   } catch (const std::exception&) {
-    return Outcome::failed();
+    return StepOutcome::failed();
   }
 }
 
-Outcome IPRead(Socket& socket, std::string& text, WaitPolicy& waits) {
+StepOutcome IPRead(Socket& socket, std::string& text, WaitPolicy& waits) {
   if (!isReceiver())
-    return Outcome::failed(accessedInErrorProblem("IPRead"));
+    return StepOutcome::failed(accessedInErrorProblem("IPRead"));
   std::string message;
-  Outcome read = IPActualRead(socket, message, waits);
+  StepOutcome read = IPActualRead(socket, message, waits);
   if (read)
     text = std::move(message);
   return read;
 }
 
-Outcome IPActualRead(Socket& socket, std::string& message, WaitPolicy& waits) {
+StepOutcome IPActualRead(Socket& socket, std::string& message, WaitPolicy& waits) {
   if (!isReceiver())
-    return Outcome::failed(accessedInErrorProblem("IPActualRead"));
+    return StepOutcome::failed(accessedInErrorProblem("IPActualRead"));
   try {
     std::string lengthField;
     std::string checksumField;
     std::string text;
-    Outcome read = IPReadLength(socket, lengthField, kFrameFieldSize, waits);
+    StepOutcome read = IPReadLength(socket, lengthField, kFrameFieldSize, waits);
     if (read)
       read = IPReadLength(socket, checksumField, kFrameFieldSize, waits);
     if (read)
@@ -154,23 +154,23 @@ Outcome IPActualRead(Socket& socket, std::string& message, WaitPolicy& waits) {
         debugSay(fiveDigits(checksum) + " vs " + checksumField + " checksum");
       if (checksumFieldValue(checksumField) != checksum) {
         debugSay("CHECKSUM ERROR");
-        return Outcome::failed(problem(0, "Checksum error reading file."));
+        return StepOutcome::failed(problem("Checksum error reading file."));
       }
     }
     message = std::move(text);
-    return Outcome::done();
+    return StepOutcome::done();
   } catch (const std::exception&) {
     discardFrameRemains(socket);
-    return Outcome::failed();
+    return StepOutcome::failed();
   }
 }
 
-Outcome IPReadLength(Socket& socket, std::string& text, std::int32_t n, WaitPolicy& waits) {
+StepOutcome IPReadLength(Socket& socket, std::string& text, std::int32_t n, WaitPolicy& waits) {
   Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
   const std::size_t wanted = std::size_t(std::max<std::int32_t>(n, 0));
   if (wanted > kReceiveBufferSize) {
     WriteLog("Cannot wait for " + std::to_string(n) + " characters in one piece", 2);
-    return Outcome::failed();
+    return StepOutcome::failed();
   }
   NetWait wait(NetWait::Ends::AtLimit);
   for (;;) {
@@ -190,19 +190,19 @@ Outcome IPReadLength(Socket& socket, std::string& text, std::int32_t n, WaitPoli
     if (buffer.data.size() == wanted) {
       text = std::move(buffer.data);
       buffer.data.clear();
-      return Outcome::done();
+      return StepOutcome::done();
     }
     if (buffer.data.size() > wanted) {
       text.assign(buffer.data, 0, wanted);
       buffer.data.erase(0, wanted);
-      return Outcome::done();
+      return StepOutcome::done();
     }
     if (drained)
-      return Outcome::failed();
+      return StepOutcome::failed();
     if (!keepTrying(waits, "Waiting for data from host (Received " +
                                std::to_string(socket.RecvNext()) + " of " + std::to_string(n) +
                                "). Keep trying?"))
-      return Outcome::failed();
+      return StepOutcome::failed();
     wait.restart();
   }
 }
@@ -251,32 +251,33 @@ void IPFillBuffer(Socket& socket, std::int32_t n) {
   }
 }
 
-Outcome IPSend(Socket& socket, std::string_view text, std::int64_t piece, WaitPolicy& waits) {
+StepOutcome IPSend(Socket& socket, std::string_view text, std::int64_t piece, WaitPolicy& waits) {
   return sendWhole(
       socket, text, [piece](std::size_t) { return piece; }, waits);
 }
 
 namespace {
 
-Outcome refusal(Socket& socket, int code) {
+StepOutcome refusal(Socket& socket, int code) {
   std::string text = "Unable to connect (" + std::to_string(code) + ").";
   const std::string words = SocketErrorText(code);
   if (words != std::to_string(code))
     text += "\r" + words;
-  Outcome outcome = Outcome::failed(problem(code, text, Icon::Exclamation));
+  StepOutcome outcome =
+      StepOutcome::failed(problem(text, Buttons::Ok, Icon::Exclamation, {}, code));
   outcome.ok = socket.Connected();
   return outcome;
 }
 
-Outcome connectedOrNot(Socket& socket) {
-  return socket.Connected() ? Outcome::done() : Outcome::failed();
+StepOutcome connectedOrNot(Socket& socket) {
+  return socket.Connected() ? StepOutcome::done() : StepOutcome::failed();
 }
 
 } // namespace
 
-Outcome IPConnect(Socket& socket, WaitPolicy& waits) {
+StepOutcome IPConnect(Socket& socket, WaitPolicy& waits) {
   if (socket.Connected())
-    return Outcome::done();
+    return StepOutcome::done();
   int refused = socket.Connect();
   if (refused != 0)
     return refusal(socket, refused);
@@ -285,7 +286,7 @@ Outcome IPConnect(Socket& socket, WaitPolicy& waits) {
     while (!socket.Connected() && !wait.ranOut())
       wait.pause(waits, ServiceEvents::Yes);
     if (socket.Connected())
-      return Outcome::done();
+      return StepOutcome::done();
     // A host given by name has no address to show until it is resolved.
     const std::string host =
         socket.HostAddress().empty() ? socket.HostName() : socket.HostAddress();
@@ -305,14 +306,14 @@ Outcome IPConnect(Socket& socket, WaitPolicy& waits) {
   }
 }
 
-Outcome WaitForReplyHeader(Socket& socket, std::string& text, const std::string& start,
-                           WaitPolicy& waits) {
+StepOutcome WaitForReplyHeader(Socket& socket, std::string& text, const std::string& start,
+                               WaitPolicy& waits) {
   static constexpr std::string_view kHeaderEnd = "\r\n\r\n";
   std::string collected = start;
   const auto complete = [&] { return collected.find(kHeaderEnd) != std::string::npos; };
   const auto giveUp = [&] {
     text = collected;
-    return Outcome::failed();
+    return StepOutcome::failed();
   };
   NetWait wait(NetWait::Ends::AtLimit);
   for (;;) {
@@ -340,7 +341,7 @@ Outcome WaitForReplyHeader(Socket& socket, std::string& text, const std::string&
     }
     if (complete()) {
       text = collected;
-      return Outcome::done();
+      return StepOutcome::done();
     }
     if (drained || !keepTrying(waits, "Waiting for reply. Keep trying?"))
       return giveUp();

@@ -31,7 +31,7 @@ std::int64_t NetWait::limitSeconds() {
 }
 
 bool keepTrying(WaitPolicy& waits, const std::string& question) {
-  return waits.ask(problem(0, question, Icon::Question, {}, Buttons::YesNo)) == Answer::Yes;
+  return waits.ask(problem(question, Buttons::YesNo, Icon::Question)) == Answer::Yes;
 }
 
 } // namespace qz

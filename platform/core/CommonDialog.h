@@ -5,8 +5,8 @@
 
 namespace qz {
 
-// What a caller asks of the common file dialog. The filter is the original
-// platform's form: description "|" pattern pairs, joined by "|"
+// What a caller asks of the common file dialog. The filter is one text of
+// description "|" pattern pairs, joined by "|"
 // ("Published tests (*.qis)|*.qis|All files (*.*)|*.*").
 struct FileDialogRequest {
   std::string title;

@@ -5,8 +5,8 @@
 
 namespace qz {
 
-// Error numbers that messages show, kept from the original platform so that a
-// user's report of "(53)" means the same thing on every system.
+// Error numbers that messages show. They are fixed, so that a user's report
+// of "(53)" means the same thing on every system and in every version.
 namespace err {
 inline constexpr int InvalidCall = 5;
 inline constexpr int Overflow = 6;
@@ -43,7 +43,7 @@ private:
   std::string description_;
 };
 
-// The description the original platform gave its numbers ("File not found" for 53).
+// The description that messages give each number ("File not found" for 53).
 std::string errorDescription(int number);
 // Maps an errno value to the number and description that messages show. With
 // the path that failed, a missing file in a missing folder is "Path not found".

@@ -7,8 +7,8 @@ namespace qz {
 
 enum class Icon { None, Critical, Question, Exclamation, Information };
 enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
-// Numbered as the original platform numbered its answers, so stored or logged
-// answers keep their meaning.
+// The numbers are fixed (OK 1 ... No 7), so stored or logged answers keep
+// their meaning.
 enum class Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 struct MessageRequest {

@@ -53,6 +53,11 @@ public:
   // Abandons the job: nothing is printed.
   virtual void killDoc() = 0;
   virtual int page() const = 0;
+  // The job could not start (no printer, a file that cannot be written) or
+  // went wrong on the way, ending included: what is printed from then on
+  // reaches no paper. Whoever prints asks after the first line and after
+  // endDoc, so a learner is never left waiting for a page that never comes.
+  virtual bool failed() const = 0;
 };
 
 // Opens a print job on the printer the user last chose (or the PDF file a test

@@ -7,7 +7,7 @@ namespace {
 class Unattended final : public WaitPolicy {
 public:
   bool asks() const override { return false; }
-  Answer ask(const Problem& question) override { return givingUp(question.message.buttons); }
+  Answer ask(const Problem& question) override { return givingUp(question.box.buttons); }
   void pause(std::int64_t ms, ServiceEvents) override { clock().pause(ms, ServiceEvents::No); }
 };
 
@@ -35,17 +35,7 @@ Answer givingUp(Buttons buttons) {
 }
 
 Problem accessedInErrorProblem(std::string_view procedure) {
-  return problem(0, std::string(procedure) + " accessed in error", Icon::Critical);
-}
-
-Problem problem(int number, std::string text, Icon icon, std::string title, Buttons buttons) {
-  Problem p;
-  p.number = number;
-  p.message.text = std::move(text);
-  p.message.icon = icon;
-  p.message.title = std::move(title);
-  p.message.buttons = buttons;
-  return p;
+  return problem(std::string(procedure) + " accessed in error", Buttons::Ok, Icon::Critical);
 }
 
 } // namespace qz

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 
 #include <cstdint>
 #include <string>
@@ -11,30 +12,25 @@
 
 namespace qz {
 
-// What kept a step from its result, as the person at the edge would be told:
-// the error number (0 when none applies) and the box, with its exact text, the
-// choices it offers (Ok; Yes and No to keep trying; Retry and Cancel), its
-// icon and its title. Core code only describes it; the edge shows it.
-struct Problem {
-  int number = 0;
-  MessageRequest message;
-};
-
-// The end of a step that gives no value: done, or failed. The problems are
-// the boxes still to be shown, in the order they arose; a failure may have
-// none, when the person already chose to stop.
-struct Outcome {
+// The end of a step that gives no value and may wait: done, or failed. The
+// problems (platform/core/Problem.h) are the boxes still to be shown, in the
+// order they arose, and there may be several (a refused connection, then what
+// the exchange could not do because of it); a failure may have none, when the
+// person was asked and chose to stop.
+struct StepOutcome {
   bool ok = true;
   std::vector<Problem> problems;
 
   explicit operator bool() const { return ok; }
-  static Outcome done() { return {}; }
-  static Outcome failed(std::vector<Problem> problems = {}) { return {false, std::move(problems)}; }
-  static Outcome failed(Problem problem) {
+  static StepOutcome done() { return {}; }
+  static StepOutcome failed(std::vector<Problem> problems = {}) {
+    return {false, std::move(problems)};
+  }
+  static StepOutcome failed(Problem problem) {
     return failed(std::vector<Problem>{std::move(problem)});
   }
   // Keeps the problems of a step this one ran before its own.
-  Outcome& take(Outcome&& earlier) {
+  StepOutcome& take(StepOutcome&& earlier) {
     problems.insert(problems.begin(), std::make_move_iterator(earlier.problems.begin()),
                     std::make_move_iterator(earlier.problems.end()));
     return *this;
@@ -67,9 +63,5 @@ Answer givingUp(Buttons buttons);
 
 // "<procedure> accessed in error": the other program's step was called.
 Problem accessedInErrorProblem(std::string_view procedure);
-
-// A problem shown as a plain box.
-Problem problem(int number, std::string text, Icon icon = Icon::None, std::string title = {},
-                Buttons buttons = Buttons::Ok);
 
 } // namespace qz

@@ -72,23 +72,30 @@ double QtPrintTarget::textHeight(const std::string&) const {
   return fromDevice(QFontMetricsF(font_, &printer_).height());
 }
 
-QPainter& QtPrintTarget::painter() {
+QPainter* QtPrintTarget::painter() {
+  if (failed_)
+    return nullptr;
   if (!painter_.isActive()) {
-    painter_.begin(&printer_);
+    if (!painter_.begin(&printer_)) {
+      failed_ = true;
+      return nullptr;
+    }
     finished_ = false;
   }
   painter_.setFont(font_);
   painter_.setPen(color_);
-  return painter_;
+  return &painter_;
 }
 
 void QtPrintTarget::print(const std::string& text, bool newLine) {
   const double height = textHeight(text);
   if (y_ > 0 && y_ + height > scaleHeight())
     newPage();
-  QPainter& p = painter();
-  const QFontMetricsF metrics(font_, &printer_);
-  p.drawText(QPointF(toDevice(x_), toDevice(y_) + metrics.ascent()), toQt(text));
+  // A failed job still moves the position, so the lines after it reckon alike.
+  if (QPainter* p = painter()) {
+    const QFontMetricsF metrics(font_, &printer_);
+    p->drawText(QPointF(toDevice(x_), toDevice(y_) + metrics.ascent()), toQt(text));
+  }
   if (newLine) {
     x_ = 0;
     y_ += height;
@@ -98,22 +105,24 @@ void QtPrintTarget::print(const std::string& text, bool newLine) {
 }
 
 void QtPrintTarget::line(double x1, double y1, double x2, double y2) {
-  QPainter& p = painter();
-  p.setPen(QPen(color_, toDevice(0.25)));
-  p.drawLine(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
+  if (QPainter* p = painter()) {
+    p->setPen(QPen(color_, toDevice(0.25)));
+    p->drawLine(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
+  }
   x_ = x2;
   y_ = y2;
 }
 
 void QtPrintTarget::box(double x1, double y1, double x2, double y2, bool filled) {
-  QPainter& p = painter();
   const QRectF rect(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
-  if (filled) {
-    p.fillRect(rect.normalized(), color_);
-  } else {
-    p.setPen(QPen(color_, toDevice(0.25)));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(rect.normalized());
+  if (QPainter* p = painter()) {
+    if (filled) {
+      p->fillRect(rect.normalized(), color_);
+    } else {
+      p->setPen(QPen(color_, toDevice(0.25)));
+      p->setBrush(Qt::NoBrush);
+      p->drawRect(rect.normalized());
+    }
   }
   x_ = x2;
   y_ = y2;
@@ -121,20 +130,24 @@ void QtPrintTarget::box(double x1, double y1, double x2, double y2, bool filled)
 
 void QtPrintTarget::drawPicture(const QImage& picture, double x, double y, double width,
                                 double height) {
-  painter().drawImage(QRectF(toDevice(x), toDevice(y), toDevice(width), toDevice(height)), picture);
+  if (QPainter* p = painter())
+    p->drawImage(QRectF(toDevice(x), toDevice(y), toDevice(width), toDevice(height)), picture);
 }
 
 void QtPrintTarget::newPage() {
-  painter();
-  printer_.newPage();
+  if (painter() && !printer_.newPage())
+    failed_ = true;
   ++page_;
   x_ = 0;
   y_ = 0;
 }
 
 void QtPrintTarget::endDoc() {
-  if (painter_.isActive())
-    painter_.end();
+  if (painter_.isActive()) {
+    // A printer that gives up while the pages go out says so only here.
+    if (!painter_.end() || printer_.printerState() == QPrinter::Error)
+      failed_ = true;
+  }
   finished_ = true;
 }
 

@@ -43,9 +43,11 @@ public:
   void endDoc() override;
   void killDoc() override;
   int page() const override { return page_; }
+  bool failed() const override { return failed_; }
 
 private:
-  QPainter& painter();
+  // The painter on the job, begun on first use; nullptr once the job failed.
+  QPainter* painter();
   double toDevice(double mm) const;
   double fromDevice(double px) const;
 
@@ -57,6 +59,7 @@ private:
   double y_ = 0;
   int page_ = 1;
   bool finished_ = false;
+  bool failed_ = false;
 };
 
 // Opens jobs on the shared printer; with a PDF path set, every job writes

@@ -20,8 +20,8 @@ struct Attempt {
                                              *taken, learnerAnswerQuestions()))),
         store(*taken, *transport) {}
 
-  // A test that came from a question server carries "IP" as its file name.
-  static bool isFromServer(const QFile& test) { return test.FileName() == "IP"; }
+  // A test that came from a question server says so in its origin.
+  static bool isFromServer(const QFile& test) { return test.origin().fromServer(); }
 
   std::shared_ptr<QFile> test;
   std::unique_ptr<AnswerTransport> transport;

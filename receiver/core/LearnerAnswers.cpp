@@ -43,8 +43,8 @@ Error asError(const std::exception& e) {
 
 } // namespace
 
-Outcome SocketAnswerTransport::send(AnswerState& state, std::int16_t question, std::int16_t mark,
-                                    const std::string& text) {
+StepOutcome SocketAnswerTransport::send(AnswerState& state, std::int16_t question,
+                                        std::int16_t mark, const std::string& text) {
   try {
     if (text.size() > kMaxAnswerText)
       encodeAnswerRecord(AnswerRecord{0, 0, 0, 0, text}); // throws: the learner is told why
@@ -61,33 +61,34 @@ Outcome SocketAnswerTransport::send(AnswerState& state, std::int16_t question, s
         putAnswerRequest(test_.jUIDs(), state.attemptSlot, question, mark, clock().now(), text);
     if (!request)
       throw Error(err::Overflow, errorDescription(err::Overflow));
-    const auto failed = [&](Outcome step, int code) {
-      Outcome outcome = Outcome::failed(
-          problem(code, "Failed to read or write to Internet (" + SocketErrorText(code) + ")."));
+    const auto failed = [&](StepOutcome step, int code) {
+      StepOutcome outcome = StepOutcome::failed(
+          problem("Failed to read or write to Internet (" + SocketErrorText(code) + ").",
+                  Buttons::Ok, Icon::None, {}, code));
       outcome.take(std::move(step));
       return outcome;
     };
-    if (Outcome connected = IPConnect(socket_, waits_); !connected)
+    if (StepOutcome connected = IPConnect(socket_, waits_); !connected)
       return failed(std::move(connected), socket_.LastError());
     if (socket_.Write(*request, std::int32_t(request->size())) != std::int32_t(request->size()))
-      return failed(Outcome::failed(), socket_.LastError());
+      return failed(StepOutcome::failed(), socket_.LastError());
     std::string reply;
-    if (Outcome read = IPRead(socket_, reply, waits_); !read)
+    if (StepOutcome read = IPRead(socket_, reply, waits_); !read)
       return failed(std::move(read), socket_.LastError());
     if (const int refused = socket_.Disconnect(); refused != 0)
-      return failed(Outcome::failed(), refused);
+      return failed(StepOutcome::failed(), refused);
     if (!isSlotReply(reply) || std::atoi(reply.c_str()) > 32767)
-      return Outcome::failed(
-          problem(0, "There was a problem saving your answer. The server said:\r" + reply,
+      return StepOutcome::failed(
+          problem("There was a problem saving your answer. The server said:\r" + reply, Buttons::Ok,
                   Icon::Exclamation));
     if (state.attemptSlot == 0)
       state.attemptSlot = std::int16_t(std::atoi(reply.c_str()));
-    return Outcome::done();
+    return StepOutcome::done();
   } catch (const std::exception& e) {
     const Error error = asError(e);
-    return Outcome::failed(problem(error.number(), "Trouble sending answers (" +
-                                                       std::to_string(error.number()) + ")\r" +
-                                                       error.description()));
+    return StepOutcome::failed(problem(
+        "Trouble sending answers (" + std::to_string(error.number()) + ")\r" + error.description(),
+        Buttons::Ok, Icon::None, {}, error.number()));
   }
 }
 

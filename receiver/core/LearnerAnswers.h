@@ -29,8 +29,8 @@ class SocketAnswerTransport final : public AnswerTransport {
 public:
   SocketAnswerTransport(QFile& test, Socket& socket, WaitPolicy& waits)
       : test_(test), socket_(socket), waits_(waits) {}
-  Outcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
-               const std::string& text) override;
+  StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
+                   const std::string& text) override;
 
 private:
   QFile& test_;

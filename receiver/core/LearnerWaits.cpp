@@ -11,18 +11,8 @@ WaitPolicy& learnerWaits() {
   return policy;
 }
 
-Answer tell(const Problem& problem) {
-  const MessageRequest& m = problem.message;
-  return msgBox(m.text, m.buttons, m.icon, m.title, m.defaultButton);
-}
-
-void tell(const std::vector<Problem>& problems) {
-  for (const Problem& problem : problems)
-    tell(problem);
-}
-
-bool tell(const Outcome& outcome) {
-  tell(outcome.problems);
+bool tell(const StepOutcome& outcome) {
+  tellInOrder(outcome.problems);
   return outcome.ok;
 }
 

@@ -2,8 +2,6 @@
 
 #include "platform/core/WaitPolicy.h"
 
-#include <vector>
-
 namespace qz {
 
 // The learner's program waits as a conversation with the learner: a wait that
@@ -20,11 +18,8 @@ public:
 // The policy the learner's program waits with.
 WaitPolicy& learnerWaits();
 
-// Shows the problem's box and returns the answer.
-Answer tell(const Problem& problem);
-// Shows each problem's box in order.
-void tell(const std::vector<Problem>& problems);
-// Shows the outcome's problems; true when it was done.
-bool tell(const Outcome& outcome);
+// Shows the outcome's problems in order (qz::tellInOrder); true when it was
+// done.
+bool tell(const StepOutcome& outcome);
 
 } // namespace qz

@@ -1,11 +1,15 @@
 #include "receiver/core/LogonSteps.h"
 
 #include "model/core/FileNames.h"
+#include "model/core/QuestionFileCodec.h"
 #include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 #include "receiver/core/LoopingTest.h"
 #include "receiver/core/ServerTestList.h"
+#include "shell/core/CommandLine.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Settings.h"
+#include "shell/core/TextUtils.h"
 
 #include <algorithm>
 
@@ -45,11 +49,25 @@ QFileRef readTestWithRetries(const std::function<bool(QFile&)>& read, const std:
   }
 }
 
+bool openTestFile(QFile& test, const std::string& path) {
+  const ReadReport read = readQuestionFile(test, path);
+  if (!tellInOrder(read.problems) || !read.ok)
+    return false;
+  if (upperCase(GetSwitch("a")) == "OFF") {
+    // A setting of this run, not an edit of the test.
+    const bool changed = test.Changed();
+    test.setDontAnswer(true);
+    test.setChanged(changed);
+  }
+  rememberGoodQuestionFile(test.FileName());
+  return true;
+}
+
 bool chooseTestFile(const std::string& path, const std::string& failure,
                     const StatusSayer& sayStatus) {
   dropCurrentTest();
-  CurrentQFile() =
-      readTestWithRetries([&](QFile& test) { return test.ReadIn(path); }, failure, sayStatus);
+  CurrentQFile() = readTestWithRetries([&](QFile& test) { return openTestFile(test, path); },
+                                       failure, sayStatus);
   return CurrentQFile() != nullptr;
 }
 
@@ -71,6 +89,10 @@ bool chooseListedTest(const TestList& list, int itemData, const ServerTestReader
                                        "Couldn't load test from Internet", sayStatus);
   if (!CurrentQFile())
     return false;
+  // The reader knows the address and ports it used; a reader that did not say
+  // still leaves a test that is known to have come from the server.
+  if (!CurrentQFile()->origin().fromServer())
+    CurrentQFile()->setOrigin(TestOrigin::onServer(list.source->value, 0, 0));
   debugSay("finished");
   return true;
 }
@@ -125,14 +147,27 @@ NameKey nameKey(int key, const std::string& text) {
   return nameCharacter(key) || key == 8 ? NameKey::Accept : NameKey::Refuse;
 }
 
-std::string allowedNameText(const std::string& text) {
+std::string allowedNameText(const std::string& text) { return editedNameText({}, text); }
+
+std::string editedNameText(const std::string& before, const std::string& after) {
   std::string allowed;
-  if (beginsWithLoopingPhrase(text)) {
-    allowed = text;
+  if (beginsWithLoopingPhrase(after)) {
+    allowed = after;
   } else {
-    for (const char c : text)
-      if (nameCharacter(static_cast<unsigned char>(c)))
-        allowed += c;
+    // What the edit put in lies between what it left alone at either end.
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t kept = 0;
+    while (kept < shorter && before[kept] == after[kept])
+      ++kept;
+    std::size_t keptAtEnd = 0;
+    while (keptAtEnd < shorter - kept &&
+           before[before.size() - 1 - keptAtEnd] == after[after.size() - 1 - keptAtEnd])
+      ++keptAtEnd;
+    allowed = after.substr(0, kept);
+    for (std::size_t i = kept; i < after.size() - keptAtEnd; ++i)
+      if (nameCharacter(static_cast<unsigned char>(after[i])))
+        allowed += after[i];
+    allowed += after.substr(after.size() - keptAtEnd);
   }
   if (allowed.size() > kNameLength)
     allowed.resize(kNameLength);

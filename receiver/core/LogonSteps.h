@@ -24,6 +24,11 @@ using StatusSayer = std::function<void(const std::string&)>;
 QFileRef readTestWithRetries(const std::function<bool(QFile&)>& read, const std::string& failure,
                              const StatusSayer& sayStatus);
 
+// Reads a test file for the learner: the read's notices and its failure are
+// shown in order; the switch /a:off turns answer saving off (DontAnswer); a
+// test that loaded is kept as the last good file.
+bool openTestFile(QFile& test, const std::string& path);
+
 // Disposes of the current test and makes the test in the file current (the
 // file preset, "Couldn't load test"). False, with no current test, when the
 // learner gave up.
@@ -31,7 +36,8 @@ bool chooseTestFile(const std::string& path, const std::string& failure,
                     const StatusSayer& sayStatus);
 
 // Reads the test with this 96-character identity from the question server the
-// list was made from (the player panel's RxSocket): the test transfer.
+// list was made from (the player panel's RxSocket): the test transfer. The
+// reader marks the test's origin with the server's address and ports.
 using ServerTestReader = std::function<bool(QFile& test, const std::string& code)>;
 
 // A click on a line of the test list: only lines with item data 0 or more
@@ -66,9 +72,16 @@ IdentityPage enterIdentityPage(const std::string& testIds, const std::string& na
 // nothing is refused once the text begins with the looping test's phrase.
 enum class NameKey { Accept, Refuse, Begin };
 NameKey nameKey(int key, const std::string& text);
-// The name box's text after any change, a paste included: the same rule as for
-// typed keys (characters it refuses are dropped), at most 50 characters.
+// A text put into an empty name box by the learner, a paste included: the same
+// rule as for typed keys (characters it refuses are dropped), at most 50
+// characters.
 std::string allowedNameText(const std::string& text);
+// The name box's text after the learner turned `before` into `after` by typing,
+// pasting or dropping text: only what the edit put in passes the rule of
+// allowedNameText; the rest stays as it was written, so a name picked from the
+// test's list, fixed by the teacher or kept from last time keeps its hyphens,
+// apostrophes and accented letters ("Anne-Marie O'Brien").
+std::string editedNameText(const std::string& before, const std::string& after);
 inline constexpr std::size_t kNameLength = 50;
 
 // "Begin", with the name box's text, the source listed, the "Already set"

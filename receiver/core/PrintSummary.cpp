@@ -47,6 +47,18 @@ void heading(PrintTarget& target, const std::string& text) {
   target.setFontBold(false);
 }
 
+Error printerError() { return Error(err::PrinterError, errorDescription(err::PrinterError)); }
+
+void throwIfFailed(const PrintTarget& target) {
+  if (target.failed())
+    throw printerError();
+}
+
+void tellPrintingError(const Error& e) {
+  msgBox("Printing error (" + std::to_string(e.number()) + ")\r" + e.description(), Buttons::Ok,
+         Icon::Exclamation, "Printing error");
+}
+
 void listLine(PrintTarget& target, const std::string& text) {
   PrintAt(target, text, 15, std::nullopt, 9);
 }
@@ -73,17 +85,17 @@ void screenList(PrintTarget& target, const QFile& test, const std::string& title
 
 } // namespace
 
-void PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTaken,
+bool PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTaken,
                   const std::string& learnerName) {
   if (!test) {
     msgBox("Can't print summary.\rNot a question file.", Buttons::Ok, Icon::Exclamation,
            "Printing error");
-    return;
+    return false;
   }
   if (isPublish()) {
     msgBox("Summary printout is only\ravailable from Receiver.", Buttons::Ok, Icon::Information,
            "Sorry. Can't print");
-    return;
+    return false;
   }
   try {
     const ScoreTotals totals = scoreTotals(*test);
@@ -93,6 +105,8 @@ void PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTa
 
     target.setFontName("");
     target.print("");
+    // The first line starts the job: without a printer there is no page.
+    throwIfFailed(target);
     target.setFontName("Arial");
     const double cx = std::nearbyint(target.scaleWidth() / 2);
     const std::string center = "Center";
@@ -120,14 +134,18 @@ void PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTa
 
     screenList(target, *test, "Questions answered correctly", true,
                [](const Node& n) { return n.Answervalue() == n.BestAnswerValue(); });
+    // Part credit needs an answer: a skipped screen of a negatively marked
+    // question holds a mark between its worst and best without earning it.
     screenList(target, *test, "Questions for which part credit awarded", false, [](const Node& n) {
-      return n.WorstAnswerValue() < n.Answervalue() && n.Answervalue() < n.BestAnswerValue();
+      return n.WorstAnswerValue() < n.Answervalue() && n.Answervalue() < n.BestAnswerValue() &&
+             !n.Answer().empty();
     });
     screenList(target, *test, "Questions answered wrongly", true, [](const Node& n) {
       return n.Answervalue() == n.WorstAnswerValue() && !n.Answer().empty();
     });
     screenList(target, *test, "Questions not answered", true, [](const Node& n) {
-      return n.Answervalue() == n.WorstAnswerValue() && n.Answer().empty();
+      return n.Answer().empty() &&
+             (n.Answervalue() == n.WorstAnswerValue() || n.Answervalue() != n.BestAnswerValue());
     });
 
     const double signedAt = std::nearbyint(target.currentY() + 20);
@@ -136,23 +154,28 @@ void PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTa
     const double datedAt = std::nearbyint(target.currentY() + 10);
     PrintAt(target, "Dated", 10, datedAt, 9);
     PrintAt(target, std::string(37, '.'), 30, datedAt, 9);
+    throwIfFailed(target);
   } catch (const Error& e) {
-    msgBox("Printing error (" + std::to_string(e.number()) + ")\r" + e.description(), Buttons::Ok,
-           Icon::Exclamation, "Printing error");
+    tellPrintingError(e);
+    return false;
   }
+  return true;
 }
 
 bool printSummaryJob(const QFile* test, std::int16_t minutesTaken, const std::string& learnerName) {
   std::unique_ptr<PrintTarget> job = openPrinter("Test performance summary");
   if (!job) {
-    msgBox("Printing error (" + std::to_string(err::PrinterError) + ")\r" +
-               errorDescription(err::PrinterError),
-           Buttons::Ok, Icon::Exclamation, "Printing error");
+    tellPrintingError(printerError());
     return false;
   }
-  PrintSummary(*job, test, minutesTaken, learnerName);
+  const bool printed = PrintSummary(*job, test, minutesTaken, learnerName);
+  // Ended even after a failure: what was printed stays in the job.
   job->endDoc();
-  return true;
+  if (printed && job->failed()) {
+    tellPrintingError(printerError());
+    return false;
+  }
+  return printed;
 }
 
 } // namespace qz

@@ -14,15 +14,16 @@ class QFile;
 // questions answered correctly, with part credit, wrongly and not at all, and
 // lines to sign and date. test is the final window's kept copy (nullptr: "Can't
 // print summary."); learnerName the name the player panel shows. A failure
-// (such as a test without any counted screen) says "Printing error (n)"; what
-// was printed stays in the job. The Publisher only says the printout is the
-// Receiver's.
-void PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTaken,
+// (such as a test without any counted screen, or a job that cannot start or
+// fails on the way) says "Printing error (n)"; what was printed stays in the
+// job. The Publisher only says the printout is the Receiver's. True when the
+// whole page went into the job.
+bool PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTaken,
                   const std::string& learnerName);
 
 // The final window's "&Print": opens a job on the printer, prints the summary
-// and ends the job (abandoning it when it cannot be ended cleanly). False when
-// no printer could be opened.
+// and ends the job. False, after the "Printing error (" box, when no printer
+// could be opened, the summary failed or the job failed as it ended.
 bool printSummaryJob(const QFile* test, std::int16_t minutesTaken, const std::string& learnerName);
 
 } // namespace qz

@@ -58,7 +58,7 @@ TestFlow::~TestFlow() = default;
 
 bool TestFlow::secured() const { return test_ && test_->Secured(); }
 
-bool TestFlow::fromServer() const { return test_->FileName() == "IP"; }
+bool TestFlow::fromServer() const { return test_->origin().fromServer(); }
 
 Node& TestFlow::screen(int n) const { return *test_->Nodes.Item(n); }
 

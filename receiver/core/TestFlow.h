@@ -21,8 +21,8 @@ class AdminMessages;
 // The navigation buttons of the player panel (Image1), by index.
 enum class NavButton { Back = 0, Bookmark = 1, Forward = 2, End = 3, Calculator = 4, Notepad = 5 };
 
-// One navigation button as the panel shows it: a cell of the button strip
-// (PictureClip1) and its left edge in twips.
+// One navigation button as the panel shows it: which cell of the panel's
+// button picture strip it shows, and its left edge in twips.
 struct NavButtonState {
   bool visible = false;
   bool enabled = true;

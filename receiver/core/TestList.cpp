@@ -2,6 +2,7 @@
 
 #include "model/core/FileNames.h"
 #include "model/core/QFile.h"
+#include "model/core/QuestionFileCodec.h"
 #include "receiver/core/ServerTestList.h"
 #include "receiver/core/TestFolder.h"
 #include "shell/core/Settings.h"
@@ -24,16 +25,23 @@ void listFolder(TestList& list, const std::string& path, const ListFilters& filt
   if (list.files.empty())
     return;
   writeSetting("Startup", "SourcePath", listedFolderSetting(*folder));
+  std::string reasons;
   for (std::size_t k = 0; k < list.files.size(); ++k) {
     auto probe = std::make_shared<QFile>();
-    if (probe->ReadIn(*folder + list.files[k], true)) {
+    const ReadReport read =
+        readQuestionFile(*probe, *folder + list.files[k], ReadDepth::HeaderOnly);
+    if (read.ok) {
       if (filters.testName == "*" || probe->HName().find(filters.testName) != std::string::npos)
         list.lines.push_back({probe->HName(), int(k)});
     } else {
       list.lines.push_back({list.files[k] + " unreadable.", -1});
+      reasons += "\r\r" + (read.problems.empty() ? list.files[k] : read.problems.back().box.text);
     }
     DisposeQFile(probe.get());
   }
+  if (!reasons.empty())
+    list.unreadable = problem("Some of the files there could not be read." + reasons, Buttons::Ok,
+                              Icon::Exclamation);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Problem.h"
 #include "receiver/core/LogonPresets.h"
 #include "receiver/core/TestSource.h"
 
@@ -34,12 +35,16 @@ struct TestList {
   std::vector<std::string> files;
   // A server's test identities (the list's Tag), see ServerTests.
   std::string codes;
+  // Why the unreadable files of a folder could not be read, all in one box
+  // that the window shows once after listing; nothing when every file read.
+  std::optional<Problem> unreadable;
 };
 
 // "&Update List": lists the tests of the source the "&Connection" page names.
 // A folder's files are matched by the file-name filter and read header-only,
 // each by a fresh test; those whose name holds the test-name filter (same
-// capitals) are listed by name, unreadable ones as file + " unreadable.". A
+// capitals) are listed by name, unreadable ones as file + " unreadable." and
+// their reasons gathered in `unreadable`: listing shows nothing itself. A
 // folder that gave files is kept as the setting SourcePath. A server is asked
 // with MakeIPList over the socket.
 TestList updateTestList(const ConnectionPage& page, const ListFilters& filters, Socket& socket);

@@ -209,7 +209,7 @@ void FinalFrm::submit() {
     std::vector<Problem> problems;
     const std::optional<AnalysisReply> reply =
         submitAnalysis(report_, analSocket_, learnerWaits(), problems);
-    tell(problems);
+    tellInOrder(problems);
     if (!reply)
       return;
     commands_[0]->setEnabled(false);

@@ -7,8 +7,10 @@
 #include "model/core/QFile.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyClick.h"
 #include "receiver/core/LogonSteps.h"
 #include "receiver/core/TestFolder.h"
 #include "receiver/ui/QControlFrm.h"
@@ -80,9 +82,9 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The key a key press stands for, as the original keyboard codes it: a
-// character's code page 1252 value, 8 for backspace, 13 for Enter; 0 for a
-// key that types nothing (arrows, Tab and the like pass untouched).
+// The key code the name filter judges a key press by: a character's code
+// page 1252 value, 8 for backspace, 13 for Enter; 0 for a key that types
+// nothing (arrows, Tab and the like pass untouched).
 int keyCode(const QKeyEvent& key) {
   if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
     return 13;
@@ -93,6 +95,12 @@ int keyCode(const QKeyEvent& key) {
     return 0;
   const std::string bytes = fromQt(text);
   return bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
+}
+
+// The line the arrow keys rest on, chosen as a click on it chooses it.
+void clickCurrentLine(QListWidget& list) {
+  if (QListWidgetItem* item = list.currentItem())
+    emit list.itemClicked(item);
 }
 
 } // namespace
@@ -342,6 +350,7 @@ void LogonFrm::buildTestPage(QWidget& page) {
     connect(updateButton_, &QPushButton::clicked, this, [this] { updateList(); });
     connect(testList_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { testListClicked(testList_->row(item)); });
+    clickOnKeys(*testList_, [this] { clickCurrentLine(*testList_); });
   }
   frames_[6] = frame("Already set");
   {
@@ -374,9 +383,13 @@ void LogonFrm::buildIdentityPage(QWidget& page) {
     box->addWidget(nameText_);
     box->addWidget(nameList_, 1);
     box->addStretch(0);
+    // Only the learner's own edits pass the name rule; a name put in whole
+    // (picked, fixed or kept from last time) stays as written.
+    connect(nameText_, &QLineEdit::textEdited, this, [this] { nameTextEdited(); });
     connect(nameText_, &QLineEdit::textChanged, this, [this] { nameTextChanged(); });
     connect(nameList_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { nameText_->setText(item->text()); });
+    clickOnKeys(*nameList_, [this] { clickCurrentLine(*nameList_); });
   }
   layout->addWidget(frames_[4], 1);
   auto* row = new QHBoxLayout;
@@ -527,6 +540,8 @@ void LogonFrm::updateList() {
   if (list_.beep)
     QApplication::beep();
   setEnabled(true);
+  if (list_.unreadable)
+    tell(*list_.unreadable);
 }
 
 // --- the folder browser: plain listings of the folders, read when asked
@@ -670,21 +685,22 @@ void LogonFrm::enterIdentityPage() {
   UpdateBeginButton();
 }
 
-void LogonFrm::nameTextChanged() {
-  if (settingName_)
-    return;
+void LogonFrm::nameTextEdited() {
   const std::string text = fromQt(nameText_->text());
   // A pasted name passes the same rules as a typed one.
-  const std::string allowed = nameFixed_ ? text : allowedNameText(text);
+  const std::string allowed = nameFixed_ ? text : editedNameText(nameBefore_, text);
   if (allowed != text) {
-    settingName_ = true;
-    const int cursor = nameText_->cursorPosition();
+    const int cursor = nameText_->cursorPosition() - int(text.size() - allowed.size());
     nameText_->setText(toQt(allowed));
-    nameText_->setCursorPosition(std::min(cursor, int(allowed.size())));
-    settingName_ = false;
+    nameText_->setCursorPosition(std::clamp(cursor, 0, int(allowed.size())));
   }
+}
+
+void LogonFrm::nameTextChanged() {
+  const std::string text = fromQt(nameText_->text());
+  nameBefore_ = text;
   if (QControlFrm* player = panel())
-    player->setWhoCaption(trimmed(allowed));
+    player->setWhoCaption(trimmed(text));
   UpdateBeginButton();
 }
 

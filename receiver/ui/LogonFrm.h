@@ -103,6 +103,7 @@ private:
   bool listFolders(const std::string& folder);
   void tabChanged(int page);
   void enterIdentityPage();
+  void nameTextEdited();
   void nameTextChanged();
   bool nameKeyPressed(int key);
   bool addressKeyPressed(int box, int key);
@@ -139,7 +140,7 @@ private:
   bool pressConnect_ = false;
   bool loadFinished_ = false;
   bool blocked_ = false;
-  bool settingName_ = false;
+  std::string nameBefore_; // the name box's text before the learner's edit
 };
 
 } // namespace qz

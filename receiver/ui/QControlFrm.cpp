@@ -1,10 +1,12 @@
 #include "receiver/ui/QControlFrm.h"
 
 #include "model/core/QFile.h"
+#include "model/ui/ClickableLabel.h"
 #include "net/core/MdlIP.h"
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyClick.h"
 #include "receiver/core/PortPreset.h"
 #include "receiver/ui/FinalFrm.h"
 #include "receiver/ui/PanelPictures.h"
@@ -103,7 +105,7 @@ public:
   void stopAlertTimer() override { stage_.stopAlertCountdown(); }
   void showPerformance(std::int16_t minutesLeft,
                        const std::vector<UnsavedAnswer>& unsaved) override {
-    const QFileRef test = CurrentQFile();
+    const QFileRef test = panel_.runningTest();
     if (!test)
       return;
     if (FinalFrm::showModal(*test, minutesLeft, unsaved, panel_.whoCaption()))
@@ -152,13 +154,15 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   line_->setGeometry(kMargin, px(960) - 1, px(2040 - 120), 2);
 
   for (int i = 0; i < 6; ++i) {
-    auto* button = new QLabel(this);
+    auto* button = new ClickableLabel(this);
     button->setObjectName(QStringLiteral("Image1"));
     button->resize(kButtonPictureWidth, kButtonPictureHeight);
     button->setAccessibleName(buttonName(i, false));
     button->setToolTip(buttonName(i, false));
     button->setCursor(Qt::PointingHandCursor);
     button->installEventFilter(this);
+    // The mouse is handled below; this is the keyboard's click.
+    connect(button, &ClickableLabel::clicked, this, [this, i] { releaseButton(i, true); });
     button->hide();
     buttons_[std::size_t(i)] = button;
   }
@@ -171,7 +175,8 @@ QControlFrm::QControlFrm(QShowFrm& stage)
     glyph->hide();
     clock_[std::size_t(i)] = glyph;
   }
-  results_ = new QLabel(this);
+  auto* results = new ClickableLabel(this);
+  results_ = results;
   results_->setObjectName(QStringLiteral("Image3"));
   results_->setGeometry(kMargin, kClockTop, 127, 25);
   results_->setPixmap(resultsPicture(0));
@@ -179,6 +184,7 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   results_->setToolTip(QStringLiteral("Results"));
   results_->setCursor(Qt::PointingHandCursor);
   results_->installEventFilter(this);
+  connect(results, &ClickableLabel::clicked, this, [this] { releaseResults(true); });
   results_->hide();
 
   for (int i = 0; i < 2; ++i) {
@@ -208,7 +214,15 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid_->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches the map and leaves it again; the arrows go down it and Space
+  // or Return moves to the screen of the line, as a click on it does.
+  grid_->setFocusPolicy(Qt::TabFocus);
+  grid_->setTabKeyNavigation(false);
+  clickOnKeys(*grid_, [this] {
+    if (grid_->currentRow() >= 0)
+      clickMap(grid_->currentRow());
+  });
+  grid_->installEventFilter(this);
   grid_->setWordWrap(false);
   grid_->setIconSize(QSize(16, 16));
   QFont gridFont = grid_->font();
@@ -250,9 +264,17 @@ QControlFrm::~QControlFrm() {
 
 QControlFrm* QControlFrm::loaded() { return gLoaded.data(); }
 
+QFileRef QControlFrm::runningTest() const {
+  // The run holds its own test from its start; before that (the logon's own
+  // record) the test the logon chose is the one to save for.
+  if (flow_ && flow_->test())
+    return flow_->test();
+  return CurrentQFile();
+}
+
 AnswerSaver QControlFrm::answerSaver() {
   if (!saver_)
-    saver_ = learnerAnswerSaver(&CurrentQFile, rx_);
+    saver_ = learnerAnswerSaver([this] { return runningTest(); }, rx_);
   return saver_;
 }
 
@@ -391,6 +413,12 @@ void QControlFrm::clickMap(int row) {
 
 bool QControlFrm::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
+  // Lines passed over with the arrows do not stay selected.
+  if (watched == grid_) {
+    if (type == QEvent::FocusOut)
+      selectCurrentRow();
+    return QWidget::eventFilter(watched, event);
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
       type != QEvent::MouseMove)
     return QWidget::eventFilter(watched, event);
@@ -400,12 +428,8 @@ bool QControlFrm::eventFilter(QObject* watched, QEvent* event) {
       resultsTag_ = QStringLiteral("CLICKED");
       results_->setPixmap(resultsPicture(1));
     } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-      const bool click = resultsTag_ == QStringLiteral("CLICKED") &&
-                         inside(*results_, mouse->position().toPoint());
-      resultsTag_.clear();
-      results_->setPixmap(resultsPicture(0));
-      if (click)
-        clickResults();
+      releaseResults(resultsTag_ == QStringLiteral("CLICKED") &&
+                     inside(*results_, mouse->position().toPoint()));
     } else if (type == QEvent::MouseMove && resultsTag_ == QStringLiteral("CLICKED")) {
       results_->setPixmap(resultsPicture(inside(*results_, mouse->position().toPoint()) ? 1 : 0));
     }
@@ -421,19 +445,29 @@ bool QControlFrm::eventFilter(QObject* watched, QEvent* event) {
     pressed_ = i;
     button.setPixmap(buttonPicture(flow_->pressedPicture(which)));
   } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-    const bool click = pressed_ == i && inside(button, mouse->position().toPoint());
-    pressed_ = -1;
-    button.setPixmap(buttonPicture(flow_->releasedPicture(which)));
-    if (click)
-      clickButton(i);
-    else
-      showButtons();
+    releaseButton(i, pressed_ == i && inside(button, mouse->position().toPoint()));
   } else if (type == QEvent::MouseMove && pressed_ == i) {
     button.setPixmap(buttonPicture(inside(button, mouse->position().toPoint())
                                        ? flow_->pressedPicture(which)
                                        : flow_->releasedPicture(which)));
   }
   return true;
+}
+
+void QControlFrm::releaseButton(int i, bool click) {
+  pressed_ = -1;
+  buttons_[std::size_t(i)]->setPixmap(buttonPicture(flow_->releasedPicture(NavButton(i))));
+  if (click)
+    clickButton(i);
+  else
+    showButtons();
+}
+
+void QControlFrm::releaseResults(bool click) {
+  resultsTag_.clear();
+  results_->setPixmap(resultsPicture(0));
+  if (click)
+    clickResults();
 }
 
 // --- showing the run

@@ -71,6 +71,8 @@ public:
   AnswerSaver answerSaver();
 
   TestFlow& flow() { return *flow_; }
+  // The test of the run once it started, else the test the logon chose.
+  QFileRef runningTest() const;
   TcpSocket& RxSocket() { return rx_; }
   TcpSocket& MessageSocket() { return message_; }
   HelperProgram& calculator() { return calculator_; }
@@ -109,6 +111,10 @@ protected:
 
 private:
   class Host;
+  // The end of a press on navigation button i or the results button: by the
+  // mouse released inside it, or by a key (click true), or released outside.
+  void releaseButton(int i, bool click);
+  void releaseResults(bool click);
   void showButtons();
   void showMap();
   void selectCurrentRow();

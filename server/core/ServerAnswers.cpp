@@ -67,7 +67,7 @@ bool answerRequestFits(const QFile& test, std::int32_t question, std::int32_t ma
 std::string saveAnswerRequest(QFile& test, std::int32_t question, std::int32_t mark,
                               const std::string& text, std::int32_t attempt) {
   if (test.DontAnswer())
-    return accessedInErrorProblem("SaveAnswer").message.text;
+    return accessedInErrorProblem("SaveAnswer").box.text;
   if (!answerRequestFits(test, question, mark, text, attempt))
     return kInvalidAnswerRequest;
   // The slot belongs to this request alone: the server serves many attempts

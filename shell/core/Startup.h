@@ -31,9 +31,9 @@ void FindTempFolder();
 // Host of the analysis server: /host, else the build's default (may be empty).
 std::string GetServerHost();
 
-// The whole-number reading of a text as the original platform's number parser
-// gives it: leading blanks skipped, an optional sign, digits and one decimal
-// point, rounded half to even; 0 when no number starts the text.
+// The whole number a text starts with: leading blanks skipped, an optional
+// sign, digits and one decimal point, rounded half to even; 0 when no number
+// starts the text.
 double leadingNumber(const std::string& text);
 // The same, rounded and kept within 16 bits.
 std::int16_t leadingInt16(const std::string& text);

@@ -31,8 +31,8 @@ void PrintAt(PrintTarget& target, const std::string& text, std::optional<double>
              std::optional<double> y = {}, std::optional<double> size = {},
              std::optional<std::string> align = {});
 
-// The original platform's test for a number in a text: blanks around an
-// optionally signed decimal number with at most one decimal point.
+// Whether a text holds a number: blanks around an optionally signed decimal
+// number with at most one decimal point.
 bool isNumericText(std::string_view text);
 // Does the text start with the prefix, ignoring the case of A to Z? The
 // prefix is given in lower case.
@@ -41,7 +41,8 @@ bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix);
 // The sought text is given in lower case.
 bool containsNoCase(std::string_view text, std::string_view lowerSought);
 
-// Upper case of code page 1252 letters, as the original platform compared texts.
+// Upper case of code page 1252 letters, the form in which texts are compared
+// without regard to case.
 std::string upperCase(std::string text);
 
 } // namespace qz

@@ -1,11 +1,15 @@
 #include "shell/core/TypeTables.h"
 
+#include "shell/core/KindCatalogue.h"
+
 namespace qz {
 
 namespace {
 
 std::vector<TypeEntry> gNodeTypes;
 std::vector<TypeEntry> gResourceTypes;
+int gNodeGeneration = -1;
+int gResourceGeneration = -1;
 
 int indexIn(const std::vector<TypeEntry>& table, const std::string& kind) {
   for (std::size_t i = 1; i < table.size(); ++i) {
@@ -15,29 +19,24 @@ int indexIn(const std::vector<TypeEntry>& table, const std::string& kind) {
   return 0;
 }
 
-} // namespace
-
-void BuildNodeTypes() {
-  if (!gNodeTypes.empty())
+// Entry 0 stands for a kind this version does not know; the described kinds
+// follow in the order they were described. Only screens have small pictures.
+void build(std::vector<TypeEntry>& table, int& generation, bool screens, const char* unsupported) {
+  if (!table.empty() && generation == catalogueGeneration())
     return;
-  gNodeTypes = {
-      {true, true, "Unsupported node type", "ERROR"},
-      {true, true, "Multiple choice", "MULTI"},
-      {true, true, "User alert", "ALERT"},
-      {true, true, "Hot spot 1", "HOTS1"},
-      {true, true, "Multiple response", "MULTR"},
-      {true, true, "Automation", "AUTOM"},
-  };
+  generation = catalogueGeneration();
+  table.clear();
+  table.push_back({true, screens, unsupported, "ERROR"});
+  for (const KindDescription& kind : describedKinds(screens))
+    table.push_back({true, screens, kind.description, kind.tag});
 }
 
+} // namespace
+
+void BuildNodeTypes() { build(gNodeTypes, gNodeGeneration, true, "Unsupported node type"); }
+
 void BuildResourceTypes() {
-  if (!gResourceTypes.empty())
-    return;
-  gResourceTypes = {
-      {true, false, "Unsupported resource type", "ERROR"},
-      {true, false, "Picture", "PICCY"},
-      {true, false, "Automation Document", "AUDOC"},
-  };
+  build(gResourceTypes, gResourceGeneration, false, "Unsupported resource type");
 }
 
 const std::vector<TypeEntry>& NodeTypes() {

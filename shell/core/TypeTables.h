@@ -14,13 +14,15 @@ struct TypeEntry {
   std::string Kind;
 };
 
-// Screens: ERROR, MULTI, ALERT, HOTS1, MULTR, AUTOM. Entry 0 is the kind this
-// version does not know.
+// The screen kinds and the resource kinds of the catalogue (KindCatalogue.h)
+// in the order they were described, after entry 0, the kind this version does
+// not know ("ERROR"). With the built-in kinds: ERROR, MULTI, ALERT, HOTS1,
+// MULTR, AUTOM; and ERROR, PICCY, AUDOC.
 const std::vector<TypeEntry>& NodeTypes();
-// Resources: ERROR, PICCY, AUDOC.
 const std::vector<TypeEntry>& ResourceTypes();
 
-// Fill the tables once per run; later calls leave them alone.
+// Fill the tables from the catalogue; later calls leave them alone unless a
+// kind was described since.
 void BuildNodeTypes();
 void BuildResourceTypes();
 bool typeTablesBuilt();

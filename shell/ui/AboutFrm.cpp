@@ -161,7 +161,7 @@ AboutFrm::AboutFrm(QWidget* parent)
   buttons->addStretch();
   buttons->addWidget(moreButton_);
   buttons->addWidget(okButton_);
-  // Enter presses the button that has the focus, as on the original platform.
+  // Enter presses the button that has the focus; with the focus elsewhere, OK.
   okButton_->setDefault(true);
 
   auto* layout = new QVBoxLayout(this);

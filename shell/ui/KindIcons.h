@@ -4,13 +4,19 @@
 
 #include <QPixmap>
 
+#include <functional>
 #include <string>
+
+class QPainter;
 
 namespace qz {
 
 // Pictures of the screen and resource kinds, drawn in code so that they need
-// no image files: large 32 by 32 pixels, small 16 by 16. A code this version
-// does not know gets the picture of the unknown kind ("ERROR").
+// no image files: large 32 by 32 pixels, small 16 by 16. Each kind registers
+// its drawing with its form (model/ui); a code without one gets the picture of
+// the unknown kind ("ERROR").
+using KindDrawing = std::function<void(QPainter&)>; // on a 32 by 32 grid
+void registerKindPicture(const std::string& kind, KindDrawing drawing);
 QPixmap kindPicture(const std::string& kind);
 QPixmap kindSmallPicture(const std::string& kind);
 

@@ -3,6 +3,7 @@
 #include "model/core/ScoreBox.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 #include "stage/core/TimeLimit.h"
 
 #include <cmath>
@@ -63,7 +64,10 @@ PerformanceReport ShowPerformance(const QFile& test, std::int16_t minutesLeft,
   try {
     const std::int16_t limit = timeLimitMinutes(test);
     report.minutesTaken = std::int16_t(std::max(0, limit - minutesLeft));
-    report.kept = test.Clone();
+    auto kept = test.Clone();
+    if (!kept.ok())
+      tell(*kept.problem);
+    report.kept = kept.value;
     if (test.HName().compare(0, 6, "Module") == 0)
       report.advice = std::string(kModuleAdvice) + "\r\r" + report.advice;
 

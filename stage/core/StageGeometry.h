@@ -2,9 +2,9 @@
 
 namespace qz {
 
-// Where the stage's windows go, in pixels of the stage's client area. The
-// original window sizes counted a frame of 8 by 29 pixels; here every size is
-// the client area's, so a 640 x 480 window is a client area of 632 x 451.
+// Where the stage's windows go, in pixels of the stage's client area. Every
+// size is the client area's: the layouts were drawn for 640 x 480 windows
+// with a frame of 8 by 29 pixels, which is a client area of 632 x 451.
 
 // A screen form: 7335 x 6450 twips at the client area's top left.
 inline constexpr int kScreenAreaWidth = 489;

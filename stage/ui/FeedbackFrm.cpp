@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -136,6 +137,29 @@ void FeedbackFrm::dismiss() {
 void FeedbackFrm::mousePressEvent(QMouseEvent* event) {
   event->accept();
   dismiss();
+}
+
+void FeedbackFrm::keyPressEvent(QKeyEvent* event) {
+  // A key is the keyboard's click: the pop-up goes and the keys go back to
+  // the window the answer was given in.
+  switch (event->key()) {
+  case Qt::Key_Shift:
+  case Qt::Key_Control:
+  case Qt::Key_Alt:
+  case Qt::Key_Meta:
+  case Qt::Key_AltGr:
+    QWidget::keyPressEvent(event);
+    return;
+  default:
+    break;
+  }
+  event->accept();
+  QWidget* back = parentWidget() ? parentWidget()->window() : nullptr;
+  dismiss();
+  if (back) {
+    back->activateWindow();
+    back->raise();
+  }
 }
 
 void FeedbackFrm::paintEvent(QPaintEvent*) {

@@ -9,8 +9,8 @@ namespace qz {
 
 // The feedback pop-up: a small tool window that shows a feedback text beside
 // the point of the screen the learner chose, and goes at the learner's next
-// click (anywhere, without taking that click from where it lands) or when it
-// loses the focus.
+// click (anywhere, without taking that click from where it lands), at a key
+// pressed while it has the focus, or when it loses the focus.
 class FeedbackFrm final : public QWidget {
   Q_OBJECT
 public:
@@ -37,6 +37,7 @@ public slots:
 
 protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

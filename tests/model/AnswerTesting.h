@@ -1,10 +1,9 @@
 #pragma once
 
-// What the answer-file tests share: a screen kind whose marks the test sets,
-// a published test with known identities, answer-file bytes built by hand
-// from the field layouts, and a folder that is not a temporary one.
+// What the answer-file tests share: a published test with known identities,
+// answer-file bytes built by hand from the field layouts, and a folder that is
+// not a temporary one.
 
-#include "Bytes.h"
 #include "model/core/AnswerFileSave.h"
 #include "model/core/AnswerPath.h"
 #include "model/core/AnswerSaving.h"
@@ -14,8 +13,10 @@
 #include "platform/core/Clock.h"
 #include "receiver/core/LearnerAnswers.h"
 #include "receiver/core/LearnerWaits.h"
+#include "testsupport/common/Bytes.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/model/AnswerFolder.h"
+#include "testsupport/model/StandInScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,6 @@
 #include <vector>
 
 namespace qz::test {
-
-class MarkedScreen final : public Node {
-public:
-  MarkedScreen(std::int16_t best, std::int16_t worst, bool answerable)
-      : best_(best), worst_(worst), answerable_(answerable) {}
-  std::string Kind() const override { return "TESTK"; }
-  std::string className() const override { return "NMarkedScreen"; }
-  std::string Answer() const override { return {}; }
-  std::int16_t BestAnswerValue() const override { return best_; }
-  std::int16_t WorstAnswerValue() const override { return worst_; }
-  bool Answerable() const override { return answerable_; }
-  std::shared_ptr<Node> Clone(QFile*) const override { return nullptr; }
-
-private:
-  std::int16_t best_;
-  std::int16_t worst_;
-  bool answerable_;
-};
 
 inline const std::string kCreated = "QZ001CREATED 1403260926000012345";
 inline const std::string kModified = std::string(32, '\0');
@@ -59,9 +42,9 @@ inline std::unique_ptr<QFile> publishedTest(const std::string& path,
   test->setJUIDPublished(kPublished);
   test->setHName("Fractions & decimals");
   test->setMaxAnswers(6);
-  test->AddNode(std::make_shared<MarkedScreen>(10, -5, true));
-  test->AddNode(std::make_shared<MarkedScreen>(0, 0, false));
-  test->AddNode(std::make_shared<MarkedScreen>(5, 0, true));
+  test->AddNode(markedScreen(10, -5, true));
+  test->AddNode(markedScreen(0, 0, false));
+  test->AddNode(markedScreen(5, 0, true));
   test->setFileName(path);
   return test;
 }
@@ -122,8 +105,8 @@ private:
   struct Parts final : AnswerTransport {
     explicit Parts(std::unique_ptr<QFile> t)
         : test(std::move(t)), file(*test, learnerAnswerQuestions()), store(*test, *this) {}
-    Outcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
-                 const std::string& text) override {
+    StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
+                     const std::string& text) override {
       if (!socket)
         return file.send(state, question, mark, text);
       SocketAnswerTransport remote(*test, *socket, learnerWaits());

@@ -14,6 +14,7 @@
 #include "receiver/core/LearnerAnswers.h"
 #include "receiver/core/LearnerWaits.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 
 #include <chrono>
 #include <cstdio>
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
   const int count = std::stoi(argv[3]);
   const std::string go = argv[4];
 
-  qz::setRole(qz::Role::Receiver);
+  qz::test::RoleScope role{qz::Role::Receiver};
   qz::startup().NetRetries = 32767;
   qz::startup().NetBackoff = 0;
   CountedBoxes boxes;

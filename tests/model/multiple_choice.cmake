@@ -1,2 +1,3 @@
 qz_test(model.multiple_choice SOURCES test_multiple_choice.cpp test_multiple_choice_answers.cpp DEPS qz_model_core qz_testsupport_model)
 qz_test(model.multiple_choice_form GUI SOURCES test_multiple_choice_form.cpp DEPS qz_stage qz_testsupport_gui qz_testsupport_model)
+qz_test(model.record_adapters SOURCES test_record_adapters.cpp DEPS qz_model_core qz_testsupport_core)

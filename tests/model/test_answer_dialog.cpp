@@ -7,6 +7,7 @@
 #include "platform/ui/WidgetPointer.h"
 #include "server/core/ServerAnswers.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/gui/ScriptedModal.h"
 
@@ -55,9 +56,9 @@ private:
 
 class AnsFailDialog : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Receiver};
   void SetUp() override {
     resetStartup();
-    setRole(Role::Receiver);
     previousChooser_ = setAnswerLocationChooser(nullptr);
     previousPointer_ = setPointerService(&pointer_);
     installAnsFail();
@@ -65,7 +66,6 @@ protected:
   void TearDown() override {
     setAnswerLocationChooser(previousChooser_);
     setPointerService(previousPointer_);
-    setRole(Role::Publish);
   }
   AnswerDir dir;
 

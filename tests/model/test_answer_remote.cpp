@@ -6,6 +6,7 @@
 #include "platform/core/Role.h"
 #include "platform/net/TcpSocket.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/LoopbackPeer.h"
@@ -25,14 +26,9 @@ const std::string kAnn = kLearnerId + "Ann Lee";
 
 class RemoteSaving : public ::testing::Test {
 protected:
-  void SetUp() override {
-    resetStartup();
-    setRole(Role::Receiver);
-  }
-  void TearDown() override {
-    resetStartup();
-    setRole(Role::Publish);
-  }
+  test::RoleScope role_{Role::Receiver};
+  void SetUp() override { resetStartup(); }
+  void TearDown() override { resetStartup(); }
   std::string request(const std::string& numbers, const std::string& time,
                       const std::string& text) const {
     return "PUT ANSWER " + maths->jUIDs() + numbers + time + text;

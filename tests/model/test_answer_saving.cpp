@@ -10,6 +10,7 @@
 #include "server/core/ServerAnswers.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/ScriptedMessages.h"
@@ -32,16 +33,15 @@ const std::string kSix = "Six attempts";
 
 class AnswerSaving : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Receiver};
   void SetUp() override {
     resetStartup();
     setCommandLine("");
-    setRole(Role::Receiver);
     path = dir.file("maths.ans");
   }
   void TearDown() override {
     setCommandLine("");
     resetStartup();
-    setRole(Role::Publish);
   }
   Attempt test(const std::string& created = kCreated) {
     return publishedTest(dir.file("maths.qis"), created);
@@ -408,7 +408,7 @@ TEST_F(AnswerSaving, AnUnattendedSaveAsksNobodyAndReportsWhy) {
     EXPECT_EQ(c.kind, saved.problem->kind);
     EXPECT_EQ(70, saved.problem->number);
     EXPECT_EQ(path, saved.problem->path);
-    EXPECT_EQ(c.choices, saved.problem->forLearner().message.buttons);
+    EXPECT_EQ(c.choices, saved.problem->forLearner().box.buttons);
   }
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_TRUE(chooser.asked().empty());
@@ -421,11 +421,11 @@ TEST_F(AnswerSaving, AnUnattendedSaveInATemporaryFolderIsRefusedWithTheReason) {
   ScriptedChooser chooser;
   AnswerFileTransport file(*maths, unattendedAnswerQuestions());
   AnswerStore attempt(*maths, file);
-  const Outcome outcome = attempt.save(0, 0, kAnn);
+  const StepOutcome outcome = attempt.save(0, 0, kAnn);
   unsetenv("TMPDIR");
   EXPECT_FALSE(outcome.ok);
   ASSERT_EQ(1u, outcome.problems.size());
-  EXPECT_EQ(kTemporaryFolderReason, outcome.problems[0].message.text);
+  EXPECT_EQ(kTemporaryFolderReason, outcome.problems[0].box.text);
   EXPECT_FALSE(maths->DontAnswer());
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(boxes.shown().empty());
@@ -466,7 +466,7 @@ class ServerSaving : public AnswerSaving {
 protected:
   void SetUp() override {
     AnswerSaving::SetUp();
-    setRole(Role::Publish);
+    role_.switchTo(Role::Publish);
   }
   // Any box or dialog would hold up every learner the server serves.
   ScriptedMessages noBoxes;

@@ -1,16 +1,18 @@
-#include "TestKinds.h"
+#include "model/core/DesignerHooks.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QFile.h"
 #include "model/core/RErrorGeneric.h"
+#include "model/ui/QuestionSetActions.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
 
 namespace qz {
 namespace {
 
-using test::TestScreen;
+using test::StandInScreen;
 
 class Document : public ::testing::Test {
 protected:
@@ -46,7 +48,7 @@ TEST_F(Document, ANewSetHasItsDefaults) {
   EXPECT_TRUE(set.AllowSkip() && set.AllowJump() && set.ShowWhere());
   EXPECT_FALSE(set.FeedbackEach() || set.FeedbackReview() || set.FeedbackFinal());
   EXPECT_FALSE(set.DontAnswer() || set.Secured());
-  EXPECT_EQ(nullptr, set.Form());
+  EXPECT_EQ(nullptr, questionSetWindow(set));
 }
 
 TEST_F(Document, OnlyLetsThatChangeAValueSetTheChangedFlag) {
@@ -116,15 +118,15 @@ TEST_F(Document, RemovingScreensAsksFirst) {
   for (const char* d : {"a", "b", "c"})
     set.AddNode(test::testScreen(&set, d));
   boxes.expect("Are you sure? You cannot undo this operation.", Answer::No);
-  EXPECT_TRUE(set.RemoveNode(2));
+  EXPECT_TRUE(removeScreen(set, 2));
   EXPECT_EQ("abc", order(set));
   boxes.expect("Are you sure? You cannot undo this operation.", Answer::Yes);
-  EXPECT_TRUE(set.RemoveNode(2));
+  EXPECT_TRUE(removeScreen(set, 2));
   EXPECT_EQ("ac", order(set));
-  EXPECT_TRUE(set.RemoveNode(1, true));
+  EXPECT_TRUE(removeScreen(set, 1, true));
   EXPECT_EQ("c", order(set));
   boxes.expect("Couldn't remove that node (9)\rSubscript out of range");
-  EXPECT_FALSE(set.RemoveNode(7, true));
+  EXPECT_FALSE(removeScreen(set, 7, true));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
 }
 
@@ -151,13 +153,13 @@ TEST_F(Document, ResourcesAreKeyedByTheirJuid) {
   EXPECT_TRUE(IsResourceUsed(*a, set));
   EXPECT_FALSE(IsResourceUsed(*b, set));
 
-  EXPECT_TRUE(set.RemoveResource(1, true));
+  EXPECT_TRUE(removeResource(set, 1, true));
   EXPECT_FALSE(ResourceExists(set, a->jUID()));
   EXPECT_EQ(b, set.Resources.find(b->jUID()));
-  EXPECT_TRUE(set.RemoveResource(b->jUID(), true));
+  EXPECT_TRUE(removeResource(set, b->jUID(), true));
   EXPECT_EQ(0, set.Resources.Count());
   boxes.expect("Problem removing that resource (9)\rSubscript out of range");
-  EXPECT_FALSE(set.RemoveResource(1, true));
+  EXPECT_FALSE(removeResource(set, 1, true));
 }
 
 TEST_F(Document, CloneSharesTheObjectsAndKeepsTheAnswerSlots) {
@@ -175,7 +177,7 @@ TEST_F(Document, CloneSharesTheObjectsAndKeepsTheAnswerSlots) {
   auto resource = std::make_shared<test::TestResource>();
   source->AddResource(resource);
 
-  const auto copy = source->Clone();
+  const auto copy = cloneQuestionSet(*source);
   ASSERT_TRUE(copy);
   EXPECT_EQ(500, copy->MaxAnswers());
   EXPECT_EQ(source->jUIDs(), copy->jUIDs());
@@ -194,7 +196,7 @@ TEST_F(Document, CloneSharesTheObjectsAndKeepsTheAnswerSlots) {
   // leaves them alone; removing one from the copy leaves the source's list.
   DisposeQFile(copy.get());
   EXPECT_EQ(source.get(), screen->QParent);
-  EXPECT_TRUE(copy->RemoveNode(1, true));
+  EXPECT_TRUE(removeScreen(*copy, 1, true));
   EXPECT_EQ(1, source->Nodes.Count());
   EXPECT_EQ(source.get(), screen->QParent);
 }
@@ -204,7 +206,7 @@ TEST_F(Document, DisposingOrDroppingASetCutsItsBackPointers) {
   auto set = std::make_shared<QFile>();
   auto screen = test::testScreen(set.get());
   set->AddNode(screen);
-  const auto copy = set->Clone();
+  const auto copy = cloneQuestionSet(*set);
   DisposeQFile(set.get());
   EXPECT_EQ(nullptr, screen->QParent);
   screen->QParent = set.get();
@@ -221,23 +223,51 @@ TEST_F(Document, TheFactoriesCompareKindsExactly) {
   EXPECT_EQ("NTestScreen", NewNode(test::kTestScreen, &set)->className());
   EXPECT_TRUE(NewResource("PICCYX")->isGeneric());
   EXPECT_EQ("RTestResource", NewResource(test::kTestResource)->className());
-  const KindEntry* multi = kindEntry("MULTI");
+  const KindDescription* multi = kindEntry("MULTI");
   ASSERT_TRUE(multi);
   EXPECT_EQ(std::string("NMULTIFrm"), multi->formName);
   EXPECT_EQ(nullptr, kindEntry("ERROR"));
 }
 
+// The designer keeps its windows by set; the document holds none.
+TEST_F(Document, TheDesignersWindowsAreKeptBesideTheSets) {
+  struct Window final : QuestionSetWindow {
+    int shown = 0;
+    void showWindow() override { ++shown; }
+  };
+  Window window;
+  int made = 0;
+  const auto previous = setQuestionSetWindowFactory([&](QFile&) -> QuestionSetWindow* {
+    ++made;
+    return &window;
+  });
+  QFile set;
+  QFile other;
+  showQuestionSet(set);
+  showQuestionSet(set);
+  EXPECT_EQ(1, made);
+  EXPECT_EQ(2, window.shown);
+  EXPECT_EQ(&window, questionSetWindow(set));
+  EXPECT_EQ(nullptr, questionSetWindow(other));
+  setQuestionSetWindow(set, nullptr); // the window closed
+  EXPECT_EQ(nullptr, questionSetWindow(set));
+  setQuestionSetWindowFactory(previous);
+  showQuestionSet(other); // no designer: nothing to show
+  EXPECT_EQ(nullptr, questionSetWindow(other));
+  EXPECT_EQ(1, made);
+}
+
 TEST_F(Document, ReadyToDieAsksOnlyForAChangedSet) {
   QFile set;
   set.setChanged(false);
-  EXPECT_TRUE(set.ReadyToDie());
+  EXPECT_TRUE(readyToClose(set));
   set.setHName("New name");
   boxes.expect("Save changes to file: New name?", Answer::No);
-  EXPECT_TRUE(set.ReadyToDie());
+  EXPECT_TRUE(readyToClose(set));
   EXPECT_EQ(Icon::Question, boxes.last().icon);
   EXPECT_EQ(Buttons::YesNoCancel, boxes.last().buttons);
   boxes.expect("Save changes to file: New name?", Answer::Cancel);
-  EXPECT_FALSE(set.ReadyToDie());
+  EXPECT_FALSE(readyToClose(set));
 }
 
 } // namespace

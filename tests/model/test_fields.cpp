@@ -1,9 +1,9 @@
-#include "Bytes.h"
 #include "MemoryChannel.h"
 #include "model/core/FieldIO.h"
 #include "model/core/FileNames.h"
 #include "model/core/FixedText.h"
 #include "platform/core/Error.h"
+#include "testsupport/common/Bytes.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -189,13 +189,40 @@ TEST(Fields, ReceivingALongTextFailsOnAMissingOrBadLength) {
     mem.incoming = {bad, ""};
     EXPECT_FALSE(ReceiveLongText(ch, lt)) << bad;
   }
-  mem.incoming = {"0000032768", "short chunk"}; // the tail never comes
+  const std::string chunk(32767, 'c');
+  mem.incoming = {"0000032768", chunk}; // the tail never comes
   EXPECT_FALSE(ReceiveLongText(ch, lt));
-  mem.incoming = {"0000032768", "short chunk", "a tail of any length"};
+  mem.incoming = {"0000032768", chunk, "t"};
   ASSERT_TRUE(ReceiveLongText(ch, lt));
   ASSERT_EQ(1u, lt.chunks.size());
-  EXPECT_EQ(fixedText("short chunk", 32767), lt.chunks[0]);
-  EXPECT_EQ("a tail of any length", lt.tail);
+  EXPECT_EQ(chunk, lt.chunks[0]);
+  EXPECT_EQ("t", lt.tail);
+}
+
+// A chunk message shorter or longer than a chunk, or a tail that is not the
+// rest of the length, is refused rather than padded or kept.
+TEST(Fields, ReceivingALongTextRefusesMessagesOfTheWrongSize) {
+  const std::string chunk(32767, 'c');
+  struct Case {
+    const char* what;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"a short chunk", {"0000032768", "short chunk", "t"}},
+      {"an empty chunk", {"0000065535", "", chunk, "t"}},
+      {"a long chunk", {"0000032768", chunk + "x", "t"}},
+      {"a short tail", {"0000032770", chunk, "ta"}},
+      {"a long tail", {"0000032768", chunk, "tail"}},
+      {"a tail where none is due", {"0000000000", "x"}},
+      {"a short tail alone", {"0000000005", "abc"}},
+  };
+  for (const Case& c : cases) {
+    test::MemoryChannel mem;
+    MessageChannel ch = mem.channel();
+    mem.incoming = {c.messages.begin(), c.messages.end()};
+    LongText lt;
+    EXPECT_FALSE(ReceiveLongText(ch, lt)) << c.what;
+  }
 }
 
 TEST(Fields, SendingStopsAtTheFirstFailedMessage) {
@@ -239,15 +266,18 @@ TEST(FileNames, AddBackslashAndFolderOf) {
 
 TEST(FileNames, CheckFileExtensionLooksAtTheNameOnly) {
   test::ScriptedMessages boxes;
-  EXPECT_TRUE(CheckFileExtension("set.ego"));
-  EXPECT_TRUE(CheckFileExtension("set.txt"));
-  EXPECT_TRUE(CheckFileExtension("/home/my.sets/set.ego"));
-  EXPECT_TRUE(boxes.shown().empty());
-  boxes.expect("Error: That filename (set.old.ego)\rname had the wrong extension.");
-  EXPECT_FALSE(CheckFileExtension("set.old.ego"));
-  boxes.expect("Error: That filename (/home/my.sets/set)\rhad no extension.");
-  EXPECT_FALSE(CheckFileExtension("/home/my.sets/set"));
-  EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+  EXPECT_TRUE(checkFileExtension("set.ego").ok());
+  EXPECT_TRUE(checkFileExtension("set.txt").ok());
+  EXPECT_TRUE(checkFileExtension("/home/my.sets/set.ego").ok());
+  const Outcome wrong = checkFileExtension("set.old.ego");
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_EQ("Error: That filename (set.old.ego)\rname had the wrong extension.",
+            wrong.problem->box.text);
+  const Outcome none = checkFileExtension("/home/my.sets/set");
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ("Error: That filename (/home/my.sets/set)\rhad no extension.", none.problem->box.text);
+  EXPECT_EQ(Icon::Exclamation, none.problem->box.icon);
+  EXPECT_TRUE(boxes.shown().empty()); // the check only reports
 }
 
 } // namespace

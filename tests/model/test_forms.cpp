@@ -1,4 +1,3 @@
-#include "TestKinds.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/ScreenFace.h"
 #include "model/ui/ControlArray.h"
@@ -7,6 +6,7 @@
 #include "model/ui/ScreenForm.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -29,7 +29,7 @@ public:
   void showNode(Node& node, bool live) override {
     shown = live ? 2 : 1;
     QLabel* label = (*options)(1);
-    label->setText(QString::fromStdString(static_cast<test::TestScreen&>(node).question));
+    label->setText(QString::fromStdString(static_cast<test::StandInScreen&>(node).question));
     label->show();
     TopControl = std::max(TopControl, 1);
   }

@@ -1,8 +1,9 @@
-#include "QuestionFileBytes.h"
-#include "TestKinds.h"
 #include "model/core/QFile.h"
+#include "model/ui/QuestionSetActions.h"
+#include "testsupport/common/QuestionFileBytes.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
     const int open = BinaryFile::openCount();
     QFile set;
     BinaryFile file = BinaryFile::inMemory(bytes);
-    const bool ok = set.ReadIn(file, kPath);
+    const bool ok = openQuestionSet(set, file, kPath);
     EXPECT_EQ(open, BinaryFile::openCount());
     if (ok)
       return "";

@@ -1,14 +1,14 @@
-#include "Bytes.h"
 #include "MemoryChannel.h"
-#include "RoleScope.h"
-#include "TestKinds.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QFile.h"
 #include "model/core/RErrorGeneric.h"
 #include "model/core/ScoreBox.h"
+#include "testsupport/common/Bytes.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST_F(Members, AJuidIsSetOnceAndOnlyWithThirtyTwoCharacters) {
 TEST_F(Members, ChangesSetTheFlagOnceAndRefreshTheMenuOnce) {
   int refreshes = 0;
   const auto previous = setUpdateMenu([&] { ++refreshes; });
-  auto screen = std::make_shared<test::TestScreen>();
+  auto screen = std::make_shared<test::StandInScreen>();
   EXPECT_FALSE(screen->Changed());
   screen->setQuestion("Why?");
   screen->setQuestion("Why?");
@@ -52,7 +52,7 @@ TEST_F(Members, ChangesSetTheFlagOnceAndRefreshTheMenuOnce) {
   screen->setQuestion("How?");
   EXPECT_EQ(1, refreshes); // already changed
 
-  auto other = std::make_shared<test::TestScreen>();
+  auto other = std::make_shared<test::StandInScreen>();
   other->setDescription("d");
   EXPECT_TRUE(other->Changed());
   EXPECT_EQ(1, refreshes); // the description never refreshes the menu
@@ -60,7 +60,7 @@ TEST_F(Members, ChangesSetTheFlagOnceAndRefreshTheMenuOnce) {
 }
 
 TEST_F(Members, ChangedIsTheOwnFlagOrThePlacedItems) {
-  auto screen = std::make_shared<test::TestScreen>();
+  auto screen = std::make_shared<test::StandInScreen>();
   screen->Instances()->Add("TEXT", "000000010010");
   EXPECT_TRUE(screen->Changed());
   BinaryFile file = BinaryFile::inMemory();
@@ -70,7 +70,7 @@ TEST_F(Members, ChangedIsTheOwnFlagOrThePlacedItems) {
   EXPECT_TRUE(screen->Changed());
 
   file.seek(0);
-  auto read = std::make_shared<test::TestScreen>();
+  auto read = std::make_shared<test::StandInScreen>();
   ASSERT_EQ(test::kTestScreen, GetString(file));
   ASSERT_TRUE(read->ReadIn(file));
   EXPECT_FALSE(read->Changed());
@@ -82,7 +82,7 @@ TEST_F(Members, CloneCopiesContentButNotIdentityOrAnswers) {
   auto screen = test::testScreen(&set, "First");
   screen->setJUID(MakeUID("TESTK"));
   screen->setQuestion("Q");
-  screen->score = 7;
+  screen->best = 7;
   screen->Tries = 2;
   screen->Instances()->Add("TEXT", "t");
   QFile other;
@@ -129,10 +129,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ScoreBoxes,
                                            ScoreCase{"-25x", -25, "-25x", rgb(32, 16, 96)}));
 
 TEST_F(Members, AScreenWithoutChoicesNeverCounts) {
-  auto screen = std::make_shared<test::TestScreen>();
-  screen->score = 5;
+  auto screen = std::make_shared<test::StandInScreen>();
+  screen->best = 5;
   EXPECT_TRUE(countsInScores(*screen));
-  screen->score = -1;
+  screen->best = -1;
   EXPECT_FALSE(countsInScores(*screen));
   NErrorGeneric unknown;
   EXPECT_FALSE(countsInScores(unknown));
@@ -163,9 +163,13 @@ TEST_F(Members, AnUnknownScreenAnswersNeutrallyAndRefusesWhatItCannotDo) {
   EXPECT_EQ(Icon::None, boxes.last().icon);
 
   BinaryFile raw = BinaryFile::inMemory("abc");
-  boxes.expect("Unable to read the default screen (9)\rSubscript out of range");
-  EXPECT_FALSE(screen.ReadIn(raw, 0));
-  ASSERT_TRUE(screen.ReadIn(raw, 3));
+  std::vector<Problem> problems;
+  EXPECT_FALSE(screen.ReadIn(raw, 0, problems));
+  ASSERT_EQ(1u, problems.size());
+  EXPECT_EQ("Unable to read the default screen (9)\rSubscript out of range", problems[0].box.text);
+  problems.clear();
+  ASSERT_TRUE(screen.ReadIn(raw, 3, problems));
+  EXPECT_TRUE(problems.empty());
   BinaryFile out = BinaryFile::inMemory();
   ASSERT_TRUE(screen.WriteOut(out));
   EXPECT_EQ("abc", out.memoryBytes());
@@ -175,6 +179,26 @@ TEST_F(Members, AnUnknownScreenAnswersNeutrallyAndRefusesWhatItCannotDo) {
   boxes.expect("Serious error trying to send an\runknown generic screen by Internet.");
   EXPECT_TRUE(screen.WriteOut(channel));
   EXPECT_TRUE(mem.sent.empty());
+}
+
+// A program that must not stop for a window (a server, a batch) keeps what
+// an unknown screen or resource would have said; nothing is shown.
+TEST_F(Members, WhatUnknownKindsRefuseGoesToTheInstalledSink) {
+  std::vector<std::string> kept;
+  const ProblemSink previous =
+      setProblemSink([&](const Problem& p) { kept.push_back(p.box.text); });
+  NErrorGeneric screen;
+  EXPECT_EQ("", screen.jUID());
+  EXPECT_EQ(nullptr, screen.Clone(nullptr));
+  RErrorGeneric resource;
+  resource.Configure();
+  setProblemSink(previous);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ((std::vector<std::string>{
+                "Generic question type has no jUID!",
+                "Can't duplicate that type of screen,\rpossibly due to version differences.",
+                "This resource cannot be configured by this version of Quenza."}),
+            kept);
 }
 
 TEST_F(Members, AnUnknownResourceKeepsItsRecordByteForByte) {
@@ -217,7 +241,7 @@ TEST_F(Members, SocketFormsBelongToOneProgramEach) {
   mem.loopBack();
   mem.incoming.pop_front(); // the tag is the reader's
   test::RoleScope receiver(Role::Receiver);
-  auto read = std::make_shared<test::TestScreen>();
+  auto read = std::make_shared<test::StandInScreen>();
   ASSERT_TRUE(read->ReadIn(channel));
   EXPECT_EQ("d", read->Description());
   EXPECT_EQ(std::string(32, 'a'), read->jUID());

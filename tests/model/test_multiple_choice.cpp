@@ -1,15 +1,16 @@
 // The multiple-choice screen's record in files and messages, its members and
 // its printed page.
 
-#include "Bytes.h"
 #include "MemoryChannel.h"
-#include "RoleScope.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QFile.h"
+#include "model/core/QuestionFileCodec.h"
 #include "model/core/ScoreBox.h"
+#include "testsupport/common/Bytes.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
@@ -342,7 +343,7 @@ TEST_F(MultipleChoice, OurWriterMakesAPublishedTestTheReceiverReads) {
   EXPECT_EQ(Role::Publish, qz::role());
   test::RoleScope receiver(Role::Receiver);
   QFile test;
-  ASSERT_TRUE(test.ReadIn(path));
+  ASSERT_TRUE(readQuestionFile(test, path).ok);
   ASSERT_EQ(3, test.Nodes.Count());
   auto third = std::dynamic_pointer_cast<NMultipleChoice>(test.Nodes.Item(3));
   ASSERT_TRUE(third);

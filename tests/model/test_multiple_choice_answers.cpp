@@ -1,11 +1,11 @@
 // The learner's side of a multiple-choice screen: marks, clicks under the
 // test's rules, the shuffle and the feedback.
 
-#include "RoleScope.h"
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QFile.h"
 #include "model/core/StageHooks.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"

@@ -2,7 +2,6 @@
 // decides, clicks forwarded to the screen, the layout view, the editor and the
 // printed page.
 
-#include "RoleScope.h"
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QFile.h"
@@ -10,6 +9,7 @@
 #include "model/ui/ImagePicture.h"
 #include "model/ui/NMULTIFrm.h"
 #include "platform/ui/QtPrintTarget.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"

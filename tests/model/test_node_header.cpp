@@ -1,9 +1,9 @@
-#include "Bytes.h"
 #include "MemoryChannel.h"
-#include "TestKinds.h"
 #include "model/core/NodeHeader.h"
+#include "testsupport/common/Bytes.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using test::str;
 const std::string kPic = std::string("QZ001PICCY   ") + "0305261407000100000";
 const std::string kId(32, 'S');
 
-std::shared_ptr<test::TestScreen> screenWithThreeItemsOneRemoved() {
+std::shared_ptr<test::StandInScreen> screenWithThreeItemsOneRemoved() {
   auto screen = test::testScreen(nullptr, "Sums");
   screen->setJUID(kId);
   GInstancesArray& items = *screen->Instances();
@@ -40,7 +40,7 @@ TEST(NodeHeader, ThreeSlotsWithOneBlankWriteTwoPairsAndTheJuid) {
 
   file.seek(0);
   ASSERT_EQ("TESTK", GetString(file));
-  auto read = std::make_shared<test::TestScreen>();
+  auto read = std::make_shared<test::StandInScreen>();
   ASSERT_TRUE(ReadNodeHeader(file, *read));
   EXPECT_EQ(2, read->Instances()->Count());
   EXPECT_EQ("SHEP", read->Instances()->What(2));
@@ -66,7 +66,7 @@ TEST(NodeHeader, AsMessagesTheCountHasFiveDigits) {
   EXPECT_EQ(expected, mem.sent);
   mem.loopBack();
   mem.incoming.pop_front();
-  auto read = std::make_shared<test::TestScreen>();
+  auto read = std::make_shared<test::StandInScreen>();
   ASSERT_TRUE(ReadNodeHeader(channel, *read));
   EXPECT_EQ(2, read->Instances()->Count());
   EXPECT_EQ(kId, read->jUID());
@@ -79,7 +79,7 @@ TEST(NodeHeader, AScreenStillWithoutAJuidGetsOneOfItsKind) {
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   BinaryFile file = BinaryFile::inMemory(str("d") + le16(1) + str("AJUID") + str(test::nuls(32)));
-  auto read = std::make_shared<test::TestScreen>();
+  auto read = std::make_shared<test::StandInScreen>();
   ASSERT_TRUE(ReadNodeHeader(file, *read));
   EXPECT_EQ("TESTK   ", read->jUID().substr(5, 8));
 }
@@ -89,7 +89,7 @@ TEST(NodeHeader, DamagedCountsFailWithoutAMessage) {
   for (const std::string& bytes : {str("d") + le16(-1), str("d") + le16(30000) + str("TEXT"),
                                    str("d") + le16(2) + str("TEXT") + str("x"), str("d")}) {
     BinaryFile file = BinaryFile::inMemory(bytes);
-    auto read = std::make_shared<test::TestScreen>();
+    auto read = std::make_shared<test::StandInScreen>();
     EXPECT_FALSE(ReadNodeHeader(file, *read));
   }
   EXPECT_TRUE(boxes.shown().empty());

@@ -1,18 +1,20 @@
-#include "QuestionFileBytes.h"
-#include "RoleScope.h"
-#include "TestKinds.h"
 #include "model/core/FixedText.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QFile.h"
+#include "model/core/QuestionFileCodec.h"
 #include "model/core/RErrorGeneric.h"
+#include "model/ui/QuestionSetActions.h"
 #include "platform/core/CommonDialog.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
+#include "testsupport/common/QuestionFileBytes.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,18 @@ struct ProgressLog {
   ~ProgressLog() { setProgressFactory({}); }
 };
 
+// Opens the file into a fresh set, as the designer does.
+bool opensFresh(const std::string& path) {
+  QFile set;
+  return openQuestionSet(set, path);
+}
+
+// The quick probe of a fresh set, which shows nothing.
+bool probes(const std::string& path) {
+  QFile set;
+  return readQuestionFile(set, path, ReadDepth::HeaderOnly).ok;
+}
+
 class QuestionFile : public ::testing::Test {
 protected:
   QuestionFile() { setCommandLine(""); }
@@ -72,9 +86,63 @@ protected:
   }
 };
 
+// The reader and the writer show nothing and keep no settings: each reports
+// the problem that the designer's open and save then show, word for word.
+TEST_F(QuestionFile, TheReaderAndWriterReportWhatTheEdgeShows) {
+  Header h;
+  h.published = kPublished;
+  test::writeFileBytes(dir.file("published.ego"), h.bytes());
+  test::writeFileBytes(dir.file("cut.ego"), Header().bytes().substr(0, 90));
+  h.endMark = "%NEWFIELD";
+  h.published = test::nuls(32);
+  test::writeFileBytes(dir.file("newer.ego"), h.bytes());
+  struct Case {
+    std::string file;
+    bool ok;          // the read keeps the set when every question is answered Yes
+    std::size_t told; // problems reported
+  };
+  const Case cases[] = {{"missing.ego", false, 1},
+                        {"published.ego", false, 1},
+                        {"cut.ego", false, 1},
+                        {"newer.ego", true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = dir.file(c.file);
+    removeSetting("Startup", "LastGood");
+    boxes.clear();
+    QFile quiet;
+    const ReadReport read = readQuestionFile(quiet, path);
+    EXPECT_EQ(c.ok, read.ok);
+    ASSERT_EQ(c.told, read.problems.size());
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ("", readSetting("Startup", "LastGood"));
+
+    QFile shown;
+    for (const Problem& p : read.problems)
+      boxes.expect(p.box.text, Answer::Yes);
+    EXPECT_EQ(c.ok, openQuestionSet(shown, path));
+    ASSERT_EQ(read.problems.size(), boxes.shown().size());
+    for (std::size_t i = 0; i < read.problems.size(); ++i) {
+      EXPECT_EQ(read.problems[i].box.icon, boxes.shown()[i].icon);
+      EXPECT_EQ(read.problems[i].box.buttons, boxes.shown()[i].buttons);
+      EXPECT_EQ(read.problems[i].box.title, boxes.shown()[i].title);
+    }
+    EXPECT_EQ(c.ok ? path : "", readSetting("Startup", "LastGood"));
+  }
+
+  boxes.clear();
+  const std::string nowhere = dir.file("no folder") + "/set.ego";
+  const SaveReport saved = writeQuestionFile(*headerOnlySet(), nowhere, true);
+  EXPECT_FALSE(saved.written);
+  ASSERT_EQ(1u, saved.problems.size());
+  EXPECT_EQ(0u, saved.problems[0].box.text.find("Error (76) saving " + nowhere + "\r"));
+  EXPECT_EQ("Couldn't save file", saved.problems[0].box.title);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(QuestionFile, AnEmptySetIsItsHeaderEndingWithTheEndMark) {
   const std::string path = dir.file("empty.ego");
-  ASSERT_TRUE(headerOnlySet()->Save(path, true));
+  ASSERT_TRUE(saveQuestionSet(*headerOnlySet(), path, true));
   const std::string bytes = test::readFileBytes(path);
   EXPECT_EQ(Header().bytes(), bytes);
   EXPECT_EQ(str("%HEADEREND"), bytes.substr(bytes.size() - 14));
@@ -82,7 +150,7 @@ TEST_F(QuestionFile, AnEmptySetIsItsHeaderEndingWithTheEndMark) {
   EXPECT_EQ(dir.path() + "/", commonDialogFolder());
 
   QFile read;
-  ASSERT_TRUE(read.ReadIn(path));
+  ASSERT_TRUE(openQuestionSet(read, path));
   EXPECT_EQ("Maths test", read.HName());
   EXPECT_EQ(path, read.FileName());
   EXPECT_FALSE(read.Changed());
@@ -104,7 +172,11 @@ TEST_F(QuestionFile, EveryHeaderValueGoesToItsPlace) {
   test::writeFileBytes(path, h.bytes());
 
   auto set = std::make_shared<QFile>();
-  ASSERT_TRUE(set->ReadIn("\"" + path + "\""));
+  EXPECT_EQ(TestOrigin(), set->origin());
+  ASSERT_TRUE(openQuestionSet(*set, "\"" + path + "\""));
+  EXPECT_EQ(TestOrigin::inFolder(dir.path() + "/"), set->origin());
+  EXPECT_FALSE(set->origin().fromServer());
+  EXPECT_EQ(set->origin(), set->Clone().value->origin());
   EXPECT_EQ("Caf\xE9 & co", set->HName());
   EXPECT_EQ(fixedText("Acme Training", 48), set->Branding());
   EXPECT_EQ(h.created + h.modified + kPublished, set->jUIDs());
@@ -125,8 +197,58 @@ TEST_F(QuestionFile, EveryHeaderValueGoesToItsPlace) {
   EXPECT_TRUE(set->DontAnswer());
   EXPECT_EQ(2, set->CoerceMultrStyle());
 
-  ASSERT_TRUE(set->Save(std::nullopt, true));
+  ASSERT_TRUE(saveQuestionSet(*set, std::nullopt, true));
   EXPECT_EQ(h.bytes(), test::readFileBytes(path)); // through a save unchanged
+}
+
+// Any non-zero number turns an on-off setting on, and the number itself is
+// kept: a file holding 5 reads back 5 and saves 5, not -1.
+TEST_F(QuestionFile, OnOffSettingsKeepTheNumberTheyHold) {
+  Header h;
+  // PointsPer, timeLimit, FeedbackEach, FeedbackReview, FeedbackFinal, Tries,
+  // AllowSkip, AllowJump, ShowWhere, MaxAnswers.
+  h.settings = {10, 0, 2, -7, 1, 3, 5, 0, 32767, 100};
+  h.dontAnswer = 9;
+  const std::string path = dir.file("numbers.ego");
+  test::writeFileBytes(path, h.bytes());
+
+  auto set = std::make_shared<QFile>();
+  ASSERT_TRUE(openQuestionSet(*set, path));
+  using OnOff = QFile::OnOff;
+  const struct {
+    OnOff setting;
+    std::int16_t number;
+    bool on;
+  } cases[] = {{OnOff::FeedbackEach, 2, true},  {OnOff::FeedbackReview, -7, true},
+               {OnOff::FeedbackFinal, 1, true}, {OnOff::AllowSkip, 5, true},
+               {OnOff::AllowJump, 0, false},    {OnOff::ShowWhere, 32767, true},
+               {OnOff::DontAnswer, 9, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.number, set->onOffNumber(c.setting)) << int(c.setting);
+  EXPECT_TRUE(set->AllowSkip());
+  EXPECT_FALSE(set->AllowJump());
+  EXPECT_TRUE(set->FeedbackReview());
+  EXPECT_TRUE(set->DontAnswer());
+
+  ASSERT_TRUE(saveQuestionSet(*set, std::nullopt, true));
+  EXPECT_EQ(h.bytes(), test::readFileBytes(path));
+
+  // A copy keeps the numbers too. The on-off Lets keep a number that already
+  // says the same, and store -1 or 0 when the setting turns.
+  const auto copy = set->Clone().value;
+  ASSERT_NE(nullptr, copy);
+  EXPECT_EQ(5, copy->onOffNumber(OnOff::AllowSkip));
+  copy->setChanged(false);
+  copy->setAllowSkip(true);
+  EXPECT_EQ(5, copy->onOffNumber(OnOff::AllowSkip));
+  EXPECT_FALSE(copy->Changed());
+  copy->setAllowSkip(false);
+  EXPECT_EQ(0, copy->onOffNumber(OnOff::AllowSkip));
+  EXPECT_TRUE(copy->Changed());
+  copy->setAllowSkip(true);
+  EXPECT_EQ(-1, copy->onOffNumber(OnOff::AllowSkip));
+  copy->setAllowJump(false);
+  EXPECT_EQ(0, copy->onOffNumber(OnOff::AllowJump));
 }
 
 // One screen of the test kind, one screen and one resource of kinds this
@@ -157,7 +279,7 @@ TEST_F(QuestionFile, UnknownKindsSurviveAReadAndASaveByteForByte) {
 
   auto set = std::make_shared<QFile>();
   boxes.expect(kUnknownNotice);
-  ASSERT_TRUE(set->ReadIn(path));
+  ASSERT_TRUE(openQuestionSet(*set, path));
   EXPECT_EQ(Icon::None, boxes.last().icon);
   ASSERT_EQ(2, set->Nodes.Count());
   EXPECT_EQ("NTestScreen", set->Nodes.Item(1)->className());
@@ -169,7 +291,7 @@ TEST_F(QuestionFile, UnknownKindsSurviveAReadAndASaveByteForByte) {
   EXPECT_TRUE(resource->isGeneric());
   EXPECT_EQ("A sound", resource->Description());
 
-  ASSERT_TRUE(set->Save(std::nullopt, true));
+  ASSERT_TRUE(saveQuestionSet(*set, std::nullopt, true));
   EXPECT_EQ(original, test::readFileBytes(path));
   EXPECT_FALSE(std::filesystem::exists(dir.file("mixed.tmp")));
 }
@@ -182,12 +304,12 @@ TEST_F(QuestionFile, ProgressReportsRecordsWhileSavingAndPositionsWhileReading) 
   test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
   QFile set;
   boxes.expect(kUnknownNotice);
-  ASSERT_TRUE(set.ReadIn(path));
+  ASSERT_TRUE(openQuestionSet(set, path));
   ASSERT_EQ(4u, progress.calls.size());
   EXPECT_EQ("max " + std::to_string(std::filesystem::file_size(path)) + " Loading File",
             progress.calls[0]);
   progress.calls.clear();
-  ASSERT_TRUE(set.Save(std::nullopt, true));
+  ASSERT_TRUE(saveQuestionSet(set, std::nullopt, true));
   EXPECT_EQ((std::vector<std::string>{"max 4 Saving File", "1", "2", "3", "4"}), progress.calls);
   EXPECT_EQ(2, progress.opened);
 }
@@ -199,11 +321,11 @@ TEST_F(QuestionFile, TheOlderHeaderIsReadInBothPrograms) {
   test::writeFileBytes(ego, h.bytes());
   QFile set;
   boxes.expect("This file was created or modified\rin an earlier version of Quenza.");
-  ASSERT_TRUE(set.ReadIn(ego));
+  ASSERT_TRUE(openQuestionSet(set, ego));
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
   EXPECT_EQ("", set.FeedbackPrefs());
   EXPECT_FALSE(set.DontAnswer());
-  EXPECT_TRUE(QFile().ReadIn(ego, true)); // a probe says nothing
+  EXPECT_TRUE(probes(ego)); // a probe says nothing
 
   test::RoleScope receiver(Role::Receiver);
   h.published = kPublished;
@@ -211,7 +333,7 @@ TEST_F(QuestionFile, TheOlderHeaderIsReadInBothPrograms) {
   test::writeFileBytes(qis, h.bytes());
   boxes.clear();
   QFile learner;
-  ASSERT_TRUE(learner.ReadIn(qis));
+  ASSERT_TRUE(openQuestionSet(learner, qis));
   EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -224,11 +346,11 @@ TEST_F(QuestionFile, ANewerHeaderIsAskedAboutOrWarnedOf) {
                                "different version of Quenza.\rIf you save changes to it some "
                                "features\rmay be lost. Continue opening?";
   boxes.expect(question, Answer::No);
-  EXPECT_FALSE(QFile().ReadIn(ego));
+  EXPECT_FALSE(opensFresh(ego));
   boxes.expect(question, Answer::Yes);
   QFile set;
-  EXPECT_TRUE(set.ReadIn(ego));
-  EXPECT_FALSE(QFile().ReadIn(ego, true));
+  EXPECT_TRUE(openQuestionSet(set, ego));
+  EXPECT_FALSE(probes(ego));
 
   test::RoleScope receiver(Role::Receiver);
   h.published = kPublished;
@@ -236,7 +358,7 @@ TEST_F(QuestionFile, ANewerHeaderIsAskedAboutOrWarnedOf) {
   test::writeFileBytes(qis, h.bytes());
   boxes.expect("Warning. This question set may be intended\rfor a newer version of Quenza "
                "Receiver.");
-  EXPECT_TRUE(QFile().ReadIn(qis));
+  EXPECT_TRUE(opensFresh(qis));
 }
 
 struct RoleCase {
@@ -260,7 +382,7 @@ TEST_P(WhichFilesEachProgramOpens, ByPublicationAndName) {
   QFile set;
   if (c.refusal)
     boxes.expect("Cannot open " + path + ".\r" + c.refusal);
-  EXPECT_EQ(c.refusal == nullptr, set.ReadIn(path));
+  EXPECT_EQ(c.refusal == nullptr, openQuestionSet(set, path));
   EXPECT_EQ(c.refusal == nullptr ? path : "", set.FileName());
 }
 
@@ -283,7 +405,7 @@ TEST_F(QuestionFile, AProbeReadsTheHeaderAndLeavesNothingOpen) {
   test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
   const int open = BinaryFile::openCount();
   QFile set;
-  EXPECT_TRUE(set.ReadIn(path, true));
+  EXPECT_TRUE(readQuestionFile(set, path, ReadDepth::HeaderOnly).ok);
   EXPECT_EQ(open, BinaryFile::openCount());
   EXPECT_EQ("Maths test", set.HName());
   EXPECT_EQ("", set.FileName());
@@ -294,27 +416,27 @@ TEST_F(QuestionFile, AProbeReadsTheHeaderAndLeavesNothingOpen) {
 
 TEST_F(QuestionFile, ASetIsReadOnceAndMustExist) {
   const std::string path = dir.file("empty.ego");
-  ASSERT_TRUE(headerOnlySet()->Save(path, true));
+  ASSERT_TRUE(saveQuestionSet(*headerOnlySet(), path, true));
   QFile set;
-  ASSERT_TRUE(set.ReadIn(path));
+  ASSERT_TRUE(openQuestionSet(set, path));
   boxes.expect("Trying to over-open a file!");
-  EXPECT_FALSE(set.ReadIn(path));
+  EXPECT_FALSE(openQuestionSet(set, path));
   EXPECT_EQ("Serious error", boxes.last().title);
   boxes.expect("Cannot open " + dir.file("none.ego") + ".\rFile does not exist.");
-  EXPECT_FALSE(QFile().ReadIn(dir.file("none.ego")));
+  EXPECT_FALSE(opensFresh(dir.file("none.ego")));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
 }
 
 TEST_F(QuestionFile, SavingStampsANewPublicationUnlessKept) {
   auto set = headerOnlySet();
   const std::string path = dir.file("t.qis");
-  ASSERT_TRUE(set->Save(path));
+  ASSERT_TRUE(saveQuestionSet(*set, path));
   const std::string first = set->jUIDPublished();
   EXPECT_EQ("PUBLISHD", first.substr(5, 8));
-  ASSERT_TRUE(set->Save(path));
+  ASSERT_TRUE(saveQuestionSet(*set, path));
   EXPECT_NE(first, set->jUIDPublished());
   const std::string second = set->jUIDPublished();
-  ASSERT_TRUE(set->Save(path, true));
+  ASSERT_TRUE(saveQuestionSet(*set, path, true));
   EXPECT_EQ(second, set->jUIDPublished());
   EXPECT_EQ(second, test::readFileBytes(path).substr(69 + 48 + 64, 32));
   EXPECT_FALSE(set->Changed());
@@ -330,13 +452,13 @@ TEST_F(QuestionFile, ThePlacedItemsOfAScreenGoThroughTheFile) {
   items.Remove(2);
   set->AddNode(screen);
   const std::string path = dir.file("items.ego");
-  ASSERT_TRUE(set->Save(path, true));
+  ASSERT_TRUE(saveQuestionSet(*set, path, true));
   const std::string bytes = test::readFileBytes(path);
   const std::string header = str("TESTK") + str("Sums") + le16(3);
   EXPECT_NE(std::string::npos, bytes.find(header));
 
   QFile read;
-  ASSERT_TRUE(read.ReadIn(path));
+  ASSERT_TRUE(openQuestionSet(read, path));
   const NodeRef& node = read.Nodes.Item(1);
   EXPECT_EQ(2, node->Instances()->Count());
   EXPECT_EQ("c", node->Instances()->How(2));
@@ -348,23 +470,23 @@ TEST_F(QuestionFile, AFailedSaveLeavesTheOldFileAndStamp) {
   const std::string path = dir.file("keep.qis");
   auto set = headerOnlySet();
   set->setFileName(path);
-  ASSERT_TRUE(set->Save());
+  ASSERT_TRUE(saveQuestionSet(*set));
   const std::string before = test::readFileBytes(path);
   const std::string stamp = set->jUIDPublished();
 
   set->AddNode(test::testScreen(set.get()));
-  test::TestScreen::failWrites = 1; // a record writer says it failed
-  EXPECT_FALSE(set->Save());
+  test::StandInScreen::failWrites = 1; // a record writer says it failed
+  EXPECT_FALSE(saveQuestionSet(*set));
   EXPECT_EQ(before, test::readFileBytes(path));
   EXPECT_EQ(stamp, set->jUIDPublished());
   EXPECT_FALSE(std::filesystem::exists(dir.file("keep.tmp")));
   EXPECT_TRUE(boxes.shown().empty());
 
-  test::TestScreen::failWrites = 0;
+  test::StandInScreen::failWrites = 0;
   set->setHName(std::string(20000, '!')); // too long for its field once encoded
   boxes.expect("Error (6) saving " + path +
                "\rText of 60000 characters is too long to store (at most 32767)");
-  EXPECT_FALSE(set->Save());
+  EXPECT_FALSE(saveQuestionSet(*set));
   EXPECT_EQ("Couldn't save file", boxes.last().title);
   EXPECT_EQ(before, test::readFileBytes(path));
   EXPECT_EQ(stamp, set->jUIDPublished());
@@ -376,41 +498,45 @@ TEST_F(QuestionFile, ASaveReplacesTheWholeFileWhateverItsName) {
   test::writeFileBytes(path + ".tmp", "stale backup");
   auto set = headerOnlySet();
   set->setFileName(path);
-  ASSERT_TRUE(set->Save(std::nullopt, true));
+  ASSERT_TRUE(saveQuestionSet(*set, std::nullopt, true));
   EXPECT_EQ(Header().bytes(), test::readFileBytes(path)); // nothing old left behind
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
   // Where the backup cannot be made, the message names it.
   std::filesystem::create_directories(dir.file("x.tmp/in"));
   set->setFileName(dir.file("x.ego"));
-  ASSERT_TRUE(set->Save(std::nullopt, true));
+  ASSERT_TRUE(saveQuestionSet(*set, std::nullopt, true));
   boxes.expect("Unable to create temporary file\r" + dir.file("x.tmp"));
-  EXPECT_FALSE(set->Save(std::nullopt, true));
+  EXPECT_FALSE(saveQuestionSet(*set, std::nullopt, true));
   EXPECT_EQ("Couldn't save file", boxes.last().title);
   EXPECT_EQ(Header().bytes(), test::readFileBytes(dir.file("x.ego")));
   std::filesystem::create_directories(path + ".tmp/in");
   boxes.expect("Unable to create temporary file\r" + path + ".tmp");
   set->setFileName(path);
-  EXPECT_FALSE(set->Save(std::nullopt, true));
+  EXPECT_FALSE(saveQuestionSet(*set, std::nullopt, true));
 }
 
 TEST_F(QuestionFile, OnlyThePublisherWritesQuestionFiles) {
   test::RoleScope receiver(Role::Receiver);
-  EXPECT_FALSE(headerOnlySet()->Save(dir.file("r.qis")));
+  EXPECT_FALSE(saveQuestionSet(*headerOnlySet(), dir.file("r.qis")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("r.qis")));
   EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(QuestionFile, TheReceiverStoresNoAnswersWithTheSwitchOff) {
+// The switch /a:off is the learner's program's to apply (see openTestFile):
+// the reader keeps the file's own setting and touches no settings.
+TEST_F(QuestionFile, TheReaderLeavesTheAnswerSwitchAndTheSettingsAlone) {
   Header h;
   h.published = kPublished;
   const std::string path = dir.file("t.qis");
   test::writeFileBytes(path, h.bytes());
   test::RoleScope receiver(Role::Receiver);
   setCommandLine("/a OfF");
+  removeSetting("Startup", "LastGood");
   QFile set;
-  ASSERT_TRUE(set.ReadIn(path));
-  EXPECT_TRUE(set.DontAnswer());
+  ASSERT_TRUE(readQuestionFile(set, path).ok);
+  EXPECT_FALSE(set.DontAnswer());
+  EXPECT_EQ("", readSetting("Startup", "LastGood"));
   setCommandLine("");
 }
 
@@ -419,23 +545,23 @@ TEST_F(QuestionFile, SaveAsRefusesExistingFilesAndKeepsThePublication) {
   auto set = headerOnlySet();
   set->setFileName(dir.file("orig.ego"));
   dialogs.choose(std::nullopt);
-  EXPECT_FALSE(set->SaveAs());
+  EXPECT_FALSE(saveQuestionSetAs(*set));
   EXPECT_EQ(dir.file("orig.ego"), dialogs.requests().back().fileName);
   EXPECT_EQ("Question Sets (*.ego)|*.ego", dialogs.requests().back().filter);
 
   test::writeFileBytes(dir.file("taken.ego"), "x");
   dialogs.choose(dir.file("taken.ego"));
   boxes.expect("Cannot save to " + dir.file("taken.ego") + ".\rThat file already exists.");
-  EXPECT_FALSE(set->SaveAs());
+  EXPECT_FALSE(saveQuestionSetAs(*set));
   EXPECT_EQ("x", test::readFileBytes(dir.file("taken.ego")));
 
   dialogs.choose(dir.file("two.dots.ego"));
   boxes.expect("Error: That filename (" + dir.file("two.dots.ego") +
                ")\rname had the wrong extension.");
-  EXPECT_FALSE(set->SaveAs());
+  EXPECT_FALSE(saveQuestionSetAs(*set));
 
   dialogs.choose(dir.file("new.ego"));
-  ASSERT_TRUE(set->SaveAs());
+  ASSERT_TRUE(saveQuestionSetAs(*set));
   EXPECT_EQ(dir.file("new.ego"), set->FileName());
   EXPECT_EQ(unsetJuid(), set->jUIDPublished());
 }
@@ -445,7 +571,7 @@ TEST_F(QuestionFile, SavePublishProposesTheTestsNameAndStampsIt) {
   auto set = headerOnlySet();
   set->setFileName(dir.file("maths.EGO.bak"));
   dialogs.choose(dir.file("maths.qis"));
-  ASSERT_TRUE(set->SavePublish());
+  ASSERT_TRUE(publishQuestionSet(*set));
   EXPECT_EQ(dir.file("maths.qis"), dialogs.requests().back().fileName);
   EXPECT_EQ("Published Tests (*.qis)|*.qis", dialogs.requests().back().filter);
   EXPECT_EQ(dir.file("maths.qis"), set->FileName());
@@ -453,26 +579,26 @@ TEST_F(QuestionFile, SavePublishProposesTheTestsNameAndStampsIt) {
 
   dialogs.choose(dir.file("maths.qis"));
   boxes.expect("Cannot save to " + dir.file("maths.qis") + ". That file already exists.");
-  EXPECT_FALSE(set->SavePublish());
+  EXPECT_FALSE(publishQuestionSet(*set));
   dialogs.choose(std::string());
-  EXPECT_FALSE(set->SavePublish());
+  EXPECT_FALSE(publishQuestionSet(*set));
 }
 
 TEST_F(QuestionFile, ReadyToDieSavesAChangedSetWhenAsked) {
   const std::string path = dir.file("own.qis");
   auto set = headerOnlySet();
   set->setFileName(path);
-  ASSERT_TRUE(set->Save());
+  ASSERT_TRUE(saveQuestionSet(*set));
   const std::string stamp = set->jUIDPublished();
-  EXPECT_TRUE(set->ReadyToDie()); // unchanged: nothing asked
+  EXPECT_TRUE(readyToClose(*set)); // unchanged: nothing asked
   set->setHName("Renamed");
   boxes.expect("Save changes to file: Renamed?", Answer::Yes);
-  EXPECT_TRUE(set->ReadyToDie());
+  EXPECT_TRUE(readyToClose(*set));
   EXPECT_FALSE(set->Changed());
   EXPECT_EQ(stamp, set->jUIDPublished()); // the publication is kept
   boxes.expect("Save changes to file: Renamed2?", Answer::Cancel);
   set->setHName("Renamed2");
-  EXPECT_FALSE(set->ReadyToDie());
+  EXPECT_FALSE(readyToClose(*set));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
-#include "RoleScope.h"
-#include "TestKinds.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/ScreenPage.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "model/core/QFile.h"
+#include "model/ui/QuestionSetActions.h"
 #include "model/ui/TypePictures.h"
 #include "platform/core/Role.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
@@ -18,10 +20,10 @@ TEST(TypePictures, ScreensReadFromAFileCarryAndPrintTheirKindsIcon) {
   test::TempDir dir;
   const std::string path = dir.file("icons.qis");
   ASSERT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
-  setRole(Role::Receiver);
+  test::RoleScope role{Role::Receiver};
   QFile test;
-  ASSERT_TRUE(test.ReadIn(path));
-  setRole(Role::Publish);
+  ASSERT_TRUE(openQuestionSet(test, path));
+  role.switchTo(Role::Publish);
   const NodeRef& screen = test.Nodes.Item(1);
   ASSERT_NE(nullptr, screen->Pict);
   ASSERT_NE(nullptr, screen->SmallPict);

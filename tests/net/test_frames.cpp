@@ -3,6 +3,7 @@
 #include "net/core/MessageFrame.h"
 #include "platform/core/Role.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/DebugRecorder.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
@@ -35,19 +36,17 @@ std::string repeated(std::size_t n) {
 
 class Frames : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Publish};
   void SetUp() override { resetStartup(); }
-  void TearDown() override {
-    resetStartup();
-    setRole(Role::Publish);
-  }
+  void TearDown() override { resetStartup(); }
   // Writes as the Publisher does.
   bool write(FakeSocket& socket, std::string_view text) {
-    setRole(Role::Publish);
+    role_.switchTo(Role::Publish);
     return tell(IPWrite(socket, text, learnerWaits()));
   }
   // Reads as the Receiver does.
   std::optional<std::string> read(FakeSocket& socket) {
-    setRole(Role::Receiver);
+    role_.switchTo(Role::Receiver);
     std::string text;
     if (!tell(IPRead(socket, text, learnerWaits())))
       return std::nullopt;
@@ -366,11 +365,11 @@ TEST_F(Frames, EachBuildRefusesTheOtherBuildsSide) {
   ScriptedMessages boxes;
   FakeSocket socket;
   std::string text;
-  setRole(Role::Receiver);
+  role_.switchTo(Role::Receiver);
   boxes.expect("IPWrite accessed in error");
   EXPECT_FALSE(tell(IPWrite(socket, "x", learnerWaits())));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
-  setRole(Role::Publish);
+  role_.switchTo(Role::Publish);
   socket.arrive(messageFrame("x"));
   boxes.expect("IPRead accessed in error");
   EXPECT_FALSE(tell(IPRead(socket, text, learnerWaits())));

@@ -6,6 +6,7 @@
 #include "platform/core/Role.h"
 #include "platform/net/TcpSocket.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ struct Connection {
 };
 
 std::optional<std::string> readFrame(Socket& socket) {
-  setRole(Role::Receiver);
+  test::RoleScope receiver{Role::Receiver};
   std::string text;
   if (!tell(IPRead(socket, text, learnerWaits())))
     return std::nullopt;
@@ -56,17 +57,14 @@ std::optional<std::string> readFrame(Socket& socket) {
 }
 
 bool writeFrame(Socket& socket, const std::string& text) {
-  setRole(Role::Publish);
+  test::RoleScope publisher{Role::Publish};
   return tell(IPWrite(socket, text, learnerWaits()));
 }
 
 class TcpSocketTest : public ::testing::Test {
 protected:
   void SetUp() override { resetStartup(); }
-  void TearDown() override {
-    setRole(Role::Publish);
-    setThisComputerAddress("");
-  }
+  void TearDown() override { setThisComputerAddress(""); }
 };
 
 TEST_F(TcpSocketTest, ListensAcceptsByIdAndCarriesFrames) {

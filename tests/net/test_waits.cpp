@@ -5,6 +5,7 @@
 #include "platform/core/Role.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/ScriptedMessages.h"
@@ -25,11 +26,11 @@ using test::ScriptedMessages;
 
 class Waits : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Publish};
   void SetUp() override { useSwitches(""); }
   void TearDown() override {
     setCommandLine("");
     resetStartup();
-    setRole(Role::Publish);
   }
   static void useSwitches(const std::string& line) {
     resetStartup();
@@ -226,7 +227,7 @@ TEST_F(Waits, KeepTryingAfterAFailedAttemptStartsAnother) {
 // --- reading
 
 TEST_F(Waits, ReadingWaitsUntilTheLimitIsReachedThenAsks) {
-  setRole(Role::Receiver);
+  role_.switchTo(Role::Receiver);
   FakeSocket socket;
   socket.arrive("00005");
   ScriptedMessages boxes;
@@ -246,7 +247,7 @@ TEST_F(Waits, ReadingWaitsUntilTheLimitIsReachedThenAsks) {
 }
 
 TEST_F(Waits, ReadingAsksWithTheLimitReachedNotPassed) {
-  setRole(Role::Receiver);
+  role_.switchTo(Role::Receiver);
   FakeSocket socket;
   ScriptedMessages boxes;
   boxes.expect("Waiting for data from host (Received 0 of 5). Keep trying?", Answer::No);
@@ -302,7 +303,7 @@ TEST_F(Waits, UnattendedWaitsNeverAskAndNeverLetEventsRun) {
   ScriptedMessages boxes; // any box fails the test
   FakeSocket socket;
   std::string text;
-  const std::function<Outcome()> waits[] = {
+  const std::function<StepOutcome()> waits[] = {
       [&] { return IPReadLength(socket, text, 5, unattendedWaits()); },
       [&] { return WaitForReplyHeader(socket, text, "HTTP", unattendedWaits()); },
       [&] {
@@ -318,9 +319,9 @@ TEST_F(Waits, UnattendedWaitsNeverAskAndNeverLetEventsRun) {
   for (const auto& wait : waits) {
     postEvent();
     const std::int64_t before = clock_.totalPausedMs();
-    const Outcome outcome = wait();
+    const StepOutcome outcome = wait();
     EXPECT_FALSE(outcome.ok);
-    EXPECT_TRUE(outcome.problems.empty()) << outcome.problems.front().message.text;
+    EXPECT_TRUE(outcome.problems.empty()) << outcome.problems.front().box.text;
     EXPECT_GT(clock_.totalPausedMs(), before) << "it waited its full time first";
     EXPECT_FALSE(ran);
     serviceEvents();
@@ -335,12 +336,12 @@ TEST_F(Waits, ARefusedConnectionReportsItsBoxWithoutShowingIt) {
   socket.setConnected(false);
   socket.setConnectResult(sockerr::ConnectionRefused);
   ScriptedMessages boxes;
-  const Outcome outcome = IPConnect(socket, unattendedWaits());
+  const StepOutcome outcome = IPConnect(socket, unattendedWaits());
   EXPECT_FALSE(outcome.ok);
   ASSERT_EQ(1u, outcome.problems.size());
   EXPECT_EQ(sockerr::ConnectionRefused, outcome.problems[0].number);
-  EXPECT_EQ("Unable to connect (24061).", outcome.problems[0].message.text);
-  EXPECT_EQ(Icon::Exclamation, outcome.problems[0].message.icon);
+  EXPECT_EQ("Unable to connect (24061).", outcome.problems[0].box.text);
+  EXPECT_EQ(Icon::Exclamation, outcome.problems[0].box.icon);
   EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -355,8 +356,7 @@ TEST(WaitPolicy, AnUnattendedQuestionGetsTheAnswerThatGivesUp) {
   };
   ScriptedMessages boxes;
   for (const auto& [buttons, answer] : cases) {
-    EXPECT_EQ(answer,
-              unattendedWaits().ask(problem(0, "Keep trying?", Icon::Question, {}, buttons)));
+    EXPECT_EQ(answer, unattendedWaits().ask(problem("Keep trying?", buttons, Icon::Question)));
   }
   EXPECT_FALSE(unattendedWaits().asks());
   EXPECT_TRUE(boxes.shown().empty());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace qz {
 namespace {
 
@@ -37,6 +39,34 @@ TEST(QtPrintTarget, AbandonedJobPrintsNothing) {
   target->print("never");
   target->killDoc();
   EXPECT_EQ(std::string::npos, test::pdfText(dir.file("gone.pdf")).find("never"));
+}
+
+TEST(QtPrintTarget, AJobThatCannotStartSaysSo) {
+  test::TempDir dir;
+  QtPrinterFactory factory;
+  factory.setPdfOutput(dir.file("no such folder/page.pdf"));
+  auto target = factory.open("Nowhere");
+  EXPECT_FALSE(target->failed()) << "nothing asked of the printer yet";
+  target->setCurrentY(20);
+  target->print("First line");
+  EXPECT_TRUE(target->failed());
+  EXPECT_GT(target->currentY(), 20.0) << "lines still move on";
+  target->box(10, 10, 200, 100);
+  target->newPage();
+  target->print("Second page");
+  target->endDoc();
+  EXPECT_TRUE(target->failed());
+  EXPECT_FALSE(std::filesystem::exists(dir.file("no such folder")));
+}
+
+TEST(QtPrintTarget, AJobThatPrintsHasNotFailed) {
+  test::TempDir dir;
+  QtPrinterFactory factory;
+  factory.setPdfOutput(dir.file("fine.pdf"));
+  auto target = factory.open("Fine");
+  target->print("A line");
+  target->endDoc();
+  EXPECT_FALSE(target->failed());
 }
 
 } // namespace

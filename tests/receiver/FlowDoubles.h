@@ -1,8 +1,7 @@
 #pragma once
 
-// Stand-ins for what a run drives: screens whose answers and marks a test
-// sets directly, the stage and final window, the panel's controls, and the
-// answer file.
+// Stand-ins for what a run drives: a test of stand-in screens, the stage and
+// final window, the panel's controls, and the answer file.
 
 #include "model/core/Identifiers.h"
 #include "model/core/Node.h"
@@ -12,6 +11,8 @@
 #include "receiver/core/AnswerSaver.h"
 #include "receiver/core/PlayerHost.h"
 #include "receiver/core/TestFlow.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/model/StandInScreen.h"
 
 #include <deque>
 #include <functional>
@@ -22,76 +23,14 @@
 
 namespace qz::test {
 
-// Runs a block as the given program (the Receiver unless told), restoring the
-// role afterwards.
-class RoleScope {
-public:
-  explicit RoleScope(Role role = Role::Receiver) : previous_(qz::role()) { setRole(role); }
-  ~RoleScope() { setRole(previous_); }
-  RoleScope(const RoleScope&) = delete;
-  RoleScope& operator=(const RoleScope&) = delete;
-
-private:
-  Role previous_;
-};
-
-// A screen whose answer, marks and leaving rule the test decides.
-class StandInScreen final : public Node {
-public:
-  explicit StandInScreen(std::string kind = "TESTQ") : kind_(std::move(kind)) {
-    setJUID(MakeUID(kind_));
-  }
-  std::string Kind() const override { return kind_; }
-  std::string className() const override { return "NStandIn"; }
-  std::string formName() const override { return {}; }
-  std::string Answer() const override { return answer; }
-  // The learner answers: a new answer is not saved yet.
-  void setAnswer(const std::string& text) override {
-    answer = text;
-    setAnswerSaved(false);
-  }
-  std::int16_t Answervalue() const override { return value; }
-  std::int16_t BestAnswerValue() const override { return best; }
-  std::int16_t WorstAnswerValue() const override { return worst; }
-  bool Answerable() const override { return answerable; }
-  bool QueryLeave() override {
-    ++queryLeaveCalls;
-    if (failLeave)
-      throw Error(err::CorruptFile, "File seems corrupted (test)");
-    return mayLeave;
-  }
-  void FakeAnswer() override { ++fakeAnswers; }
-  std::shared_ptr<Node> Clone(QFile* parent) const override {
-    auto copy = std::make_shared<StandInScreen>(kind_);
-    copy->QParent = parent;
-    return copy;
-  }
-  // Answers and marks in one go.
-  void answerWith(const std::string& text, std::int16_t mark) {
-    setAnswer(text);
-    value = mark;
-  }
-
-  std::string answer;
-  std::int16_t value = 0;
-  std::int16_t best = 10;
-  std::int16_t worst = 0;
-  bool answerable = true;
-  bool mayLeave = true;
-  bool failLeave = false;
-  int queryLeaveCalls = 0;
-  int fakeAnswers = 0;
-
-private:
-  std::string kind_;
-};
-
 // A test of `count` stand-in screens described "Q1", "Q2", ...
 inline QFileRef standInTest(int count) {
   auto test = std::make_shared<QFile>();
   test->setHName("Rivers of Europe");
   for (int i = 1; i <= count; ++i) {
-    auto screen = std::make_shared<StandInScreen>();
+    auto screen = std::make_shared<StandInScreen>("TESTQ");
+    screen->setJUID(MakeUID(screen->Kind()));
+    screen->best = 10;
     screen->QParent = test.get();
     screen->setDescription("Q" + std::to_string(i));
     test->AddNode(screen);

@@ -17,7 +17,7 @@
 #include "shell/ui/Program.h"
 #include "stage/ui/QShowFrm.h"
 #include "stage/ui/QStatusFrm.h"
-#include "tests/model/RoleScope.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/AnswerFolder.h"

@@ -36,7 +36,7 @@ protected:
     flow->end();
   }
 
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
   ScriptedMessages boxes;
   test::RecordingHost host;
@@ -437,7 +437,7 @@ TEST_F(Flow, FailedSavesAreTriedAgainBeforeTheTestIsSecured) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test = test::standInTest(2);
-    test->setFileName("IP");
+    test->setOrigin(TestOrigin::onServer("10.0.0.5", 1013, 1014));
     test->setFeedbackFinal(true);
     host = {};
     answers = {};
@@ -457,7 +457,7 @@ TEST_F(Flow, FailedSavesAreTriedAgainBeforeTheTestIsSecured) {
 }
 
 TEST_F(Flow, UnsavedAnswersAreNamedWhenThereIsNoFinalWindow) {
-  test->setFileName("IP");
+  test->setOrigin(TestOrigin::onServer("10.0.0.5", 1013, 1014));
   answers.results = {false, false};
   start();
   screen(1).answerWith("1", 10);

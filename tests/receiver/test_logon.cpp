@@ -1,9 +1,11 @@
 // The logon: presets, test sources, the folder's test list, choosing a test,
 // the name page and its keys, and Begin.
+#include "model/core/QuestionFileCodec.h"
 #include "receiver/core/LogonPresets.h"
 #include "receiver/core/LogonSteps.h"
 #include "receiver/core/TestFolder.h"
 #include "receiver/core/TestList.h"
+#include "shell/core/CommandLine.h"
 #include "shell/core/Settings.h"
 #include "stage/core/LogonRules.h"
 #include "tests/receiver/FlowDoubles.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace qz {
@@ -38,14 +41,14 @@ protected:
     for (const auto& learner : learners)
       test.AddName(learner);
     const std::string path = dir.file(file);
-    EXPECT_TRUE(test.Save(path));
+    EXPECT_TRUE(writeQuestionFile(test, path).ok());
     return path;
   }
   StatusSayer statusLog() {
     return [this](const std::string& text) { statuses.push_back(text); };
   }
 
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
   ScriptedMessages boxes;
   test::TempDir dir;
@@ -155,17 +158,81 @@ TEST_F(Logon, TheFoldersTestList) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     removeSetting("Startup", "SourcePath");
-    boxes.answerAllWith(Answer::Ok); // the unreadable file's own box
+    boxes.clear();
     ConnectionPage page;
     page.fileText = dir.path();
     test::FakeSocket unused;
     const TestList list = updateTestList(page, c.filters, unused);
     EXPECT_EQ(c.lines, list.lines);
+    EXPECT_TRUE(boxes.shown().empty()) << "listing reports, the window tells";
+    const bool listsUnreadable =
+        std::any_of(c.lines.begin(), c.lines.end(), [](const auto& l) { return l.itemData < 0; });
+    EXPECT_EQ(listsUnreadable, list.unreadable.has_value());
     EXPECT_TRUE(list.usable);
     EXPECT_EQ("List of files found by looking under that path:", list.label);
     EXPECT_EQ(dir.path(), readSetting("Startup", "SourcePath"));
     EXPECT_EQ(0, unused.connectCalls());
   }
+}
+
+// However many files of a folder are damaged, listing it shows no box: the
+// reasons come back together, once, for the window to show.
+TEST_F(Logon, AFolderOfDamagedFilesIsReportedOnce) {
+  publish("good.qis", "Rivers of Europe");
+  test::writeFileBytes(dir.file("empty.qis"), "");
+  test::writeFileBytes(dir.file("garbage.qis"), "not a test");
+  {
+    test::RoleScope publisher(Role::Publish);
+    QFile set; // a question set that was never published, named as a test
+    set.setHName("Draft");
+    ASSERT_TRUE(writeQuestionFile(set, dir.file("draft.qis"), true).ok());
+  }
+  ConnectionPage page;
+  page.fileText = dir.path();
+  test::FakeSocket unused;
+  const TestList list = updateTestList(page, {}, unused);
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(4u, list.lines.size());
+  ASSERT_TRUE(list.unreadable);
+  const std::string& text = list.unreadable->box.text;
+  EXPECT_EQ(0u, text.find("Some of the files there could not be read.\r\r"));
+  for (const char* file : {"empty.qis", "garbage.qis", "draft.qis"}) {
+    const std::string path = dir.file(file);
+    const auto at = text.find(path);
+    EXPECT_NE(std::string::npos, at) << file;
+    EXPECT_EQ(std::string::npos, text.find(path, at + 1)) << file << " told once";
+  }
+  EXPECT_NE(std::string::npos, text.find("Cannot open " + dir.file("draft.qis") +
+                                         ".\rThis file may not have been published."));
+  EXPECT_EQ(std::string::npos, text.find("good.qis"));
+
+  // A folder that reads throughout has nothing to report.
+  std::filesystem::remove(dir.file("empty.qis"));
+  std::filesystem::remove(dir.file("garbage.qis"));
+  std::filesystem::remove(dir.file("draft.qis"));
+  EXPECT_FALSE(updateTestList(page, {}, unused).unreadable);
+}
+
+// The learner's program reads a test file with the switch /a applied and
+// keeps it as the last good file; a failure is told in the reader's words.
+TEST_F(Logon, OpeningATestFileAppliesTheAnswerSwitch) {
+  const std::string path = publish("alpha.qis", "Rivers of Europe");
+  for (const char* line : {"", "/a OfF"}) {
+    SCOPED_TRACE(line);
+    setCommandLine(line);
+    removeSetting("Startup", "LastGood");
+    QFile test;
+    ASSERT_TRUE(openTestFile(test, path));
+    EXPECT_EQ(*line != 0, test.DontAnswer());
+    EXPECT_FALSE(test.Changed());
+    EXPECT_EQ(path, readSetting("Startup", "LastGood"));
+  }
+  setCommandLine("");
+  const std::string missing = dir.file("missing.qis");
+  boxes.expect("Cannot open " + missing + ".\rFile does not exist.");
+  QFile test;
+  EXPECT_FALSE(openTestFile(test, missing));
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
 }
 
 TEST_F(Logon, AFolderWithoutTests) {
@@ -319,6 +386,7 @@ TEST_F(Logon, ChoosingATestFromTheList) {
   EXPECT_FALSE(chooseListedTest(list, -1, {}, statusLog()));
   EXPECT_TRUE(chooseListedTest(list, 0, {}, statusLog()));
   EXPECT_EQ("Rivers of Europe", CurrentQFile()->HName());
+  EXPECT_EQ(TestOrigin::inFolder(dir.path() + "/"), CurrentQFile()->origin());
 
   TestList server;
   server.source = TestSource{'h', "quiz.example.org"};
@@ -334,6 +402,17 @@ TEST_F(Logon, ChoosingATestFromTheList) {
       statusLog()));
   EXPECT_EQ(std::string(96, 'B'), asked);
   EXPECT_EQ("From the server", CurrentQFile()->HName());
+  EXPECT_EQ(TestOrigin::onServer("quiz.example.org", 0, 0), CurrentQFile()->origin())
+      << "marked as the server's even when the reader did not say";
+  const TestOrigin told = TestOrigin::onServer("10.0.0.7", 1013, 1014);
+  EXPECT_TRUE(chooseListedTest(
+      server, 1,
+      [&](QFile& test, const std::string&) {
+        test.setOrigin(told);
+        return true;
+      },
+      statusLog()));
+  EXPECT_EQ(told, CurrentQFile()->origin()) << "the reader's own address and ports stay";
 
   boxes.expect("Couldn't load test from Internet. Try again?", Answer::No);
   EXPECT_FALSE(chooseListedTest(
@@ -405,6 +484,45 @@ TEST_F(Logon, NameKeysAndPastedNames) {
   writeSetting("Startup", "LoopingTestPhrase", "Quiet Heron");
   EXPECT_EQ("Tame Otter Sings On", allowedNameText("Tame Otter Sings On250"));
   EXPECT_EQ(NameKey::Accept, nameKey('4', "Quiet Heron"));
+}
+
+TEST_F(Logon, EditsKeepTheNameAsWrittenAndFilterOnlyWhatTheyPutIn) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* result;
+  };
+  const Case cases[] = {
+      // Nothing put in: a name with a hyphen, an apostrophe or an accent stays.
+      {"", "", ""},
+      {"Anne-Marie O'Brien", "Anne-Marie O'Brien", "Anne-Marie O'Brien"},
+      {"Anne-Marie O'Brien", "Anne-Marie O'Brie", "Anne-Marie O'Brie"},
+      // A letter typed at the end, in the middle or at the start.
+      {"Zo\xEB",
+       "Zo\xEB"
+       "e",
+       "Zo\xEB"
+       "e"},
+      {"Anne-Marie O'Brien", "Anne-Marie J O'Brien", "Anne-Marie J O'Brien"},
+      {"O'Brien", "MO'Brien", "MO'Brien"},
+      // Pasted or dropped text passes the typed keys' rule.
+      {"Anne-", "Anne-Marie-2", "Anne-Marie"},
+      {"", "R2-D2 Smith", "RD Smith"},
+      {"Zo\xEB", "Zo\xEB d'Ar\xE9", "Zo\xEB dAr"},
+      {"O'Brien", "O'Br1'en", "O'Bren"},
+      // A pasted text replacing a selection in the middle.
+      {"Anne-Marie O'Brien", "Anne-X-Y O'Brien", "Anne-XY O'Brien"},
+      // Repeated characters around the edit.
+      {"aa", "aa-a", "aaa"},
+      {"a-a", "a--a", "a-a"},
+      // After the looping test's phrase anything goes.
+      {"Tame Otter Sings On", "Tame Otter Sings On2500", "Tame Otter Sings On2500"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.result, editedNameText(c.before, c.after)) << c.before << " -> " << c.after;
+  EXPECT_EQ(std::string(50, '-'), editedNameText(std::string(50, '-'), std::string(51, '-')));
+  EXPECT_EQ(std::string(49, '-') + "x",
+            editedNameText(std::string(49, '-'), std::string(49, '-') + "xy"));
 }
 
 TEST_F(Logon, AddressBoxKeysAndTheBeginButton) {

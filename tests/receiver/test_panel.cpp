@@ -267,7 +267,7 @@ TEST(AdminMessages, ShowsTheServersMessageAndListensAgain) {
 }
 
 TEST(TakeTestText, TheTestParameters) {
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
   struct Case {
     const char* name;

@@ -106,7 +106,9 @@ TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {
   EXPECT_EQ("Ann Lee", fromQt(name->text()));
   EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
   // A pasted name passes the same rules.
-  name->setText(QStringLiteral("R2-D2 Smith"));
+  name->clear();
+  QApplication::clipboard()->setText(QStringLiteral("R2-D2 Smith"));
+  name->paste();
   EXPECT_EQ("RD Smith", fromQt(name->text()));
   name->setText(QStringLiteral("   "));
   EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
@@ -125,6 +127,71 @@ TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {
   EXPECT_FALSE(panel.Line1()->isHidden());
   EXPECT_FALSE(panel.WhoLabelClock().isActive());
   EXPECT_LE(panel.WhoLabel()->width(), panel.width() - 16);
+}
+
+TEST_F(ReceiverWindows, NamesPutInWholeAreKeptAsWritten) {
+  struct Case {
+    const char* how;
+    std::vector<std::string> testNames;
+    std::string storedName;
+    std::string switches;
+    int pick; // the line of the name list clicked, or -1
+    std::string name;
+  };
+  const Case cases[] = {
+      {"picked from the list", {"Bo Li", "Anne-Marie O'Brien"}, "", "", 1, "Anne-Marie O'Brien"},
+      {"picked with an accent", {"Zo\xEB", "Bo Li"}, "", "", 0, "Zo\xEB"},
+      {"fixed by the teacher", {}, "", " /i n:Anne-Marie O'Brien", -1, "Anne-Marie O'Brien"},
+      {"fixed and listed", {"Zo\xEB", "Bo Li"}, "", " /i n:Zo\xEB", -1, "Zo\xEB"},
+      {"kept from last time", {}, "Zo\xEB d'Ar\xE9", "", -1, "Zo\xEB d'Ar\xE9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    test::TestFolder here;
+    test::TestSpec spec = test::arithmeticCheck();
+    spec.names = c.testNames;
+    ASSERT_TRUE(test::writePublishedTest(here.file("maths.qis"), spec));
+    if (c.storedName.empty())
+      removeSetting("Startup", "Name");
+    else
+      writeSetting("Startup", "Name", c.storedName);
+    ReceiverRun run(modal, "/c p:" + here.path() + c.switches);
+    LogonFrm& logon = *run.logon();
+    chooseTest(logon);
+    ASSERT_EQ(2, logon.LogonTab()->currentIndex());
+    if (c.pick >= 0) {
+      ASSERT_FALSE(logon.NameList()->isHidden());
+      emit logon.NameList()->itemClicked(logon.NameList()->item(c.pick));
+    }
+    EXPECT_EQ(c.name, fromQt(logon.NameText()->text()));
+    EXPECT_EQ(c.name, run.panel()->whoCaption());
+    acceptTakeTest();
+    logon.LogonCommand(0)->click();
+    ASSERT_TRUE(run.panel()->flow().started());
+    EXPECT_EQ(c.name, readSetting("Startup", "Name"));
+    const auto content = test::readAnswers(here.file("maths.ans"));
+    ASSERT_EQ(1u, content.records.size());
+    // The logon record: the attempt's 32-character identity, then the name.
+    EXPECT_EQ(c.name, content.records[0].text.substr(32));
+  }
+}
+
+TEST_F(ReceiverWindows, TypingIntoAKeptNameFiltersOnlyTheKeys) {
+  publish(test::arithmeticCheck());
+  writeSetting("Startup", "Name", "Anne-Marie O'Brien");
+  ReceiverRun run(modal, "/c p:" + folder.path());
+  LogonFrm& logon = *run.logon();
+  chooseTest(logon);
+  QLineEdit* name = logon.NameText();
+  EXPECT_EQ("Anne-Marie O'Brien", fromQt(name->text()));
+  name->deselect();
+  name->end(false);
+  typeInto(name, QStringLiteral(" 2Jr"));
+  EXPECT_EQ("Anne-Marie O'Brien Jr", fromQt(name->text()));
+  QApplication::clipboard()->setText(QStringLiteral("-3rd"));
+  name->paste();
+  EXPECT_EQ("Anne-Marie O'Brien Jrrd", fromQt(name->text()));
+  EXPECT_EQ(name->text().size(), name->cursorPosition());
 }
 
 TEST_F(ReceiverWindows, AddressBoxesTakeDigitsAndMoveOn) {
@@ -395,6 +462,7 @@ TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
   });
   setCommandLine("/host 127.0.0.1");
   resetStartup();
+  clock.pauseInRealTime(true); // the peer answers from its own thread
   const struct {
     std::string reply;
     std::string address;

@@ -36,7 +36,7 @@ LoopbackServer::Responder answering(std::map<std::string, std::string> replies) 
 
 class ServerList : public ::testing::Test {
 protected:
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   ScriptedMessages boxes;
 };
 

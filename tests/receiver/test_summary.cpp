@@ -39,9 +39,44 @@ std::vector<std::string> texts(const RecordingPrintTarget& target) {
   return result;
 }
 
+// The printer's job: a recording target that leaves its record behind when
+// the printing code lets it go.
+class KeptJob final : public RecordingPrintTarget {
+public:
+  explicit KeptJob(RecordingPrintTarget& kept) : kept_(kept) { setFailure(kept.failure()); }
+  ~KeptJob() override { kept_ = *this; }
+  KeptJob(const KeptJob&) = delete;
+  KeptJob& operator=(const KeptJob&) = delete;
+
+private:
+  RecordingPrintTarget& kept_;
+};
+
+// Hands out recording targets as the printer's jobs, failing as it is told.
+class RecordingPrinter final : public PrinterFactory {
+public:
+  explicit RecordingPrinter(RecordingPrintTarget::Failure failure) {
+    job_.setFailure(failure);
+    previous_ = setPrinterFactory(this);
+  }
+  ~RecordingPrinter() override { setPrinterFactory(previous_); }
+  RecordingPrinter(const RecordingPrinter&) = delete;
+  RecordingPrinter& operator=(const RecordingPrinter&) = delete;
+
+  std::unique_ptr<PrintTarget> open(const std::string&) override {
+    return std::make_unique<KeptJob>(job_);
+  }
+  // The last job, once the printing code has let it go.
+  const RecordingPrintTarget& job() const { return job_; }
+
+private:
+  RecordingPrintTarget job_;
+  PrinterFactory* previous_ = nullptr;
+};
+
 class Summary : public ::testing::Test {
 protected:
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
 };
 
@@ -121,6 +156,18 @@ TEST_F(Summary, EmptyListsAndRates) {
        "Scored 400 out of 500 (80.0%)",
        {"Questions answered correctly", "Q1", "Q2", "Q3", "Q4", "Questions answered wrongly",
         "None", "Questions not answered", "Q5"}},
+      {"a skipped screen of a negatively marked question earns no part credit",
+       {{0, 4, -2, ""}, {0, 4, -2, "3"}, {0, 5, 1, ""}},
+       0,
+       "Scored 0 out of 13 (.0%)",
+       {"Questions answered correctly", "None", "Questions for which part credit awarded", "Q2",
+        "Questions answered wrongly", "None", "Questions not answered", "Q1", "Q3"}},
+      {"no part credit at all without an answer",
+       {{1, 4, -2, ""}, {4, 4, -2, "1"}},
+       0,
+       "Scored 5 out of 8 (62.0%)",
+       {"Questions answered correctly", "Q2", "Questions answered wrongly", "None",
+        "Questions not answered", "Q1"}},
       {"equal best and worst is listed twice",
        {{2, 2, 2, "1"}, {1, 1, 0, ""}},
        -7,
@@ -161,6 +208,45 @@ TEST_F(Summary, FailuresAreTold) {
   PrintSummary(target, noScore.get(), 0, "Bo");
   EXPECT_EQ("Sorry. Can't print", boxes.last().title);
   EXPECT_TRUE(target.printed().empty());
+}
+
+TEST_F(Summary, AJobThatCannotStartOrFailsIsToldAndReportsFailure) {
+  using Failure = RecordingPrintTarget::Failure;
+  const QFileRef test = summaryTest({{5, 5, 0, "1"}, {0, 5, 0, ""}}, 0);
+  {
+    SCOPED_TRACE("no printer: the page never starts");
+    ScriptedMessages boxes;
+    RecordingPrintTarget target;
+    target.setFailure(Failure::AtStart);
+    boxes.expect("Printing error (482)\rPrinter error");
+    EXPECT_FALSE(PrintSummary(target, test.get(), 0, "Bo"));
+    EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+    EXPECT_EQ("Printing error", boxes.last().title);
+    EXPECT_EQ(1u, boxes.shown().size());
+  }
+  struct Case {
+    const char* name;
+    Failure failure;
+    bool told;
+    bool printed; // the whole page went into the job
+  };
+  const Case cases[] = {
+      {"a job that cannot start", Failure::AtStart, true, false},
+      {"a job that fails as it ends", Failure::AtEnd, true, true},
+      {"a job that prints", Failure::None, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedMessages boxes;
+    RecordingPrinter printer(c.failure);
+    if (c.told)
+      boxes.expect("Printing error (482)\rPrinter error");
+    EXPECT_EQ(!c.told, printSummaryJob(test.get(), 0, "Bo"));
+    EXPECT_EQ(c.told ? 1u : 0u, boxes.shown().size()) << "one box, once";
+    EXPECT_TRUE(printer.job().ended()) << "the caller ends the job whatever happened";
+    const auto lines = texts(printer.job());
+    EXPECT_EQ(c.printed, !lines.empty() && lines.back() == std::string(37, '.'));
+  }
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace qz {
 namespace {
 
 TEST(SummaryPdf, ThePageReadsBack) {
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
   test::TempDir dir;
   QtPrinterFactory factory;
@@ -35,12 +35,28 @@ TEST(SummaryPdf, ThePageReadsBack) {
 }
 
 TEST(SummaryPdf, NoPrinterIsTold) {
-  test::RoleScope receiver;
+  test::RoleScope receiver{Role::Receiver};
   test::ScriptedMessages boxes;
   PrinterFactory* previous = setPrinterFactory(nullptr);
   boxes.expect("Printing error (482)\rPrinter error");
   const QFileRef test = test::standInTest(1);
   EXPECT_FALSE(printSummaryJob(test.get(), 0, "Bo"));
+  setPrinterFactory(previous);
+}
+
+TEST(SummaryPdf, APrinterThatCannotStartIsTold) {
+  test::RoleScope receiver{Role::Receiver};
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::TempDir dir;
+  QtPrinterFactory factory;
+  factory.setPdfOutput(dir.file("gone/summary.pdf"));
+  PrinterFactory* previous = setPrinterFactory(&factory);
+  const QFileRef test = test::standInTest(1);
+  test::screenOf(*test, 1).answerWith("1", 10);
+  boxes.expect("Printing error (482)\rPrinter error");
+  EXPECT_FALSE(printSummaryJob(test.get(), 0, "Bo"));
+  EXPECT_EQ(1u, boxes.shown().size());
   setPrinterFactory(previous);
 }
 

@@ -1,4 +1,5 @@
 #include "BuildSettings.h"
+#include "model/ui/ScreenForm.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Display.h"
 #include "shell/core/CommandLine.h"
@@ -7,6 +8,7 @@
 #include "shell/ui/AboutFrm.h"
 #include "shell/ui/HelpFrm.h"
 #include "shell/ui/KindIcons.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <QCoreApplication>
@@ -22,16 +24,22 @@
 namespace qz {
 namespace {
 
+// The box shows the kinds the model describes, with the pictures they register.
+class BuiltInKinds : public ::testing::Environment {
+public:
+  void SetUp() override { ensureKindFaces(); }
+};
+const auto* const kKinds = ::testing::AddGlobalTestEnvironment(new BuiltInKinds);
+
 class About : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Publish};
   void SetUp() override {
-    setRole(Role::Publish);
     resetStartup();
     setCommandLine("");
   }
   void TearDown() override {
     setColourDepthOverride(0);
-    setRole(Role::Publish);
     resetStartup();
     setCommandLine("");
   }
@@ -53,7 +61,7 @@ TEST_F(About, ShowsTheVersionAndRoleAndBuildsTheTypeTables) {
   const std::pair<Role, QString> cases[] = {{Role::Publish, QStringLiteral("(Publisher)")},
                                             {Role::Receiver, QStringLiteral("(Receiver)")}};
   for (const auto& [role, suffix] : cases) {
-    setRole(role);
+    role_.switchTo(role);
     AboutFrm about;
     EXPECT_EQ(QStringLiteral("Version %1.%2.%3 ")
                       .arg(build::kVersionMajor)
@@ -64,7 +72,7 @@ TEST_F(About, ShowsTheVersionAndRoleAndBuildsTheTypeTables) {
     EXPECT_EQ(QStringLiteral("About Quenza Question System"), about.windowTitle());
     EXPECT_TRUE(typeTablesBuilt());
   }
-  setRole(Role::Publish);
+  role_.switchTo(Role::Publish);
   AboutFrm about;
   EXPECT_EQ(QStringLiteral("Version 1.1.21 (Publisher)"), about.versionLabel()->text());
 }
@@ -88,7 +96,7 @@ TEST_F(About, FewColoursShowTheSimplePictures) {
 
 TEST_F(About, SplashTimerClosesOnlyTheReceiversBox) {
   for (Role role : {Role::Publish, Role::Receiver}) {
-    setRole(role);
+    role_.switchTo(role);
     AboutFrm about;
     EXPECT_TRUE(about.splashTimer()->isActive());
     EXPECT_EQ(5000, about.splashTimer()->interval());

@@ -2,6 +2,7 @@
 #include "shell/core/Locations.h"
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@ namespace {
 
 class LocationsList : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Publish};
   void SetUp() override {
-    setRole(Role::Publish);
     resetStartup();
     Locations().clear();
     removeSetting("Startup", "AddCare");
@@ -20,7 +21,6 @@ protected:
   void TearDown() override {
     removeSetting("Startup", "AddCare");
     Locations().clear();
-    setRole(Role::Publish);
   }
   test::ScriptedMessages boxes;
 };
@@ -92,7 +92,7 @@ TEST_F(LocationsList, AddCareOtherThanTRUEAsksNothing) {
 }
 
 TEST_F(LocationsList, TheReceiverKeepsNoLocations) {
-  setRole(Role::Receiver);
+  role_.switchTo(Role::Receiver);
   EXPECT_FALSE(AddLocation("/a/"));
   ConsiderLocation("/home/me/sets/maths.ego");
   EXPECT_FALSE(IsKnownLocation("/a/"));

@@ -3,6 +3,7 @@
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
 #include "shell/ui/WindowPlacement.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <QGuiApplication>
@@ -56,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PlacementKeeping : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Publish};
   void SetUp() override {
-    setRole(Role::Publish);
     resetStartup();
     window.setObjectName(QStringLiteral("TestFrm"));
     removeSetting("Window", "TestFrm");

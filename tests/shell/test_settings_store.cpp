@@ -2,6 +2,7 @@
 #include "shell/core/CommandLine.h"
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
 
@@ -23,17 +24,16 @@ std::string withLength(const std::string& text) {
 
 class SettingsStore : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Publish};
   void SetUp() override {
     resetStartup();
     resetSettingsWarnings();
     setCommandLine("");
-    setRole(Role::Publish);
   }
   void TearDown() override {
     resetStartup();
     resetSettingsWarnings();
     setCommandLine("");
-    setRole(Role::Publish);
   }
   // A flat file whose record for Startup "Name" has lost its NUL.
   void useCorruptFile() {
@@ -53,11 +53,11 @@ TEST_F(SettingsStore, PerUserStoreKeepsEachProgramsValuesApart) {
   EXPECT_EQ("/home/me/sets/", readSetting("Startup", "Dir"));
   EXPECT_EQ("3", readSetting("Startup", "Locations"));
 
-  setRole(Role::Receiver);
+  role_.switchTo(Role::Receiver);
   EXPECT_EQ("Quenza Receiver Window", settingsSection("Window"));
   EXPECT_EQ("", readSetting("Startup", "Dir"));
   writeSetting("Startup", "Dir", "receiver's");
-  setRole(Role::Publish);
+  role_.switchTo(Role::Publish);
   EXPECT_EQ("/home/me/sets/", readSetting("Startup", "Dir"));
 
   removeSetting("Startup", "Dir");

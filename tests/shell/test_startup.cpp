@@ -10,6 +10,7 @@
 #include "shell/ui/PreviousCopy.h"
 #include "shell/ui/Program.h"
 #include "stage/ui/QShowFrm.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
@@ -37,11 +38,11 @@ MainWindowFactory mainWindowOf(Role role) {
 
 class Startup : public ::testing::Test {
 protected:
+  test::RoleScope role_{Role::Publish};
   void SetUp() override { resetStartup(); }
   void TearDown() override {
     resetStartup();
     setCommandLine("");
-    setRole(Role::Publish);
   }
   AboutFrm& aboutOf(QDialog& dialog) {
     auto* about = qobject_cast<AboutFrm*>(&dialog);
@@ -56,7 +57,7 @@ protected:
 };
 
 TEST_F(Startup, PublisherWaitsForOkOnTheSplashThenOpensItsWindow) {
-  setRole(Role::Publish);
+  role_.switchTo(Role::Publish);
   const std::string log = dir.file("publish.log");
   QString version;
   bool tablesBuilt = false;
@@ -89,7 +90,7 @@ TEST_F(Startup, PublisherWaitsForOkOnTheSplashThenOpensItsWindow) {
 }
 
 TEST_F(Startup, PublisherKeepsTheFileNamedOnTheCommandLine) {
-  setRole(Role::Publish);
+  role_.switchTo(Role::Publish);
   modal.on(QStringLiteral("AboutFrm"), [&](QDialog& dialog) {
     aboutOf(dialog).okButton()->click();
     return dialog.result();
@@ -100,7 +101,7 @@ TEST_F(Startup, PublisherKeepsTheFileNamedOnTheCommandLine) {
 }
 
 TEST_F(Startup, ReceiverSplashClosesByItsTimerThenTheStageOpens) {
-  setRole(Role::Receiver);
+  role_.switchTo(Role::Receiver);
   modal.on(QStringLiteral("AboutFrm"), [&](QDialog& dialog) {
     AboutFrm& about = aboutOf(dialog);
     EXPECT_EQ(QStringLiteral("Version 1.1.21 (Receiver)"), about.versionLabel()->text());
@@ -125,7 +126,7 @@ TEST_F(Startup, ReceiverSplashClosesByItsTimerThenTheStageOpens) {
 }
 
 TEST_F(Startup, AMaximisedSplashMaximisesTheStage) {
-  setRole(Role::Receiver);
+  role_.switchTo(Role::Receiver);
   modal.on(QStringLiteral("AboutFrm"), [&](QDialog& dialog) {
     AboutFrm& about = aboutOf(dialog);
     about.setWindowState(Qt::WindowMaximized);
@@ -143,7 +144,7 @@ class PreviousCopies : public Startup {
 protected:
   // The first copy, running with its main window open.
   void startFirst(Role role) {
-    setRole(role);
+    role_.switchTo(role);
     modal.on(QStringLiteral("AboutFrm"), [&](QDialog& dialog) {
       aboutOf(dialog).done(QDialog::Accepted);
       return QDialog::Accepted;
@@ -200,9 +201,9 @@ TEST_F(PreviousCopies, WithNoWindowToBringForwardTheNewCopySaysSo) {
 }
 
 TEST_F(PreviousCopies, OneCopyPerProgramAndUser) {
-  setRole(Role::Publish);
+  role_.switchTo(Role::Publish);
   const QString publish = PreviousCopy::defaultName();
-  setRole(Role::Receiver);
+  role_.switchTo(Role::Receiver);
   EXPECT_NE(publish, PreviousCopy::defaultName());
 }
 

@@ -1,9 +1,17 @@
+#include "model/core/KindRegistry.h"
 #include "shell/core/TypeTables.h"
 
 #include <gtest/gtest.h>
 
 namespace qz {
 namespace {
+
+// The tables show the kinds the model describes.
+class BuiltInKinds : public ::testing::Environment {
+public:
+  void SetUp() override { ensureBuiltInKinds(); }
+};
+const auto* const kKinds = ::testing::AddGlobalTestEnvironment(new BuiltInKinds);
 
 struct Row {
   const char* kind;

@@ -9,10 +9,10 @@
 #include "platform/ui/Colors.h"
 #include "stage/ui/PlacedItems.h"
 #include "stage/ui/QShowFrm.h"
-#include "tests/model/RoleScope.h"
-#include "tests/model/TestKinds.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/TestKinds.h"
 
 #include <QPainter>
 

@@ -7,11 +7,14 @@
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QFile.h"
 #include "model/ui/NMULTIFrm.h"
+#include "model/ui/QuestionSetActions.h"
 #include "platform/ui/Forms.h"
+#include "shell/core/Placement.h"
+#include "stage/core/StageGeometry.h"
 #include "stage/ui/FeedbackFrm.h"
 #include "stage/ui/QShowFrm.h"
 #include "stage/ui/QStatusFrm.h"
-#include "tests/model/RoleScope.h"
+#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QMenu>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -49,7 +53,7 @@ protected:
     const std::string path = dir.file("three.qis");
     EXPECT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
     auto set = std::make_shared<QFile>();
-    EXPECT_TRUE(set->ReadIn(path));
+    EXPECT_TRUE(openQuestionSet(*set, path));
     CurrentQFile() = set;
     return set;
   }
@@ -230,6 +234,32 @@ TEST_F(Stage, AnAnswerClickTellsThePanelAndFeedbackPopsUpBesideTheButton) {
   EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->Feedback()->text());
   const QPoint button = form->AButton()(2)->mapToGlobal(QPoint(0, 0));
   EXPECT_EQ(button.x() + 40, popup->x());
+}
+
+TEST_F(Stage, ReviewFeedbackPopsUpBesideTheChosenButtonWhereTheScreenIsShown) {
+  QShowFrm stage;
+  stage.move(30, 20);
+  stage.show();
+  const QFileRef set = loadTest();
+  set->setFeedbackReview(true);
+  set->Secure();
+  Node& screen = *set->Nodes.Item(1);
+  screen.setAnswer("2");
+  ASSERT_TRUE(stage.showScreen(screen, true));
+  auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
+  ASSERT_EQ(0, form->y());
+  FeedbackFrm* popup = FeedbackFrm::loaded();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->Feedback()->text());
+  const QPoint button = form->AButton()(2)->mapToGlobal(QPoint(0, 0));
+  QScreen* monitor = QGuiApplication::primaryScreen();
+  ASSERT_TRUE(monitor);
+  const QRect area = monitor->geometry();
+  const PopupPlace place = placeFeedback(button.x() * kTwipsPerPixel, button.y() * kTwipsPerPixel,
+                                         popup->height(), area.top(), area.height());
+  EXPECT_EQ(QPoint(place.left, place.top), popup->pos());
+  // Not at the foot of the monitor, where the parked form would put it.
+  EXPECT_LT(popup->y() + popup->height(), area.bottom());
 }
 
 TEST_F(Stage, ClosingWithoutATestAsksOnlyWhetherToExit) {

@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 
+#include <chrono>
+#include <thread>
+
 namespace qz::test {
 
 FakeClock::FakeClock(LocalTime start) : start_(start), previous_(setClock(this)) {}
@@ -20,6 +23,8 @@ void FakeClock::pause(std::int64_t ms, ServiceEvents service) {
   if (service == ServiceEvents::Yes)
     serviceEvents();
   if (ms > 0) {
+    if (realTime_)
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     tick_ += ms;
     paused_ += ms;
   }

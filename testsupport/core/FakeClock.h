@@ -25,6 +25,10 @@ public:
   // the world in the middle of a wait (free a lock, deliver bytes).
   void onPause(std::function<void(std::int64_t totalPausedMs)> hook) { hook_ = std::move(hook); }
   std::int64_t totalPausedMs() const { return paused_; }
+  // Pauses also take their length in real time, for waits on a peer that
+  // runs in another thread: it gets the time the wait allows, however busy
+  // the machine is.
+  void pauseInRealTime(bool real) { realTime_ = real; }
   int pauses() const { return pauseCount_; }
 
 private:
@@ -33,6 +37,7 @@ private:
   std::int64_t tick_ = 1'000'000;
   std::int64_t paused_ = 0;
   int pauseCount_ = 0;
+  bool realTime_ = false;
   std::function<void(std::int64_t)> hook_;
   Clock* previous_;
 };

@@ -21,7 +21,8 @@ double RecordingPrintTarget::textHeight(const std::string&) const {
 }
 
 void RecordingPrintTarget::print(const std::string& text, bool newLine) {
-  printed_.push_back(Printed{text, x_, y_, fontSize_, bold_});
+  if (failure_ != Failure::AtStart)
+    printed_.push_back(Printed{text, x_, y_, fontSize_, bold_});
   if (newLine) {
     x_ = 0;
     y_ += textHeight(text);
@@ -31,7 +32,8 @@ void RecordingPrintTarget::print(const std::string& text, bool newLine) {
 }
 
 void RecordingPrintTarget::box(double x1, double y1, double x2, double y2, bool) {
-  boxes_.push_back(fourNumbers(x1, y1, x2, y2));
+  if (failure_ != Failure::AtStart)
+    boxes_.push_back(fourNumbers(x1, y1, x2, y2));
 }
 
 void RecordingPrintTarget::drawPicture(const QImage&, double x, double y, double width,
@@ -40,7 +42,14 @@ void RecordingPrintTarget::drawPicture(const QImage&, double x, double y, double
 }
 
 void RecordingPrintTarget::notePicture(double x, double y, double width, double height) {
-  pictures_.push_back(fourNumbers(x, y, width, height));
+  if (failure_ != Failure::AtStart)
+    pictures_.push_back(fourNumbers(x, y, width, height));
+}
+
+void RecordingPrintTarget::endDoc() { ended_ = true; }
+
+bool RecordingPrintTarget::failed() const {
+  return failure_ == Failure::AtStart || (failure_ == Failure::AtEnd && ended_);
 }
 
 } // namespace qz::test

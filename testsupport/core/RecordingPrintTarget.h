@@ -10,7 +10,7 @@ namespace qz::test {
 // A print target that draws nothing and records every printed line with the
 // place it started at, and the boxes and pictures drawn, on an A4 page in
 // millimetres. Its text metrics are simple enough to reckon positions by hand.
-class RecordingPrintTarget final : public PrintTarget {
+class RecordingPrintTarget : public PrintTarget {
 public:
   enum class Metrics {
     // A character is 1 unit wide at 10 points, in proportion to the font
@@ -20,6 +20,17 @@ public:
     Fixed
   };
   explicit RecordingPrintTarget(Metrics metrics = Metrics::Proportional) : metrics_(metrics) {}
+
+  // How the job goes wrong, as a printer that is missing or fails does.
+  enum class Failure {
+    None,
+    // The job cannot start: nothing is recorded and failed() is true at once.
+    AtStart,
+    // Everything is recorded, but ending the job fails.
+    AtEnd
+  };
+  void setFailure(Failure failure) { failure_ = failure; }
+  Failure failure() const { return failure_; }
 
   struct Printed {
     std::string text;
@@ -58,9 +69,11 @@ public:
   void box(double x1, double y1, double x2, double y2, bool filled) override;
   void drawPicture(const QImage& picture, double x, double y, double width, double height) override;
   void newPage() override { ++page_; }
-  void endDoc() override {}
+  void endDoc() override;
   void killDoc() override {}
   int page() const override { return page_; }
+  bool failed() const override;
+  bool ended() const { return ended_; }
 
 private:
   Metrics metrics_;
@@ -73,6 +86,8 @@ private:
   double x_ = 0;
   double y_ = 0;
   int page_ = 1;
+  Failure failure_ = Failure::None;
+  bool ended_ = false;
 };
 
 } // namespace qz::test

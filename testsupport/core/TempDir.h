@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testsupport/common/FileBytes.h"
+
 #include <string>
 
 namespace qz::test {
@@ -21,8 +23,6 @@ private:
   std::string path_;
 };
 
-std::string readFileBytes(const std::string& path);
-void writeFileBytes(const std::string& path, const std::string& bytes);
 // The text of a PDF as pdftotext reads it (layout kept).
 std::string pdfText(const std::string& pdfPath);
 

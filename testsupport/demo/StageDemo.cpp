@@ -8,6 +8,7 @@
 // choice is clicked once the stage shows.
 
 #include "model/core/QFile.h"
+#include "model/core/QuestionFileCodec.h"
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Messages.h"
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
   qz::installScreenForms();
   qz::installResourceViews();
   auto test = std::make_shared<qz::QFile>();
-  if (!test->ReadIn(argv[2]))
+  const qz::ReadReport read = qz::readQuestionFile(*test, argv[2]);
+  if (!qz::tellInOrder(read.problems) || !read.ok)
     return 1;
   qz::CurrentQFile() = test;
   const int n = argc > 3 ? std::atoi(argv[3]) : 1;

@@ -1,7 +1,9 @@
 #include "testsupport/model/MultipleChoiceTest.h"
+#include "testsupport/common/RoleScope.h"
 
 #include "model/core/HowString.h"
 #include "model/core/NMultipleChoice.h"
+#include "model/core/QuestionFileCodec.h"
 #include "platform/core/Role.h"
 #include "shell/core/URLCoding.h"
 
@@ -99,12 +101,11 @@ std::shared_ptr<QFile> makeTest(const TestSpec& spec) {
 }
 
 bool writePublishedTest(const std::string& path, const TestSpec& spec) {
-  const Role previous = role();
-  setRole(Role::Publish);
+  RoleScope publisher{Role::Publish};
   const auto set = makeTest(spec);
-  const bool saved = set->Save(path);
-  setRole(previous);
-  return saved;
+  const SaveReport report = writeQuestionFile(*set, path);
+  tellInOrder(report.problems);
+  return report.ok();
 }
 
 } // namespace qz::test

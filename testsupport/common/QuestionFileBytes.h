@@ -4,7 +4,7 @@
 // the offset table, so tests compare the reader and writer with bytes that
 // neither of them made.
 
-#include "Bytes.h"
+#include "testsupport/common/Bytes.h"
 
 #include <cstdio>
 #include <string>

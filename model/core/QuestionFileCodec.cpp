@@ -1,5 +1,4 @@
-// The question-file format: the header, the screen and resource records, and
-// the offset table that finds each record; with the save dialogs around it.
+#include "model/core/QuestionFileCodec.h"
 
 #include "model/core/BinaryFile.h"
 #include "model/core/FieldIO.h"
@@ -12,10 +11,8 @@
 #include "model/core/RErrorGeneric.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
-#include "platform/core/Messages.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
-#include "shell/core/CommandLine.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
@@ -79,11 +76,16 @@ std::int32_t progressValue(std::int64_t value) {
 
 std::string numberText(std::int64_t n) { return std::to_string(n); }
 
-bool readUnknownRecord(Node& node, BinaryFile& file, std::int64_t length) {
-  return static_cast<NErrorGeneric&>(node).ReadIn(file, length);
+// A record's writer refused (it has already said why).
+struct RecordNotWritten {};
+
+bool readUnknownRecord(Node& node, BinaryFile& file, std::int64_t length,
+                       std::vector<Problem>& problems) {
+  return static_cast<NErrorGeneric&>(node).ReadIn(file, length, problems);
 }
 
-bool readUnknownRecord(Resource& resource, BinaryFile& file, std::int64_t length) {
+bool readUnknownRecord(Resource& resource, BinaryFile& file, std::int64_t length,
+                       std::vector<Problem>&) {
   return static_cast<RErrorGeneric&>(resource).ReadIn(file, length);
 }
 
@@ -91,8 +93,6 @@ std::string unreadableRecord(const std::string& what, bool unknown, int number) 
   return std::string("Unable to read ") + (unknown ? "unrecognised " : "") + what + " " +
          numberText(number) + ". File may be corrupted.";
 }
-
-void putFlag(BinaryFile& file, bool value) { PutInt16(file, value ? -1 : 0); }
 
 std::int16_t count16(std::size_t count) {
   if (count > 32767)
@@ -137,58 +137,38 @@ std::vector<std::int64_t> readOffsets(BinaryFile& file, int records, std::int64_
 
 // --- reading
 
-bool QFile::ReadIn(const std::string& rawPath, bool probe) {
-  const std::string path = unquote(rawPath);
-  if (!fileName_.empty()) {
-    msgBox("Trying to over-open a file!", Buttons::Ok, Icon::Critical, "Serious error");
-    return false;
-  }
-  if (!isFile(path)) {
-    msgBox("Cannot open " + path + ".\rFile does not exist.", Buttons::Ok, Icon::Critical);
-    return false;
-  }
-  BinaryFile file;
-  try {
-    file = BinaryFile::open(path, BinaryFile::Access::Read);
-  } catch (const Error& e) {
-    msgBox("Couldn't open " + path + "\r(" + numberText(e.number()) + ") " + e.description(),
-           Buttons::Ok, Icon::Critical, "Couldn't open file");
-    return false;
-  }
-  return readFile(file, path, probe);
-}
+namespace {
 
-bool QFile::ReadIn(BinaryFile& file, const std::string& path, bool probe) {
-  if (!fileName_.empty()) {
-    msgBox("Trying to over-open a file!", Buttons::Ok, Icon::Critical, "Serious error");
-    return false;
-  }
-  return readFile(file, path, probe);
-}
+using OnOff = QFile::OnOff;
 
-bool QFile::readFile(BinaryFile& file, const std::string& path, bool probe) {
+// Reads the file into the set; the file is closed on every path out.
+ReadReport decode(QFile& set, BinaryFile& file, const std::string& path, ReadDepth depth) {
+  const bool probe = depth == ReadDepth::HeaderOnly;
   PointerScope busy(PointerShape::Busy);
   std::unique_ptr<ProgressSink> progress;
   if (!probe) {
     progress = openProgress();
     progress->Maximum(progressValue(file.length()), "Loading File");
   }
-  const auto refuse = [&](const std::string& text, Icon icon, const std::string& title = {}) {
+  ReadReport report;
+  const auto refuse = [&](const std::string& text, Icon icon, const std::string& title = {},
+                          int number = 0) {
     file.setReadLimit(std::nullopt);
     try {
       file.close();
     } catch (...) {
     }
-    msgBox(text, Buttons::Ok, icon, title);
-    return false;
+    report.ok = false;
+    report.problems.push_back(problem(text, Buttons::Ok, icon, title, number));
+    return report;
   };
   try {
     GetString(file); // the header text says nothing a reader needs
-    branding_ = GetFixed(file, kBrandingWidth);
-    juidCreated_ = GetFixed(file, kJuidLength);
-    juidModified_ = GetFixed(file, kJuidLength);
-    juidPublished_ = GetFixed(file, kJuidLength);
-    const bool published = isSetFixed(juidPublished_);
+    set.setBranding(GetFixed(file, kBrandingWidth));
+    set.setJUIDCreated(GetFixed(file, kJuidLength));
+    set.setJUIDModified(GetFixed(file, kJuidLength));
+    set.setJUIDPublished(GetFixed(file, kJuidLength));
+    const bool published = isSetFixed(set.jUIDPublished());
     if (isPublish() && endsWithEgo(path) && published)
       return refuse("Cannot open " + path + ".\rThis file may be a published test.",
                     Icon::Critical);
@@ -200,65 +180,62 @@ bool QFile::readFile(BinaryFile& file, const std::string& path, bool probe) {
     const int r = GetInt16(file);
     if (n < 0 || r < 0)
       throw corruptFile("Negative record count");
-    hName_ = URLDecode(GetString(file));
-    pointsPer_ = GetInt16(file);
-    timeLimit_ = GetInt16(file);
-    feedbackEach_ = GetInt16(file) != 0;
-    feedbackReview_ = GetInt16(file) != 0;
-    feedbackFinal_ = GetInt16(file) != 0;
-    tries_ = GetInt16(file);
-    allowSkip_ = GetInt16(file) != 0;
-    allowJump_ = GetInt16(file) != 0;
-    showWhere_ = GetInt16(file) != 0;
-    maxAnswers_ = GetInt16(file);
+    set.setHName(URLDecode(GetString(file)));
+    set.setPointsPer(GetInt16(file));
+    set.setTimeLimit(GetInt16(file));
+    set.setOnOffNumber(OnOff::FeedbackEach, GetInt16(file));
+    set.setOnOffNumber(OnOff::FeedbackReview, GetInt16(file));
+    set.setOnOffNumber(OnOff::FeedbackFinal, GetInt16(file));
+    set.setTries(GetInt16(file));
+    set.setOnOffNumber(OnOff::AllowSkip, GetInt16(file));
+    set.setOnOffNumber(OnOff::AllowJump, GetInt16(file));
+    set.setOnOffNumber(OnOff::ShowWhere, GetInt16(file));
+    set.setMaxAnswers(GetInt16(file));
     const int k = GetInt16(file);
     // Every name takes at least its four-byte length.
     if (k < 0 || std::int64_t(k) * 4 > file.remaining())
       throw corruptFile("Too many names");
-    names_.clear();
-    names_.reserve(std::size_t(k));
+    set.FlushNames();
     for (int i = 0; i < k; ++i)
-      names_.push_back(GetString(file));
+      set.AddName(GetString(file));
 
     const std::string next = GetString(file);
     if (next == kHeaderEnd) {
       if (probe) {
         file.close();
-        return true;
+        report.ok = true;
+        return report;
       }
       if (isPublish())
-        msgBox("This file was created or modified\rin an earlier version of Quenza.", Buttons::Ok,
-               Icon::Exclamation);
+        report.problems.push_back(
+            problem("This file was created or modified\rin an earlier version of Quenza.",
+                    Buttons::Ok, Icon::Exclamation));
     } else {
-      feedbackPrefs_ = next;
-      moreParameters_ = GetString(file);
-      dontAnswer_ = GetInt16(file) != 0;
-      coerceMultrStyle_ = GetInt16(file);
+      set.setFeedbackPrefs(next);
+      set.setMoreParameters(GetString(file));
+      set.setOnOffNumber(OnOff::DontAnswer, GetInt16(file));
+      set.setCoerceMultrStyle(GetInt16(file));
       const bool endMark = GetString(file) == kHeaderEnd;
+      if (!endMark) {
+        // The probe reports the newer layout as the reason it gives up; a
+        // whole read asks (publisher) or warns (learner) and reads on.
+        if (isPublish())
+          report.problems.push_back(
+              problem("This file appears to have been created\ror modified in a different "
+                      "version of Quenza.\rIf you save changes to it some features\rmay be "
+                      "lost. Continue opening?",
+                      probe ? Buttons::Ok : Buttons::YesNo, Icon::Exclamation));
+        else
+          report.problems.push_back(problem("Warning. This question set may be intended\rfor a "
+                                            "newer version of Quenza Receiver.",
+                                            Buttons::Ok, Icon::Exclamation));
+      }
       if (probe) {
         file.close();
-        return endMark;
-      }
-      if (!endMark) {
-        if (isPublish()) {
-          if (msgBox("This file appears to have been created\ror modified in a different version "
-                     "of Quenza.\rIf you save changes to it some features\rmay be lost. Continue "
-                     "opening?",
-                     Buttons::YesNo, Icon::Exclamation) == Answer::No) {
-            file.close();
-            return false;
-          }
-          changed_ = true;
-        } else {
-          msgBox("Warning. This question set may be intended\rfor a newer version of Quenza "
-                 "Receiver.",
-                 Buttons::Ok, Icon::Exclamation);
-        }
+        report.ok = endMark;
+        return report;
       }
     }
-
-    if (isReceiver() && upperCase(GetSwitch("a")) == "OFF")
-      dontAnswer_ = true;
 
     const int records = n + r;
     std::vector<std::int64_t> offsets;
@@ -289,7 +266,7 @@ bool QFile::readFile(BinaryFile& file, const std::string& path, bool probe) {
       if (object->isGeneric()) {
         unknownMet = true;
         file.seek(start);
-        ok = readUnknownRecord(*object, file, end - start);
+        ok = readUnknownRecord(*object, file, end - start, report.problems);
       } else {
         ok = object->ReadIn(file);
       }
@@ -298,13 +275,13 @@ bool QFile::readFile(BinaryFile& file, const std::string& path, bool probe) {
     };
     for (int j = 1; j <= n; ++j) {
       const auto [node, ok] =
-          readRecord(j - 1, [&](const std::string& tag) { return NewNode(tag, this); });
+          readRecord(j - 1, [&](const std::string& tag) { return NewNode(tag, &set); });
       if (!ok)
         return refuse(unreadableRecord("question", node->isGeneric(), j), Icon::None);
       const int type = nodeTypeIndex(node->Kind());
       node->Pict = nodeTypePicture(type, false);
       node->SmallPict = nodeTypePicture(type, true);
-      Nodes.Add(node);
+      set.Nodes.Add(node);
       progress->Done(progressValue(file.position()));
     }
     for (int j = 1; j <= r; ++j) {
@@ -315,37 +292,139 @@ bool QFile::readFile(BinaryFile& file, const std::string& path, bool probe) {
       resource->Pict = resource->isGeneric()
                            ? nodeTypePicture(0, false)
                            : resourceTypePicture(resourceTypeIndex(resource->Kind()), false);
-      Resources.Add(resource);
+      set.Resources.Add(resource);
       progress->Done(progressValue(file.position()));
     }
     if (unknownMet)
-      msgBox("Some of the nodes or resources couldn't be read\rby this version of Quenza. You have "
-             "not lost any\rdata, and the nodes will be available in full when\raccessed by a "
-             "more recent version of this software.");
+      report.problems.push_back(
+          problem("Some of the nodes or resources couldn't be read\rby this version of Quenza. "
+                  "You have not lost any\rdata, and the nodes will be available in full "
+                  "when\raccessed by a more recent version of this software."));
 
     file.close();
-    fileName_ = path;
-    writeSetting("Startup", "LastGood", path);
-    setCommonDialogFolder(FolderOf(path));
-    changed_ = false;
-    return true;
+    set.setFileName(path);
+    set.setOrigin(TestOrigin::inFolder(FolderOf(path)));
+    set.setChanged(false);
+    report.ok = true;
+    return report;
   } catch (const std::exception& e) {
     const Error error = asError(e);
     return refuse("Couldn't open " + path + "\r(" + numberText(error.number()) + ") " +
                       error.description(),
-                  Icon::Critical, "Couldn't open file");
+                  Icon::Critical, "Couldn't open file", error.number());
   }
+}
+
+ReadReport refused(Problem problem) {
+  ReadReport report;
+  report.problems.push_back(std::move(problem));
+  return report;
+}
+
+Problem overOpened() {
+  return problem("Trying to over-open a file!", Buttons::Ok, Icon::Critical, "Serious error");
+}
+
+} // namespace
+
+ReadReport readQuestionFile(QFile& set, const std::string& rawPath, ReadDepth depth) {
+  const std::string path = unquote(rawPath);
+  if (!set.FileName().empty())
+    return refused(overOpened());
+  if (!isFile(path))
+    return refused(problem("Cannot open " + path + ".\rFile does not exist.", Buttons::Ok,
+                           Icon::Critical, {}, err::FileNotFound));
+  BinaryFile file;
+  try {
+    file = BinaryFile::open(path, BinaryFile::Access::Read);
+  } catch (const Error& e) {
+    return refused(
+        problem("Couldn't open " + path + "\r(" + numberText(e.number()) + ") " + e.description(),
+                Buttons::Ok, Icon::Critical, "Couldn't open file", e.number()));
+  }
+  return decode(set, file, path, depth);
+}
+
+ReadReport readQuestionFile(QFile& set, BinaryFile& file, const std::string& path,
+                            ReadDepth depth) {
+  if (!set.FileName().empty())
+    return refused(overOpened());
+  return decode(set, file, path, depth);
 }
 
 // --- writing
 
-bool QFile::Save(const std::optional<std::string>& target, bool keepPublished) {
-  if (!isPublish())
-    return false;
-  return writeFile(target ? *target : fileName_, keepPublished);
+void rememberGoodQuestionFile(const std::string& path) {
+  writeSetting("Startup", "LastGood", path);
+  setCommonDialogFolder(FolderOf(path));
 }
 
-bool QFile::writeFile(const std::string& path, bool keepPublished) {
+void encodeQuestionFile(const QFile& set, BinaryFile& file, ProgressSink& progress) {
+  const int n = set.Nodes.Count();
+  const int r = set.Resources.Count();
+  PutString(file, headerText());
+  PutFixed(file, set.Branding(), kBrandingWidth);
+  PutFixed(file, set.jUIDCreated(), kJuidLength);
+  PutFixed(file, set.jUIDModified(), kJuidLength);
+  PutFixed(file, set.jUIDPublished(), kJuidLength);
+  PutInt16(file, count16(std::size_t(n)));
+  PutInt16(file, count16(std::size_t(r)));
+  PutString(file, URLEncode(set.HName()));
+  PutInt16(file, set.PointsPer());
+  PutInt16(file, set.timeLimit());
+  PutInt16(file, set.onOffNumber(OnOff::FeedbackEach));
+  PutInt16(file, set.onOffNumber(OnOff::FeedbackReview));
+  PutInt16(file, set.onOffNumber(OnOff::FeedbackFinal));
+  PutInt16(file, set.Tries());
+  PutInt16(file, set.onOffNumber(OnOff::AllowSkip));
+  PutInt16(file, set.onOffNumber(OnOff::AllowJump));
+  PutInt16(file, set.onOffNumber(OnOff::ShowWhere));
+  PutInt16(file, set.MaxAnswers());
+  progress.Done(1);
+  PutInt16(file, count16(std::size_t(set.NameCount())));
+  for (int i = 1; i <= set.NameCount(); ++i)
+    PutString(file, set.Name(i));
+  PutString(file, set.FeedbackPrefs());
+  PutString(file, set.MoreParameters());
+  PutInt16(file, set.onOffNumber(OnOff::DontAnswer));
+  PutInt16(file, set.CoerceMultrStyle());
+  PutString(file, kHeaderEnd);
+
+  std::vector<std::int64_t> offsets;
+  offsets.reserve(std::size_t(n + r) + 1);
+  std::int32_t step = 2;
+  for (const NodeRef& node : set.Nodes) {
+    offsets.push_back(file.position() + 1);
+    progress.Done(step++);
+    if (!node->WriteOut(file))
+      throw RecordNotWritten();
+  }
+  for (const ResourceRef& resource : set.Resources) {
+    offsets.push_back(file.position() + 1);
+    progress.Done(step++);
+    if (!resource->WriteOut(file))
+      throw RecordNotWritten();
+  }
+  if (n + r >= 1) {
+    offsets.push_back(file.position() + 1);
+    if (offsets.back() > kLargestOffset)
+      throw Error(err::Overflow, "File too large for its record offsets");
+    std::string trailer = kOffsetsMark;
+    char number[16];
+    for (const std::int64_t offset : offsets) {
+      std::snprintf(number, sizeof number, "%08lld", static_cast<long long>(offset));
+      trailer += number;
+    }
+    file.write(trailer);
+  }
+}
+
+SaveReport writeQuestionFile(QFile& set, const std::optional<std::string>& target,
+                             bool keepPublished) {
+  SaveReport report;
+  if (!isPublish())
+    return report;
+  const std::string path = target ? *target : set.FileName();
   PointerScope busy(PointerShape::Busy);
   // A file already at the path is kept aside until the new one is complete,
   // so a failed save leaves it as it was.
@@ -355,17 +434,15 @@ bool QFile::writeFile(const std::string& path, bool keepPublished) {
     std::error_code ec;
     std::filesystem::remove(backup, ec);
     if (std::rename(path.c_str(), backup.c_str()) != 0) {
-      msgBox("Unable to create temporary file\r" + backup, Buttons::Ok, Icon::Critical,
-             "Couldn't save file");
-      return false;
+      report.problems.push_back(problem("Unable to create temporary file\r" + backup, Buttons::Ok,
+                                        Icon::Critical, "Couldn't save file"));
+      return report;
     }
   }
 
-  const std::string previousPublished = juidPublished_;
-  const int n = Nodes.Count();
-  const int r = Resources.Count();
+  const std::string previousPublished = set.jUIDPublished();
   auto progress = openProgress();
-  progress->Maximum(n + r + 1, "Saving File");
+  progress->Maximum(set.Nodes.Count() + set.Resources.Count() + 1, "Saving File");
   BinaryFile file;
   const auto undo = [&] {
     try {
@@ -376,143 +453,37 @@ bool QFile::writeFile(const std::string& path, bool keepPublished) {
     std::filesystem::remove(path, ec);
     if (!backup.empty())
       std::rename(backup.c_str(), path.c_str());
-    juidPublished_ = previousPublished;
+    set.setJUIDPublished(previousPublished);
   };
 
   try {
     file = BinaryFile::open(path, BinaryFile::Access::Write);
-    PutString(file, headerText());
     if (!keepPublished)
-      setJUIDPublished(MakeUID("PUBLISHD"));
-    PutFixed(file, branding_, kBrandingWidth);
-    PutFixed(file, juidCreated_, kJuidLength);
-    PutFixed(file, juidModified_, kJuidLength);
-    PutFixed(file, juidPublished_, kJuidLength);
-    PutInt16(file, count16(std::size_t(n)));
-    PutInt16(file, count16(std::size_t(r)));
-    PutString(file, URLEncode(hName_));
-    PutInt16(file, pointsPer_);
-    PutInt16(file, timeLimit_);
-    putFlag(file, feedbackEach_);
-    putFlag(file, feedbackReview_);
-    putFlag(file, feedbackFinal_);
-    PutInt16(file, tries_);
-    putFlag(file, allowSkip_);
-    putFlag(file, allowJump_);
-    putFlag(file, showWhere_);
-    PutInt16(file, maxAnswers_);
-    progress->Done(1);
-    PutInt16(file, count16(names_.size()));
-    for (const std::string& name : names_)
-      PutString(file, name);
-    PutString(file, feedbackPrefs_);
-    PutString(file, moreParameters_);
-    putFlag(file, dontAnswer_);
-    PutInt16(file, coerceMultrStyle_);
-    PutString(file, kHeaderEnd);
-
-    std::vector<std::int64_t> offsets;
-    offsets.reserve(std::size_t(n + r) + 1);
-    std::int32_t step = 2;
-    for (const NodeRef& node : Nodes) {
-      offsets.push_back(file.position() + 1);
-      progress->Done(step++);
-      if (!node->WriteOut(file)) {
-        undo();
-        return false;
-      }
-    }
-    for (const ResourceRef& resource : Resources) {
-      offsets.push_back(file.position() + 1);
-      progress->Done(step++);
-      if (!resource->WriteOut(file)) {
-        undo();
-        return false;
-      }
-    }
-    if (n + r >= 1) {
-      offsets.push_back(file.position() + 1);
-      if (offsets.back() > kLargestOffset)
-        throw Error(err::Overflow, "File too large for its record offsets");
-      std::string trailer = kOffsetsMark;
-      char number[16];
-      for (const std::int64_t offset : offsets) {
-        std::snprintf(number, sizeof number, "%08lld", static_cast<long long>(offset));
-        trailer += number;
-      }
-      file.write(trailer);
-    }
+      set.setJUIDPublished(MakeUID("PUBLISHD"));
+    encodeQuestionFile(set, file, *progress);
     file.close();
+  } catch (const RecordNotWritten&) {
+    // The record has already said why.
+    undo();
+    return report;
   } catch (const std::exception& e) {
     undo();
     const Error error = asError(e);
-    msgBox("Error (" + numberText(error.number()) + ") saving " + path + "\r" + error.description(),
-           Buttons::Ok, Icon::Critical, "Couldn't save file");
-    return false;
+    report.problems.push_back(problem(
+        "Error (" + numberText(error.number()) + ") saving " + path + "\r" + error.description(),
+        Buttons::Ok, Icon::Critical, "Couldn't save file", error.number()));
+    return report;
   }
 
-  writeSetting("Startup", "LastGood", path);
-  setCommonDialogFolder(FolderOf(path));
-  changed_ = false;
-  bool ok = true;
+  report.written = true;
+  set.setChanged(false);
   if (!backup.empty() && std::remove(backup.c_str()) != 0 && errno != ENOENT) {
     const Error error = errorFromErrno(errno, backup);
-    msgBox("Unable to delete temporary file " + backup + " (" + numberText(error.number()) + ")\r" +
-           error.description());
-    ok = false;
+    report.problems.push_back(problem("Unable to delete temporary file " + backup + " (" +
+                                          numberText(error.number()) + ")\r" + error.description(),
+                                      Buttons::Ok, Icon::None, {}, error.number()));
   }
-  return ok;
-}
-
-// --- the save dialogs
-
-bool QFile::saveUnderChosenName(FileDialogRequest request, const std::string& takenText,
-                                bool keepPublished) {
-  request.initialFolder = commonDialogFolder();
-  const auto chosen = commonDialog().saveFile(request);
-  if (!chosen || chosen->empty())
-    return false;
-  const std::string& path = *chosen;
-  if (isFile(path)) {
-    msgBox("Cannot save to " + path + takenText, Buttons::Ok, Icon::Exclamation);
-    return false;
-  }
-  if (!CheckFileExtension(path) || !Save(path, keepPublished))
-    return false;
-  fileName_ = path;
-  return true;
-}
-
-bool QFile::SaveAs() {
-  try {
-    FileDialogRequest request;
-    request.fileName = fileName_;
-    request.filter = "Question Sets (*.ego)|*.ego";
-    return saveUnderChosenName(request, ".\rThat file already exists.", true);
-  } catch (const std::exception& e) {
-    const Error error = asError(e);
-    msgBox("Unexpected error during Save As (" + numberText(error.number()) + ")\r" +
-           error.description());
-    return false;
-  }
-}
-
-bool QFile::SavePublish() {
-  try {
-    FileDialogRequest request;
-    request.fileName = fileName_;
-    const auto ego = upperCase(fileName_).find(".EGO");
-    if (ego != std::string::npos)
-      request.fileName = fileName_.substr(0, ego) + ".qis";
-    request.filter = "Published Tests (*.qis)|*.qis";
-    return saveUnderChosenName(request, ". That file already exists.", false);
-  } catch (const std::exception& e) {
-    const Error error = asError(e);
-    msgBox("Unexpected error during Publish (" + numberText(error.number()) + ")\r" +
-               error.description(),
-           Buttons::Ok, Icon::Critical);
-    return false;
-  }
+  return report;
 }
 
 } // namespace qz

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/Problem.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+class BinaryFile;
+class ProgressSink;
+class QFile;
+
+// The question-file format (.ego question sets and .qis published tests): the
+// header, the screen and resource records, and the offset table that finds
+// each record. Reading and writing show nothing, ask nothing and keep no
+// settings: they report, and the caller decides what the user sees.
+
+enum class ReadDepth {
+  Whole,     // the whole set: header, screens and resources
+  HeaderOnly // the quick probe: the header alone; FileName stays empty
+};
+
+// What a read gave. `ok`: the set is filled. `problems` in the order they
+// arose: notices and questions of a read that went through, or the failure
+// that stopped it (the last one). A question ("Continue opening?") asks
+// whether to keep the set; the caller drops the set when the answer is No.
+struct ReadReport {
+  bool ok = false;
+  std::vector<Problem> problems;
+};
+
+// What a save gave. `written`: the new file is complete and in place (the
+// set's flag then says saved). A problem after that (the previous version
+// could not be removed) still makes the save fail.
+struct SaveReport {
+  bool written = false;
+  std::vector<Problem> problems;
+  bool ok() const { return written && problems.empty(); }
+};
+
+// Fills an empty set from a file (quotes around the path are removed). A set
+// that was already read (FileName set) is refused.
+ReadReport readQuestionFile(QFile& set, const std::string& path,
+                            ReadDepth depth = ReadDepth::Whole);
+// The same on an open file (closed afterwards); `path` names it in problems
+// and decides the checks that go by the file's name.
+ReadReport readQuestionFile(QFile& set, BinaryFile& file, const std::string& path,
+                            ReadDepth depth = ReadDepth::Whole);
+
+// Writes the set to `target`, or to its own file, with backup and replace.
+// Without keepPublished a new publication identity is stamped first. A failed
+// save leaves the previous file and identity in place. Publish build only.
+SaveReport writeQuestionFile(QFile& set, const std::optional<std::string>& target = std::nullopt,
+                             bool keepPublished = false);
+
+// What a program does after a person opened or saved a question file: keeps
+// the path as the setting LastGood (topic Startup) and its folder as the file
+// dialogs' starting folder. The readers and writers above never do it, so a
+// batch or a server can read files without touching either.
+void rememberGoodQuestionFile(const std::string& path);
+
+// The bytes of the set in the file format, written to an open file; throws
+// qz::Error on failure. Progress counts the header and each record.
+void encodeQuestionFile(const QFile& set, BinaryFile& file, ProgressSink& progress);
+
+} // namespace qz

@@ -1,0 +1,163 @@
+#include "model/ui/QuestionSetActions.h"
+
+#include "model/core/FileNames.h"
+#include "model/core/QuestionFileCodec.h"
+#include "platform/core/CommonDialog.h"
+#include "platform/core/Error.h"
+#include "platform/core/Problem.h"
+#include "shell/core/TextUtils.h"
+
+#include <filesystem>
+
+namespace qz {
+
+namespace {
+
+bool opened(const ReadReport& report, const std::string& path, const QFile& set) {
+  if (!tellInOrder(report.problems) || !report.ok)
+    return false;
+  rememberGoodQuestionFile(set.FileName().empty() ? path : set.FileName());
+  return true;
+}
+
+bool isFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string numberText(int n) { return std::to_string(n); }
+
+Error asError(const std::exception& e) {
+  if (const auto* error = dynamic_cast<const Error*>(&e))
+    return *error;
+  return Error(err::InvalidCall, e.what());
+}
+
+// Asks for a new file name and saves there; a name already taken is refused
+// with "Cannot save to " + the path + takenText.
+bool saveUnderChosenName(QFile& set, FileDialogRequest request, const std::string& takenText,
+                         bool keepPublished) {
+  request.initialFolder = commonDialogFolder();
+  const auto chosen = commonDialog().saveFile(request);
+  if (!chosen || chosen->empty())
+    return false;
+  const std::string& path = *chosen;
+  if (isFile(path)) {
+    tell(problem("Cannot save to " + path + takenText, Buttons::Ok, Icon::Exclamation));
+    return false;
+  }
+  if (const Outcome name = checkFileExtension(path); !name.ok()) {
+    tell(*name.problem);
+    return false;
+  }
+  if (!saveQuestionSet(set, path, keepPublished))
+    return false;
+  set.setFileName(path);
+  return true;
+}
+
+bool confirmed(bool noConfirm) {
+  return noConfirm || tell(problem("Are you sure? You cannot undo this operation.", Buttons::YesNo,
+                                   Icon::Exclamation)) == Answer::Yes;
+}
+
+bool done(const Outcome& outcome) {
+  if (outcome.ok())
+    return true;
+  tell(*outcome.problem);
+  return false;
+}
+
+} // namespace
+
+bool openQuestionSet(QFile& set, const std::string& path) {
+  return opened(readQuestionFile(set, path), path, set);
+}
+
+bool openQuestionSet(QFile& set, BinaryFile& file, const std::string& path) {
+  return opened(readQuestionFile(set, file, path), path, set);
+}
+
+bool saveQuestionSet(QFile& set, const std::optional<std::string>& target, bool keepPublished) {
+  const std::string path = target ? *target : set.FileName();
+  const SaveReport report = writeQuestionFile(set, target, keepPublished);
+  if (report.written)
+    rememberGoodQuestionFile(path);
+  tellInOrder(report.problems);
+  return report.ok();
+}
+
+bool saveQuestionSetAs(QFile& set) {
+  try {
+    FileDialogRequest request;
+    request.fileName = set.FileName();
+    request.filter = "Question Sets (*.ego)|*.ego";
+    return saveUnderChosenName(set, request, ".\rThat file already exists.", true);
+  } catch (const std::exception& e) {
+    const Error error = asError(e);
+    tell(problem("Unexpected error during Save As (" + numberText(error.number()) + ")\r" +
+                 error.description()));
+    return false;
+  }
+}
+
+bool publishQuestionSet(QFile& set) {
+  try {
+    FileDialogRequest request;
+    const std::string& fileName = set.FileName();
+    request.fileName = fileName;
+    const auto ego = upperCase(fileName).find(".EGO");
+    if (ego != std::string::npos)
+      request.fileName = fileName.substr(0, ego) + ".qis";
+    request.filter = "Published Tests (*.qis)|*.qis";
+    return saveUnderChosenName(set, request, ". That file already exists.", false);
+  } catch (const std::exception& e) {
+    const Error error = asError(e);
+    tell(problem("Unexpected error during Publish (" + numberText(error.number()) + ")\r" +
+                     error.description(),
+                 Buttons::Ok, Icon::Critical));
+    return false;
+  }
+}
+
+bool readyToClose(QFile& set) {
+  if (!set.Changed())
+    return true;
+  switch (tell(problem("Save changes to file: " + set.HName() + "?", Buttons::YesNoCancel,
+                       Icon::Question))) {
+  case Answer::Yes:
+    return set.FileName().empty() ? saveQuestionSetAs(set)
+                                  : saveQuestionSet(set, std::nullopt, true);
+  case Answer::No:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void addScreen(QFile& set, NodeRef node, std::optional<int> before, std::optional<int> after) {
+  done(set.AddNode(std::move(node), before, after));
+}
+
+bool removeScreen(QFile& set, int index, bool noConfirm) {
+  return !confirmed(noConfirm) || done(set.RemoveNode(index));
+}
+
+bool removeResource(QFile& set, int index, bool noConfirm) {
+  return !confirmed(noConfirm) || done(set.RemoveResource(index));
+}
+
+bool removeResource(QFile& set, const std::string& key, bool noConfirm) {
+  return !confirmed(noConfirm) || done(set.RemoveResource(key));
+}
+
+QFileRef cloneQuestionSet(const QFile& set) {
+  auto copy = set.Clone();
+  if (!copy.ok()) {
+    tell(*copy.problem);
+    return nullptr;
+  }
+  return copy.value;
+}
+
+} // namespace qz

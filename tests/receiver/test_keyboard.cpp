@@ -1,0 +1,534 @@
+// A learner without a mouse: every control a learner clicks is reached with
+// Tab and pressed with Space or Return, with the same effect as the click;
+// the test list chooses by the arrows and Return; a whole test is taken by
+// keys alone; the chosen answer reads as checked to assistive technology.
+
+#include "ReceiverRun.h"
+#include "model/ui/ClickableLabel.h"
+#include "receiver/ui/FinalFrm.h"
+#include "receiver/ui/TakeTest.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Settings.h"
+#include "shell/core/Startup.h"
+#include "stage/ui/FeedbackFrm.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/ScriptedRandom.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+#include <sstream>
+
+namespace qz {
+namespace {
+
+using test::ReceiverRun;
+
+// Makes the window the active one, as a learner's desktop has it.
+void activate(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+QWidget* keyTarget() {
+  QWidget* active = QApplication::activeWindow();
+  QWidget* focus = QApplication::focusWidget();
+  return focus && focus->window() == active ? focus : active;
+}
+
+// Presses Tab until `target` has the focus; false when a round of the
+// window's controls passes without reaching it.
+bool tabTo(QWidget& target) {
+  for (int i = 0; i < 100 && !target.hasFocus(); ++i) {
+    QTest::keyClick(keyTarget(), Qt::Key_Tab);
+  }
+  return target.hasFocus();
+}
+
+// A key goes where the keyboard sends it: to the control with the focus in
+// the active window, or to that window when none of its controls has it.
+void press(Qt::Key key) {
+  QWidget* to = keyTarget();
+  ASSERT_TRUE(to);
+  QTest::keyClick(to, key);
+}
+
+void mouseClick(QWidget& target, QPoint at = QPoint(5, 5)) {
+  QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+ClickableLabel* choiceButton(const ReceiverRun& run, const std::string& text) {
+  NMULTIFrm* form = run.screen();
+  if (!form)
+    return nullptr;
+  for (int i = 1; i <= form->AnOption().upperBound(); ++i)
+    if (form->AnOption()(i)->isVisible() && form->AnOption()(i)->text() == toQt(text))
+      return form->AButton()(i);
+  return nullptr;
+}
+
+ClickableLabel* choiceText(const ReceiverRun& run, const std::string& text) {
+  NMULTIFrm* form = run.screen();
+  if (!form)
+    return nullptr;
+  for (int i = 1; i <= form->AnOption().upperBound(); ++i)
+    if (form->AnOption()(i)->isVisible() && form->AnOption()(i)->text() == toQt(text))
+      return form->AnOption()(i);
+  return nullptr;
+}
+
+QAccessible::State accessibleState(QWidget& widget) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&widget);
+  return face ? face->state() : QAccessible::State();
+}
+
+class Keyboard : public ::testing::Test {
+protected:
+  Keyboard() {
+    for (const char* key : {"SourcePath", "SourceIP", "Name"})
+      removeSetting("Startup", key);
+  }
+  ~Keyboard() override {
+    removeSetting("Startup", "CalculatorProgram");
+    removeSetting("Startup", "NotepadProgram");
+    setCommandLine("");
+    resetStartup();
+  }
+  std::string publish(const test::TestSpec& spec) {
+    const std::string path = folder.file("maths.qis");
+    EXPECT_TRUE(test::writePublishedTest(path, spec));
+    return path;
+  }
+  // The first screen of the test on show, the stage the active window.
+  void logOn(ReceiverRun& run) {
+    ASSERT_TRUE(run.started);
+    run.logon()->finishLoad();
+    run.logon()->testListClicked(0);
+    modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+      static_cast<TakeTest&>(d).Command(0)->click();
+      return 1;
+    });
+    run.logon()->LogonCommand(0)->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(run.panel());
+    ASSERT_EQ(1, run.panel()->flow().CurrentNode());
+    activate(*run.stage());
+  }
+
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::ScriptedModal modal;
+  test::RoleScope role{Role::Receiver};
+  test::TestFolder folder;
+};
+
+// What a click can change: where the learner is, the answers given and
+// stored, the panel's buttons and what the learner was told.
+std::string runState(const ReceiverRun& run, const std::string& answers) {
+  std::ostringstream out;
+  QControlFrm& panel = *run.panel();
+  out << "screen " << panel.flow().CurrentNode();
+  if (run.stage()->NParent)
+    out << " answer '" << run.stage()->NParent->Answer() << "'";
+  if (run.screen())
+    if (auto* shown = run.screen()->shownScreen())
+      out << " tries " << shown->Tries;
+  for (int i = 0; i < 6; ++i) {
+    const QImage picture = panel.Image1(i)->pixmap().toImage();
+    out << " b" << i << (panel.Image1(i)->isEnabled() ? "+" : "-")
+        << qHashBits(picture.constBits(), std::size_t(picture.sizeInBytes())) << " "
+        << fromQt(panel.Image1(i)->accessibleName());
+  }
+  out << " file " << test::readFileBytes(answers).size();
+  return out.str();
+}
+
+struct ControlCase {
+  const char* name;
+  std::function<QWidget*(ReceiverRun&)> control;
+  std::vector<Qt::Key> keys;                                // once Tab has reached the control
+  std::function<void(test::ScriptedMessages&)> expectBoxes; // what the press says, both ways
+  std::function<void(ReceiverRun&)> before;                 // the learner's state before it
+  std::function<void(QWidget&)> click = [](QWidget& control) { mouseClick(control); };
+  // Where Tab stops for it, when that is another control.
+  std::function<QWidget*(ReceiverRun&)> stop = {};
+};
+
+// A click on the map's line for the second screen.
+void clickSecondLine(QWidget& control) {
+  auto& map = static_cast<QTableWidget&>(control);
+  QTest::mouseClick(map.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    map.visualItemRect(map.item(1, 3)).center());
+}
+
+const ControlCase kControls[] = {
+    {"choice button",
+     [](ReceiverRun& run) { return choiceButton(run, "Paris"); },
+     {Qt::Key_Space},
+     {},
+     {}},
+    {"choice text",
+     [](ReceiverRun& run) { return choiceText(run, "Marseille"); },
+     {Qt::Key_Return},
+     {},
+     {},
+     [](QWidget& control) { mouseClick(control); },
+     [](ReceiverRun& run) { return choiceButton(run, "Marseille"); }},
+    {"second try",
+     [](ReceiverRun& run) { return choiceButton(run, "Paris"); },
+     {Qt::Key_Return},
+     {},
+     [](ReceiverRun& run) { run.choose("Lyon"); }},
+    {"map",
+     [](ReceiverRun& run) { return run.panel()->QGrid(); },
+     {Qt::Key_Down, Qt::Key_Return},
+     {},
+     {},
+     clickSecondLine},
+    {"Forward",
+     [](ReceiverRun& run) { return run.panel()->Image1(2); },
+     {Qt::Key_Return},
+     {},
+     [](ReceiverRun& run) { run.choose("Paris"); }},
+    {"Back",
+     [](ReceiverRun& run) { return run.panel()->Image1(0); },
+     {Qt::Key_Space},
+     {},
+     [](ReceiverRun& run) {
+       run.choose("Paris");
+       run.panel()->clickButton(2);
+     }},
+    {"Bookmark", [](ReceiverRun& run) { return run.panel()->Image1(1); }, {Qt::Key_Space}, {}, {}},
+    {"End test",
+     [](ReceiverRun& run) { return run.panel()->Image1(3); },
+     {Qt::Key_Return},
+     [](test::ScriptedMessages& boxes) {
+       boxes.expect("Really end now? You still have time to retry some questions.", Answer::No);
+     },
+     {}},
+    {"Calculator",
+     [](ReceiverRun& run) { return run.panel()->Image1(4); },
+     {Qt::Key_Space},
+     [](test::ScriptedMessages& boxes) {
+       boxes.expect("Error launching application (53)\rFile not found");
+     },
+     [](ReceiverRun&) { writeSetting("Startup", "CalculatorProgram", "/nonexistent/calculator"); }},
+    {"Notepad",
+     [](ReceiverRun& run) { return run.panel()->Image1(5); },
+     {Qt::Key_Return},
+     [](test::ScriptedMessages& boxes) {
+       boxes.expect("Error launching application (53)\rFile not found");
+     },
+     [](ReceiverRun&) { writeSetting("Startup", "NotepadProgram", "/nonexistent/notepad"); }},
+};
+
+TEST_F(Keyboard, TabReachesEachControlAndItsKeyActsAsTheClick) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.allowJump = true;
+  spec.allowSkip = true;
+  spec.timeLimit = 0;
+  publish(spec);
+  for (const ControlCase& c : kControls) {
+    SCOPED_TRACE(c.name);
+    std::string byMouse, byKey, untouched;
+    for (const bool keyboard : {false, true}) {
+      test::TestFolder answersFolder;
+      ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li /a " + answersFolder.path());
+      logOn(run);
+      if (c.before)
+        c.before(run);
+      QWidget* control = c.control(run);
+      ASSERT_TRUE(control);
+      ASSERT_TRUE(control->isVisible());
+      const std::string answers = answersFolder.file("maths.ans");
+      boxes.clear();
+      untouched = runState(run, answers);
+      if (c.expectBoxes)
+        c.expectBoxes(boxes);
+      if (keyboard) {
+        QWidget* stop = c.stop ? c.stop(run) : control;
+        ASSERT_TRUE(stop);
+        ASSERT_TRUE(tabTo(*stop));
+        for (const Qt::Key key : c.keys)
+          press(key);
+      } else {
+        c.click(*control);
+      }
+      std::string& after = keyboard ? byKey : byMouse;
+      after = runState(run, answers);
+      for (const std::string& text : boxes.texts())
+        after += " said '" + text + "'";
+    }
+    EXPECT_EQ(byMouse, byKey);
+    EXPECT_NE(untouched, byKey);
+  }
+}
+
+TEST_F(Keyboard, ALineChosenInTheTestListByKeysIsChosenAsByAClick) {
+  publish(test::arithmeticCheck());
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    SCOPED_TRACE(key);
+    removeSetting("Startup", "Name"); // the name the first round kept
+    ReceiverRun run(modal, "/c p:" + folder.path());
+    ASSERT_TRUE(run.started);
+    LogonFrm& logon = *run.logon();
+    activate(*run.stage());
+    logon.finishLoad();
+    ASSERT_EQ(1, logon.LogonTab()->currentIndex());
+    ASSERT_TRUE(tabTo(*logon.QFileList()));
+    press(Qt::Key_Down); // the arrows alone choose nothing
+    press(Qt::Key_Up);
+    EXPECT_FALSE(CurrentQFile());
+    EXPECT_EQ(1, logon.LogonTab()->currentIndex());
+    press(key);
+    ASSERT_TRUE(CurrentQFile());
+    EXPECT_EQ("Arithmetic check", CurrentQFile()->HName());
+    ASSERT_EQ(2, logon.LogonTab()->currentIndex());
+    EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+    QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
+    EXPECT_EQ("Bo Li", fromQt(logon.NameText()->text()));
+    ASSERT_TRUE(logon.LogonCommand(0)->isEnabled());
+    modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+      activate(d);
+      EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).Command(0)));
+      press(Qt::Key_Space);
+      return d.result();
+    });
+    ASSERT_TRUE(tabTo(*logon.LogonCommand(0)));
+    press(key);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(run.panel());
+    EXPECT_TRUE(run.panel()->flow().started());
+    EXPECT_EQ(1, run.panel()->flow().CurrentNode());
+  }
+}
+
+TEST_F(Keyboard, ANameFromTheNamesListIsPickedByKeysAsByAClick) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.names = {"Ann Lee", "Bo Li"};
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path());
+  ASSERT_TRUE(run.started);
+  LogonFrm& logon = *run.logon();
+  activate(*run.stage());
+  logon.finishLoad();
+  ASSERT_TRUE(tabTo(*logon.QFileList()));
+  press(Qt::Key_Down);
+  press(Qt::Key_Return);
+  ASSERT_EQ(2, logon.LogonTab()->currentIndex());
+  QListWidget* names = logon.NameList();
+  ASSERT_TRUE(names->isVisible());
+  ASSERT_TRUE(tabTo(*names));
+  names->setCurrentRow(0);
+  press(Qt::Key_Down); // the arrows alone pick nothing
+  EXPECT_FALSE(logon.LogonCommand(0)->isEnabled());
+  press(Qt::Key_Return);
+  EXPECT_EQ("Bo Li", fromQt(logon.NameText()->text()));
+  EXPECT_TRUE(logon.LogonCommand(0)->isEnabled());
+}
+
+TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
+  publish(test::arithmeticCheck());
+  ReceiverRun run(modal, "/c p:" + folder.path());
+  ASSERT_TRUE(run.started);
+  activate(*run.stage());
+  LogonFrm& logon = *run.logon();
+  logon.finishLoad();
+  ASSERT_TRUE(tabTo(*logon.QFileList()));
+  press(Qt::Key_Down);
+  press(Qt::Key_Return);
+  QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
+  modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+    activate(d);
+    EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).Command(0)));
+    press(Qt::Key_Return);
+    return d.result();
+  });
+  press(Qt::Key_Return); // in the name box, Return is Begin
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QControlFrm* panel = run.panel();
+  ASSERT_TRUE(panel);
+  ASSERT_EQ(1, panel->flow().CurrentNode());
+  activate(*run.stage());
+
+  const char* const answers[3] = {"Paris", "100 degrees Celsius", "29"};
+  for (int screen = 1; screen <= 3; ++screen) {
+    SCOPED_TRACE(screen);
+    ClickableLabel* choice = choiceButton(run, answers[screen - 1]);
+    ASSERT_TRUE(choice);
+    ASSERT_TRUE(tabTo(*choice));
+    press(Qt::Key_Space);
+    if (screen < 3) {
+      ASSERT_TRUE(tabTo(*panel->Image1(2)));
+      press(Qt::Key_Return);
+      ASSERT_EQ(screen + 1, panel->flow().CurrentNode());
+    }
+  }
+
+  int finalWindows = 0;
+  modal.on(QStringLiteral("FinalFrm"), [&](QDialog& d) {
+    ++finalWindows;
+    auto& window = static_cast<FinalFrm&>(d);
+    EXPECT_EQ("You achieved a score of 8 out of 8", fromQt(window.Label(0)->text()));
+    activate(window);
+    EXPECT_TRUE(tabTo(*window.Command(5)));
+    press(Qt::Key_Space);
+    EXPECT_TRUE(window.closedByOk());
+    return d.result();
+  });
+  boxes.answerAllWith(Answer::Yes); // "Really end now?" and its like
+  ASSERT_TRUE(tabTo(*panel->Image1(3)));
+  press(Qt::Key_Return);
+  EXPECT_EQ(1, finalWindows);
+  ASSERT_TRUE(CurrentQFile()->Secured());
+
+  // Review: the results button opens the final window again.
+  activate(*run.stage());
+  ASSERT_TRUE(panel->Image3()->isVisible());
+  modal.on(QStringLiteral("FinalFrm"), [&](QDialog&) {
+    ++finalWindows;
+    return 0;
+  });
+  ASSERT_TRUE(tabTo(*panel->Image3()));
+  press(Qt::Key_Space);
+  EXPECT_EQ(2, finalWindows);
+
+  const auto content = test::readAnswers(folder.file("maths.ans"));
+  ASSERT_EQ(4u, content.records.size());
+  EXPECT_EQ("Bo Li", content.records[0].text.substr(32));
+  const int marks[3] = {4, 2, 2};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(i + 1, content.records[std::size_t(i + 1)].question);
+    EXPECT_EQ(marks[i], content.records[std::size_t(i + 1)].mark);
+  }
+
+  // Close leaves the program.
+  activate(*run.stage());
+  EXPECT_EQ("Close", fromQt(panel->Image1(3)->accessibleName()));
+  ASSERT_TRUE(tabTo(*panel->Image1(3)));
+  press(Qt::Key_Space);
+  QApplication::sendPostedEvents(run.stage(), QEvent::MetaCall);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(QControlFrm::loaded());
+}
+
+TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
+  publish(test::arithmeticCheck());
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  logOn(run);
+  ClickableLabel* paris = choiceButton(run, "Paris");
+  ClickableLabel* lyon = choiceButton(run, "Lyon");
+  ASSERT_TRUE(paris && lyon);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(paris);
+  ASSERT_TRUE(face);
+  EXPECT_EQ(QAccessible::RadioButton, face->role());
+  EXPECT_EQ("Choose this answer", fromQt(face->text(QAccessible::Name)));
+  EXPECT_EQ("Paris", fromQt(face->text(QAccessible::Description)));
+  EXPECT_TRUE(accessibleState(*paris).checkable);
+  EXPECT_FALSE(accessibleState(*paris).checked);
+
+  const QImage unfocused = paris->grab().toImage();
+  ASSERT_TRUE(tabTo(*paris));
+  EXPECT_NE(unfocused, paris->grab().toImage());                   // a ring shows where the keys go
+  EXPECT_EQ(Qt::NoFocus, choiceText(run, "Paris")->focusPolicy()); // one stop per choice
+  press(Qt::Key_Space);
+  EXPECT_TRUE(accessibleState(*paris).checked);
+  EXPECT_TRUE(accessibleState(*choiceText(run, "Paris")).checked);
+  EXPECT_FALSE(accessibleState(*lyon).checked);
+  EXPECT_FALSE(accessibleState(*choiceText(run, "Lyon")).checked);
+
+  // A second try moves the check.
+  ASSERT_TRUE(tabTo(*lyon));
+  press(Qt::Key_Return);
+  EXPECT_TRUE(accessibleState(*lyon).checked);
+  EXPECT_FALSE(accessibleState(*paris).checked);
+  EXPECT_EQ(unfocused, paris->grab().toImage()); // and the ring goes with the focus
+
+  // The panel's picture buttons are buttons with their names; the press
+  // action clicks.
+  QAccessibleInterface* forward = QAccessible::queryAccessibleInterface(run.panel()->Image1(2));
+  ASSERT_TRUE(forward);
+  EXPECT_EQ(QAccessible::Button, forward->role());
+  EXPECT_EQ("Forward", fromQt(forward->text(QAccessible::Name)));
+  EXPECT_FALSE(accessibleState(*run.panel()->Image1(2)).checkable);
+  ASSERT_NE(nullptr, forward->actionInterface());
+  forward->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(2, run.panel()->flow().CurrentNode());
+}
+
+TEST_F(Keyboard, TabGoesDownTheChoicesAsTheyAreShown) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.screens[0].shuffle = true;
+  publish(spec);
+  test::ScriptedRandom random({0.25}, 0.75);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  logOn(run);
+  NMULTIFrm* form = run.screen();
+  ASSERT_TRUE(form);
+  std::vector<std::pair<int, ClickableLabel*>> shown; // top to bottom
+  for (int i = 1; i <= 4; ++i)
+    shown.emplace_back(form->AButton()(i)->y(), form->AButton()(i));
+  std::sort(shown.begin(), shown.end());
+  ASSERT_TRUE(tabTo(*shown[0].second));
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(shown[i].second->hasFocus()) << i;
+  }
+}
+
+TEST_F(Keyboard, FeedbackGoesAtAKeyAndTheKeysComeBack) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.feedbackEach = true;
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  logOn(run);
+  ClickableLabel* paris = choiceButton(run, "Paris");
+  ASSERT_TRUE(paris);
+  ASSERT_TRUE(tabTo(*paris));
+  press(Qt::Key_Space);
+  FeedbackFrm* popup = FeedbackFrm::loaded();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ("Right: Paris has been the capital for centuries.", fromQt(popup->Feedback()->text()));
+  // The pop-up takes the keys as it takes the focus.
+  for (int wait = 0; wait < 100 && QApplication::activeWindow() != popup; ++wait)
+    QTest::qWait(10);
+  ASSERT_EQ(popup, QApplication::activeWindow());
+  press(Qt::Key_Escape);
+  EXPECT_FALSE(FeedbackFrm::loaded());
+  for (int wait = 0; wait < 100 && QApplication::activeWindow() != run.stage(); ++wait)
+    QTest::qWait(10);
+  ASSERT_EQ(run.stage(), QApplication::activeWindow());
+  EXPECT_TRUE(paris->hasFocus());
+  ASSERT_TRUE(tabTo(*run.panel()->Image1(2)));
+  press(Qt::Key_Return);
+  EXPECT_EQ(2, run.panel()->flow().CurrentNode());
+}
+
+TEST_F(Keyboard, TheMapKeepsTheShownScreenSelectedOnceTheKeysLeaveIt) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.allowJump = true;
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  logOn(run);
+  QTableWidget* map = run.panel()->QGrid();
+  ASSERT_TRUE(tabTo(*map));
+  press(Qt::Key_Down);
+  press(Qt::Key_Down);
+  press(Qt::Key_Tab);
+  EXPECT_FALSE(map->hasFocus());
+  EXPECT_EQ(1, run.panel()->flow().CurrentNode());
+  ASSERT_EQ(1, map->selectionModel()->selectedRows().size());
+  EXPECT_EQ(0, map->selectionModel()->selectedRows()[0].row());
+}
+
+} // namespace
+} // namespace qz
