@@ -1,17 +1,22 @@
-// Appending 100,000 answer records through SaveAnswer into a local answer
+// Appending 100,000 answer records through an answer store into a local answer
 // file, beside the same number of raw cycles on a plain file: open, lock the
 // whole file, append the record's bytes, close (which unlocks), as every save
 // into a shared answer file must. Two more lines for comparison: the raw
 // cycle with what a save cannot leave out (length, header read, local time),
 // and a file held open that is only locked, appended to and unlocked.
+//
+// bench_answers [--folder=DIR] [benchmark flags]: the files go into DIR, which
+// must lie outside every temporary folder (a save there asks for another
+// place); by default beside the program, else the home folder, else /var/tmp.
 
 #include "model/core/AnswerFile.h"
+#include "model/core/AnswerFileSave.h"
+#include "model/core/AnswerPath.h"
+#include "model/core/AnswerStore.h"
 #include "model/core/QFile.h"
 #include "platform/core/Clock.h"
-#include "platform/core/Messages.h"
 #include "platform/core/Role.h"
 #include "testsupport/common/RoleScope.h"
-#include "testsupport/common/SilentMessages.h"
 
 #include "bench/RatioReporter.h"
 
@@ -22,48 +27,77 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr int kRecords = 100000;
 const std::string kAnswer = "2";
 
-// A folder beside the program: answer files in a temporary folder would make
-// the save ask for another place.
+std::string gBase;
+
+bool writableOutsideTemporaryFolders(const std::string& folder) {
+  return !folder.empty() && !qz::isInTemporaryFolder(folder + "/x") &&
+         ::access(folder.c_str(), W_OK) == 0;
+}
+
+std::string defaultBase() {
+  std::vector<std::string> candidates{
+      std::filesystem::read_symlink("/proc/self/exe").parent_path().string()};
+  if (const char* home = std::getenv("HOME"))
+    candidates.emplace_back(home);
+  candidates.emplace_back("/var/tmp");
+  for (const auto& candidate : candidates) {
+    if (writableOutsideTemporaryFolders(candidate))
+      return candidate;
+  }
+  return candidates.front();
+}
+
 std::string freshFolder(const std::string& name) {
-  const auto folder =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path() / ("bench-answers-" + name);
+  const auto folder = std::filesystem::path(gBase) / ("bench-answers-" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder.string();
 }
 
+// The message of a failed save: why the answer was not stored.
+std::string why(const qz::StepOutcome& outcome) {
+  return outcome.problems.empty() ? std::string("no reason given")
+                                  : outcome.problems.front().box.text;
+}
+
 void SaveAnswerLocal(benchmark::State& state) {
   qz::test::RoleScope receiver{qz::Role::Receiver};
-  qz::test::SilentMessages quiet;
-  qz::setMessageService(&quiet);
   const std::string folder = freshFolder("save");
   qz::QFile test;
   test.setHName("Benchmark test");
   test.setFileName(folder + "/bench.qis");
-  if (!test.SaveAnswer(0, 0, std::string(32, 'L') + "Learner"))
-    state.SkipWithError("the logon was not saved");
+  // Nobody is asked: a save that cannot store says why instead.
+  qz::AnswerFileTransport file(test, qz::unattendedAnswerQuestions());
+  qz::AnswerStore attempt(test, file);
+  if (const qz::StepOutcome logon = attempt.save(0, 0, std::string(32, 'L') + "Learner"); !logon) {
+    // The loop below does not run once the benchmark is skipped.
+    state.SkipWithError(("the logon was not saved: " + why(logon)).c_str());
+  }
   std::int16_t question = 0;
   for (auto _ : state) {
     question = std::int16_t(question % 50 + 1);
-    if (!test.SaveAnswer(question, 5, kAnswer)) {
-      state.SkipWithError("an answer was not saved");
+    if (const qz::StepOutcome saved = attempt.save(question, 5, kAnswer); !saved) {
+      state.SkipWithError(("an answer was not saved: " + why(saved)).c_str());
       break;
     }
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["boxes"] = quiet.shown;
-  state.counters["file_MB"] =
-      double(std::filesystem::file_size(folder + "/bench.ans")) / (1024.0 * 1024.0);
-  qz::setMessageService(nullptr);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(folder + "/bench.ans", ec);
+  state.counters["file_MB"] = ec ? 0.0 : double(size) / (1024.0 * 1024.0);
   std::filesystem::remove_all(folder);
 }
 
@@ -148,6 +182,27 @@ BENCHMARK(RawLockAppendUnlock)->Iterations(kRecords)->Unit(benchmark::kMicroseco
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  constexpr std::string_view kFolderFlag = "--folder=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.substr(0, kFolderFlag.size()) == kFolderFlag) {
+      gBase = std::string(arg.substr(kFolderFlag.size()));
+    } else {
+      std::fprintf(stderr, "bench_answers: unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (gBase.empty())
+    gBase = defaultBase();
+  std::error_code ec;
+  std::filesystem::create_directories(gBase, ec);
+  if (!writableOutsideTemporaryFolders(gBase)) {
+    std::fprintf(stderr,
+                 "bench_answers: %s is a temporary folder or not writable; answers saved there "
+                 "would be refused. Name another with --folder=DIR.\n",
+                 gBase.c_str());
+    return 2;
+  }
   qz::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const std::string save = "SaveAnswerLocal/iterations:100000";

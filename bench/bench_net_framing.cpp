@@ -2,7 +2,7 @@
 // loopback connection, beside the same bytes sent unframed and read raw.
 #include "net/core/MdlIP.h"
 #include "platform/core/Role.h"
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 #include "testsupport/common/RoleScope.h"
 
 #include <QCoreApplication>
@@ -17,6 +17,18 @@
 #include <memory>
 
 namespace {
+
+// Waits as the learner's program does, letting the socket's events run, but
+// never asks: a benchmark has no one to answer.
+class ServicingWaits final : public qz::WaitPolicy {
+public:
+  bool asks() const override { return false; }
+  qz::Answer ask(const qz::Problem& question) override {
+    return qz::givingUp(question.box.buttons);
+  }
+  void pause(std::int64_t ms, qz::ServiceEvents wanted) override { qz::clock().pause(ms, wanted); }
+};
+ServicingWaits gWaits;
 
 using namespace qz;
 
@@ -35,7 +47,7 @@ bool openLink() {
   link.listener.onAccept = [&link](std::int64_t id) { link.served.Accept(id); };
   link.client.setHostAddress("127.0.0.1");
   link.client.setRemotePort(link.listener.LocalPort());
-  if (!IPConnect(link.client))
+  if (!IPConnect(link.client, gWaits))
     return false;
   QElapsedTimer elapsed;
   elapsed.start();
@@ -57,10 +69,10 @@ void Framed(benchmark::State& state) {
   test::RoleScope role{Role::Publish};
   for (auto _ : state) {
     role.switchTo(Role::Publish);
-    if (!IPWrite(gLink->served, text))
+    if (!IPWrite(gLink->served, text, gWaits))
       state.SkipWithError("framed write failed");
     role.switchTo(Role::Receiver);
-    if (!IPRead(gLink->client, received) || received.size() != text.size())
+    if (!IPRead(gLink->client, received, gWaits) || received.size() != text.size())
       state.SkipWithError("framed read failed");
   }
   state.SetItemsProcessed(state.iterations());
@@ -72,7 +84,7 @@ void Plain(benchmark::State& state) {
   std::string received;
   std::string chunk;
   for (auto _ : state) {
-    if (!IPSend(gLink->served, text, 0))
+    if (!IPSend(gLink->served, text, 0, gWaits))
       state.SkipWithError("plain write failed");
     received.clear();
     while (received.size() < text.size()) {

@@ -1,1 +1,1 @@
-qz_fuzz(answers DEPS qz_model_core)
+qz_fuzz(answers DEPS qz_server_core)

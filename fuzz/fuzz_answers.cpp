@@ -11,6 +11,7 @@
 #include "model/core/QFile.h"
 #include "platform/core/Error.h"
 #include "platform/core/Role.h"
+#include "server/core/ServerAnswers.h"
 #include "testsupport/common/FileBytes.h"
 
 #include <cstddef>
@@ -66,7 +67,7 @@ void serverSave(const std::string& bytes, bool whole, int attempt) {
   const std::string path = "fuzz_answers.ans";
   qz::test::writeFileBytes(path, bytes);
   const std::string logon = std::string(32, 'L') + "Fuzz";
-  const std::string reply = servedTest().SaveAnswer(0, 0, logon, attempt);
+  const std::string reply = saveAnswerRequest(servedTest(), 0, 0, logon, attempt);
   const std::string after = qz::test::readFileBytes(path);
   check(qz::BinaryFile::openCount() == 0, "a file was left open");
   if (reply.size() != 5 || reply.find_first_not_of("0123456789") != std::string::npos) {

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "platform/core/Clock.h"
-
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace qz {
 
-// Answer saving is QFile::SaveAnswer (QFile.h) in its three settings: into the
-// answer file directly, by a PUT ANSWER request to a question server, and on
-// the server for a request it received. This header holds what the windows
-// plug into it and the request and reply texts that travel between learner
-// and server.
-
-// --- what the windows do during a save; the widget layer installs these
+// What the windows plug into answer saving (model/core/AnswerStore.h and
+// AnswerFileSave.h). The widget layer installs these; the learner's answer
+// questions (receiver/core/LearnerAnswers.h) run them.
 
 // The learner picks another place for the answer file (the AnsFail dialog,
 // model/ui/AnsFail.h): path is proposed, reason is added to the dialog's
@@ -33,24 +26,7 @@ std::string getNewAns(const std::string& path, const std::string& reason = {});
 // control, so the learner cannot begin a second time meanwhile.
 using LogonWaitHook = std::function<void()>;
 LogonWaitHook setLogonWaitHook(LogonWaitHook hook);
-
-// --- between the learner's program and the question server
-
-// "PUT ANSWER ", the 96-character test identity, the attempt slot, the
-// question and the mark each right-aligned in five characters, the time of
-// sending "hhnnss", then the answer text. Nothing when a number does not fit
-// in its five characters.
-std::optional<std::string> putAnswerRequest(const std::string& testIdentity, int slot, int question,
-                                            int mark, const LocalTime& sent,
-                                            const std::string& text);
-
-// The server's acknowledgement: the slot as five digits ("00007").
-std::string slotReply(int slot);
-// Is the reply an acknowledgement: exactly five digits.
-bool isSlotReply(const std::string& reply);
-
-// The server's reply to a request whose slot, question, mark or text the test
-// cannot hold; nothing is written for it.
-inline constexpr const char* kInvalidAnswerRequest = "Invalid answer request.";
+// Runs the installed hook, if any.
+void runLogonWaitHook();
 
 } // namespace qz

@@ -10,9 +10,11 @@ namespace qz {
 // decides what sending and reading mean (framing, waiting, retries); the model
 // only sees whole messages and whether each one got through.
 //
-// Wiring to the socket transport:
-//   MessageChannel channel([&](const std::string& t) { return IPWrite(socket, t); },
-//                          [&](std::string& t) { return IPRead(socket, t); });
+// Wiring to the socket transport (net/core/MdlIP.h) in the learner's program,
+// which tells the learner each problem:
+//   MessageChannel channel(
+//       [&](const std::string& t) { return tell(IPWrite(socket, t, learnerWaits())); },
+//       [&](std::string& t) { return tell(IPRead(socket, t, learnerWaits())); });
 class MessageChannel {
 public:
   using Writer = std::function<bool(const std::string& text)>;

@@ -13,8 +13,6 @@
 
 namespace qz {
 
-class Socket;
-
 // The screens of a set in question order, numbered from 1.
 class NodeList {
 public:
@@ -187,30 +185,8 @@ public:
 
   // Reading and writing the file format: model/core/QuestionFileCodec.h.
 
-  // Answer saving (model/core/AnswerSaving.cpp). Each call appends one answer
-  // (question 1...) or the attempt's logon record (question 0) and takes the
-  // attempt's slot on its first save. With DontAnswer set it only says
-  // "SaveAnswer accessed in error" (the server: returns that text).
-  //
-  // Into the test's answer file (the learner's program): True when stored;
-  // every failure has been told to the learner.
-  bool SaveAnswer(std::int16_t question, std::int16_t mark, const std::string& text);
-  // As a PUT ANSWER request on the socket to the question server, which
-  // replies with the slot: True when it acknowledged the answer.
-  bool SaveAnswer(std::int16_t question, std::int16_t mark, const std::string& text,
-                  Socket& socket);
-  // On the question server, for a request naming this attempt slot (0: a new
-  // attempt): the slot as five digits ("00007") when stored, otherwise the
-  // text that says why not. Shows nothing and never waits for a person.
-  std::string SaveAnswer(std::int32_t question, std::int32_t mark, const std::string& text,
-                         std::int32_t attempt);
-
-  // State that belongs to answer saving alone.
-  struct AnswerState {
-    std::int16_t attemptSlot = 0;
-    std::string answerPathOverride;
-  };
-  AnswerState& answerState() { return answerState_; }
+  // Answers are saved by an answer store for one attempt
+  // (model/core/AnswerStore.h), which holds the attempt's slot.
 
 private:
   template <class T, class U> void let(T& field, const U& value) {
@@ -254,7 +230,6 @@ private:
   std::vector<std::string> names_;
   mutable bool changed_ = true;
   bool secured_ = false;
-  AnswerState answerState_;
 };
 
 using QFileRef = std::shared_ptr<QFile>;

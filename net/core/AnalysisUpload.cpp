@@ -4,7 +4,6 @@
 #include "net/core/NetWait.h"
 #include "net/core/ReplyHeader.h"
 #include "platform/core/Error.h"
-#include "platform/core/Messages.h"
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
 #include "shell/core/URLCoding.h"
@@ -15,7 +14,13 @@ namespace qz {
 
 namespace {
 
-void warn(const std::string& text) { msgBox(text, Buttons::Ok, Icon::Exclamation); }
+// Ends the exchange with the step's own problems, then the warning.
+StepOutcome warn(StepOutcome&& step, const std::string& text) {
+  StepOutcome outcome = StepOutcome::failed(problem(text, Buttons::Ok, Icon::Exclamation));
+  outcome.take(std::move(step));
+  return outcome;
+}
+StepOutcome warn(const std::string& text) { return warn(StepOutcome::failed(), text); }
 
 const char* const kNotSent = "\rYour data was not sent.";
 const char* const kNoReply = "You received no reply from the server.";
@@ -25,58 +30,49 @@ const char* const kUnrecognised = "Couldn't recognise response.\r";
 // header. A wait that brings nothing asks whether to keep waiting, and a
 // connection that has ended stops at once: a server that never finishes
 // cannot hold the learner.
-bool readBody(Socket& socket, std::string& reply, std::size_t bodyStart, std::int64_t length) {
+StepOutcome readBody(Socket& socket, std::string& reply, std::size_t bodyStart, std::int64_t length,
+                     WaitPolicy& waits) {
   while (std::int64_t(reply.size() - bodyStart) < length) {
     const std::size_t before = reply.size();
-    if (!WaitForReplyHeader(socket, reply, reply))
-      return false;
+    if (StepOutcome waited = WaitForReplyHeader(socket, reply, reply, waits); !waited)
+      return waited;
     if (reply.size() != before)
       continue;
     if (!socket.Connected() && socket.RecvNext() <= 0)
-      return false;
-    if (!askKeepTrying("Waiting for reply. Keep trying?"))
-      return false;
+      return StepOutcome::failed();
+    if (!keepTrying(waits, "Waiting for reply. Keep trying?"))
+      return StepOutcome::failed();
   }
-  return true;
+  return StepOutcome::done();
 }
 
-std::string exchange(const std::string& record, Socket& socket) {
+StepOutcome exchange(const std::string& record, Socket& socket, WaitPolicy& waits,
+                     std::string& answer) {
   const std::string host = GetServerHost();
   socket.setHostName(host);
   socket.setRemotePort(analysisServerPort());
-  if (host.empty() || !IPConnect(socket)) {
-    warn(std::string("Unable to connect to server.") + kNotSent);
-    return {};
-  }
-  if (!IPSend(socket, analysisRequest(record), 0)) {
-    warn(std::string("Problem writing to server.") + kNotSent);
-    return {};
-  }
+  if (host.empty())
+    return warn(std::string("Unable to connect to server.") + kNotSent);
+  if (StepOutcome connected = IPConnect(socket, waits); !connected)
+    return warn(std::move(connected), std::string("Unable to connect to server.") + kNotSent);
+  if (StepOutcome sent = IPSend(socket, analysisRequest(record), 0, waits); !sent)
+    return warn(std::move(sent), std::string("Problem writing to server.") + kNotSent);
   std::string reply;
-  if (!WaitForReplyHeader(socket, reply, {})) {
-    warn(kNoReply);
-    return {};
-  }
+  if (StepOutcome waited = WaitForReplyHeader(socket, reply, {}, waits); !waited)
+    return warn(std::move(waited), kNoReply);
   const ReplyHeader header = parseReplyHeader(reply);
-  if (!header.statusOk) {
-    warn(std::string(kUnrecognised) + "You received an incorrect reply.\r" + reply);
-    return {};
-  }
-  if (!header.contentLength) {
-    warn(std::string(kUnrecognised) + "No reply length was specified.");
-    return {};
-  }
+  if (!header.statusOk)
+    return warn(std::string(kUnrecognised) + "You received an incorrect reply.\r" + reply);
+  if (!header.contentLength)
+    return warn(std::string(kUnrecognised) + "No reply length was specified.");
   const std::size_t bodyStart = header.bodyStart.value_or(reply.size());
-  if (*header.contentLength > std::int64_t(kReplyLimit - bodyStart)) {
-    warn(std::string(kUnrecognised) + "You received an incorrect reply.\r" +
-         reply.substr(0, bodyStart));
-    return {};
-  }
-  if (!readBody(socket, reply, bodyStart, *header.contentLength)) {
-    warn(kNoReply);
-    return {};
-  }
-  return URLDecode(reply.substr(bodyStart));
+  if (*header.contentLength > std::int64_t(kReplyLimit - bodyStart))
+    return warn(std::string(kUnrecognised) + "You received an incorrect reply.\r" +
+                reply.substr(0, bodyStart));
+  if (StepOutcome read = readBody(socket, reply, bodyStart, *header.contentLength, waits); !read)
+    return warn(std::move(read), kNoReply);
+  answer = URLDecode(reply.substr(bodyStart));
+  return StepOutcome::done();
 }
 
 } // namespace
@@ -97,22 +93,22 @@ std::string analysisRequest(const std::string& record) {
          std::to_string(body.size()) + "\r\n\r\n" + body + "\r\n\r\n";
 }
 
-std::string IPPostAnswers(const std::string& record, Socket& socket) {
-  std::string result;
+StepOutcome IPPostAnswers(const std::string& record, Socket& socket, WaitPolicy& waits,
+                          std::string& reply) {
+  StepOutcome outcome;
+  std::string answer;
   try {
-    result = exchange(record, socket);
+    outcome = exchange(record, socket, waits, answer);
   } catch (const Error& error) {
-    warn("Error (" + std::to_string(error.number()) + ")\r" + error.description());
-    result.clear();
+    outcome = warn("Error (" + std::to_string(error.number()) + ")\r" + error.description());
   } catch (const std::bad_alloc&) {
-    warn("Error (7)\rOut of memory");
-    result.clear();
+    outcome = warn("Error (7)\rOut of memory");
   } catch (const std::exception& failure) {
-    warn("Error (5)\r" + std::string(failure.what()));
-    result.clear();
+    outcome = warn("Error (5)\r" + std::string(failure.what()));
   }
   socket.Disconnect();
-  return result;
+  reply = outcome ? std::move(answer) : std::string();
+  return outcome;
 }
 
 } // namespace qz

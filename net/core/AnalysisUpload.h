@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Socket.h"
+#include "platform/core/WaitPolicy.h"
 
 #include <string>
 
@@ -16,9 +17,10 @@ int analysisServerPort();
 std::string analysisRequest(const std::string& record);
 
 // Posts the record to the analysis server (GetServerHost, analysisServerPort)
-// over the socket and returns the server's URL-decoded answer. Empty when
-// anything failed; the user has then been told why. With no analysis host
+// over the socket; when done, reply holds the server's URL-decoded answer.
+// A failure carries the problems that say why. With no analysis host
 // configured nothing is sent. The socket is always disconnected afterwards.
-std::string IPPostAnswers(const std::string& record, Socket& socket);
+StepOutcome IPPostAnswers(const std::string& record, Socket& socket, WaitPolicy& waits,
+                          std::string& reply);
 
 } // namespace qz

@@ -3,7 +3,6 @@
 #include "net/core/MessageFrame.h"
 #include "net/core/NetWait.h"
 #include "platform/core/Error.h"
-#include "platform/core/Messages.h"
 #include "platform/core/Role.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
@@ -47,7 +46,8 @@ void discardFrameRemains(Socket& socket) {
 // IPSend's loop. pieceAt names the piece that the character at an offset
 // belongs to, for the error message.
 template <typename PieceAt>
-bool sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt) {
+StepOutcome sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt,
+                      WaitPolicy& waits) {
   std::string_view rest = text;
   try {
     std::int32_t retries = startup().NetRetries;
@@ -56,15 +56,15 @@ bool sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt) {
       while (!socket.IsWritable()) {
         // A connection that has ended will never take the rest.
         if (!socket.Connected())
-          return false;
+          return StepOutcome::failed();
         if (wait.ranOut()) {
-          if (!askKeepTrying("Waiting to write to " + socket.PeerAddress() + ". Keep trying?\r" +
-                             sendStatus(socket)))
-            return false;
+          if (!keepTrying(waits, "Waiting to write to " + socket.PeerAddress() +
+                                     ". Keep trying?\r" + sendStatus(socket)))
+            return StepOutcome::failed();
           wait.restart();
           continue;
         }
-        wait.pause(ServiceEvents::Yes);
+        wait.pause(waits, ServiceEvents::Yes);
       }
       const std::int32_t offered = std::int32_t(std::min<std::size_t>(rest.size(), kSendPieceSize));
       const std::int32_t written = socket.Write(rest, offered);
@@ -76,22 +76,23 @@ bool sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt) {
         continue;
       }
       if (retries > 0) {
-        clock().pause(NetWait::limitSeconds() * 1000, ServiceEvents::Yes);
+        waits.pause(NetWait::limitSeconds() * 1000, ServiceEvents::Yes);
         --retries;
         continue;
       }
-      if (!askKeepTrying("Nothing written . Keep trying?\r" + sendStatus(socket)))
-        return false;
+      if (!keepTrying(waits, "Nothing written . Keep trying?\r" + sendStatus(socket)))
+        return StepOutcome::failed();
       if (socket.LastError() == sockerr::NoBufferSpace)
         socket.Flush();
       retries = startup().NetRetries;
     }
-    return true;
+    return StepOutcome::done();
   } catch (const std::exception& failure) {
     const Error error = asError(failure);
-    msgBox("Error during send (" + std::to_string(error.number()) + "." +
-           std::to_string(pieceAt(text.size() - rest.size())) + ")." + "\r" + error.description());
-    return false;
+    return StepOutcome::failed(problem(
+        "Error during send (" + std::to_string(error.number()) + "." +
+            std::to_string(pieceAt(text.size() - rest.size())) + ")." + "\r" + error.description(),
+        Buttons::Ok, Icon::None, {}, error.number()));
   }
 }
 
@@ -99,77 +100,77 @@ bool sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt) {
 
 std::int64_t IPBytesSent() { return gBytesSent; }
 
-bool IPWrite(Socket& socket, std::string_view text) {
-  if (!isPublish()) {
-    accessedInError("IPWrite");
-    return false;
-  }
+StepOutcome IPWrite(Socket& socket, std::string_view text, WaitPolicy& waits) {
+  if (!isPublish())
+    return StepOutcome::failed(accessedInErrorProblem("IPWrite"));
   if (text.size() > kMaxMessageText) {
     WriteLog("Message of " + std::to_string(text.size()) + " characters is too long to send", 2);
-    return false;
+    return StepOutcome::failed();
   }
   try {
     // The length, the checksum and the text are pieces 1, 2 and 3. They are
     // handed to the socket together, so that a short message costs one write
     // rather than three; the bytes on the wire are the same.
-    return sendWhole(socket, messageFrame(text), [](std::size_t offset) -> std::int64_t {
-      return offset < kFrameFieldSize ? 1 : offset < kFrameHeaderSize ? 2 : 3;
-    });
+    return sendWhole(
+        socket, messageFrame(text),
+        [](std::size_t offset) -> std::int64_t {
+          return offset < kFrameFieldSize ? 1 : offset < kFrameHeaderSize ? 2 : 3;
+        },
+        waits);
   } catch (const std::exception&) {
-    return false;
+    return StepOutcome::failed();
   }
 }
 
-bool IPRead(Socket& socket, std::string& text) {
-  if (!isReceiver()) {
-    accessedInError("IPRead");
-    return false;
-  }
-  std::optional<std::string> message = IPActualRead(socket);
-  if (!message)
-    return false;
-  text = std::move(*message);
-  return true;
+StepOutcome IPRead(Socket& socket, std::string& text, WaitPolicy& waits) {
+  if (!isReceiver())
+    return StepOutcome::failed(accessedInErrorProblem("IPRead"));
+  std::string message;
+  StepOutcome read = IPActualRead(socket, message, waits);
+  if (read)
+    text = std::move(message);
+  return read;
 }
 
-std::optional<std::string> IPActualRead(Socket& socket) {
-  if (!isReceiver()) {
-    accessedInError("IPActualRead");
-    return std::nullopt;
-  }
+StepOutcome IPActualRead(Socket& socket, std::string& message, WaitPolicy& waits) {
+  if (!isReceiver())
+    return StepOutcome::failed(accessedInErrorProblem("IPActualRead"));
   try {
     std::string lengthField;
     std::string checksumField;
     std::string text;
-    if (!IPReadLength(socket, lengthField, kFrameFieldSize) ||
-        !IPReadLength(socket, checksumField, kFrameFieldSize) ||
-        !IPReadLength(socket, text, frameTextLength(lengthField))) {
+    StepOutcome read = IPReadLength(socket, lengthField, kFrameFieldSize, waits);
+    if (read)
+      read = IPReadLength(socket, checksumField, kFrameFieldSize, waits);
+    if (read)
+      read = IPReadLength(socket, text, frameTextLength(lengthField), waits);
+    if (!read) {
       discardFrameRemains(socket);
-      return std::nullopt;
+      return read;
     }
-    if (checksumField == kUncheckedChecksum)
-      return text;
-    const std::int32_t checksum = messageChecksum(text);
-    if (startup().DebugMode)
-      debugSay(fiveDigits(checksum) + " vs " + checksumField + " checksum");
-    if (checksumFieldValue(checksumField) != checksum) {
-      debugSay("CHECKSUM ERROR");
-      msgBox("Checksum error reading file.");
-      return std::nullopt;
+    if (checksumField != kUncheckedChecksum) {
+      const std::int32_t checksum = messageChecksum(text);
+      if (startup().DebugMode)
+        debugSay(fiveDigits(checksum) + " vs " + checksumField + " checksum");
+      if (checksumFieldValue(checksumField) != checksum) {
+        debugSay("CHECKSUM ERROR");
+        return StepOutcome::failed(problem("Checksum error reading file."));
+      }
     }
-    return text;
+    message = std::move(text);
+    return StepOutcome::done();
   } catch (const std::exception&) {
     discardFrameRemains(socket);
-    return std::nullopt;
+    return StepOutcome::failed();
   }
 }
 
-bool IPReadLength(Socket& socket, std::string& text, std::int32_t n) {
+StepOutcome IPReadLength(Socket& socket, std::string& text, std::int32_t n, WaitPolicy& waits) {
   Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
   const std::size_t wanted = std::size_t(std::max<std::int32_t>(n, 0));
   if (wanted > kReceiveBufferSize) {
     WriteLog("Cannot wait for " + std::to_string(n) + " characters in one piece", 2);
-    return false;
+    return StepOutcome::failed();
   }
   NetWait wait(NetWait::Ends::AtLimit);
   for (;;) {
@@ -184,23 +185,24 @@ bool IPReadLength(Socket& socket, std::string& text, std::int32_t n) {
         drained = true;
         break;
       }
-      wait.pause(ServiceEvents::No);
+      wait.pause(waits, ServiceEvents::No);
     }
     if (buffer.data.size() == wanted) {
       text = std::move(buffer.data);
       buffer.data.clear();
-      return true;
+      return StepOutcome::done();
     }
     if (buffer.data.size() > wanted) {
       text.assign(buffer.data, 0, wanted);
       buffer.data.erase(0, wanted);
-      return true;
+      return StepOutcome::done();
     }
     if (drained)
-      return false;
-    if (!askKeepTrying("Waiting for data from host (Received " + std::to_string(socket.RecvNext()) +
-                       " of " + std::to_string(n) + "). Keep trying?"))
-      return false;
+      return StepOutcome::failed();
+    if (!keepTrying(waits, "Waiting for data from host (Received " +
+                               std::to_string(socket.RecvNext()) + " of " + std::to_string(n) +
+                               "). Keep trying?"))
+      return StepOutcome::failed();
     wait.restart();
   }
 }
@@ -249,64 +251,69 @@ void IPFillBuffer(Socket& socket, std::int32_t n) {
   }
 }
 
-bool IPSend(Socket& socket, std::string_view text, std::int64_t piece) {
-  return sendWhole(socket, text, [piece](std::size_t) { return piece; });
+StepOutcome IPSend(Socket& socket, std::string_view text, std::int64_t piece, WaitPolicy& waits) {
+  return sendWhole(
+      socket, text, [piece](std::size_t) { return piece; }, waits);
 }
 
 namespace {
 
-void showRefusal(int code) {
+StepOutcome refusal(Socket& socket, int code) {
   std::string text = "Unable to connect (" + std::to_string(code) + ").";
   const std::string words = SocketErrorText(code);
   if (words != std::to_string(code))
     text += "\r" + words;
-  msgBox(text, Buttons::Ok, Icon::Exclamation);
+  StepOutcome outcome =
+      StepOutcome::failed(problem(text, Buttons::Ok, Icon::Exclamation, {}, code));
+  outcome.ok = socket.Connected();
+  return outcome;
+}
+
+StepOutcome connectedOrNot(Socket& socket) {
+  return socket.Connected() ? StepOutcome::done() : StepOutcome::failed();
 }
 
 } // namespace
 
-bool IPConnect(Socket& socket) {
+StepOutcome IPConnect(Socket& socket, WaitPolicy& waits) {
   if (socket.Connected())
-    return true;
+    return StepOutcome::done();
   int refused = socket.Connect();
-  if (refused != 0) {
-    showRefusal(refused);
-    return socket.Connected();
-  }
+  if (refused != 0)
+    return refusal(socket, refused);
   NetWait wait(NetWait::Ends::PastLimit);
   for (;;) {
     while (!socket.Connected() && !wait.ranOut())
-      wait.pause(ServiceEvents::Yes);
+      wait.pause(waits, ServiceEvents::Yes);
     if (socket.Connected())
-      return true;
+      return StepOutcome::done();
     // A host given by name has no address to show until it is resolved.
     const std::string host =
         socket.HostAddress().empty() ? socket.HostName() : socket.HostAddress();
-    if (!askKeepTrying("Not yet connected to host " + host + "\r(" +
-                       std::to_string(socket.LastError()) + ") Keep trying?")) {
+    if (!keepTrying(waits, "Not yet connected to host " + host + "\r(" +
+                               std::to_string(socket.LastError()) + ") Keep trying?")) {
       socket.Cleanup();
-      return socket.Connected();
+      return connectedOrNot(socket);
     }
     // An attempt that has already failed is started again: waiting on it
     // could never succeed.
     if (socket.State() == SocketState::NotInUse) {
       refused = socket.Connect();
-      if (refused != 0) {
-        showRefusal(refused);
-        return socket.Connected();
-      }
+      if (refused != 0)
+        return refusal(socket, refused);
     }
     wait.restart();
   }
 }
 
-bool WaitForReplyHeader(Socket& socket, std::string& text, const std::string& start) {
+StepOutcome WaitForReplyHeader(Socket& socket, std::string& text, const std::string& start,
+                               WaitPolicy& waits) {
   static constexpr std::string_view kHeaderEnd = "\r\n\r\n";
   std::string collected = start;
   const auto complete = [&] { return collected.find(kHeaderEnd) != std::string::npos; };
   const auto giveUp = [&] {
     text = collected;
-    return false;
+    return StepOutcome::failed();
   };
   NetWait wait(NetWait::Ends::AtLimit);
   for (;;) {
@@ -330,13 +337,13 @@ bool WaitForReplyHeader(Socket& socket, std::string& text, const std::string& st
         drained = true;
         break;
       }
-      wait.pause(ServiceEvents::No);
+      wait.pause(waits, ServiceEvents::No);
     }
     if (complete()) {
       text = collected;
-      return true;
+      return StepOutcome::done();
     }
-    if (drained || !askKeepTrying("Waiting for reply. Keep trying?"))
+    if (drained || !keepTrying(waits, "Waiting for reply. Keep trying?"))
       return giveUp();
     wait.restart();
   }

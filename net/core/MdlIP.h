@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/core/Socket.h"
+#include "platform/core/WaitPolicy.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +12,13 @@ namespace qz {
 
 // The TCP exchanges of both programs: connecting, writing a text in pieces,
 // waiting for a reply header, and framed messages (net/core/MessageFrame.h).
-// Every wait follows the network wait rule (net/core/NetWait.h) and asks
-// "Keep trying?" when it runs out. None of these raises to its caller.
+// Every wait follows the network wait rule (net/core/NetWait.h) and, when it
+// runs out, puts "Keep trying?" to the wait policy: an interactive policy asks
+// the person, an unattended one gives up. None of these shows a box or raises
+// to its caller: each returns its outcome with the problems to tell.
 //
 // Writing frames belongs to the Publisher and reading them to the Receiver;
-// the other program's call shows "<name> accessed in error" and fails.
+// the other program's call fails with "<name> accessed in error".
 
 // What a reader may hold from one connection, in each of its two buffers: at
 // least one whole frame.
@@ -27,31 +29,33 @@ inline constexpr std::size_t kReplyLimit = 1024 * 1024;
 inline constexpr std::int32_t kSendPieceSize = 4096;
 
 // Sends text as one framed message (Publisher). A text longer than the length
-// field can carry is refused (false, logged).
-bool IPWrite(Socket& socket, std::string_view text);
+// field can carry is refused (failed, logged).
+StepOutcome IPWrite(Socket& socket, std::string_view text, WaitPolicy& waits);
 // Reads one framed message into text (Receiver).
-bool IPRead(Socket& socket, std::string& text);
-// The text of one framed message; nothing when reading or checking failed, in
-// which case what was read of that frame is discarded (Receiver).
-std::optional<std::string> IPActualRead(Socket& socket);
+StepOutcome IPRead(Socket& socket, std::string& text, WaitPolicy& waits);
+// The reading behind IPRead: when reading or checking fails, what was read of
+// that frame is discarded (Receiver).
+StepOutcome IPActualRead(Socket& socket, std::string& text, WaitPolicy& waits);
 
 // Takes exactly n characters of the socket's received data into text, waiting
 // for them by the wait rule without servicing events. Fails at once when the
 // connection has ended and fewer than n can ever come.
-bool IPReadLength(Socket& socket, std::string& text, std::int32_t n);
+StepOutcome IPReadLength(Socket& socket, std::string& text, std::int32_t n, WaitPolicy& waits);
 // Receives up to n waiting characters from the socket into its receive
 // buffer. Also the handler for the socket's read event.
 void IPFillBuffer(Socket& socket, std::int32_t n);
 
 // Writes the whole text unframed, in pieces of at most kSendPieceSize,
-// servicing events while it waits. piece only labels the error message.
-bool IPSend(Socket& socket, std::string_view text, std::int64_t piece);
+// servicing events while it waits (when the policy lets it). piece only labels
+// the error message.
+StepOutcome IPSend(Socket& socket, std::string_view text, std::int64_t piece, WaitPolicy& waits);
 // Makes sure the socket is connected to the host and remote port set in it,
-// servicing events while it waits.
-bool IPConnect(Socket& socket);
+// servicing events while it waits (when the policy lets it).
+StepOutcome IPConnect(Socket& socket, WaitPolicy& waits);
 // Reads from the socket, appending to start, until the text holds CR LF CR LF;
 // the text collected goes to text. Polls without servicing events.
-bool WaitForReplyHeader(Socket& socket, std::string& text, const std::string& start);
+StepOutcome WaitForReplyHeader(Socket& socket, std::string& text, const std::string& start,
+                               WaitPolicy& waits);
 
 // The words for a socket error number, or the number itself.
 std::string SocketErrorText(int code);

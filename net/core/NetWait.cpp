@@ -1,6 +1,5 @@
 #include "net/core/NetWait.h"
 
-#include "platform/core/Messages.h"
 #include "shell/core/Startup.h"
 
 namespace qz {
@@ -23,16 +22,16 @@ bool NetWait::ranOut() const {
   return ends_ == Ends::AtLimit ? elapsed >= limitSeconds() : elapsed > limitSeconds();
 }
 
-void NetWait::pause(ServiceEvents service) const {
-  clock().pause(service == ServiceEvents::Yes ? kServicedPollMs : kQuietPollMs, service);
+void NetWait::pause(WaitPolicy& waits, ServiceEvents wanted) const {
+  waits.pause(wanted == ServiceEvents::Yes ? kServicedPollMs : kQuietPollMs, wanted);
 }
 
 std::int64_t NetWait::limitSeconds() {
   return std::int64_t(startup().NetRetries) * std::int64_t(startup().NetBackoff);
 }
 
-bool askKeepTrying(const std::string& question) {
-  return msgBox(question, Buttons::YesNo, Icon::Question) == Answer::Yes;
+bool keepTrying(WaitPolicy& waits, const std::string& question) {
+  return waits.ask(problem(question, Buttons::YesNo, Icon::Question)) == Answer::Yes;
 }
 
 } // namespace qz

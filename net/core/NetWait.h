@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Clock.h"
+#include "platform/core/WaitPolicy.h"
 
 #include <cstdint>
 #include <string>
@@ -20,9 +21,10 @@ public:
   void restart();
   bool ranOut() const;
   std::int64_t elapsedSeconds() const;
-  // One poll interval. ServiceEvents::Yes lets window, socket and timer events
-  // run meanwhile; No keeps them waiting.
-  void pause(ServiceEvents service) const;
+  // One poll interval, rested by the policy. ServiceEvents::Yes lets an
+  // interactive policy run window, socket and timer events meanwhile; No keeps
+  // them waiting.
+  void pause(WaitPolicy& waits, ServiceEvents wanted) const;
 
   // NetRetries x NetBackoff.
   static std::int64_t limitSeconds();
@@ -32,7 +34,8 @@ private:
   std::int64_t startMs_;
 };
 
-// A Yes/No question with the question icon; true when the user answers Yes.
-bool askKeepTrying(const std::string& question);
+// Puts a Yes/No question with the question icon through the policy; true when
+// the answer is Yes (never, when no one can be asked).
+bool keepTrying(WaitPolicy& waits, const std::string& question);
 
 } // namespace qz

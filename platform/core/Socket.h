@@ -41,7 +41,7 @@ enum class SocketState { NotInUse = 0, Connecting = 1, Listening = 2, Connected 
 // reads and writes without blocking, and reports what happens through the
 // four events. Addresses are dotted IPv4 texts; data are single-byte
 // characters held in std::string. The widget layer supplies the real one
-// (platform/ui/TcpSocket.h); tests use an in-memory one.
+// (platform/net/TcpSocket.h); tests use an in-memory one.
 class Socket {
 public:
   virtual ~Socket() = default;

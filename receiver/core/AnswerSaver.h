@@ -2,17 +2,25 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace qz {
 
-// Stores one answer of the test being taken, with the shape of QFile.SaveAnswer:
-// the 1-based screen number (0 for the attempt's logon record), the mark and
-// the answer text; true when it was stored. The receiver wires it to the
-// test's SaveAnswer: over the player panel's RxSocket for a test that came from
-// a question server, into the answer file otherwise. The save may wait, letting
-// window events run meanwhile; the run is ready for that.
+class QFile;
+class Socket;
+
+// Stores one answer of the test being taken: the 1-based screen number (0 for
+// the attempt's logon record), the mark and the answer text; true when it was
+// stored. The save may wait, letting window events run meanwhile; the run is
+// ready for that.
 using AnswerSaver =
     std::function<bool(std::int16_t question, std::int16_t mark, const std::string& text)>;
+
+// The learner's saver: one answer store per test being taken (a new test
+// object starts a new attempt), sending over the socket (the player panel's
+// RxSocket) for a test that came from a question server and into the answer
+// file otherwise. Every problem is told to the learner.
+AnswerSaver learnerAnswerSaver(std::function<std::shared_ptr<QFile>()> currentTest, Socket& socket);
 
 } // namespace qz

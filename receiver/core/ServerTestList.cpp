@@ -8,6 +8,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
 #include "platform/core/Socket.h"
+#include "receiver/core/LearnerWaits.h"
 #include "receiver/core/TestSource.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Startup.h"
@@ -70,11 +71,11 @@ ServerTests MakeIPList(const std::string& source, Socket& socket) {
 
   Failure failure = Failure::None;
   try {
-    if (IPConnect(socket)) {
+    if (tell(IPConnect(socket, learnerWaits()))) {
       std::string reply;
-      if (!writeRequest(socket, "GET TESTS")) {
+      if (!writeRequest(socket, kGetTestsRequest)) {
         failure = Failure::Write;
-      } else if (!IPRead(socket, reply)) {
+      } else if (!tell(IPRead(socket, reply, learnerWaits()))) {
         failure = Failure::Read;
       } else if (!isNumericText(reply)) {
         msgBox("When you tried to connect the server said:\r" + reply, Buttons::Ok,
@@ -84,15 +85,15 @@ ServerTests MakeIPList(const std::string& source, Socket& socket) {
         if (count > 32767)
           throw Error(err::Overflow, errorDescription(err::Overflow));
         for (int k = 1; k <= int(count); ++k) {
-          if (!writeRequest(socket, "GET INFO " + std::to_string(k))) {
+          if (!writeRequest(socket, getInfoRequest(k))) {
             failure = Failure::Write;
             break;
           }
-          if (!IPRead(socket, reply)) {
+          if (!tell(IPRead(socket, reply, learnerWaits()))) {
             failure = Failure::Read;
             break;
           }
-          if (reply == "Test finished" || reply.size() < kTestCodeLength)
+          if (reply == kTestFinishedReply || reply.size() < kTestCodeLength)
             continue;
           tests.names.push_back(reply.substr(kTestCodeLength));
           tests.codes += reply.substr(0, kTestCodeLength);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/core/ServerProtocol.h"
+
 #include <string>
 #include <vector>
 
@@ -15,8 +17,6 @@ struct ServerTests {
   std::string codes;
   bool operator==(const ServerTests&) const = default;
 };
-
-inline constexpr std::size_t kTestCodeLength = 96;
 
 // The identity of the k-th listed test (1-based); empty outside the list.
 std::string serverTestCode(const std::string& codes, int k);

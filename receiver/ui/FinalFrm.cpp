@@ -4,6 +4,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
 #include "platform/ui/Forms.h"
+#include "receiver/core/LearnerWaits.h"
 #include "receiver/core/PrintSummary.h"
 #include "stage/core/AnalysisReply.h"
 
@@ -209,7 +210,10 @@ void FinalFrm::submit() {
   if (!report_.canSubmit)
     return;
   try {
-    const std::optional<AnalysisReply> reply = submitAnalysis(report_, analSocket_);
+    std::vector<Problem> problems;
+    const std::optional<AnalysisReply> reply =
+        submitAnalysis(report_, analSocket_, learnerWaits(), problems);
+    tellInOrder(problems);
     if (!reply)
       return;
     submit_->setEnabled(false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 #include "stage/core/PerformanceReport.h"
 
 #include <QDialog>

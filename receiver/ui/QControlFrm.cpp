@@ -284,13 +284,9 @@ QFileRef QControlFrm::runningTest() const {
 }
 
 AnswerSaver QControlFrm::answerSaver() {
-  return [this](std::int16_t question, std::int16_t mark, const std::string& text) {
-    const QFileRef test = runningTest();
-    if (!test)
-      return false;
-    return test->origin().fromServer() ? test->SaveAnswer(question, mark, text, rx_)
-                                       : test->SaveAnswer(question, mark, text);
-  };
+  if (!saver_)
+    saver_ = learnerAnswerSaver([this] { return runningTest(); }, rx_);
+  return saver_;
 }
 
 // --- the stage's questions

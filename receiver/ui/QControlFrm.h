@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 #include "receiver/core/AdminMessages.h"
 #include "receiver/core/AnswerSaver.h"
 #include "receiver/core/HelperProgram.h"
@@ -72,7 +72,8 @@ public:
   // through every fitting of the name.
   void setWhoColour(std::uint32_t colour);
   // Stores an answer of the current test: over RxSocket for a test from a
-  // question server, into its answer file otherwise.
+  // question server, into its answer file otherwise. Every copy shares one
+  // store per test, so the logon and the run use the same attempt slot.
   AnswerSaver answerSaver();
 
   TestFlow& flow() { return *flow_; }
@@ -144,6 +145,7 @@ private:
 
   QShowFrm& stage_;
   TcpSocket rx_;
+  AnswerSaver saver_;
   TcpSocket message_;
   AdminMessages adminMessages_;
   HelperProgram calculator_;

@@ -68,10 +68,14 @@ std::optional<AnalysisReply> analysisReply(const std::string& reply) {
   return result;
 }
 
-std::optional<AnalysisReply> submitAnalysis(const PerformanceReport& report, Socket& socket) {
+std::optional<AnalysisReply> submitAnalysis(const PerformanceReport& report, Socket& socket,
+                                            WaitPolicy& waits, std::vector<Problem>& problems) {
   if (!report.canSubmit)
     return std::nullopt;
-  return analysisReply(IPPostAnswers(report.record, socket));
+  std::string reply;
+  StepOutcome posted = IPPostAnswers(report.record, socket, waits, reply);
+  problems = std::move(posted.problems);
+  return analysisReply(reply);
 }
 
 bool saveAnalysisText(const std::string& text) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/core/WaitPolicy.h"
+
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qz {
 
@@ -29,9 +32,11 @@ bool isWebAddress(const std::string& address);
 
 // "&Submit": posts the report's record to the analysis server over the socket.
 // Nothing is sent for a record that stopped early (there was no highest score
-// to rate against); nothing comes back when the upload failed, which it has
-// already told the learner.
-std::optional<AnalysisReply> submitAnalysis(const PerformanceReport& report, Socket& socket);
+// to rate against); nothing comes back when the upload failed, and problems
+// then holds what the learner is to be told, in order. The waits follow the
+// policy.
+std::optional<AnalysisReply> submitAnalysis(const PerformanceReport& report, Socket& socket,
+                                            WaitPolicy& waits, std::vector<Problem>& problems);
 
 // "&Save": asks for a text file (replacing an existing one only after "File
 // already exists. Replace?") and writes the text with a final line end. False

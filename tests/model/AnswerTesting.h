@@ -4,11 +4,15 @@
 // answer-file bytes built by hand from the field layouts, and a folder that is
 // not a temporary one.
 
+#include "model/core/AnswerFileSave.h"
 #include "model/core/AnswerPath.h"
 #include "model/core/AnswerSaving.h"
+#include "model/core/AnswerStore.h"
 #include "model/core/Node.h"
 #include "model/core/QFile.h"
 #include "platform/core/Clock.h"
+#include "receiver/core/LearnerAnswers.h"
+#include "receiver/core/LearnerWaits.h"
 #include "testsupport/common/Bytes.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/model/AnswerFolder.h"
@@ -76,6 +80,45 @@ inline const std::string kLearnerId = "QZ001ANSWERER1403260927000011111";
 
 // A folder for answer files outside every temporary folder.
 using AnswerDir = AnswerFolder;
+
+// One learner's attempt at a test, saved as the learner's program saves: into
+// the answer file, or with a socket as a request to the question server, and
+// every problem told in a box.
+class Attempt {
+public:
+  Attempt(std::unique_ptr<QFile> test) : parts_(std::make_unique<Parts>(std::move(test))) {}
+  QFile* operator->() const { return parts_->test.get(); }
+  QFile& operator*() const { return *parts_->test; }
+  AnswerState& state() { return parts_->store.state(); }
+
+  bool save(std::int16_t question, std::int16_t mark, const std::string& text) {
+    parts_->socket = nullptr;
+    return tell(parts_->store.save(question, mark, text));
+  }
+  bool save(std::int16_t question, std::int16_t mark, const std::string& text, Socket& socket) {
+    parts_->socket = &socket;
+    return tell(parts_->store.save(question, mark, text));
+  }
+
+private:
+  // Sends over the socket when one is given, into the file otherwise.
+  struct Parts final : AnswerTransport {
+    explicit Parts(std::unique_ptr<QFile> t)
+        : test(std::move(t)), file(*test, learnerAnswerQuestions()), store(*test, *this) {}
+    StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
+                     const std::string& text) override {
+      if (!socket)
+        return file.send(state, question, mark, text);
+      SocketAnswerTransport remote(*test, *socket, learnerWaits());
+      return remote.send(state, question, mark, text);
+    }
+    std::unique_ptr<QFile> test;
+    AnswerFileTransport file;
+    AnswerStore store;
+    Socket* socket = nullptr;
+  };
+  std::unique_ptr<Parts> parts_;
+};
 
 // Installs a chooser that gives the scripted paths in turn and keeps what it
 // was asked; one not scripted fails the test and chooses nothing.

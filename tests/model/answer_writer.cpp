@@ -4,11 +4,15 @@
 // lasts a millisecond here. Exit status 0 when every save succeeded and no
 // box was shown.
 #include "AnswerWriterArgs.h"
+#include "model/core/AnswerFileSave.h"
+#include "model/core/AnswerStore.h"
 #include "model/core/Identifiers.h"
 #include "model/core/QFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
+#include "receiver/core/LearnerAnswers.h"
+#include "receiver/core/LearnerWaits.h"
 #include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
 
@@ -80,9 +84,14 @@ int main(int argc, char** argv) {
 
   ShortSeconds shortSeconds;
   qz::setClock(&shortSeconds);
-  int failed = test.SaveAnswer(0, 0, logon) ? 0 : 1;
+  qz::AnswerFileTransport file(test, qz::learnerAnswerQuestions());
+  qz::AnswerStore attempt(test, file);
+  const auto save = [&](std::int16_t question, std::int16_t mark, const std::string& text) {
+    return qz::tell(attempt.save(question, mark, text));
+  };
+  int failed = save(0, 0, logon) ? 0 : 1;
   for (int i = 1; i <= count; ++i) {
-    if (!test.SaveAnswer(std::int16_t(i), std::int16_t(i % 7), qz::test::writerAnswer(name, i)))
+    if (!save(std::int16_t(i), std::int16_t(i % 7), qz::test::writerAnswer(name, i)))
       ++failed;
   }
   qz::setClock(nullptr);

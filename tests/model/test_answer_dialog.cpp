@@ -5,6 +5,7 @@
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WidgetPointer.h"
+#include "server/core/ServerAnswers.h"
 #include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
@@ -160,7 +161,7 @@ TEST_F(AnsFailDialog, NoAnswerFileIsConfirmedFirst) {
 // later answer of the attempt uses.
 TEST_F(AnsFailDialog, TemporaryFolderThroughTheDialog) {
   setenv("TEMP", dir.path().c_str(), 1);
-  auto maths = publishedTest(dir.file("maths.qis"));
+  Attempt maths(publishedTest(dir.file("maths.qis")));
   const std::string chosen = dir.file("mine");
   ScriptedModal modal;
   modal.on("AnsFail", [&](QDialog& d) {
@@ -175,10 +176,10 @@ TEST_F(AnsFailDialog, TemporaryFolderThroughTheDialog) {
     form.useFileButton()->click();
     return int(form.result());
   });
-  EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
-  EXPECT_TRUE(maths->SaveAnswer(1, 10, "2"));
+  EXPECT_TRUE(maths.save(0, 0, kAnn));
+  EXPECT_TRUE(maths.save(1, 10, "2"));
   unsetenv("TEMP");
-  EXPECT_EQ(chosen + ".ans", maths->answerState().answerPathOverride);
+  EXPECT_EQ(chosen + ".ans", maths.state().answerPathOverride);
   EXPECT_EQ(2 * 16 + kAnn.size() + 1 + headerBytes("A     ").size(),
             readFileBytes(chosen + ".ans").size());
   EXPECT_FALSE(std::filesystem::exists(dir.file("maths.ans")));
@@ -188,7 +189,7 @@ TEST_F(AnsFailDialog, TemporaryFolderThroughTheDialog) {
 // A read-only answer file: the learner chooses to store nothing; the attempt
 // goes on (slot 42) and nothing is written.
 TEST_F(AnsFailDialog, ReadOnlyFileThroughTheDialog) {
-  auto maths = publishedTest(dir.file("maths.qis"));
+  Attempt maths(publishedTest(dir.file("maths.qis")));
   writeFileBytes(dir.file("maths.ans"), "held");
   std::filesystem::permissions(dir.file("maths.ans"), std::filesystem::perms::owner_read);
   ScriptedMessages boxes;
@@ -202,8 +203,8 @@ TEST_F(AnsFailDialog, ReadOnlyFileThroughTheDialog) {
     form.noAnswerFileButton()->click();
     return int(form.result());
   });
-  EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
-  EXPECT_EQ(42, maths->answerState().attemptSlot);
+  EXPECT_TRUE(maths.save(0, 0, kAnn));
+  EXPECT_EQ(42, maths.state().attemptSlot);
   EXPECT_TRUE(maths->DontAnswer());
   EXPECT_EQ("held", readFileBytes(dir.file("maths.ans")));
 }

@@ -1,10 +1,10 @@
 // Sending answers to a question server: the PUT ANSWER request and its reply.
 #include "AnswerTesting.h"
-#include "model/core/AnswerSaving.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
+#include "net/core/ServerProtocol.h"
 #include "platform/core/Role.h"
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 #include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
@@ -27,16 +27,13 @@ const std::string kAnn = kLearnerId + "Ann Lee";
 class RemoteSaving : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Receiver};
-  void SetUp() override {
-    resetStartup();
-    maths = publishedTest("IP");
-  }
+  void SetUp() override { resetStartup(); }
   void TearDown() override { resetStartup(); }
   std::string request(const std::string& numbers, const std::string& time,
                       const std::string& text) const {
     return "PUT ANSWER " + maths->jUIDs() + numbers + time + text;
   }
-  std::unique_ptr<QFile> maths;
+  Attempt maths{publishedTest("IP")};
 };
 
 TEST(PutAnswerRequest, NumbersRightAlignedInFiveCharacters) {
@@ -67,9 +64,9 @@ TEST_F(RemoteSaving, TheRequestAndTheSlotTheServerGives) {
   socket.setRemotePort(server.port());
   ScriptedMessages boxes;
   const LocalTime before = clock().now();
-  EXPECT_TRUE(maths->SaveAnswer(0, 0, text, socket));
+  EXPECT_TRUE(maths.save(0, 0, text, socket));
   const LocalTime after = clock().now();
-  EXPECT_EQ(7, maths->answerState().attemptSlot);
+  EXPECT_EQ(7, maths.state().attemptSlot);
   EXPECT_FALSE(socket.Connected());
   const std::string received = server.received();
   ASSERT_EQ(size, received.size());
@@ -87,14 +84,14 @@ TEST_F(RemoteSaving, TheRequestAndTheSlotTheServerGives) {
 TEST_F(RemoteSaving, LaterAnswersKeepTheSlotAndSendItExactly) {
   FakeClock clock(kSaveTime);
   FakeSocket socket;
-  maths->answerState().attemptSlot = 7;
+  maths.state().attemptSlot = 7;
   socket.arrive(messageFrame("00003")); // another slot in the reply changes nothing
   ScriptedMessages boxes;
-  EXPECT_TRUE(maths->SaveAnswer(3, -5, "2", socket));
+  EXPECT_TRUE(maths.save(3, -5, "2", socket));
   EXPECT_EQ(request("    7    3   -5", "092653", "2"), socket.written());
   EXPECT_EQ(1, socket.writeCalls());
   EXPECT_EQ(1, socket.disconnectCalls());
-  EXPECT_EQ(7, maths->answerState().attemptSlot);
+  EXPECT_EQ(7, maths.state().attemptSlot);
 }
 
 TEST_F(RemoteSaving, AnyReplyButFiveDigitsIsAFailure) {
@@ -104,9 +101,9 @@ TEST_F(RemoteSaving, AnyReplyButFiveDigitsIsAFailure) {
     socket.arrive(messageFrame(reply));
     ScriptedMessages boxes;
     boxes.expect("There was a problem saving your answer. The server said:\r" + reply);
-    EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+    EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
-    EXPECT_EQ(0, maths->answerState().attemptSlot);
+    EXPECT_EQ(0, maths.state().attemptSlot);
   }
 }
 
@@ -131,11 +128,11 @@ TEST_F(RemoteSaving, WhatDoesNotFitIsNeverSent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
     FakeSocket socket;
-    maths->answerState().attemptSlot = std::int16_t(c.slot);
+    maths.state().attemptSlot = std::int16_t(c.slot);
     ScriptedMessages boxes;
     boxes.expect(c.box);
-    EXPECT_FALSE(maths->SaveAnswer(std::int16_t(c.question), std::int16_t(c.mark),
-                                   std::string(c.size, 'x'), socket));
+    EXPECT_FALSE(maths.save(std::int16_t(c.question), std::int16_t(c.mark),
+                            std::string(c.size, 'x'), socket));
     EXPECT_EQ("", socket.written());
     EXPECT_EQ(0, socket.connectCalls());
   }
@@ -150,7 +147,7 @@ TEST_F(RemoteSaving, TransportFailures) {
     socket.setLastError(sockerr::WouldBlock);
     ScriptedMessages boxes;
     boxes.expect(failed + SocketErrorText(sockerr::WouldBlock) + ").");
-    EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+    EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ(1, socket.writeCalls());
   }
   {
@@ -159,7 +156,7 @@ TEST_F(RemoteSaving, TransportFailures) {
     FakeClock clock;
     ScriptedMessages boxes;
     boxes.answerAllWith(Answer::No);
-    EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+    EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ(0u, boxes.last().text.find(failed));
   }
   {
@@ -170,7 +167,7 @@ TEST_F(RemoteSaving, TransportFailures) {
     ScriptedMessages boxes;
     boxes.answer(Answer::Ok); // IPConnect's own "Unable to connect"
     boxes.expect(failed + SocketErrorText(sockerr::ConnectionRefused) + ").");
-    EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+    EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ("", socket.written());
   }
 }
@@ -180,7 +177,7 @@ TEST_F(RemoteSaving, AnUnexpectedFailureIsTold) {
   socket.raiseOnWrite(0, Error(err::DeviceIO, "Device I/O error"));
   ScriptedMessages boxes;
   boxes.expect("Trouble sending answers (57)\rDevice I/O error");
-  EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+  EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
 }
 
 TEST_F(RemoteSaving, DontAnswerSendsNothing) {
@@ -188,7 +185,7 @@ TEST_F(RemoteSaving, DontAnswerSendsNothing) {
   maths->setDontAnswer(true);
   ScriptedMessages boxes;
   boxes.expect("SaveAnswer accessed in error");
-  EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn, socket));
+  EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
   EXPECT_EQ("", socket.written());
 }
 

@@ -6,10 +6,13 @@
 #include "model/core/BinaryFile.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
+#include "receiver/core/AnswerSaver.h"
+#include "server/core/ServerAnswers.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
+#include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
 
@@ -40,7 +43,7 @@ protected:
     setCommandLine("");
     resetStartup();
   }
-  std::unique_ptr<QFile> test(const std::string& created = kCreated) {
+  Attempt test(const std::string& created = kCreated) {
     return publishedTest(dir.file("maths.qis"), created);
   }
   std::string bytes() const { return readFileBytes(path); }
@@ -96,8 +99,8 @@ TEST_F(AnswerSaving, FirstLogonWritesTheHeaderAndTheRecordExactly) {
   auto maths = test();
   FakeClock clock(kSaveTime);
   ScriptedMessages boxes;
-  EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
-  EXPECT_EQ(1, maths->answerState().attemptSlot);
+  EXPECT_TRUE(maths.save(0, 0, kAnn));
+  EXPECT_EQ(1, maths.state().attemptSlot);
   EXPECT_EQ(headerBytes("A     ") + recordBytes(1, 0, 0, kAnn), bytes());
   EXPECT_EQ(0, BinaryFile::openCount());
 }
@@ -106,28 +109,28 @@ TEST_F(AnswerSaving, SecondLogonTakesSlotTwoAndEachAttemptKeepsItsSlot) {
   auto ann = test();
   auto bo = test();
   FakeClock clock(kSaveTime);
-  ASSERT_TRUE(ann->SaveAnswer(0, 0, kAnn));
-  ASSERT_TRUE(bo->SaveAnswer(0, 0, kBo));
-  EXPECT_EQ(2, bo->answerState().attemptSlot);
-  ASSERT_TRUE(ann->SaveAnswer(1, 10, "2"));
-  ASSERT_TRUE(bo->SaveAnswer(3, -4, "1"));
+  ASSERT_TRUE(ann.save(0, 0, kAnn));
+  ASSERT_TRUE(bo.save(0, 0, kBo));
+  EXPECT_EQ(2, bo.state().attemptSlot);
+  ASSERT_TRUE(ann.save(1, 10, "2"));
+  ASSERT_TRUE(bo.save(3, -4, "1"));
   EXPECT_EQ(headerBytes("AA    ") + recordBytes(1, 0, 0, kAnn) + recordBytes(2, 0, 0, kBo) +
                 recordBytes(1, 1, 10, "2") + recordBytes(2, 3, -4, "1"),
             bytes());
-  EXPECT_EQ(1, ann->answerState().attemptSlot);
+  EXPECT_EQ(1, ann.state().attemptSlot);
 }
 
 TEST_F(AnswerSaving, AFileOfAnotherTestIsRefusedAndLeftAsItWas) {
   auto other = test("QZ001CREATED 0101250800000099999");
-  ASSERT_TRUE(other->SaveAnswer(0, 0, kAnn));
+  ASSERT_TRUE(other.save(0, 0, kAnn));
   const std::string before = bytes();
   auto maths = test();
   ScriptedMessages boxes;
   boxes.expect("The answer file and question file are\rout of sync. Cannot save answers.");
-  EXPECT_FALSE(maths->SaveAnswer(0, 0, kBo));
+  EXPECT_FALSE(maths.save(0, 0, kBo));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   EXPECT_EQ(before, bytes());
-  EXPECT_EQ(0, maths->answerState().attemptSlot);
+  EXPECT_EQ(0, maths.state().attemptSlot);
   EXPECT_EQ(0, BinaryFile::openCount());
 }
 
@@ -135,27 +138,27 @@ TEST_F(AnswerSaving, EverySlotTakenRefusesTheNextAttempt) {
   auto full = test();
   full->setHName(kSix);
   full->setMaxAnswers(2);
-  ASSERT_TRUE(full->SaveAnswer(0, 0, kAnn));
-  full->answerState().attemptSlot = 0;
-  ASSERT_TRUE(full->SaveAnswer(0, 0, kAnn));
-  EXPECT_EQ(2, full->answerState().attemptSlot);
+  ASSERT_TRUE(full.save(0, 0, kAnn));
+  full.state().attemptSlot = 0;
+  ASSERT_TRUE(full.save(0, 0, kAnn));
+  EXPECT_EQ(2, full.state().attemptSlot);
   const std::string before = bytes();
-  full->answerState().attemptSlot = 0;
+  full.state().attemptSlot = 0;
   ScriptedMessages boxes;
   boxes.expect("The maximum number of students (2)\rare already answering this question file.\r"
                "Speak to your system administrator.");
-  EXPECT_FALSE(full->SaveAnswer(0, 0, kBo));
+  EXPECT_FALSE(full.save(0, 0, kBo));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   EXPECT_EQ(before, bytes());
 }
 
 TEST_F(AnswerSaving, AnEmptiedFileIsNotStartedAgainInTheMiddleOfAnAttempt) {
   auto maths = test();
-  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  ASSERT_TRUE(maths.save(0, 0, kAnn));
   writeFileBytes(path, "");
   ScriptedMessages boxes;
   boxes.expect("Critical error saving answer. Answer\rfile has disappeared or been emptied.");
-  EXPECT_FALSE(maths->SaveAnswer(1, 10, "2"));
+  EXPECT_FALSE(maths.save(1, 10, "2"));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   EXPECT_EQ("", bytes());
 }
@@ -166,20 +169,20 @@ TEST_F(AnswerSaving, ADamagedFileIsAnUnexpectedError) {
   ScriptedMessages boxes;
   boxes.expect("Trouble saving answers (17)\r" + path +
                "\rFile seems corrupted (Negative string length)");
-  EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_FALSE(maths.save(0, 0, kAnn));
   EXPECT_EQ(0, BinaryFile::openCount());
 }
 
 TEST_F(AnswerSaving, ATextTooLongForItsRecordIsRefusedBeforeTheFileIsTouched) {
   auto maths = test();
-  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  ASSERT_TRUE(maths.save(0, 0, kAnn));
   const std::string before = bytes();
   ScriptedMessages boxes;
   boxes.expect("Trouble saving answers (6)\r" + path +
                "\rAnswer of 65536 characters is too long to store (at most 65535)");
-  EXPECT_FALSE(maths->SaveAnswer(1, 10, std::string(65536, 'x')));
+  EXPECT_FALSE(maths.save(1, 10, std::string(65536, 'x')));
   EXPECT_EQ(before, bytes());
-  EXPECT_TRUE(maths->SaveAnswer(1, 10, std::string(65535, 'x')));
+  EXPECT_TRUE(maths.save(1, 10, std::string(65535, 'x')));
   EXPECT_EQ(before.size() + 16 + 65535, bytes().size());
 }
 
@@ -188,21 +191,21 @@ TEST_F(AnswerSaving, TheFolderSwitchMovesTheFile) {
   const std::string folder = dir.file("answers");
   std::filesystem::create_directory(folder);
   setCommandLine("/a " + folder);
-  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  ASSERT_TRUE(maths.save(0, 0, kAnn));
   EXPECT_EQ(headerBytes("A     ").size() + 16 + kAnn.size(),
             readFileBytes(folder + "/maths.ans").size());
   EXPECT_FALSE(std::filesystem::exists(path));
 
   setCommandLine("/a OFF");
-  maths->answerState().attemptSlot = 0;
-  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  maths.state().attemptSlot = 0;
+  ASSERT_TRUE(maths.save(0, 0, kAnn));
   EXPECT_TRUE(std::filesystem::exists(path));
 
   setCommandLine("/a " + folder);
   maths->setFileName(dir.path() + "/");
   ScriptedMessages boxes;
   boxes.expect("Unable to override answer location");
-  EXPECT_FALSE(maths->SaveAnswer(1, 10, "2"));
+  EXPECT_FALSE(maths.save(1, 10, "2"));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
 }
 
@@ -211,7 +214,7 @@ TEST_F(AnswerSaving, NoTestFileNameIsABadFileName) {
   maths->setFileName("");
   ScriptedMessages boxes;
   boxes.expect("Trouble saving answers (52)\r\rBad file name or number");
-  EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_FALSE(maths.save(0, 0, kAnn));
 }
 
 TEST_F(AnswerSaving, DontAnswerOnlySaysItWasReachedInError) {
@@ -219,7 +222,7 @@ TEST_F(AnswerSaving, DontAnswerOnlySaysItWasReachedInError) {
   maths->setDontAnswer(true);
   ScriptedMessages boxes;
   boxes.expect("SaveAnswer accessed in error");
-  EXPECT_FALSE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_FALSE(maths.save(0, 0, kAnn));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -229,7 +232,7 @@ TEST_F(AnswerSaving, DontAnswerOnlySaysItWasReachedInError) {
 // the answer is stored, with its own text.
 TEST_F(AnswerSaving, AHeldLockIsRetriedThenTheLearnerIsAsked) {
   auto maths = test();
-  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  ASSERT_TRUE(maths.save(0, 0, kAnn));
   startup().NetRetries = 5;
   startup().NetBackoff = 1;
   std::optional<BinaryFile> other = openAnswerFile(path, AnswerFileUse::Update);
@@ -247,7 +250,7 @@ TEST_F(AnswerSaving, AHeldLockIsRetriedThenTheLearnerIsAsked) {
   boxes.expect("Answer file unavailable (70)\r" + path + "\rPermission denied\rKeep trying?",
                Answer::Yes);
   BoxHook freeTheFile([&](const MessageRequest&) { other.reset(); });
-  EXPECT_TRUE(maths->SaveAnswer(3, 5, "2"));
+  EXPECT_TRUE(maths.save(3, 5, "2"));
   // Whole seconds past the back-off: 1 -> 2 s, 1 -> 2 s, 2 -> 3 s, 4 -> 5 s.
   EXPECT_EQ((std::vector<std::int64_t>{2000, 2000, 3000, 5000}), waits);
   const MessageRequest asked = boxes.last();
@@ -265,7 +268,7 @@ TEST_F(AnswerSaving, AHeldLockIsRetriedThenTheLearnerIsAsked) {
 
 TEST_F(AnswerSaving, NoAfterTheRetriesGivesUpWithoutWriting) {
   auto maths = test();
-  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  ASSERT_TRUE(maths.save(0, 0, kAnn));
   const std::string before = bytes();
   startup().NetRetries = 2;
   BinaryFile other = openAnswerFile(path, AnswerFileUse::Read);
@@ -273,14 +276,14 @@ TEST_F(AnswerSaving, NoAfterTheRetriesGivesUpWithoutWriting) {
   ScriptedMessages boxes;
   boxes.expect("Answer file unavailable (70)\r" + path + "\rPermission denied\rKeep trying?",
                Answer::No);
-  EXPECT_FALSE(maths->SaveAnswer(1, 10, "2"));
+  EXPECT_FALSE(maths.save(1, 10, "2"));
   EXPECT_EQ(1, clock.pauses());
   other.close();
   EXPECT_EQ(before, bytes());
 }
 
-// A logon that cannot reach the file offers Retry, then another place (the
-// learner's home folder, where a floppy disk was once proposed).
+// A logon that cannot reach the file offers Retry, then another place: the
+// learner's home folder, which the reason names.
 TEST_F(AnswerSaving, ALogonThatCannotReachTheFileOffersAnotherPlace) {
   auto maths = test();
   startup().NetRetries = 3;
@@ -294,7 +297,7 @@ TEST_F(AnswerSaving, ALogonThatCannotReachTheFileOffersAnotherPlace) {
   const std::string elsewhere = dir.file("elsewhere.ans");
   ScriptedChooser chooser;
   chooser.choose(elsewhere);
-  EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_TRUE(maths.save(0, 0, kAnn));
   setLogonWaitHook(previousHook);
   EXPECT_EQ(4, logonWaits); // two waits before each question
   EXPECT_EQ("Trouble saving answers", boxes.last().title);
@@ -302,10 +305,13 @@ TEST_F(AnswerSaving, ALogonThatCannotReachTheFileOffersAnotherPlace) {
   ASSERT_EQ(1u, chooser.asked().size());
   const char* home = std::getenv("HOME");
   EXPECT_EQ(std::string(home ? home : "") + "/maths.ans", chooser.asked()[0].path);
+  // The reason names the folder the dialog offers.
   EXPECT_EQ("There was an error (70, Permission denied) accessing the answer location " + path +
-                ". You could try saving your answers to floppy disk.",
+                ". You could try saving your answers in your home folder " +
+                std::string(home ? home : "") + ".",
             chooser.asked()[0].reason);
-  EXPECT_EQ(elsewhere, maths->answerState().answerPathOverride);
+  EXPECT_EQ(std::string::npos, chooser.asked()[0].reason.find("floppy"));
+  EXPECT_EQ(elsewhere, maths.state().answerPathOverride);
   EXPECT_EQ(headerBytes("A     ") + recordBytes(1, 0, 0, kAnn, clock.now().toDateNumber()),
             readFileBytes(elsewhere));
   other.close();
@@ -321,13 +327,13 @@ TEST_F(AnswerSaving, NoAnswerFileGoesOnWithoutStoring) {
   auto maths = test();
   ScriptedChooser chooser;
   chooser.choose("");
-  EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  EXPECT_TRUE(maths.save(0, 0, kAnn));
   ASSERT_EQ(1u, chooser.asked().size());
   EXPECT_EQ(path, chooser.asked()[0].path);
   EXPECT_EQ(
       "As things stand you might be accidentally saving your answers into a temporary folder.",
       chooser.asked()[0].reason);
-  EXPECT_EQ(42, maths->answerState().attemptSlot);
+  EXPECT_EQ(42, maths.state().attemptSlot);
   EXPECT_TRUE(maths->DontAnswer());
   EXPECT_FALSE(std::filesystem::exists(path));
   if (oldTemp)
@@ -342,8 +348,8 @@ TEST_F(AnswerSaving, AChosenPlaceOutsideTheTemporaryFolderIsKeptForTheAttempt) {
   const std::string elsewhere = dir.file("kept.ans");
   ScriptedChooser chooser;
   chooser.choose(elsewhere);
-  EXPECT_TRUE(maths->SaveAnswer(0, 0, kAnn));
-  EXPECT_TRUE(maths->SaveAnswer(1, 10, "2")); // asks nothing more
+  EXPECT_TRUE(maths.save(0, 0, kAnn));
+  EXPECT_TRUE(maths.save(1, 10, "2")); // asks nothing more
   unsetenv("TMPDIR");
   BinaryFile file = openAnswerFile(elsewhere, AnswerFileUse::Read);
   EXPECT_EQ(2u, readAnswerFile(file).records.size());
@@ -352,21 +358,106 @@ TEST_F(AnswerSaving, AChosenPlaceOutsideTheTemporaryFolderIsKeptForTheAttempt) {
 
 TEST_F(AnswerSaving, AReadOnlyFileAsksForAnotherPlace) {
   auto maths = test();
-  ASSERT_TRUE(maths->SaveAnswer(0, 0, kAnn));
+  ASSERT_TRUE(maths.save(0, 0, kAnn));
   const std::string before = bytes();
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   const std::string elsewhere = dir.file("writable.ans");
   ScriptedChooser chooser;
   chooser.choose(elsewhere);
   // The new place is empty, so this attempt starts it afresh.
-  maths->answerState().attemptSlot = 0;
-  EXPECT_TRUE(maths->SaveAnswer(0, 0, kBo));
+  maths.state().attemptSlot = 0;
+  EXPECT_TRUE(maths.save(0, 0, kBo));
   ASSERT_EQ(1u, chooser.asked().size());
   EXPECT_EQ(path, chooser.asked()[0].path);
   EXPECT_EQ("You cannot write your answers to a read-only file.", chooser.asked()[0].reason);
   EXPECT_EQ(before, bytes());
-  EXPECT_EQ(1, maths->answerState().attemptSlot);
+  EXPECT_EQ(1, maths.state().attemptSlot);
   EXPECT_TRUE(std::filesystem::exists(elsewhere));
+}
+
+// --- who is asked
+
+// Saving with nobody to ask (batch work, a server) never shows a box or a
+// dialog and never lets events run: a held file gives up after its tries and
+// the save reports why, with the number, the path and the choices the
+// learner would have been offered.
+TEST_F(AnswerSaving, AnUnattendedSaveAsksNobodyAndReportsWhy) {
+  auto maths = test();
+  ASSERT_TRUE(maths.save(0, 0, kAnn));
+  startup().NetRetries = 2;
+  BinaryFile other = openAnswerFile(path, AnswerFileUse::Update);
+  FakeClock clock;
+  ScriptedMessages boxes;  // any box fails the test
+  ScriptedChooser chooser; // so does any dialog
+  struct Case {
+    int question;
+    AnswerFileProblem::Kind kind;
+    Buttons choices;
+  };
+  const Case cases[] = {{1, AnswerFileProblem::Kind::Unavailable, Buttons::YesNo},
+                        {0, AnswerFileProblem::Kind::CannotAccess, Buttons::RetryCancel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    AnswerState state;
+    state.attemptSlot = c.question == 0 ? 0 : 1;
+    const std::string text = "2";
+    const AnswerFileSaved saved = saveIntoAnswerFile(
+        *maths, state, AnswerFileRequest{c.question, 0, text}, unattendedAnswerQuestions());
+    EXPECT_FALSE(saved.stored);
+    ASSERT_TRUE(saved.problem);
+    EXPECT_EQ(c.kind, saved.problem->kind);
+    EXPECT_EQ(70, saved.problem->number);
+    EXPECT_EQ(path, saved.problem->path);
+    EXPECT_EQ(c.choices, saved.problem->forLearner().box.buttons);
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(chooser.asked().empty());
+}
+
+TEST_F(AnswerSaving, AnUnattendedSaveInATemporaryFolderIsRefusedWithTheReason) {
+  setenv("TMPDIR", (dir.path() + "/").c_str(), 1);
+  auto maths = test();
+  ScriptedMessages boxes;
+  ScriptedChooser chooser;
+  AnswerFileTransport file(*maths, unattendedAnswerQuestions());
+  AnswerStore attempt(*maths, file);
+  const StepOutcome outcome = attempt.save(0, 0, kAnn);
+  unsetenv("TMPDIR");
+  EXPECT_FALSE(outcome.ok);
+  ASSERT_EQ(1u, outcome.problems.size());
+  EXPECT_EQ(kTemporaryFolderReason, outcome.problems[0].box.text);
+  EXPECT_FALSE(maths->DontAnswer());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The logon window and the test run each hold a copy of the learner's saver;
+// the logon record takes the slot and the answers must carry the same one.
+// A new test object is a new attempt.
+TEST_F(AnswerSaving, EveryCopyOfTheLearnersSaverSharesTheAttempt) {
+  FakeClock clock(kSaveTime);
+  std::shared_ptr<QFile> current = publishedTest(dir.file("maths.qis"));
+  FakeSocket unused;
+  const AnswerSaver atLogon = learnerAnswerSaver([&] { return current; }, unused);
+  const AnswerSaver inTheRun = atLogon;
+  ScriptedMessages boxes;
+  // Another learner already holds slot 1.
+  auto ann = test();
+  ASSERT_TRUE(ann.save(0, 0, kAnn));
+  ASSERT_TRUE(atLogon(0, 0, kBo));
+  ASSERT_TRUE(inTheRun(1, 10, "2"));
+  current = publishedTest(dir.file("maths.qis"));
+  ASSERT_TRUE(inTheRun(0, 0, kSix));
+  BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
+  const auto records = readAnswerFile(file).records;
+  ASSERT_EQ(4u, records.size());
+  const std::pair<int, std::string> attemptAndText[] = {{1, kAnn}, {2, kBo}, {2, "2"}, {3, kSix}};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(attemptAndText[i].first, records[i].attempt) << i;
+    EXPECT_EQ(attemptAndText[i].second, records[i].text) << i;
+  }
+  EXPECT_EQ(0, unused.writeCalls());
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 // --- on the question server
@@ -385,15 +476,15 @@ protected:
 TEST_F(ServerSaving, EachRequestGetsItsSlotAsFiveDigits) {
   auto maths = test();
   FakeClock clock(kSaveTime);
-  EXPECT_EQ("00001", maths->SaveAnswer(0, 0, kAnn, 0));
-  EXPECT_EQ("00002", maths->SaveAnswer(0, 0, kBo, 0));
-  EXPECT_EQ("00001", maths->SaveAnswer(1, -5, "3", 1));
-  EXPECT_EQ("00002", maths->SaveAnswer(3, 5, "1", 2));
+  EXPECT_EQ("00001", saveAnswerRequest(*maths, 0, 0, kAnn, 0));
+  EXPECT_EQ("00002", saveAnswerRequest(*maths, 0, 0, kBo, 0));
+  EXPECT_EQ("00001", saveAnswerRequest(*maths, 1, -5, "3", 1));
+  EXPECT_EQ("00002", saveAnswerRequest(*maths, 3, 5, "1", 2));
   EXPECT_EQ(headerBytes("AA    ") + recordBytes(1, 0, 0, kAnn) + recordBytes(2, 0, 0, kBo) +
                 recordBytes(1, 1, -5, "3") + recordBytes(2, 3, 5, "1"),
             bytes());
   // The server keeps no attempt of its own between requests.
-  EXPECT_EQ(0, maths->answerState().attemptSlot);
+  EXPECT_EQ(0, maths.state().attemptSlot);
 }
 
 struct Refused {
@@ -406,7 +497,7 @@ struct Refused {
 
 TEST_F(ServerSaving, WhatTheTestCannotHoldIsAnInvalidRequest) {
   auto maths = test();
-  ASSERT_EQ("00001", maths->SaveAnswer(0, 0, kAnn, 0));
+  ASSERT_EQ("00001", saveAnswerRequest(*maths, 0, 0, kAnn, 0));
   const std::string before = bytes();
   const Refused cases[] = {
       {"a negative slot", 1, 0, 1, -1},
@@ -423,46 +514,47 @@ TEST_F(ServerSaving, WhatTheTestCannotHoldIsAnInvalidRequest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ("Invalid answer request.",
-              maths->SaveAnswer(c.question, c.mark, std::string(c.textSize, 'x'), c.attempt));
+    EXPECT_EQ(
+        "Invalid answer request.",
+        saveAnswerRequest(*maths, c.question, c.mark, std::string(c.textSize, 'x'), c.attempt));
     EXPECT_EQ(before, bytes());
   }
   // The edges of what is allowed.
-  EXPECT_EQ("00001", maths->SaveAnswer(1, 10, "a", 1));
-  EXPECT_EQ("00001", maths->SaveAnswer(1, -5, "b", 1));
-  EXPECT_EQ("00001", maths->SaveAnswer(3, 0, std::string(65535, 'c'), 1));
+  EXPECT_EQ("00001", saveAnswerRequest(*maths, 1, 10, "a", 1));
+  EXPECT_EQ("00001", saveAnswerRequest(*maths, 1, -5, "b", 1));
+  EXPECT_EQ("00001", saveAnswerRequest(*maths, 3, 0, std::string(65535, 'c'), 1));
 }
 
 TEST_F(ServerSaving, FailuresAreRepliesAndTheFileIsLeftAsItWas) {
   auto other = test("QZ001CREATED 0101250800000099999");
-  ASSERT_EQ("00001", other->SaveAnswer(0, 0, kAnn, 0));
+  ASSERT_EQ("00001", saveAnswerRequest(*other, 0, 0, kAnn, 0));
   const std::string before = bytes();
   auto maths = test();
   EXPECT_EQ("The answer file and question file are out of sync. Cannot save answers.",
-            maths->SaveAnswer(0, 0, kBo, 0));
+            saveAnswerRequest(*maths, 0, 0, kBo, 0));
   EXPECT_EQ(before, bytes());
 
   writeFileBytes(path, "");
   EXPECT_EQ("Critical error saving answer. Answer file has disappeared or been emptied.",
-            maths->SaveAnswer(1, 10, "2", 1));
+            saveAnswerRequest(*maths, 1, 10, "2", 1));
   EXPECT_EQ("", bytes());
 
   writeFileBytes(path, kCreated + kModified + kPublished + le32(-4));
   EXPECT_EQ("Trouble saving answers (17)File seems corrupted (Negative string length)",
-            maths->SaveAnswer(0, 0, kBo, 0));
+            saveAnswerRequest(*maths, 0, 0, kBo, 0));
 
   maths->setDontAnswer(true);
-  EXPECT_EQ("SaveAnswer accessed in error", maths->SaveAnswer(0, 0, kBo, 0));
+  EXPECT_EQ("SaveAnswer accessed in error", saveAnswerRequest(*maths, 0, 0, kBo, 0));
 }
 
 TEST_F(ServerSaving, AFullMapGivesTheTextWithoutABreak) {
   auto maths = test();
   maths->setMaxAnswers(2);
-  ASSERT_EQ("00001", maths->SaveAnswer(0, 0, kAnn, 0));
-  ASSERT_EQ("00002", maths->SaveAnswer(0, 0, kBo, 0));
+  ASSERT_EQ("00001", saveAnswerRequest(*maths, 0, 0, kAnn, 0));
+  ASSERT_EQ("00002", saveAnswerRequest(*maths, 0, 0, kBo, 0));
   const std::string before = bytes();
   EXPECT_EQ("The maximum number of students (2)are already answering this question file.",
-            maths->SaveAnswer(0, 0, kAnn, 0));
+            saveAnswerRequest(*maths, 0, 0, kAnn, 0));
   EXPECT_EQ(before, bytes());
 }
 
@@ -470,32 +562,34 @@ TEST_F(ServerSaving, AFullMapGivesTheTextWithoutABreak) {
 // and writes nothing: "No answer file" never turns into the slot 00042.
 TEST_F(ServerSaving, WhatTheLearnerWouldBeAskedBecomesTheReply) {
   auto maths = test();
-  ASSERT_EQ("00001", maths->SaveAnswer(0, 0, kAnn, 0));
+  ASSERT_EQ("00001", saveAnswerRequest(*maths, 0, 0, kAnn, 0));
   const std::string before = bytes();
   startup().NetRetries = 3;
   {
     BinaryFile other = openAnswerFile(path, AnswerFileUse::Read);
     FakeClock clock;
-    EXPECT_EQ("Answer file unavailable (70) Permission denied", maths->SaveAnswer(1, 10, "2", 1));
+    EXPECT_EQ("Answer file unavailable (70) Permission denied",
+              saveAnswerRequest(*maths, 1, 10, "2", 1));
     EXPECT_EQ("Critical error saving answer. Permission denied? (70).",
-              maths->SaveAnswer(0, 0, kBo, 0));
+              saveAnswerRequest(*maths, 0, 0, kBo, 0));
     EXPECT_EQ(4, clock.pauses());
   }
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  EXPECT_EQ("You cannot write your answers to a read-only file.", maths->SaveAnswer(1, 10, "2", 1));
+  EXPECT_EQ("You cannot write your answers to a read-only file.",
+            saveAnswerRequest(*maths, 1, 10, "2", 1));
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 
   setenv("TEMP", dir.path().c_str(), 1);
   EXPECT_EQ(
       "As things stand you might be accidentally saving your answers into a temporary folder.",
-      maths->SaveAnswer(1, 10, "2", 1));
+      saveAnswerRequest(*maths, 1, 10, "2", 1));
   unsetenv("TEMP");
   EXPECT_EQ(before, bytes());
   EXPECT_FALSE(maths->DontAnswer());
 
   setCommandLine("/a " + dir.path());
   maths->setFileName("");
-  EXPECT_EQ("Unable to override answer location", maths->SaveAnswer(1, 10, "2", 1));
+  EXPECT_EQ("Unable to override answer location", saveAnswerRequest(*maths, 1, 10, "2", 1));
 }
 
 } // namespace

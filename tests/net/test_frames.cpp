@@ -1,3 +1,4 @@
+#include "AsTheLearner.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
 #include "platform/core/Role.h"
@@ -41,13 +42,13 @@ protected:
   // Writes as the Publisher does.
   bool write(FakeSocket& socket, std::string_view text) {
     role_.switchTo(Role::Publish);
-    return IPWrite(socket, text);
+    return tell(IPWrite(socket, text, learnerWaits()));
   }
   // Reads as the Receiver does.
   std::optional<std::string> read(FakeSocket& socket) {
     role_.switchTo(Role::Receiver);
     std::string text;
-    if (!IPRead(socket, text))
+    if (!tell(IPRead(socket, text, learnerWaits())))
       return std::nullopt;
     return text;
   }
@@ -111,7 +112,7 @@ TEST_F(Frames, AFailureWhileWritingNamesThePieceItHappenedIn) {
   socket.raiseOnWrite(0, Error(57, "Device I/O error"));
   ScriptedMessages boxes;
   boxes.expect("Error during send (57.0).\rDevice I/O error");
-  EXPECT_FALSE(IPSend(socket, "page", 0));
+  EXPECT_FALSE(tell(IPSend(socket, "page", 0, learnerWaits())));
 }
 
 TEST_F(Frames, ChecksumIsTheSumKeptBelow100000AtEveryStep) {
@@ -352,8 +353,9 @@ TEST_F(Frames, TheReadEventFillsTheBufferAsDataArrives) {
 TEST_F(Frames, ReadLengthRefusesMoreThanABufferCanHold) {
   FakeSocket socket;
   std::string text;
-  EXPECT_FALSE(IPReadLength(socket, text, std::int32_t(kReceiveBufferSize + 1)));
-  EXPECT_TRUE(IPReadLength(socket, text, 0));
+  EXPECT_FALSE(
+      tell(IPReadLength(socket, text, std::int32_t(kReceiveBufferSize + 1), learnerWaits())));
+  EXPECT_TRUE(tell(IPReadLength(socket, text, 0, learnerWaits())));
   EXPECT_EQ("", text);
 }
 
@@ -365,14 +367,14 @@ TEST_F(Frames, EachBuildRefusesTheOtherBuildsSide) {
   std::string text;
   role_.switchTo(Role::Receiver);
   boxes.expect("IPWrite accessed in error");
-  EXPECT_FALSE(IPWrite(socket, "x"));
+  EXPECT_FALSE(tell(IPWrite(socket, "x", learnerWaits())));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   role_.switchTo(Role::Publish);
   socket.arrive(messageFrame("x"));
   boxes.expect("IPRead accessed in error");
-  EXPECT_FALSE(IPRead(socket, text));
+  EXPECT_FALSE(tell(IPRead(socket, text, learnerWaits())));
   boxes.expect("IPActualRead accessed in error");
-  EXPECT_EQ(std::nullopt, IPActualRead(socket));
+  EXPECT_FALSE(tell(IPActualRead(socket, text, learnerWaits())));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   EXPECT_EQ("", socket.written());
 }

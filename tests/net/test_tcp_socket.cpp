@@ -1,9 +1,10 @@
 // The Qt socket on the loopback address, with the transport on top.
+#include "AsTheLearner.h"
 #include "net/core/MdlCode.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
 #include "platform/core/Role.h"
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 #include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
@@ -42,7 +43,7 @@ struct Connection {
     listener.onAccept = [this](std::int64_t id) { EXPECT_EQ(0, served.Accept(id)); };
     client.setHostAddress("127.0.0.1");
     client.setRemotePort(listener.LocalPort());
-    ASSERT_TRUE(IPConnect(client));
+    ASSERT_TRUE(tell(IPConnect(client, learnerWaits())));
     ASSERT_TRUE(serviceUntil([this] { return served.Connected(); }));
   }
 };
@@ -50,14 +51,14 @@ struct Connection {
 std::optional<std::string> readFrame(Socket& socket) {
   test::RoleScope receiver{Role::Receiver};
   std::string text;
-  if (!IPRead(socket, text))
+  if (!tell(IPRead(socket, text, learnerWaits())))
     return std::nullopt;
   return text;
 }
 
 bool writeFrame(Socket& socket, const std::string& text) {
   test::RoleScope publisher{Role::Publish};
-  return IPWrite(socket, text);
+  return tell(IPWrite(socket, text, learnerWaits()));
 }
 
 class TcpSocketTest : public ::testing::Test {
@@ -152,7 +153,7 @@ TEST_F(TcpSocketTest, AListeningSocketCanAcceptOnItself) {
   TcpSocket client;
   client.setHostAddress("127.0.0.1");
   client.setRemotePort(listener.LocalPort());
-  ASSERT_TRUE(IPConnect(client));
+  ASSERT_TRUE(tell(IPConnect(client, learnerWaits())));
   ASSERT_TRUE(serviceUntil([&] { return listener.Connected(); }));
   EXPECT_FALSE(listener.Listening());
   EXPECT_EQ(5, client.Write("hello", 5));
@@ -173,7 +174,7 @@ TEST_F(TcpSocketTest, EveryNewConnectionStartsWithAnEmptyReceiveBuffer) {
   ASSERT_FALSE(c.client.receiveBuffer().data.empty());
   EXPECT_EQ(0, c.client.Disconnect());
   c.listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, c.served.Accept(id)); };
-  ASSERT_TRUE(IPConnect(c.client));
+  ASSERT_TRUE(tell(IPConnect(c.client, learnerWaits())));
   EXPECT_TRUE(c.client.receiveBuffer().data.empty());
   ASSERT_TRUE(serviceUntil([&] { return c.served.Connected(); }));
   ASSERT_TRUE(writeFrame(c.served, "fresh"));
@@ -203,7 +204,7 @@ TEST_F(TcpSocketTest, ConnectsByHostName) {
   client.setHostName("localhost");
   EXPECT_EQ("", client.HostAddress());
   client.setRemotePort(listener.LocalPort());
-  ASSERT_TRUE(IPConnect(client));
+  ASSERT_TRUE(tell(IPConnect(client, learnerWaits())));
   EXPECT_EQ("127.0.0.1", client.HostAddress());
   client.setHostName("127.0.0.1");
   EXPECT_EQ("127.0.0.1", client.HostAddress());

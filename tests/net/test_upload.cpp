@@ -1,3 +1,4 @@
+#include "AsTheLearner.h"
 #include "net/core/AnalysisUpload.h"
 #include "net/core/MdlIP.h"
 #include "net/core/ReplyHeader.h"
@@ -100,7 +101,7 @@ TEST_F(Upload, WithNoAnalysisHostNothingIsSent) {
   socket.setConnected(false);
   ScriptedMessages boxes;
   boxes.expect("Unable to connect to server.\rYour data was not sent.");
-  EXPECT_EQ("", IPPostAnswers("record", socket));
+  EXPECT_EQ("", postAnswers("record", socket));
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
   EXPECT_EQ(0, socket.connectCalls());
   EXPECT_EQ("", socket.written());
@@ -111,7 +112,7 @@ TEST_F(Upload, SendsTheRequestToTheHostAndPortAndDecodesTheBody) {
   FakeSocket socket;
   socket.setConnected(false);
   socket.arriveSlowly("HTTP/1.0 200 OK\r\nContent-length: 14\r\n\r\nwell+done%21\r\n", 4);
-  EXPECT_EQ("well done!\r\n", IPPostAnswers("a b", socket));
+  EXPECT_EQ("well done!\r\n", postAnswers("a b", socket));
   EXPECT_EQ("127.0.0.1", socket.HostName());
   EXPECT_EQ(8123, socket.RemotePort());
   EXPECT_EQ(analysisRequest("a b"), socket.written());
@@ -126,7 +127,7 @@ TEST_F(Upload, ABodyThatStopsComingIsGivenUpWhenTheUserSaysSo) {
   boxes.expect("Waiting for reply. Keep trying?", Answer::Yes)
       .expect("Waiting for reply. Keep trying?", Answer::No)
       .expect("You received no reply from the server.");
-  EXPECT_EQ("", IPPostAnswers("x", socket));
+  EXPECT_EQ("", postAnswers("x", socket));
   EXPECT_EQ(1, socket.disconnectCalls());
 }
 
@@ -137,7 +138,7 @@ TEST_F(Upload, ALengthBeyondTheLimitIsAnIncorrectReply) {
   socket.arrive(header + "abc");
   ScriptedMessages boxes;
   boxes.expect("Couldn't recognise response.\rYou received an incorrect reply.\r" + header);
-  EXPECT_EQ("", IPPostAnswers("x", socket));
+  EXPECT_EQ("", postAnswers("x", socket));
 }
 
 TEST_F(Upload, AWriteThatFailsIsReported) {
@@ -146,7 +147,7 @@ TEST_F(Upload, AWriteThatFailsIsReported) {
   socket.refuseWrites(100);
   ScriptedMessages boxes;
   boxes.answer(Answer::No).expect("Problem writing to server.\rYour data was not sent.");
-  EXPECT_EQ("", IPPostAnswers("x", socket));
+  EXPECT_EQ("", postAnswers("x", socket));
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
 }
 

@@ -1,7 +1,8 @@
 // The upload against a scripted web server on the loopback address.
+#include "AsTheLearner.h"
 #include "net/core/AnalysisUpload.h"
 #include "net/core/MdlIP.h"
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
@@ -85,7 +86,7 @@ TEST_F(UploadLoopback, RepliesAndWhatTheLearnerIsTold) {
     for (const auto& text : c.boxes)
       boxes.expect(text);
     TcpSocket socket;
-    EXPECT_EQ(c.result, IPPostAnswers("score 5", socket));
+    EXPECT_EQ(c.result, postAnswers("score 5", socket));
     EXPECT_EQ(analysisRequest("score 5"), peer.received());
     EXPECT_FALSE(socket.Connected());
   }
@@ -97,7 +98,7 @@ TEST_F(UploadLoopback, TheRequestArrivesByteForByte) {
   LoopbackPeer peer({LoopbackPeer::bytes(request.size()), {kFine}, 0ms, true});
   serveOn(peer);
   TcpSocket socket;
-  EXPECT_EQ("hello", IPPostAnswers(record, socket));
+  EXPECT_EQ("hello", postAnswers(record, socket));
   const std::string received = peer.received();
   EXPECT_EQ(request, received);
   EXPECT_EQ(0u, received.find("POST /cgi-bin/quenza.exe HTTP/1.0\r\n"
@@ -127,7 +128,7 @@ TEST_F(UploadLoopback, AServerThatNeverFinishesIsBounded) {
     ScriptedMessages boxes;
     boxes.expect("Waiting for reply. Keep trying?", Answer::No)
         .expect("You received no reply from the server.");
-    EXPECT_EQ("", IPPostAnswers("score", socket));
+    EXPECT_EQ("", postAnswers("score", socket));
     EXPECT_EQ(analysisRequest("score"), peer.received());
   }
 }
@@ -145,7 +146,7 @@ TEST_F(UploadLoopback, NoServerListening) {
   ScriptedMessages boxes;
   boxes.expect("Not yet connected to host 127.0.0.1\r(24061) Keep trying?", Answer::No)
       .expect("Unable to connect to server.\rYour data was not sent.");
-  EXPECT_EQ("", IPPostAnswers("score", socket));
+  EXPECT_EQ("", postAnswers("score", socket));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AsTheLearner.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
 #include "net/core/NetWait.h"
@@ -66,7 +67,7 @@ TEST_F(Waits, RefusedWritesPauseThenAsk) {
     boxes.expect("Nothing written . Keep trying?\r" +
                      status("Socket would block on this operation"),
                  Answer::No);
-    EXPECT_FALSE(IPSend(socket, "abc", 3));
+    EXPECT_FALSE(tell(IPSend(socket, "abc", 3, learnerWaits())));
     EXPECT_EQ(c.pausedBeforeQuestionMs, clock_.totalPausedMs() - pausedBefore);
     EXPECT_EQ(c.refusals, socket.writeCalls());
     EXPECT_EQ(Icon::Question, boxes.last().icon);
@@ -82,7 +83,7 @@ TEST_F(Waits, KeepTryingAfterRefusedWritesStartsAFreshRound) {
   ScriptedMessages boxes;
   boxes.expect("Nothing written . Keep trying?\r" + status("Socket would block on this operation"),
                Answer::Yes);
-  EXPECT_TRUE(IPSend(socket, "abc", 3));
+  EXPECT_TRUE(tell(IPSend(socket, "abc", 3, learnerWaits())));
   // Five pauses, the question, one more refusal and pause, then the write.
   EXPECT_EQ(30000, clock_.totalPausedMs());
   EXPECT_EQ("abc", socket.written());
@@ -96,7 +97,7 @@ TEST_F(Waits, KeepTryingWithoutBufferSpaceDiscardsWhatWaits) {
   socket.refuseWrites(1, sockerr::NoBufferSpace);
   ScriptedMessages boxes;
   boxes.expect("Nothing written . Keep trying?\r" + status("24055"), Answer::Yes);
-  EXPECT_TRUE(IPSend(socket, "abc", 3));
+  EXPECT_TRUE(tell(IPSend(socket, "abc", 3, learnerWaits())));
   EXPECT_EQ(1, socket.flushCalls());
 }
 
@@ -104,7 +105,7 @@ TEST_F(Waits, WritesThatTakeLittleGoOnUntilAllIsWritten) {
   FakeSocket socket;
   socket.takeAtMost(7);
   const std::string text(100, 'w');
-  EXPECT_TRUE(IPSend(socket, text, 0));
+  EXPECT_TRUE(tell(IPSend(socket, text, 0, learnerWaits())));
   EXPECT_EQ(text, socket.written());
   EXPECT_EQ(15, socket.writeCalls());
   EXPECT_EQ(0, clock_.totalPausedMs());
@@ -119,7 +120,7 @@ TEST_F(Waits, ASocketThatStaysUnwritableAsksAfterTheLimitHasPassed) {
   const std::string question = "Waiting to write to 127.0.0.9. Keep trying?\r" +
                                status("Socket would block on this operation");
   boxes.expect(question, Answer::Yes).expect(question, Answer::No);
-  EXPECT_FALSE(IPSend(socket, "abc", 1));
+  EXPECT_FALSE(tell(IPSend(socket, "abc", 1, learnerWaits())));
   // The limit of 5 seconds has passed when 6 whole seconds have gone, twice.
   EXPECT_EQ(12000, clock_.totalPausedMs());
   EXPECT_EQ(0, socket.writeCalls());
@@ -132,7 +133,7 @@ TEST_F(Waits, AWriteGoesAsSoonAsTheSocketBecomesWritable) {
     if (paused >= 2000)
       socket.setWritable(true);
   });
-  EXPECT_TRUE(IPSend(socket, "abc", 1));
+  EXPECT_TRUE(tell(IPSend(socket, "abc", 1, learnerWaits())));
   EXPECT_EQ("abc", socket.written());
   EXPECT_GE(clock_.totalPausedMs(), 2000);
   EXPECT_LT(clock_.totalPausedMs(), 2100);
@@ -141,14 +142,14 @@ TEST_F(Waits, AWriteGoesAsSoonAsTheSocketBecomesWritable) {
 TEST_F(Waits, WritingToAConnectionThatEndedFailsWithoutAsking) {
   FakeSocket socket;
   socket.setConnected(false);
-  EXPECT_FALSE(IPSend(socket, "abc", 1));
+  EXPECT_FALSE(tell(IPSend(socket, "abc", 1, learnerWaits())));
   EXPECT_EQ(0, clock_.totalPausedMs());
 }
 
 TEST_F(Waits, NothingToSendIsDoneAtOnce) {
   FakeSocket socket;
   socket.setConnected(false);
-  EXPECT_TRUE(IPSend(socket, "", 3));
+  EXPECT_TRUE(tell(IPSend(socket, "", 3, learnerWaits())));
 }
 
 // --- connecting
@@ -164,14 +165,14 @@ TEST_F(Waits, ConnectRefusedAtOnceShowsTheNumberAndAnyWords) {
     socket.setConnectResult(code);
     ScriptedMessages boxes;
     boxes.expect(text);
-    EXPECT_FALSE(IPConnect(socket));
+    EXPECT_FALSE(tell(IPConnect(socket, learnerWaits())));
     EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
   }
 }
 
 TEST_F(Waits, AConnectedSocketIsNotConnectedAgain) {
   FakeSocket socket;
-  EXPECT_TRUE(IPConnect(socket));
+  EXPECT_TRUE(tell(IPConnect(socket, learnerWaits())));
   EXPECT_EQ(0, socket.connectCalls());
 }
 
@@ -179,7 +180,7 @@ TEST_F(Waits, ConnectWaitsForTheAttemptToComplete) {
   FakeSocket socket;
   socket.setConnected(false);
   socket.completeConnectAfter(50);
-  EXPECT_TRUE(IPConnect(socket));
+  EXPECT_TRUE(tell(IPConnect(socket, learnerWaits())));
   EXPECT_EQ(1, socket.connectCalls());
   EXPECT_LT(clock_.totalPausedMs(), 1000);
 }
@@ -192,7 +193,7 @@ TEST_F(Waits, AnAttemptThatNeverCompletesAsksAndIsAbandoned) {
   ScriptedMessages boxes;
   boxes.expect("Not yet connected to host 127.0.0.5\r(0) Keep trying?", Answer::Yes)
       .expect("Not yet connected to host 127.0.0.5\r(0) Keep trying?", Answer::No);
-  EXPECT_FALSE(IPConnect(socket));
+  EXPECT_FALSE(tell(IPConnect(socket, learnerWaits())));
   EXPECT_EQ(12000, clock_.totalPausedMs());
   EXPECT_EQ(1, socket.cleanupCalls());
   EXPECT_EQ(1, socket.connectCalls());
@@ -205,7 +206,7 @@ TEST_F(Waits, AHostNotYetResolvedIsNamedInTheQuestion) {
   socket.completeConnectAfter(1'000'000'000);
   ScriptedMessages boxes;
   boxes.expect("Not yet connected to host localhost\r(0) Keep trying?", Answer::No);
-  EXPECT_FALSE(IPConnect(socket));
+  EXPECT_FALSE(tell(IPConnect(socket, learnerWaits())));
 }
 
 TEST_F(Waits, KeepTryingAfterAFailedAttemptStartsAnother) {
@@ -219,7 +220,7 @@ TEST_F(Waits, KeepTryingAfterAFailedAttemptStartsAnother) {
     if (paused >= 6000)
       socket.completeConnectAfter(0);
   });
-  EXPECT_TRUE(IPConnect(socket));
+  EXPECT_TRUE(tell(IPConnect(socket, learnerWaits())));
   EXPECT_EQ(2, socket.connectCalls());
 }
 
@@ -239,7 +240,7 @@ TEST_F(Waits, ReadingWaitsUntilTheLimitIsReachedThenAsks) {
     }
   });
   std::string text;
-  EXPECT_TRUE(IPRead(socket, text));
+  EXPECT_TRUE(tell(IPRead(socket, text, learnerWaits())));
   EXPECT_EQ("Hello", text);
   EXPECT_EQ(Icon::Question, boxes.last().icon);
   ASSERT_EQ(1u, boxes.shown().size());
@@ -251,7 +252,7 @@ TEST_F(Waits, ReadingAsksWithTheLimitReachedNotPassed) {
   ScriptedMessages boxes;
   boxes.expect("Waiting for data from host (Received 0 of 5). Keep trying?", Answer::No);
   std::string text;
-  EXPECT_FALSE(IPRead(socket, text));
+  EXPECT_FALSE(tell(IPRead(socket, text, learnerWaits())));
   EXPECT_EQ(5000, clock_.totalPausedMs());
 }
 
@@ -278,13 +279,87 @@ TEST_F(Waits, OnlyWritingAndConnectingLetOtherEventsRun) {
   boxes.answerAllWith(Answer::No);
   FakeSocket socket;
   std::string text;
-  EXPECT_FALSE(servicesEvents([&] { EXPECT_FALSE(IPReadLength(socket, text, 5)); }));
-  EXPECT_FALSE(servicesEvents([&] { EXPECT_FALSE(WaitForReplyHeader(socket, text, "HTTP")); }));
+  EXPECT_FALSE(
+      servicesEvents([&] { EXPECT_FALSE(tell(IPReadLength(socket, text, 5, learnerWaits()))); }));
+  EXPECT_FALSE(servicesEvents(
+      [&] { EXPECT_FALSE(tell(WaitForReplyHeader(socket, text, "HTTP", learnerWaits()))); }));
   socket.refuseWrites(1);
-  EXPECT_TRUE(servicesEvents([&] { EXPECT_TRUE(IPSend(socket, "x", 1)); }));
+  EXPECT_TRUE(servicesEvents([&] { EXPECT_TRUE(tell(IPSend(socket, "x", 1, learnerWaits()))); }));
   socket.setConnected(false);
   socket.completeConnectAfter(3);
-  EXPECT_TRUE(servicesEvents([&] { EXPECT_TRUE(IPConnect(socket)); }));
+  EXPECT_TRUE(servicesEvents([&] { EXPECT_TRUE(tell(IPConnect(socket, learnerWaits()))); }));
+}
+
+// Unattended waits (a server, batch work) never ask and never let events run:
+// a wait that runs out gives up and says nothing.
+TEST_F(Waits, UnattendedWaitsNeverAskAndNeverLetEventsRun) {
+  bool ran = false;
+  QObject receiver;
+  const auto postEvent = [&] {
+    ran = false;
+    QMetaObject::invokeMethod(
+        &receiver, [&ran] { ran = true; }, Qt::QueuedConnection);
+  };
+  ScriptedMessages boxes; // any box fails the test
+  FakeSocket socket;
+  std::string text;
+  const std::function<StepOutcome()> waits[] = {
+      [&] { return IPReadLength(socket, text, 5, unattendedWaits()); },
+      [&] { return WaitForReplyHeader(socket, text, "HTTP", unattendedWaits()); },
+      [&] {
+        socket.setWritable(false);
+        return IPSend(socket, "x", 1, unattendedWaits());
+      },
+      [&] {
+        socket.setConnected(false);
+        socket.completeConnectAfter(1'000'000'000);
+        return IPConnect(socket, unattendedWaits());
+      },
+  };
+  for (const auto& wait : waits) {
+    postEvent();
+    const std::int64_t before = clock_.totalPausedMs();
+    const StepOutcome outcome = wait();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.problems.empty()) << outcome.problems.front().box.text;
+    EXPECT_GT(clock_.totalPausedMs(), before) << "it waited its full time first";
+    EXPECT_FALSE(ran);
+    serviceEvents();
+    EXPECT_TRUE(ran);
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A problem is reported, not shown: the caller decides who hears of it.
+TEST_F(Waits, ARefusedConnectionReportsItsBoxWithoutShowingIt) {
+  FakeSocket socket;
+  socket.setConnected(false);
+  socket.setConnectResult(sockerr::ConnectionRefused);
+  ScriptedMessages boxes;
+  const StepOutcome outcome = IPConnect(socket, unattendedWaits());
+  EXPECT_FALSE(outcome.ok);
+  ASSERT_EQ(1u, outcome.problems.size());
+  EXPECT_EQ(sockerr::ConnectionRefused, outcome.problems[0].number);
+  EXPECT_EQ("Unable to connect (24061).", outcome.problems[0].box.text);
+  EXPECT_EQ(Icon::Exclamation, outcome.problems[0].box.icon);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(WaitPolicy, AnUnattendedQuestionGetsTheAnswerThatGivesUp) {
+  const std::pair<Buttons, Answer> cases[] = {
+      {Buttons::Ok, Answer::Ok},
+      {Buttons::OkCancel, Answer::Cancel},
+      {Buttons::YesNo, Answer::No},
+      {Buttons::YesNoCancel, Answer::Cancel},
+      {Buttons::RetryCancel, Answer::Cancel},
+      {Buttons::AbortRetryIgnore, Answer::Abort},
+  };
+  ScriptedMessages boxes;
+  for (const auto& [buttons, answer] : cases) {
+    EXPECT_EQ(answer, unattendedWaits().ask(problem("Keep trying?", buttons, Icon::Question)));
+  }
+  EXPECT_FALSE(unattendedWaits().asks());
+  EXPECT_TRUE(boxes.shown().empty());
 }
 
 // --- reply headers
@@ -293,7 +368,7 @@ TEST_F(Waits, ReplyHeaderArrivingInPieces) {
   FakeSocket socket;
   socket.arriveSlowly("HTTP/1.0 200 OK\r\nContent-length: 2\r\n\r\nhi", 3);
   std::string reply;
-  EXPECT_TRUE(WaitForReplyHeader(socket, reply, ""));
+  EXPECT_TRUE(tell(WaitForReplyHeader(socket, reply, "", learnerWaits())));
   EXPECT_EQ(0u, reply.find("HTTP/1.0 200 OK\r\nContent-length: 2\r\n\r\n"));
   EXPECT_EQ(0, clock_.totalPausedMs());
 }
@@ -302,14 +377,14 @@ TEST_F(Waits, ACompleteHeaderReturnsAfterTheFirstReadThatBringsMore) {
   FakeSocket socket;
   socket.arrive("abc");
   std::string reply;
-  EXPECT_TRUE(WaitForReplyHeader(socket, reply, "H\r\n\r\n"));
+  EXPECT_TRUE(tell(WaitForReplyHeader(socket, reply, "H\r\n\r\n", learnerWaits())));
   EXPECT_EQ("H\r\n\r\nabc", reply);
 }
 
 TEST_F(Waits, ACompleteHeaderReturnsWithoutAskingWhenNothingMoreComes) {
   FakeSocket socket;
   std::string reply;
-  EXPECT_TRUE(WaitForReplyHeader(socket, reply, "H\r\n\r\n"));
+  EXPECT_TRUE(tell(WaitForReplyHeader(socket, reply, "H\r\n\r\n", learnerWaits())));
   EXPECT_EQ("H\r\n\r\n", reply);
   EXPECT_EQ(5000, clock_.totalPausedMs());
 }
@@ -321,7 +396,7 @@ TEST_F(Waits, AnIncompleteHeaderAsksAndGivesWhatCame) {
   boxes.expect("Waiting for reply. Keep trying?", Answer::Yes)
       .expect("Waiting for reply. Keep trying?", Answer::No);
   std::string reply;
-  EXPECT_FALSE(WaitForReplyHeader(socket, reply, ""));
+  EXPECT_FALSE(tell(WaitForReplyHeader(socket, reply, "", learnerWaits())));
   EXPECT_EQ("HTTP/1.0 200", reply);
   EXPECT_EQ(10000, clock_.totalPausedMs());
 }
@@ -332,7 +407,7 @@ TEST_F(Waits, HeaderReadingEndsOnAFailedReadAClosedConnectionOrAnEndlessHeader) 
     socket.arrive("HTTP");
     socket.failReads();
     std::string reply;
-    EXPECT_FALSE(WaitForReplyHeader(socket, reply, "x"));
+    EXPECT_FALSE(tell(WaitForReplyHeader(socket, reply, "x", learnerWaits())));
     EXPECT_EQ("x", reply);
   }
   {
@@ -340,14 +415,14 @@ TEST_F(Waits, HeaderReadingEndsOnAFailedReadAClosedConnectionOrAnEndlessHeader) 
     socket.arrive("HTTP/1.0 200 OK\r\n");
     socket.closeByPeer();
     std::string reply;
-    EXPECT_FALSE(WaitForReplyHeader(socket, reply, ""));
+    EXPECT_FALSE(tell(WaitForReplyHeader(socket, reply, "", learnerWaits())));
     EXPECT_EQ("HTTP/1.0 200 OK\r\n", reply);
   }
   {
     FakeSocket socket;
     socket.arrive(std::string(kReplyLimit + 1, 'h'));
     std::string reply;
-    EXPECT_FALSE(WaitForReplyHeader(socket, reply, ""));
+    EXPECT_FALSE(tell(WaitForReplyHeader(socket, reply, "", learnerWaits())));
     EXPECT_EQ(kReplyLimit + 1, reply.size());
   }
   EXPECT_EQ(0, clock_.totalPausedMs());

@@ -1,1 +1,1 @@
-qz_test(receiver.server_list SOURCES test_server_list.cpp DEPS qz_receiver_core qz_platform qz_testsupport_core)
+qz_test(receiver.server_list SOURCES test_server_list.cpp DEPS qz_receiver_core qz_platform_net qz_testsupport_core)

@@ -1,6 +1,7 @@
 // The final performance window's content: sentences, rate, lowest score, the
 // analysis record, the server's reply, Save and Submit.
 #include "net/core/AnalysisUpload.h"
+#include "receiver/core/LearnerWaits.h"
 #include "shell/core/CommandLine.h"
 #include "stage/core/AnalysisReply.h"
 #include "stage/core/PerformanceReport.h"
@@ -130,7 +131,9 @@ TEST(FinalWindow, NoHighestScoreStopsTheRecordAndSubmit) {
   EXPECT_NE(std::string::npos, report.record.find("\r\n00000\r\n00000\r\n00000\r\n00000\r\n"))
       << "a negative limit is no limit, and no time was taken";
   test::FakeSocket socket;
-  EXPECT_FALSE(submitAnalysis(report, socket));
+  std::vector<Problem> problems;
+  EXPECT_FALSE(submitAnalysis(report, socket, learnerWaits(), problems));
+  EXPECT_TRUE(problems.empty());
   EXPECT_EQ(0, socket.connectCalls());
   EXPECT_EQ(0, socket.writeCalls());
 }
@@ -185,7 +188,9 @@ TEST(FinalWindow, SubmitPostsTheRecord) {
   const PerformanceReport report = ShowPerformance(*test, 0);
   test::FakeSocket socket;
   socket.arrive("HTTP/1.0 200 OK\r\nContent-length: 23\r\n\r\nhttp://a.org%0D%0AFine+");
-  const auto reply = submitAnalysis(report, socket);
+  std::vector<Problem> problems;
+  const auto reply = submitAnalysis(report, socket, learnerWaits(), problems);
+  EXPECT_TRUE(problems.empty());
   setCommandLine("");
   ASSERT_TRUE(reply);
   EXPECT_EQ("http://a.org", reply->address);

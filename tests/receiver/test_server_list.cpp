@@ -2,7 +2,7 @@
 // address, and the codes that never get as far as connecting.
 #include "net/core/MdlCode.h"
 #include "net/core/MessageFrame.h"
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 #include "receiver/core/ServerTestList.h"
 #include "receiver/core/TestList.h"
 #include "tests/receiver/FlowDoubles.h"

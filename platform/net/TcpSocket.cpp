@@ -1,4 +1,4 @@
-#include "platform/ui/TcpSocket.h"
+#include "platform/net/TcpSocket.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

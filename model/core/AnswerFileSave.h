@@ -1,0 +1,105 @@
+#pragma once
+
+#include "model/core/AnswerStore.h"
+#include "platform/core/WaitPolicy.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qz {
+
+class QFile;
+
+// Saving into the test's answer file: the save itself reports, and whoever
+// runs it decides through AnswerQuestions whether anyone is asked. The
+// learner's program asks the learner (receiver/core/LearnerAnswers.h); the
+// question server asks no one and turns each problem into its reply
+// (server/core/ServerAnswers.h).
+
+inline constexpr const char* kTemporaryFolderReason =
+    "As things stand you might be accidentally saving your answers into a temporary folder.";
+inline constexpr const char* kReadOnlyAnswerFileReason =
+    "You cannot write your answers to a read-only file.";
+inline constexpr const char* kOverrideRefused = "Unable to override answer location";
+
+// Why an answer was not stored.
+struct AnswerFileProblem {
+  enum class Kind {
+    OutOfSync,       // the file belongs to another test
+    Full,            // every attempt slot is taken
+    Emptied,         // an attempt with a slot found no header
+    OverrideRefused, // the /a folder gives no answer file path
+    TemporaryFolder, // the path lies in a temporary folder
+    ReadOnly,        // the file cannot be written
+    Unavailable,     // an answer could not open the file in time
+    CannotAccess,    // a logon record could not open the file in time
+    Trouble,         // anything unexpected, with its number and description
+    SlotNotInUse,    // a request names a slot the file has not given out
+  };
+  Kind kind = Kind::Trouble;
+  int number = 0;
+  std::string description;
+  std::string path;   // the answer file
+  int maxAnswers = 0; // Full: the test's attempt slots
+
+  // The box the learner is shown: exact text, its choices and icon. For
+  // Unavailable and CannotAccess it is the question whether to keep trying.
+  Problem forLearner() const;
+};
+
+// What a save may ask while it runs, and of whom.
+class AnswerQuestions {
+public:
+  virtual ~AnswerQuestions() = default;
+  // How the save waits and whether it may ask to keep trying.
+  virtual WaitPolicy& waits() = 0;
+  // Another place for the answer file, whose own path was refused for the
+  // reason: the path chosen, empty when the learner chose to store no answers,
+  // nothing when no one can be asked (the save then fails with the reason).
+  virtual std::optional<std::string> otherLocation(const std::string& path,
+                                                   const std::string& reason) = 0;
+  // Before each pause while the file is busy; logon tells a logon record.
+  virtual void beforeRetryWait(bool logon) { (void)logon; }
+};
+
+// Asks no one and never runs events.
+AnswerQuestions& unattendedAnswerQuestions();
+
+// One answer for the file. A peer's request must name a slot the file has
+// already given out (or 0 for a new attempt); the learner's own saves trust
+// their slot.
+struct AnswerFileRequest {
+  int question = 0;
+  int mark = 0;
+  const std::string& text;
+  bool slotMustBeInUse = false;
+};
+
+// The end of one save: stored, or the problem that stopped it (none when the
+// person was asked and chose to stop). The slot the attempt holds is in the
+// state.
+struct AnswerFileSaved {
+  bool stored = false;
+  std::optional<AnswerFileProblem> problem;
+};
+
+// Appends the answer to the answer file of the test (beside it, or in the /a
+// folder), taking a free slot for a logon record of an attempt without one.
+AnswerFileSaved saveIntoAnswerFile(QFile& test, AnswerState& state,
+                                   const AnswerFileRequest& request, AnswerQuestions& questions);
+
+// The learner's transport into the answer file.
+class AnswerFileTransport final : public AnswerTransport {
+public:
+  AnswerFileTransport(QFile& test, AnswerQuestions& questions)
+      : test_(test), questions_(questions) {}
+  StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
+                   const std::string& text) override;
+
+private:
+  QFile& test_;
+  AnswerQuestions& questions_;
+};
+
+} // namespace qz

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/WaitPolicy.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qz {
+
+class QFile;
+
+// What one attempt's saves share: the attempt slot the answer file gave it on
+// its first save (0: none yet), and the place the learner chose for the answer
+// file when its own could not be used (empty: its own).
+struct AnswerState {
+  std::int16_t attemptSlot = 0;
+  std::string answerPathOverride;
+};
+
+// How an answer travels to where it is kept: into the answer file
+// (AnswerFileTransport, model/core/AnswerFileSave.h), as a request to the
+// question server (SocketAnswerTransport, receiver/core/LearnerAnswers.h), or,
+// on the server, into its answer file for a peer's request
+// (server/core/ServerAnswers.h).
+class AnswerTransport {
+public:
+  virtual ~AnswerTransport() = default;
+  // Stores one answer (question 1...) or the attempt's logon record
+  // (question 0) and takes the attempt's slot into the state on its first
+  // save. A failure carries the problems still to be told, in order.
+  virtual StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
+                           const std::string& text) = 0;
+};
+
+// The answers of one attempt at a test: holds the attempt's slot and sends
+// each answer through the transport.
+class AnswerStore {
+public:
+  AnswerStore(QFile& test, AnswerTransport& transport) : test_(test), transport_(transport) {}
+
+  // Stores one answer; with the test's DontAnswer set nothing is sent and the
+  // outcome is "SaveAnswer accessed in error".
+  StepOutcome save(std::int16_t question, std::int16_t mark, const std::string& text);
+
+  std::int16_t attemptSlot() const { return state_.attemptSlot; }
+  AnswerState& state() { return state_; }
+  QFile& test() { return test_; }
+
+private:
+  QFile& test_;
+  AnswerTransport& transport_;
+  AnswerState state_;
+};
+
+} // namespace qz

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/core/Clock.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace qz {
+
+// The texts that travel between the learner's program and the question
+// server, each written once here: both ends and their tests use these.
+
+// The 96 characters that identify a test (its three identities) lead every
+// line of the server's test list and every answer request.
+inline constexpr std::size_t kTestCodeLength = 96;
+
+// Asks for the number of tests the server offers.
+inline constexpr const char* kGetTestsRequest = "GET TESTS";
+// Asks for the k-th test's code and name: "GET INFO k".
+std::string getInfoRequest(int k);
+// The reply for a test that has ended.
+inline constexpr const char* kTestFinishedReply = "Test finished";
+// Asks for a test's file: "GET FILE " and what names it.
+inline constexpr const char* kGetFilePrefix = "GET FILE ";
+
+// "PUT ANSWER ", the 96-character test identity, the attempt slot, the
+// question and the mark each right-aligned in five characters, the time of
+// sending "hhnnss", then the answer text. Nothing when a number does not fit
+// in its five characters.
+inline constexpr const char* kPutAnswerPrefix = "PUT ANSWER ";
+std::optional<std::string> putAnswerRequest(const std::string& testIdentity, int slot, int question,
+                                            int mark, const LocalTime& sent,
+                                            const std::string& text);
+// Whether the value fits a five-character field of the request.
+bool fitsAnswerField(int value);
+
+// The server's acknowledgement: the slot as five digits ("00007").
+std::string slotReply(int slot);
+// Is the reply an acknowledgement: exactly five digits.
+bool isSlotReply(const std::string& reply);
+
+// The server's reply to a request whose slot, question, mark or text the test
+// cannot hold; nothing is written for it.
+inline constexpr const char* kInvalidAnswerRequest = "Invalid answer request.";
+
+} // namespace qz

@@ -1,0 +1,95 @@
+#include "receiver/core/LearnerAnswers.h"
+
+#include "model/core/AnswerFile.h"
+#include "model/core/AnswerSaving.h"
+#include "model/core/QFile.h"
+#include "net/core/MdlIP.h"
+#include "net/core/ServerProtocol.h"
+#include "platform/core/Error.h"
+#include "platform/core/Pointer.h"
+#include "platform/core/Socket.h"
+#include "receiver/core/LearnerWaits.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace qz {
+
+WaitPolicy& LearnerAnswerQuestions::waits() { return learnerWaits(); }
+
+std::optional<std::string> LearnerAnswerQuestions::otherLocation(const std::string& path,
+                                                                 const std::string& reason) {
+  return getNewAns(path, reason);
+}
+
+void LearnerAnswerQuestions::beforeRetryWait(bool logon) {
+  if (logon)
+    runLogonWaitHook();
+  changePointer(PointerShape::NoDrop);
+}
+
+AnswerQuestions& learnerAnswerQuestions() {
+  static LearnerAnswerQuestions questions;
+  return questions;
+}
+
+namespace {
+
+Error asError(const std::exception& e) {
+  if (const auto* error = dynamic_cast<const Error*>(&e))
+    return *error;
+  return Error(err::InvalidCall, e.what());
+}
+
+} // namespace
+
+StepOutcome SocketAnswerTransport::send(AnswerState& state, std::int16_t question,
+                                        std::int16_t mark, const std::string& text) {
+  try {
+    if (text.size() > kMaxAnswerText)
+      encodeAnswerRecord(AnswerRecord{0, 0, 0, 0, text}); // throws: the learner is told why
+    // A number wider than its field would shift every later field of the
+    // request and the server would store a different answer.
+    for (const auto& [name, value] : {std::pair<const char*, int>{"Attempt", state.attemptSlot},
+                                      {"Question", question},
+                                      {"Mark", mark}}) {
+      if (!fitsAnswerField(value))
+        throw Error(err::Overflow, std::string(name) + " " + std::to_string(value) +
+                                       " does not fit in five characters");
+    }
+    const auto request =
+        putAnswerRequest(test_.jUIDs(), state.attemptSlot, question, mark, clock().now(), text);
+    if (!request)
+      throw Error(err::Overflow, errorDescription(err::Overflow));
+    const auto failed = [&](StepOutcome step, int code) {
+      StepOutcome outcome = StepOutcome::failed(
+          problem("Failed to read or write to Internet (" + SocketErrorText(code) + ").",
+                  Buttons::Ok, Icon::None, {}, code));
+      outcome.take(std::move(step));
+      return outcome;
+    };
+    if (StepOutcome connected = IPConnect(socket_, waits_); !connected)
+      return failed(std::move(connected), socket_.LastError());
+    if (socket_.Write(*request, std::int32_t(request->size())) != std::int32_t(request->size()))
+      return failed(StepOutcome::failed(), socket_.LastError());
+    std::string reply;
+    if (StepOutcome read = IPRead(socket_, reply, waits_); !read)
+      return failed(std::move(read), socket_.LastError());
+    if (const int refused = socket_.Disconnect(); refused != 0)
+      return failed(StepOutcome::failed(), refused);
+    if (!isSlotReply(reply) || std::atoi(reply.c_str()) > 32767)
+      return StepOutcome::failed(
+          problem("There was a problem saving your answer. The server said:\r" + reply, Buttons::Ok,
+                  Icon::Exclamation));
+    if (state.attemptSlot == 0)
+      state.attemptSlot = std::int16_t(std::atoi(reply.c_str()));
+    return StepOutcome::done();
+  } catch (const std::exception& e) {
+    const Error error = asError(e);
+    return StepOutcome::failed(problem(
+        "Trouble sending answers (" + std::to_string(error.number()) + ")\r" + error.description(),
+        Buttons::Ok, Icon::None, {}, error.number()));
+  }
+}
+
+} // namespace qz

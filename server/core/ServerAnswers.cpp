@@ -1,0 +1,84 @@
+#include "server/core/ServerAnswers.h"
+
+#include "model/core/AnswerFile.h"
+#include "model/core/AnswerFileSave.h"
+#include "model/core/Node.h"
+#include "model/core/QFile.h"
+#include "net/core/ServerProtocol.h"
+
+#include <algorithm>
+
+namespace qz {
+
+namespace {
+
+using Kind = AnswerFileProblem::Kind;
+
+// The reply for a problem: one line, as the learner's program shows it after
+// "The server said:".
+std::string reply(const AnswerFileProblem& problem) {
+  const std::string n = std::to_string(problem.number);
+  switch (problem.kind) {
+  case Kind::OutOfSync:
+    return "The answer file and question file are out of sync. Cannot save answers.";
+  case Kind::Full:
+    return "The maximum number of students (" + std::to_string(problem.maxAnswers) +
+           ")are already answering this question file.";
+  case Kind::Emptied:
+    return "Critical error saving answer. Answer file has disappeared or been emptied.";
+  case Kind::OverrideRefused:
+    return kOverrideRefused;
+  case Kind::TemporaryFolder:
+  case Kind::ReadOnly:
+    return problem.description;
+  case Kind::Unavailable:
+    return "Answer file unavailable (" + n + ") " + problem.description;
+  case Kind::CannotAccess:
+    return "Critical error saving answer. Permission denied? (" + n + ").";
+  case Kind::Trouble:
+    return "Trouble saving answers (" + n + ")" + problem.description;
+  case Kind::SlotNotInUse:
+    break;
+  }
+  return kInvalidAnswerRequest;
+}
+
+} // namespace
+
+bool answerRequestFits(const QFile& test, std::int32_t question, std::int32_t mark,
+                       const std::string& text, std::int32_t attempt) {
+  if (attempt < 0 || attempt > 32767)
+    return false;
+  if (question < 0 || question > test.Nodes.Count())
+    return false;
+  if (question == 0) {
+    if (mark != 0)
+      return false;
+  } else {
+    const auto& node = test.Nodes.Item(question);
+    const int best = node->BestAnswerValue();
+    const int worst = node->WorstAnswerValue();
+    if (mark < std::min(best, worst) || mark > std::max(best, worst))
+      return false;
+  }
+  return text.size() <= kMaxAnswerText;
+}
+
+std::string saveAnswerRequest(QFile& test, std::int32_t question, std::int32_t mark,
+                              const std::string& text, std::int32_t attempt) {
+  if (test.DontAnswer())
+    return accessedInErrorProblem("SaveAnswer").box.text;
+  if (!answerRequestFits(test, question, mark, text, attempt))
+    return kInvalidAnswerRequest;
+  // The slot belongs to this request alone: the server serves many attempts
+  // of one test, and another request may be handled while this one waits.
+  AnswerState state;
+  state.attemptSlot = std::int16_t(attempt);
+  const AnswerFileSaved saved = saveIntoAnswerFile(
+      test, state, AnswerFileRequest{question, mark, text, true}, unattendedAnswerQuestions());
+  if (saved.stored)
+    return slotReply(state.attemptSlot);
+  return saved.problem ? reply(*saved.problem) : std::string(kInvalidAnswerRequest);
+}
+
+} // namespace qz
