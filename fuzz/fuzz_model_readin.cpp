@@ -8,6 +8,7 @@
 #include "model/core/QuestionFileCodec.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 #include "platform/core/Role.h"
 #include "testsupport/common/QuickClock.h"
 #include "testsupport/common/RoleScope.h"
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qz::setClock(&clock);
   static qz::test::SilentMessages boxes;
   qz::setMessageService(&boxes);
+  qz::setProblemSink([](const qz::Problem&) {}); // damaged input is expected here
   static qz::test::TestKinds kinds;
   return 0;
 }

@@ -1,3 +1,4 @@
+#include "platform/core/Problem.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <QApplication>
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsHome.path());
   ::testing::InitGoogleTest(&argc, argv);
   qz::test::ScriptedMessages strict; // a box no test scripted fails that test
+  // Deep problems show their boxes, as in the programs, so tests script them.
+  qz::setProblemSink([](const qz::Problem& problem) { qz::tell(problem); });
   return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "platform/core/Problem.h"
 
+#include <iostream>
+
 namespace qz {
 
 Problem problem(std::string text, Buttons buttons, Icon icon, std::string title, int number) {
@@ -30,8 +32,8 @@ ProblemSink gSink;
 void reportProblem(const Problem& problem) {
   if (gSink)
     gSink(problem);
-  else
-    tell(problem);
+  else // nobody to tell: at least it is not lost
+    std::cerr << "Problem: " << problem.box.text << '\n';
 }
 
 ProblemSink setProblemSink(ProblemSink sink) {

@@ -48,8 +48,9 @@ bool tellInOrder(const std::vector<Problem>& problems);
 
 // Where a problem goes that arises deep inside an operation whose shape has
 // no room for it (a placeholder screen asked to print, a wrong identifier).
-// The interactive program shows it through the message service (the default);
-// a program that must never stop for a window installs a sink that keeps it.
+// The programs install a sink that shows it through the message service; a
+// program that must never stop for a window installs one that keeps it.
+// Without a sink it goes to the standard error stream.
 void reportProblem(const Problem& problem);
 using ProblemSink = std::function<void(const Problem&)>;
 // Installs a sink (empty: the default); returns the previous one.

@@ -1,5 +1,6 @@
 #include "shell/ui/Program.h"
 
+#include "platform/core/Problem.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/QtPrintTarget.h"
@@ -74,6 +75,7 @@ int runProgram(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
   QApplication::setApplicationName(QString::fromLatin1(programTitle().c_str()));
   WidgetMessageService messages;
   setMessageService(&messages);
+  setProblemSink([](const Problem& problem) { tell(problem); });
   WidgetCommonDialog dialogs;
   setCommonDialog(&dialogs);
   QtPrinterFactory printers;
@@ -90,6 +92,7 @@ int runProgram(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
   setPointerService(nullptr);
   setPrinterFactory(nullptr);
   setCommonDialog(nullptr);
+  setProblemSink({});
   setMessageService(nullptr);
   return code;
 }

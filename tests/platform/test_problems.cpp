@@ -43,7 +43,8 @@ TEST(Problems, TellingInOrderStopsAtAQuestionThatIsDeclined) {
 }
 
 // A program that must not stop for a window keeps the problems that arise
-// deep inside an operation; without a sink they are shown.
+// deep inside an operation; the programs' sink shows them; without any sink
+// no box is shown (they go to the error stream).
 TEST(Problems, ASinkKeepsWhatWouldHaveBeenShown) {
   test::ScriptedMessages boxes;
   std::vector<Problem> kept;
@@ -56,6 +57,10 @@ TEST(Problems, ASinkKeepsWhatWouldHaveBeenShown) {
   boxes.expect("shown now");
   reportProblem(problem("shown now"));
   EXPECT_EQ(1u, kept.size());
+  setProblemSink({});
+  reportProblem(problem("no box"));
+  EXPECT_EQ(1u, boxes.shown().size());
+  setProblemSink(previous);
 }
 
 } // namespace
