@@ -13,7 +13,7 @@
 #include "model/core/AnswerFileSave.h"
 #include "model/core/AnswerPath.h"
 #include "model/core/AnswerStore.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Role.h"
 #include "testsupport/common/RoleScope.h"
@@ -73,10 +73,10 @@ std::string why(const qz::StepOutcome& outcome) {
                                   : outcome.problems.front().box.text;
 }
 
-void SaveAnswerLocal(benchmark::State& state) {
+void saveAnswerLocal(benchmark::State& state) {
   qz::test::RoleScope receiver{qz::Role::Receiver};
   const std::string folder = freshFolder("save");
-  qz::QFile test;
+  qz::QuestionSet test;
   test.setHName("Benchmark test");
   test.setFileName(folder + "/bench.qis");
   // Nobody is asked: a save that cannot store says why instead.
@@ -105,7 +105,7 @@ std::string recordBytes() {
   return qz::encodeAnswerRecord(qz::AnswerRecord{1, 1, 5, 46095.39, kAnswer});
 }
 
-void RawOpenLockAppendClose(benchmark::State& state) {
+void rawOpenLockAppendClose(benchmark::State& state) {
   const std::string folder = freshFolder("raw");
   const std::string path = folder + "/plain.dat";
   const std::string bytes = recordBytes();
@@ -122,7 +122,7 @@ void RawOpenLockAppendClose(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 
-void RawLockAppendUnlock(benchmark::State& state) {
+void rawLockAppendUnlock(benchmark::State& state) {
   const std::string folder = freshFolder("held");
   const std::string path = folder + "/plain.dat";
   const std::string bytes = recordBytes();
@@ -142,7 +142,7 @@ void RawLockAppendUnlock(benchmark::State& state) {
 
 // What every save must do besides the raw cycle: learn the file's length,
 // read its header to compare the test's identity, and stamp the local time.
-void RawWithHeaderAndTime(benchmark::State& state) {
+void rawWithHeaderAndTime(benchmark::State& state) {
   const std::string folder = freshFolder("header");
   const std::string path = folder + "/plain.dat";
   const std::string bytes = recordBytes();
@@ -175,10 +175,10 @@ void RawWithHeaderAndTime(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(SaveAnswerLocal)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawOpenLockAppendClose)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawWithHeaderAndTime)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawLockAppendUnlock)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(saveAnswerLocal)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(rawOpenLockAppendClose)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(rawWithHeaderAndTime)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(rawLockAppendUnlock)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -42,18 +42,18 @@ std::unique_ptr<Link> gLink;
 bool openLink() {
   gLink = std::make_unique<Link>();
   Link& link = *gLink;
-  if (link.listener.Listen() != 0)
+  if (link.listener.listen() != 0)
     return false;
-  link.listener.onAccept = [&link](std::int64_t id) { link.served.Accept(id); };
+  link.listener.onAccept = [&link](std::int64_t id) { link.served.accept(id); };
   link.client.setHostAddress("127.0.0.1");
-  link.client.setRemotePort(link.listener.LocalPort());
-  if (!IPConnect(link.client, gWaits))
+  link.client.setRemotePort(link.listener.localPort());
+  if (!ipConnect(link.client, gWaits))
     return false;
   QElapsedTimer elapsed;
   elapsed.start();
-  while (!link.served.Connected() && elapsed.elapsed() < 5000)
+  while (!link.served.connected() && elapsed.elapsed() < 5000)
     QCoreApplication::processEvents();
-  return link.served.Connected();
+  return link.served.connected();
 }
 
 std::string payload(std::size_t size) {
@@ -63,33 +63,33 @@ std::string payload(std::size_t size) {
   return text;
 }
 
-void Framed(benchmark::State& state) {
+void framed(benchmark::State& state) {
   const std::string text = payload(std::size_t(state.range(0)));
   std::string received;
   test::RoleScope role{Role::Publish};
   for (auto _ : state) {
     role.switchTo(Role::Publish);
-    if (!IPWrite(gLink->served, text, gWaits))
+    if (!ipWrite(gLink->served, text, gWaits))
       state.SkipWithError("framed write failed");
     role.switchTo(Role::Receiver);
-    if (!IPRead(gLink->client, received, gWaits) || received.size() != text.size())
+    if (!ipRead(gLink->client, received, gWaits) || received.size() != text.size())
       state.SkipWithError("framed read failed");
   }
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
 }
 
-void Plain(benchmark::State& state) {
+void plain(benchmark::State& state) {
   const std::string text = payload(std::size_t(state.range(0)));
   std::string received;
   std::string chunk;
   for (auto _ : state) {
-    if (!IPSend(gLink->served, text, 0, gWaits))
+    if (!ipSend(gLink->served, text, 0, gWaits))
       state.SkipWithError("plain write failed");
     received.clear();
     while (received.size() < text.size()) {
-      const std::int32_t waiting = gLink->client.RecvNext();
-      if (waiting > 0 && gLink->client.Read(chunk, waiting) > 0)
+      const std::int32_t waiting = gLink->client.recvNext();
+      if (waiting > 0 && gLink->client.read(chunk, waiting) > 0)
         received += chunk;
     }
   }
@@ -97,8 +97,8 @@ void Plain(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
 }
 
-BENCHMARK(Framed)->Arg(1024)->Arg(32 * 1024);
-BENCHMARK(Plain)->Arg(1024)->Arg(32 * 1024);
+BENCHMARK(framed)->Arg(1024)->Arg(32 * 1024);
+BENCHMARK(plain)->Arg(1024)->Arg(32 * 1024);
 
 } // namespace
 

@@ -2,8 +2,8 @@
 // a file of the same size. Each screen carries one placed text item; the
 // argument is the placed text of the whole set in bytes.
 
-#include "model/core/QFile.h"
 #include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
 #include "testsupport/common/QuickClock.h"
@@ -34,17 +34,17 @@ std::string pathFor(std::int64_t placedText) {
   return folder().path().toStdString() + "/bench-" + std::to_string(placedText) + ".ego";
 }
 
-std::shared_ptr<qz::QFile> makeSet(std::int64_t placedText) {
-  auto set = std::make_shared<qz::QFile>();
+std::shared_ptr<qz::QuestionSet> makeSet(std::int64_t placedText) {
+  auto set = std::make_shared<qz::QuestionSet>();
   set->setHName("Benchmark set");
   const std::size_t each = std::size_t(placedText / kScreens);
   const std::string text(each, 'x');
   for (int i = 0; i < kScreens; ++i) {
     auto screen = qz::test::testScreen(set.get(), "Screen " + std::to_string(i));
     screen->setQuestion("What is " + std::to_string(i) + " + " + std::to_string(i) + "?");
-    screen->setJUID(qz::MakeUID("TESTK"));
-    screen->Instances()->Add("TEXT", "010020300040\rFontFace~Arial\rTextContent~" + text);
-    set->AddNode(screen);
+    screen->setJUID(qz::makeUID("TESTK"));
+    screen->instances()->add("TEXT", "010020300040\rFontFace~Arial\rTextContent~" + text);
+    set->addNode(screen);
   }
   return set;
 }
@@ -67,9 +67,9 @@ void BM_Read(benchmark::State& state) {
   const std::string path = pathFor(state.range(0));
   for (auto _ : state) {
     state.PauseTiming(); // a new set makes two identifiers, which wait for the clock's tick
-    auto set = std::make_unique<qz::QFile>();
+    auto set = std::make_unique<qz::QuestionSet>();
     state.ResumeTiming();
-    if (!qz::readQuestionFile(*set, path).ok || set->Nodes.Count() != kScreens)
+    if (!qz::readQuestionFile(*set, path).ok || set->nodes.count() != kScreens)
       state.SkipWithError("read failed");
     state.PauseTiming();
     set.reset();
@@ -96,7 +96,7 @@ void BM_PlainRead(benchmark::State& state) {
 void BM_NewSet(benchmark::State& state) {
   qz::Clock* quick = qz::setClock(nullptr);
   for (auto _ : state)
-    benchmark::DoNotOptimize(std::make_unique<qz::QFile>());
+    benchmark::DoNotOptimize(std::make_unique<qz::QuestionSet>());
   qz::setClock(quick);
 }
 

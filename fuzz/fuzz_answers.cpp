@@ -8,7 +8,7 @@
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileAccess.h"
 #include "model/core/BinaryFile.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
 #include "platform/core/Role.h"
 #include "server/core/ServerAnswers.h"
@@ -40,20 +40,20 @@ bool readBack(const std::string& bytes) {
     check(bytes.size() >= records.size() &&
               bytes.compare(bytes.size() - records.size(), records.size(), records) == 0,
           "records do not write back");
-    check(std::size_t(content.header.slotMapPosition) + content.header.SlotMap.size() ==
+    check(std::size_t(content.header.slotMapPosition) + content.header.slotMap.size() ==
               bytes.size() - records.size(),
           "the slot map is not where the records begin");
     return true;
   } catch (const qz::Error& e) {
-    check(e.number() == qz::err::CorruptFile, "a reading error other than 17");
+    check(e.number() == qz::err::corruptFile, "a reading error other than 17");
     return false;
   }
 }
 
-qz::QFile& servedTest() {
-  static qz::QFile* test = [] {
+qz::QuestionSet& servedTest() {
+  static qz::QuestionSet* test = [] {
     qz::setRole(qz::Role::Publish);
-    auto* t = new qz::QFile;
+    auto* t = new qz::QuestionSet;
     t->setJUIDCreated("QZ001CREATED 1403260926000012345");
     t->setJUIDPublished("QZ001PUBLISHD1403260931000067890");
     t->setMaxAnswers(4);
@@ -86,7 +86,7 @@ void serverSave(const std::string& bytes, bool whole, int attempt) {
   const qz::AnswerRecord& last = content.records.back();
   check(last.text == logon && last.question == 0 && last.attempt == std::atoi(reply.c_str()),
         "the stored logon is not the last record");
-  check(content.header.SlotMap[std::size_t(last.attempt - 1)] == qz::kSlotInUse,
+  check(content.header.slotMap[std::size_t(last.attempt - 1)] == qz::kSlotInUse,
         "the slot of a stored logon is not in use");
 }
 

@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string how(reinterpret_cast<const char*>(data), size);
   for (const char* name : {"TextContent", "FontFace", "FontSize", "FontColour", "FontStyle",
                            "ShapeShape", "Colour1", ""})
-    qz::HowParam(how, name);
-  const int count = qz::HowParamCount(how);
+    qz::howParam(how, name);
+  const int count = qz::howParamCount(how);
   for (int n = 0; n <= count + 1 && n < 64; ++n) {
-    qz::HowParam(how, n);
-    qz::HowParamName(how, n);
+    qz::howParam(how, n);
+    qz::howParamName(how, n);
   }
   const qz::HowPlacement p = qz::placementFromHow(how);
   const std::string digits = qz::howFromPlacement(p.left, p.top, p.width, p.height);
@@ -26,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qz::fontFromHow(how);
 
   qz::GInstancesArray items;
-  items.Add("TEXT", how);
-  items.SetHow(1, how.substr(0, 12));
-  items.SetHow(1, how);
+  items.add("TEXT", how);
+  items.setHow(1, how.substr(0, 12));
+  items.setHow(1, how);
 
-  if (qz::URLDecode(qz::URLEncode(how)) != how)
+  if (qz::urlDecode(qz::urlEncode(how)) != how)
     std::abort();
-  qz::URLDecode(how);
+  qz::urlDecode(how);
   return 0;
 }

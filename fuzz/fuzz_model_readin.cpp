@@ -4,8 +4,8 @@
 // Screens that read are written out again.
 
 #include "model/core/BinaryFile.h"
-#include "model/core/QFile.h"
 #include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Problem.h"
@@ -42,15 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = control & 4 ? "/fuzz/test.qis" : "/fuzz/set.ego";
   qz::BinaryFile file =
       qz::BinaryFile::inMemory(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
-  qz::QFile set;
+  qz::QuestionSet set;
   const auto depth = probe ? qz::ReadDepth::HeaderOnly : qz::ReadDepth::Whole;
   if (qz::readQuestionFile(set, file, path, depth).ok && !probe) {
     role.switchTo(qz::Role::Publish);
     qz::BinaryFile out = qz::BinaryFile::inMemory();
-    for (const qz::NodeRef& node : set.Nodes)
-      node->WriteOut(out);
-    for (const qz::ResourceRef& resource : set.Resources)
-      resource->WriteOut(out);
+    for (const qz::NodeRef& node : set.nodes)
+      node->writeOut(out);
+    for (const qz::ResourceRef& resource : set.resources)
+      resource->writeOut(out);
   }
   return 0;
 }

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            closeAtEnd);
   for (int frame = 0; frame < 64; ++frame) {
     std::string text;
-    if (!IPRead(socket, text, unattendedWaits()))
+    if (!ipRead(socket, text, unattendedWaits()))
       break;
     if (text.size() > kMaxMessageText)
       std::abort();

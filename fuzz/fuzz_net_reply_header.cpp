@@ -39,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     fuzz::InputSocket socket(reply, perPoll, true);
     std::string text;
-    if (WaitForReplyHeader(socket, text, {}, unattendedWaits()) &&
+    if (waitForReplyHeader(socket, text, {}, unattendedWaits()) &&
         text.find("\r\n\r\n") == std::string::npos)
       std::abort();
   }
   {
     fuzz::InputSocket socket(reply, perPoll, true);
     std::string answer;
-    IPPostAnswers("fuzz", socket, unattendedWaits(), answer);
+    ipPostAnswers("fuzz", socket, unattendedWaits(), answer);
     if (answer.size() > reply.size())
       std::abort();
   }

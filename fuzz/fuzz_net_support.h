@@ -13,39 +13,39 @@ namespace qz::fuzz {
 
 class InputSocket final : public Socket {
 public:
-  // The input arrives perPoll characters at each look at RecvNext; once it
+  // The input arrives perPoll characters at each look at recvNext; once it
   // is all there the other end closes when closeAtEnd is set.
   InputSocket(std::string input, std::size_t perPoll, bool closeAtEnd)
       : input_(std::move(input)), perPoll_(std::max<std::size_t>(perPoll, 1)),
         closeAtEnd_(closeAtEnd) {}
 
-  std::string HostAddress() const override { return "127.0.0.1"; }
+  std::string hostAddress() const override { return "127.0.0.1"; }
   void setHostAddress(const std::string&) override {}
-  std::string HostName() const override { return {}; }
+  std::string hostName() const override { return {}; }
   void setHostName(const std::string&) override {}
-  int RemotePort() const override { return 1; }
+  int remotePort() const override { return 1; }
   void setRemotePort(int) override {}
-  int LocalPort() const override { return 0; }
+  int localPort() const override { return 0; }
   void setLocalPort(int) override {}
-  std::string LocalAddress() const override { return "127.0.0.1"; }
-  std::string PeerAddress() const override { return "127.0.0.1"; }
-  SocketState State() const override {
+  std::string localAddress() const override { return "127.0.0.1"; }
+  std::string peerAddress() const override { return "127.0.0.1"; }
+  SocketState state() const override {
     return Connected() ? SocketState::Connected : SocketState::NotInUse;
   }
   bool Listening() const override { return false; }
   bool Connected() const override { return !(closeAtEnd_ && input_.empty()); }
-  bool IsWritable() const override { return Connected(); }
-  int LastError() const override { return 0; }
-  std::int32_t LargestSend() const override { return 4096; }
-  std::int32_t MostSockets() const override { return 1; }
-  std::int32_t RecvNext() override {
+  bool isWritable() const override { return Connected(); }
+  int lastError() const override { return 0; }
+  std::int32_t largestSend() const override { return 4096; }
+  std::int32_t mostSockets() const override { return 1; }
+  std::int32_t recvNext() override {
     const std::size_t n = std::min(perPoll_, input_.size());
     arrived_.append(input_, 0, n);
     input_.erase(0, n);
     return std::int32_t(std::min<std::size_t>(arrived_.size(), INT_MAX));
   }
-  int Connect() override { return 0; }
-  int Listen() override { return 0; }
+  int connect() override { return 0; }
+  int listen() override { return 0; }
   int Accept(std::int64_t) override { return 0; }
   std::int32_t Read(std::string& buffer, std::int32_t length) override {
     buffer.clear();
@@ -57,10 +57,10 @@ public:
     return std::int32_t(n);
   }
   std::int32_t Write(std::string_view, std::int32_t length) override { return length; }
-  int Disconnect() override { return 0; }
-  int Close() override { return 0; }
-  void Flush() override {}
-  void Cleanup() override {}
+  int disconnect() override { return 0; }
+  int close() override { return 0; }
+  void flush() override {}
+  void cleanup() override {}
 
 private:
   std::string input_;

@@ -4,7 +4,7 @@
 #include "model/core/FieldIO.h"
 #include "model/core/FixedText.h"
 #include "model/core/Identifiers.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
 #include "shell/core/URLCoding.h"
 
@@ -26,10 +26,10 @@ std::string AnswerFileHeader::testIdentity() const {
   return jUIDCreated + jUIDModified + jUIDPublished;
 }
 
-std::string BestAnswerList(const QFile& test) {
+std::string bestAnswerList(const QuestionSet& test) {
   std::string list;
-  for (const auto& node : test.Nodes) {
-    list += node->Answerable() ? std::to_string(node->BestAnswerValue()) : std::string("x");
+  for (const auto& node : test.nodes) {
+    list += node->answerable() ? std::to_string(node->bestAnswerValue()) : std::string("x");
     list += '>';
   }
   return list;
@@ -41,37 +41,37 @@ std::string newSlotMap(int slots) {
   return map;
 }
 
-AnswerFileHeader newAnswerFileHeader(const QFile& test) {
+AnswerFileHeader newAnswerFileHeader(const QuestionSet& test) {
   AnswerFileHeader header;
   header.jUIDCreated = test.jUIDCreated();
   header.jUIDModified = test.jUIDModified();
   header.jUIDPublished = test.jUIDPublished();
-  header.HName = test.HName();
-  header.BestAnswerList = BestAnswerList(test);
-  header.SlotMap = newSlotMap(test.MaxAnswers());
+  header.hName = test.hName();
+  header.bestAnswerList = bestAnswerList(test);
+  header.slotMap = newSlotMap(test.maxAnswers());
   return header;
 }
 
 void writeAnswerFileHeader(BinaryFile& file, const AnswerFileHeader& header) {
-  PutFixed(file, header.jUIDCreated, kJuidLength);
-  PutFixed(file, header.jUIDModified, kJuidLength);
-  PutFixed(file, header.jUIDPublished, kJuidLength);
-  PutString(file, URLEncode(header.HName));
-  PutString(file, header.BestAnswerList);
-  PutString(file, header.SlotMap);
+  putFixed(file, header.jUIDCreated, kJuidLength);
+  putFixed(file, header.jUIDModified, kJuidLength);
+  putFixed(file, header.jUIDPublished, kJuidLength);
+  putString(file, urlEncode(header.hName));
+  putString(file, header.bestAnswerList);
+  putString(file, header.slotMap);
 }
 
 void readAnswerFileIdentifiers(BinaryFile& file, AnswerFileHeader& header) {
-  header.jUIDCreated = GetFixed(file, kJuidLength);
-  header.jUIDModified = GetFixed(file, kJuidLength);
-  header.jUIDPublished = GetFixed(file, kJuidLength);
+  header.jUIDCreated = getFixed(file, kJuidLength);
+  header.jUIDModified = getFixed(file, kJuidLength);
+  header.jUIDPublished = getFixed(file, kJuidLength);
 }
 
 void readAnswerFileTexts(BinaryFile& file, AnswerFileHeader& header) {
-  header.HName = URLDecode(GetString(file));
-  header.BestAnswerList = GetString(file);
+  header.hName = urlDecode(getString(file));
+  header.bestAnswerList = getString(file);
   const std::int64_t lengthAt = file.position();
-  header.SlotMap = GetString(file);
+  header.slotMap = getString(file);
   header.slotMapPosition = lengthAt + 4;
 }
 
@@ -85,7 +85,7 @@ AnswerFileHeader readAnswerFileHeader(BinaryFile& file) {
 
 std::string encodeAnswerRecord(const AnswerRecord& record) {
   if (record.text.size() > kMaxAnswerText)
-    throw Error(err::Overflow, "Answer of " + std::to_string(record.text.size()) +
+    throw Error(err::overflow, "Answer of " + std::to_string(record.text.size()) +
                                    " characters is too long to store (at most 65535)");
   std::string bytes;
   bytes.reserve(kAnswerRecordFixedSize + record.text.size());
@@ -111,11 +111,11 @@ std::optional<AnswerRecord> readAnswerRecord(BinaryFile& file) {
     throw corruptFile("Answer record cut short");
   const std::int64_t start = file.position();
   AnswerRecord record;
-  record.attempt = GetInt16(file);
-  record.question = GetInt16(file);
-  record.mark = GetInt16(file);
-  record.date = GetDouble(file);
-  const std::uint16_t length = GetUInt16(file);
+  record.attempt = getInt16(file);
+  record.question = getInt16(file);
+  record.mark = getInt16(file);
+  record.date = getDouble(file);
+  const std::uint16_t length = getUInt16(file);
   if (length > file.remaining()) {
     file.seek(start);
     throw corruptFile("Answer record cut short");

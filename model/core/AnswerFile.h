@@ -9,7 +9,7 @@
 namespace qz {
 
 class BinaryFile;
-class QFile;
+class QuestionSet;
 
 // The answer file (.ans) of a published test: a header written once by the
 // first save, then one record per answer and per attempt's logon, appended in
@@ -22,7 +22,7 @@ class QFile;
 inline constexpr std::size_t kMaxAnswerText = 65535;
 // Bytes of a record before its text.
 inline constexpr std::size_t kAnswerRecordFixedSize = 16;
-// The character of a slot in use in the SlotMap, and of a free one.
+// The character of a slot in use in the slotMap, and of a free one.
 inline constexpr char kSlotInUse = 'A';
 inline constexpr char kSlotFree = ' ';
 
@@ -32,16 +32,16 @@ struct AnswerFileHeader {
   std::string jUIDModified;
   std::string jUIDPublished;
   // The test's descriptive name, decoded (the file holds it URL-encoded).
-  std::string HName;
+  std::string hName;
   // For each screen its best mark in decimal when answerable, else "x",
   // each followed by ">".
-  std::string BestAnswerList;
+  std::string bestAnswerList;
   // One character per attempt slot: kSlotInUse or kSlotFree.
-  std::string SlotMap;
-  // Where the SlotMap's characters begin in the file, once read (-1 before).
+  std::string slotMap;
+  // Where the slotMap's characters begin in the file, once read (-1 before).
   std::int64_t slotMapPosition = -1;
 
-  // The 96-character test identity, as QFile::jUIDs gives it.
+  // The 96-character test identity, as QuestionSet::jUIDs gives it.
   std::string testIdentity() const;
 };
 
@@ -57,10 +57,10 @@ struct AnswerRecord {
 };
 
 // The header a new answer file of this test starts with: its identifiers and
-// name, its BestAnswerList and a SlotMap of MaxAnswers characters whose first
+// name, its bestAnswerList and a slotMap of maxAnswers characters whose first
 // slot is taken.
-AnswerFileHeader newAnswerFileHeader(const QFile& test);
-std::string BestAnswerList(const QFile& test);
+AnswerFileHeader newAnswerFileHeader(const QuestionSet& test);
+std::string bestAnswerList(const QuestionSet& test);
 // kSlotInUse followed by slots - 1 blanks; at least one slot.
 std::string newSlotMap(int slots);
 
@@ -68,8 +68,8 @@ std::string newSlotMap(int slots);
 void writeAnswerFileHeader(BinaryFile& file, const AnswerFileHeader& header);
 // Reads the three identifiers at the file's position into header.
 void readAnswerFileIdentifiers(BinaryFile& file, AnswerFileHeader& header);
-// Reads the name, the BestAnswerList and the SlotMap that follow them, and
-// where the SlotMap's characters are.
+// Reads the name, the bestAnswerList and the slotMap that follow them, and
+// where the slotMap's characters are.
 void readAnswerFileTexts(BinaryFile& file, AnswerFileHeader& header);
 // The whole header from the start of the file.
 AnswerFileHeader readAnswerFileHeader(BinaryFile& file);

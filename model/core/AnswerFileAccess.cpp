@@ -18,12 +18,12 @@ BinaryFile openAnswerFile(const std::string& path, AnswerFileUse use) {
         BinaryFile::open(path, BinaryFile::Access::ReadWrite, BinaryFile::Share::Exclusive);
     if (file.length() > 0) {
       file.close();
-      throw Error(err::FileAlreadyExists, errorDescription(err::FileAlreadyExists));
+      throw Error(err::fileAlreadyExists, errorDescription(err::fileAlreadyExists));
     }
     return file;
   }
   }
-  throw Error(err::InvalidCall, errorDescription(err::InvalidCall));
+  throw Error(err::invalidCall, errorDescription(err::invalidCall));
 }
 
 } // namespace qz

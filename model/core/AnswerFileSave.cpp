@@ -3,7 +3,7 @@
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileAccess.h"
 #include "model/core/AnswerPath.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Random.h"
@@ -22,7 +22,7 @@ using Kind = AnswerFileProblem::Kind;
 Error asError(const std::exception& e) {
   if (const auto* error = dynamic_cast<const Error*>(&e))
     return *error;
-  return Error(err::InvalidCall, e.what());
+  return Error(err::invalidCall, e.what());
 }
 
 std::string decimal(int n) { return std::to_string(n); }
@@ -48,7 +48,7 @@ public:
 // signal, so that each step reads as the rule it follows.
 class FileSave {
 public:
-  FileSave(QFile& test, AnswerState& state, const AnswerFileRequest& request,
+  FileSave(QuestionSet& test, AnswerState& state, const AnswerFileRequest& request,
            AnswerQuestions& questions)
       : test_(test), state_(state), request_(request), questions_(questions),
         slot_(state.attemptSlot) {}
@@ -62,7 +62,7 @@ private:
     problem.number = n;
     problem.description = std::move(description);
     problem.path = path_;
-    problem.maxAnswers = test_.MaxAnswers();
+    problem.maxAnswers = test_.maxAnswers();
     throw AnswerFileProblemSignal(std::move(problem));
   }
   // Asks for another location for the reason; fails with it when no one can
@@ -77,7 +77,7 @@ private:
   void appendTo(BinaryFile& file);
   void takeSlot(int slot);
 
-  QFile& test_;
+  QuestionSet& test_;
   AnswerState& state_;
   const AnswerFileRequest& request_;
   AnswerQuestions& questions_;
@@ -97,8 +97,8 @@ void FileSave::askForLocation(const std::string& proposed, const std::string& re
 }
 
 void FileSave::resetRetries() {
-  triesLeft_ = startup().NetRetries;
-  backoff_ = startup().NetBackoff;
+  triesLeft_ = startup().netRetries;
+  backoff_ = startup().netBackoff;
 }
 
 // Waits, on the monotonic clock, until more whole seconds than the back-off
@@ -163,7 +163,7 @@ void FileSave::appendTo(BinaryFile& file) {
       fail(Kind::OutOfSync);
     }
     readAnswerFileTexts(file, header);
-    std::string& map = header.SlotMap;
+    std::string& map = header.slotMap;
     if (request_.slotMustBeInUse && slot_ != 0 &&
         (std::size_t(slot_) > map.size() || map[std::size_t(slot_ - 1)] != kSlotInUse)) {
       file.close();
@@ -203,12 +203,12 @@ AnswerFileSaved FileSave::run() {
   try {
     try {
       const std::string folder = answerFolderSwitch();
-      const auto path = answerFilePath(test_.FileName(), folder);
+      const auto path = answerFilePath(test_.fileName(), folder);
       if (!path) {
         if (!folder.empty())
           fail(Kind::OverrideRefused);
-        path_ = test_.FileName();
-        throw Error(err::BadFileName, errorDescription(err::BadFileName));
+        path_ = test_.fileName();
+        throw Error(err::badFileName, errorDescription(err::badFileName));
       }
       path_ = *path;
       if (request_.text.size() > kMaxAnswerText)
@@ -217,7 +217,7 @@ AnswerFileSaved FileSave::run() {
         askForLocation(path_, kTemporaryFolderReason, Kind::TemporaryFolder);
       resetRetries();
       for (;;) {
-        if (test_.DontAnswer()) {
+        if (test_.dontAnswer()) {
           // The learner chose to go on without storing answers.
           takeSlot(42);
           return {true, std::nullopt};
@@ -307,7 +307,7 @@ AnswerQuestions& unattendedAnswerQuestions() {
   return questions;
 }
 
-AnswerFileSaved saveIntoAnswerFile(QFile& test, AnswerState& state,
+AnswerFileSaved saveIntoAnswerFile(QuestionSet& test, AnswerState& state,
                                    const AnswerFileRequest& request, AnswerQuestions& questions) {
   FileSave save(test, state, request, questions);
   return save.run();

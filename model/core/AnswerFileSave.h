@@ -9,7 +9,7 @@
 
 namespace qz {
 
-class QFile;
+class QuestionSet;
 
 // Saving into the test's answer file: the save itself reports, and whoever
 // runs it decides through AnswerQuestions whether anyone is asked. The
@@ -86,19 +86,19 @@ struct AnswerFileSaved {
 
 // Appends the answer to the answer file of the test (beside it, or in the /a
 // folder), taking a free slot for a logon record of an attempt without one.
-AnswerFileSaved saveIntoAnswerFile(QFile& test, AnswerState& state,
+AnswerFileSaved saveIntoAnswerFile(QuestionSet& test, AnswerState& state,
                                    const AnswerFileRequest& request, AnswerQuestions& questions);
 
 // The learner's transport into the answer file.
 class AnswerFileTransport final : public AnswerTransport {
 public:
-  AnswerFileTransport(QFile& test, AnswerQuestions& questions)
+  AnswerFileTransport(QuestionSet& test, AnswerQuestions& questions)
       : test_(test), questions_(questions) {}
   StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
                    const std::string& text) override;
 
 private:
-  QFile& test_;
+  QuestionSet& test_;
   AnswerQuestions& questions_;
 };
 

@@ -49,7 +49,7 @@ bool inside(const std::filesystem::path& path, const std::filesystem::path& fold
 } // namespace
 
 std::string answerFolderSwitch() {
-  const std::string folder = GetSwitch("a");
+  const std::string folder = getSwitch("a");
   return folder.size() == 3 && startsWithNoCase(folder, "off") ? std::string() : folder;
 }
 
@@ -62,7 +62,7 @@ std::optional<std::string> answerFilePath(const std::string& testPath, const std
   if (name.size() >= 4 && startsWithNoCase(std::string_view(name).substr(name.size() - 4), ".qis"))
     name.resize(name.size() - 4);
   name += ".ans";
-  return (folder.empty() ? ownFolder : AddBackslash(folder)) + name;
+  return (folder.empty() ? ownFolder : addBackslash(folder)) + name;
 }
 
 std::vector<std::string> temporaryFolders() {

@@ -20,7 +20,7 @@ AnswerLocationChooser setAnswerLocationChooser(AnswerLocationChooser chooser) {
 
 std::string getNewAns(const std::string& path, const std::string& reason) {
   if (!gChooser) {
-    WriteLog("No answer location dialog", 2);
+    writeLog("No answer location dialog", 2);
     return {};
   }
   return gChooser(path, reason);

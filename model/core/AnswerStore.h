@@ -7,7 +7,7 @@
 
 namespace qz {
 
-class QFile;
+class QuestionSet;
 
 // What one attempt's saves share: the attempt slot the answer file gave it on
 // its first save (0: none yet), and the place the learner chose for the answer
@@ -36,7 +36,7 @@ public:
 // each answer through the transport.
 class AnswerStore {
 public:
-  AnswerStore(QFile& test, AnswerTransport& transport) : test_(test), transport_(transport) {}
+  AnswerStore(QuestionSet& test, AnswerTransport& transport) : test_(test), transport_(transport) {}
 
   // Stores one answer; with the test's DontAnswer set nothing is sent and the
   // outcome is "SaveAnswer accessed in error".
@@ -44,10 +44,10 @@ public:
 
   std::int16_t attemptSlot() const { return state_.attemptSlot; }
   AnswerState& state() { return state_; }
-  QFile& test() { return test_; }
+  QuestionSet& test() { return test_; }
 
 private:
-  QFile& test_;
+  QuestionSet& test_;
   AnswerTransport& transport_;
   AnswerState state_;
 };

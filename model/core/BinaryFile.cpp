@@ -139,7 +139,7 @@ void BinaryFile::close() {
 
 void BinaryFile::seek(std::int64_t position) {
   if (position < 0)
-    throw Error(err::BadRecordNumber, errorDescription(err::BadRecordNumber));
+    throw Error(err::badRecordNumber, errorDescription(err::badRecordNumber));
   pos_ = position;
 }
 
@@ -226,7 +226,7 @@ std::string BinaryFile::readBytes(std::size_t count) {
 
 void BinaryFile::write(std::string_view bytes) {
   if (!open_ || !writable_)
-    throw Error(err::BadFileMode, errorDescription(err::BadFileMode));
+    throw Error(err::badFileMode, errorDescription(err::badFileMode));
   if (bytes.empty())
     return;
   if (inMemory_) {

@@ -1,6 +1,6 @@
 #include "model/core/DesignerHooks.h"
 
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 
 #include <map>
 #include <string>
@@ -30,23 +30,23 @@ QuestionSetWindowFactory setQuestionSetWindowFactory(QuestionSetWindowFactory fa
   return previous;
 }
 
-QuestionSetWindow* makeQuestionSetWindow(QFile& set) {
+QuestionSetWindow* makeQuestionSetWindow(QuestionSet& set) {
   return gWindowFactory ? gWindowFactory(set) : nullptr;
 }
 
-QuestionSetWindow* questionSetWindow(const QFile& set) {
+QuestionSetWindow* questionSetWindow(const QuestionSet& set) {
   const auto found = gWindows.find(set.jUID());
   return found == gWindows.end() ? nullptr : found->second;
 }
 
-void setQuestionSetWindow(const QFile& set, QuestionSetWindow* window) {
+void setQuestionSetWindow(const QuestionSet& set, QuestionSetWindow* window) {
   if (window)
     gWindows[set.jUID()] = window;
   else
     gWindows.erase(set.jUID());
 }
 
-void showQuestionSet(QFile& set) {
+void showQuestionSet(QuestionSet& set) {
   QuestionSetWindow* window = questionSetWindow(set);
   if (!window) {
     window = makeQuestionSetWindow(set);

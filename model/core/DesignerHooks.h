@@ -4,7 +4,7 @@
 
 namespace qz {
 
-class QFile;
+class QuestionSet;
 
 // The designer's menu refresh, called when a screen first becomes changed.
 // Neither program opens the designer, so by default it does nothing.
@@ -21,16 +21,16 @@ public:
 
 // Makes the window for a set (the designer installs it). Without a factory a
 // set has no window and showQuestionSet does nothing.
-using QuestionSetWindowFactory = std::function<QuestionSetWindow*(QFile& set)>;
+using QuestionSetWindowFactory = std::function<QuestionSetWindow*(QuestionSet& set)>;
 QuestionSetWindowFactory setQuestionSetWindowFactory(QuestionSetWindowFactory factory);
-QuestionSetWindow* makeQuestionSetWindow(QFile& set);
+QuestionSetWindow* makeQuestionSetWindow(QuestionSet& set);
 
 // The designer's window showing a set, if it has one. The document knows
 // nothing of windows: the designer keeps them here, by the set's run identity
 // (its jUID), and forgets a window (nullptr) when it closes.
-QuestionSetWindow* questionSetWindow(const QFile& set);
-void setQuestionSetWindow(const QFile& set, QuestionSetWindow* window);
+QuestionSetWindow* questionSetWindow(const QuestionSet& set);
+void setQuestionSetWindow(const QuestionSet& set, QuestionSetWindow* window);
 // Shows the set's window, making one through the factory first when needed.
-void showQuestionSet(QFile& set);
+void showQuestionSet(QuestionSet& set);
 
 } // namespace qz

@@ -42,45 +42,45 @@ std::string lower(std::string text) {
 
 } // namespace
 
-void PutInt16(BinaryFile& file, std::int16_t value) { putLittle(file, value); }
-std::int16_t GetInt16(BinaryFile& file) { return getLittle<std::int16_t>(file); }
-void PutInt32(BinaryFile& file, std::int32_t value) { putLittle(file, value); }
-std::int32_t GetInt32(BinaryFile& file) { return getLittle<std::int32_t>(file); }
-void PutUInt16(BinaryFile& file, std::uint16_t value) { putLittle(file, value); }
-std::uint16_t GetUInt16(BinaryFile& file) { return getLittle<std::uint16_t>(file); }
+void putInt16(BinaryFile& file, std::int16_t value) { putLittle(file, value); }
+std::int16_t getInt16(BinaryFile& file) { return getLittle<std::int16_t>(file); }
+void putInt32(BinaryFile& file, std::int32_t value) { putLittle(file, value); }
+std::int32_t getInt32(BinaryFile& file) { return getLittle<std::int32_t>(file); }
+void putUInt16(BinaryFile& file, std::uint16_t value) { putLittle(file, value); }
+std::uint16_t getUInt16(BinaryFile& file) { return getLittle<std::uint16_t>(file); }
 
-void PutDouble(BinaryFile& file, double value) {
+void putDouble(BinaryFile& file, double value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   putLittle(file, bits);
 }
 
-double GetDouble(BinaryFile& file) {
+double getDouble(BinaryFile& file) {
   const auto bits = getLittle<std::uint64_t>(file);
   double value = 0;
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
 
-void PutFixed(BinaryFile& file, const std::string& text, std::size_t width) {
+void putFixed(BinaryFile& file, const std::string& text, std::size_t width) {
   if (text.size() == width)
     file.write(text);
   else
     file.write(fixedText(text, width));
 }
 
-std::string GetFixed(BinaryFile& file, std::size_t width) { return file.readBytes(width); }
+std::string getFixed(BinaryFile& file, std::size_t width) { return file.readBytes(width); }
 
-void PutString(BinaryFile& file, const std::string& text) {
+void putString(BinaryFile& file, const std::string& text) {
   if (text.size() > std::size_t(kMaxStrLength))
-    throw Error(err::Overflow, "Text of " + std::to_string(text.size()) +
+    throw Error(err::overflow, "Text of " + std::to_string(text.size()) +
                                    " characters is too long to store (at most 32767)");
-  PutInt32(file, std::int32_t(text.size()));
+  putInt32(file, std::int32_t(text.size()));
   file.write(text);
 }
 
-std::string GetString(BinaryFile& file) {
-  const std::int32_t length = GetInt32(file);
+std::string getString(BinaryFile& file) {
+  const std::int32_t length = getInt32(file);
   if (length > kMaxStrLength)
     throw corruptFile("String too long");
   if (length < 0)
@@ -88,9 +88,9 @@ std::string GetString(BinaryFile& file) {
   return file.readBytes(std::size_t(length));
 }
 
-void PutBool(BinaryFile& file, bool value) { file.write(value ? "1" : "0"); }
+void putBool(BinaryFile& file, bool value) { file.write(value ? "1" : "0"); }
 
-bool GetBool(BinaryFile& file) {
+bool getBool(BinaryFile& file) {
   char c = 0;
   file.read(&c, 1);
   if (c == '1')
@@ -100,15 +100,15 @@ bool GetBool(BinaryFile& file) {
   throw corruptFile("Invalid Boolean");
 }
 
-void PutLongText(BinaryFile& file, const LongText& text) {
-  if (text.HasChunks) {
+void putLongText(BinaryFile& file, const LongText& text) {
+  if (text.hasChunks) {
     for (const auto& chunk : text.chunks)
-      PutFixed(file, chunk, std::size_t(kLongTextChunk));
+      putFixed(file, chunk, std::size_t(kLongTextChunk));
   }
   file.write(text.tail);
 }
 
-void GetLongText(BinaryFile& file, std::int32_t total, LongText& text) {
+void getLongText(BinaryFile& file, std::int32_t total, LongText& text) {
   if (total < 0)
     throw corruptFile("Negative text length");
   if (total > file.remaining())
@@ -119,12 +119,12 @@ void GetLongText(BinaryFile& file, std::int32_t total, LongText& text) {
   for (std::int32_t i = 0; i < count; ++i)
     text.chunks.push_back(file.readBytes(std::size_t(kLongTextChunk)));
   text.tail = file.readBytes(std::size_t(total % kLongTextChunk));
-  text.HasChunks = total > kLongTextChunk - 1;
+  text.hasChunks = total > kLongTextChunk - 1;
 }
 
-bool SendBool(MessageChannel& channel, bool value) { return channel.send(value ? "1" : "0"); }
+bool sendBool(MessageChannel& channel, bool value) { return channel.send(value ? "1" : "0"); }
 
-bool ReceiveBool(MessageChannel& channel, bool& value) {
+bool receiveBool(MessageChannel& channel, bool& value) {
   std::string text;
   if (!channel.receive(text))
     return false;
@@ -135,17 +135,17 @@ bool ReceiveBool(MessageChannel& channel, bool& value) {
   } else if (const std::string word = lower(text); word == "true" || word == "false") {
     value = word == "true";
   } else {
-    throw Error(err::TypeMismatch, errorDescription(err::TypeMismatch));
+    throw Error(err::typeMismatch, errorDescription(err::typeMismatch));
   }
   return true;
 }
 
-bool SendLongText(MessageChannel& channel, const LongText& text) {
+bool sendLongText(MessageChannel& channel, const LongText& text) {
   char length[16];
-  std::snprintf(length, sizeof length, "%010d", LongTextLength(text));
+  std::snprintf(length, sizeof length, "%010d", longTextLength(text));
   if (!channel.send(length))
     return false;
-  if (text.HasChunks) {
+  if (text.hasChunks) {
     for (const auto& chunk : text.chunks) {
       if (!channel.send(fixedText(chunk, std::size_t(kLongTextChunk))))
         return false;
@@ -154,7 +154,7 @@ bool SendLongText(MessageChannel& channel, const LongText& text) {
   return channel.send(text.tail);
 }
 
-bool ReceiveLongText(MessageChannel& channel, LongText& text) {
+bool receiveLongText(MessageChannel& channel, LongText& text) {
   std::string message;
   if (!channel.receive(message) || !isNumericText(message))
     return false;
@@ -175,7 +175,7 @@ bool ReceiveLongText(MessageChannel& channel, LongText& text) {
   if (!channel.receive(text.tail) ||
       text.tail.size() != std::size_t(total - count * kLongTextChunk))
     return false;
-  text.HasChunks = total > kLongTextChunk - 1;
+  text.hasChunks = total > kLongTextChunk - 1;
   return true;
 }
 

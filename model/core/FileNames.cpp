@@ -6,13 +6,13 @@
 
 namespace qz {
 
-std::string AddBackslash(const std::string& path) {
+std::string addBackslash(const std::string& path) {
   if (!path.empty() && path.back() == '/')
     return path;
   return path + "/";
 }
 
-std::string FolderOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
   std::string p = path;
   if (!p.empty() && p.front() == '"')
     p.erase(0, 1);

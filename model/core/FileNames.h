@@ -10,10 +10,10 @@ namespace qz {
 // separates folders.
 
 // The path followed by "/" unless it already ends in one ("" gives "/").
-std::string AddBackslash(const std::string& path);
+std::string addBackslash(const std::string& path);
 // The folder part including its final "/": surrounding double quotes are
 // removed first; empty when there is no "/" or the only one starts the path.
-std::string FolderOf(const std::string& path);
+std::string folderOf(const std::string& path);
 // True when the file name (the part after the last "/") holds exactly one
 // "."; otherwise the problem says what is wrong (an exclamation box).
 Outcome checkFileExtension(const std::string& fileName);

@@ -20,32 +20,32 @@ public:
   GInstancesArray& operator=(const GInstancesArray&) = delete;
 
   // Appends a slot; its number, or 0 when no more slots can be numbered.
-  std::int16_t Add(std::string what, std::string how);
+  std::int16_t add(std::string what, std::string how);
   // Moves slot i to a new last slot (to the front of the drawing) and blanks
   // slot i; the new number, or 0 for a slot that does not exist.
-  std::int16_t Promote(int i);
+  std::int16_t promote(int i);
   // Blanks slot `index` (nothing for a slot that does not exist), or every
   // slot whose What is `what`. Leaves the change flag alone.
-  void Remove(int index);
-  void Remove(const std::string& what);
+  void remove(int index);
+  void remove(const std::string& what);
 
   // The highest slot number, blank slots included.
-  std::int16_t Count() const { return std::int16_t(slots_.size()); }
-  bool Changed() const { return changed_; }
+  std::int16_t count() const { return std::int16_t(slots_.size()); }
+  bool changed() const { return changed_; }
   void setChanged(bool changed) { changed_ = changed; }
 
   // A copy with the same slot numbers (blank slots too) and its change flag set.
-  std::unique_ptr<GInstancesArray> Clone() const;
+  std::unique_ptr<GInstancesArray> clone() const;
   // The distinct Whats that are exactly 32 characters long, in slot order.
-  std::vector<std::string> ResjUIDS() const;
+  std::vector<std::string> resjUIDS() const;
 
   // Empty for a slot that does not exist.
-  const std::string& What(int i) const;
-  const std::string& How(int i) const;
-  bool isBlank(int i) const { return What(i).empty(); }
+  const std::string& what(int i) const;
+  const std::string& how(int i) const;
+  bool isBlank(int i) const { return what(i).empty(); }
   // Nothing when equal to the slot's How; twelve characters replace only the
   // placement and keep the setting lines; anything else replaces the whole How.
-  void SetHow(int i, const std::string& how);
+  void setHow(int i, const std::string& how);
 
 private:
   struct Slot {

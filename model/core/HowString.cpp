@@ -23,7 +23,7 @@ int field(const std::string& how, std::size_t at) {
 
 } // namespace
 
-std::string HowParam(const std::string& how, const std::string& name) {
+std::string howParam(const std::string& how, const std::string& name) {
   const std::string key = name + "~";
   if (how.compare(0, key.size(), key) == 0)
     return upToCr(how, key.size());
@@ -34,7 +34,7 @@ std::string HowParam(const std::string& how, const std::string& name) {
   return upToCr(how, at + line.size());
 }
 
-std::string HowParam(const std::string& how, int n) {
+std::string howParam(const std::string& how, int n) {
   if (n <= 0)
     return upToCr(how, 0);
   std::size_t at = std::string::npos;
@@ -48,7 +48,7 @@ std::string HowParam(const std::string& how, int n) {
   return upToCr(how, at + 1);
 }
 
-std::string HowParamName(const std::string& how, int n) {
+std::string howParamName(const std::string& how, int n) {
   if (n <= 0)
     return {};
   std::size_t at = std::string::npos;
@@ -66,7 +66,7 @@ std::string HowParamName(const std::string& how, int n) {
   return how.substr(from, tilde - from);
 }
 
-int HowParamCount(const std::string& how) { return int(std::count(how.begin(), how.end(), '~')); }
+int howParamCount(const std::string& how) { return int(std::count(how.begin(), how.end(), '~')); }
 
 HowPlacement placementFromHow(const std::string& how) {
   HowPlacement p;
@@ -101,13 +101,13 @@ std::string howFromPlacement(double left, double top, double width, double heigh
 
 HowFont fontFromHow(const std::string& how) {
   HowFont font;
-  if (const std::string colour = HowParam(how, "FontColour"); !colour.empty())
+  if (const std::string colour = howParam(how, "FontColour"); !colour.empty())
     font.colour = std::uint32_t(std::int64_t(leadingNumber(colour)));
-  if (const std::string size = HowParam(how, "FontSize"); !size.empty())
+  if (const std::string size = howParam(how, "FontSize"); !size.empty())
     font.size = leadingNumber(size);
-  if (const std::string face = HowParam(how, "FontFace"); !face.empty())
+  if (const std::string face = howParam(how, "FontFace"); !face.empty())
     font.face = face;
-  const std::string style = HowParam(how, "FontStyle");
+  const std::string style = howParam(how, "FontStyle");
   font.bold = style.find('0') != std::string::npos;
   font.italic = style.find('1') != std::string::npos;
   font.underline = style.find('2') != std::string::npos;

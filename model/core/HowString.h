@@ -13,15 +13,15 @@ namespace qz {
 // The value of the first setting line named exactly `name` (the name starts
 // the string or follows a CR, and "~" follows it), up to the next CR; empty
 // when there is none.
-std::string HowParam(const std::string& how, const std::string& name);
+std::string howParam(const std::string& how, const std::string& name);
 // By number: 0 gives the text before the first CR (the placement); n gives
 // the text after the n-th "~" up to the next CR, empty when there is none.
-std::string HowParam(const std::string& how, int n);
+std::string howParam(const std::string& how, int n);
 // The name of the n-th setting line (after the n-th CR, up to its "~"); empty
 // when there is none.
-std::string HowParamName(const std::string& how, int n);
+std::string howParamName(const std::string& how, int n);
 // The number of "~" in the text.
-int HowParamCount(const std::string& how);
+int howParamCount(const std::string& how);
 
 // A placement in pixels of the screen form. Left and top run from -499 to
 // 500, width and height from 0 to 999.

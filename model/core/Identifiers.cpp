@@ -68,7 +68,7 @@ bool isUnsetJuid(std::string_view juid) { return juid.empty() || juid[0] == '\0'
 
 std::string installationTag() { return upperCase(build::kInstallationTag); }
 
-std::string MakeUID(const std::string& kind) {
+std::string makeUID(const std::string& kind) {
   const std::string word = kindWord(kind);
   const std::string tag = installationTag();
   LocalTime when;
@@ -84,9 +84,9 @@ std::string MakeUID(const std::string& kind) {
   return tag + word + twoDigits(when.day) + twoDigits(when.month) + twoDigits(when.year) + timePart;
 }
 
-void TestUIDs(int count) {
+void testUIDs(int count) {
   for (int i = 0; i < count; ++i)
-    MakeUID("ATEST");
+    makeUID("ATEST");
 }
 
 } // namespace qz

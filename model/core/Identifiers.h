@@ -24,8 +24,8 @@ std::string installationTag();
 // Two identifiers of one run never share a time part: when the tick count has
 // not moved on since the last one, this waits until it has. The date and the
 // time come from one reading of the clock.
-std::string MakeUID(const std::string& kind);
+std::string makeUID(const std::string& kind);
 // Makes `count` identifiers of the kind "ATEST" and drops them.
-void TestUIDs(int count);
+void testUIDs(int count);
 
 } // namespace qz

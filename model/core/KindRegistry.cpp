@@ -63,7 +63,7 @@ void unregisterKind(const std::string& tag) {
   resourceMakers().erase(tag);
 }
 
-std::shared_ptr<Node> NewNode(const std::string& kind, QFile* qfile) {
+std::shared_ptr<Node> newNode(const std::string& kind, QuestionSet* qfile) {
   ensureBuiltInKinds();
   std::shared_ptr<Node> node;
   const auto found = screenMakers().find(kind);
@@ -71,11 +71,11 @@ std::shared_ptr<Node> NewNode(const std::string& kind, QFile* qfile) {
     node = found->second();
   if (!node)
     node = std::make_shared<NErrorGeneric>();
-  node->QParent = qfile;
+  node->qParent = qfile;
   return node;
 }
 
-std::shared_ptr<Resource> NewResource(const std::string& kind) {
+std::shared_ptr<Resource> newResource(const std::string& kind) {
   ensureBuiltInKinds();
   std::shared_ptr<Resource> resource;
   const auto found = resourceMakers().find(kind);

@@ -10,7 +10,7 @@
 
 namespace qz {
 
-class QFile;
+class QuestionSet;
 
 // How a kind's objects are made.
 using NodeMaker = std::function<std::shared_ptr<Node>()>;
@@ -40,9 +40,9 @@ void ensureBuiltInKinds();
 const KindDescription* kindEntry(const std::string& tag);
 
 // A new screen of that kind (exact comparison; any other text gives an
-// NErrorGeneric) whose QParent is `qfile`.
-std::shared_ptr<Node> NewNode(const std::string& kind, QFile* qfile);
+// NErrorGeneric) whose qParent is `qfile`.
+std::shared_ptr<Node> newNode(const std::string& kind, QuestionSet* qfile);
 // A new resource of that kind (any other text gives an RErrorGeneric); no parent.
-std::shared_ptr<Resource> NewResource(const std::string& kind);
+std::shared_ptr<Resource> newResource(const std::string& kind);
 
 } // namespace qz

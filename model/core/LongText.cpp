@@ -11,13 +11,13 @@ LongText LongText::fromText(const std::string& text) {
   for (std::size_t i = 0; i < whole; ++i)
     lt.chunks.push_back(text.substr(i * kLongTextChunk, kLongTextChunk));
   lt.tail = text.substr(whole * kLongTextChunk);
-  lt.HasChunks = whole > 0;
+  lt.hasChunks = whole > 0;
   return lt;
 }
 
 std::string LongText::text() const {
   std::string all;
-  if (HasChunks) {
+  if (hasChunks) {
     for (const auto& chunk : chunks)
       all += chunk;
   }
@@ -25,12 +25,12 @@ std::string LongText::text() const {
   return all;
 }
 
-std::int32_t LongTextLength(const LongText& text) {
+std::int32_t longTextLength(const LongText& text) {
   std::int64_t length = std::int64_t(text.tail.size());
-  if (text.HasChunks)
+  if (text.hasChunks)
     length += std::int64_t(text.chunks.size()) * kLongTextChunk;
   if (length > INT32_MAX)
-    throw Error(err::Overflow, errorDescription(err::Overflow));
+    throw Error(err::overflow, errorDescription(err::overflow));
   return std::int32_t(length);
 }
 

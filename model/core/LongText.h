@@ -11,7 +11,7 @@ namespace qz {
 struct LongText {
   std::vector<std::string> chunks; // each exactly kLongTextChunk characters
   std::string tail;                // shorter than kLongTextChunk
-  bool HasChunks = false;          // the total is kLongTextChunk or more
+  bool hasChunks = false;          // the total is kLongTextChunk or more
 
   // The layout of `text`.
   static LongText fromText(const std::string& text);
@@ -23,6 +23,6 @@ inline constexpr std::int32_t kLongTextChunk = 32767;
 
 // Without chunks the tail's length, else chunks x 32767 + the tail's length.
 // Throws error 6 for a text longer than a 32-bit length can say.
-std::int32_t LongTextLength(const LongText& text);
+std::int32_t longTextLength(const LongText& text);
 
 } // namespace qz

@@ -13,8 +13,8 @@ namespace qz {
 // Wiring to the socket transport (net/core/MdlIP.h) in the learner's program,
 // which tells the learner each problem:
 //   MessageChannel channel(
-//       [&](const std::string& t) { return tell(IPWrite(socket, t, learnerWaits())); },
-//       [&](std::string& t) { return tell(IPRead(socket, t, learnerWaits())); });
+//       [&](const std::string& t) { return tell(ipWrite(socket, t, learnerWaits())); },
+//       [&](std::string& t) { return tell(ipRead(socket, t, learnerWaits())); });
 class MessageChannel {
 public:
   using Writer = std::function<bool(const std::string& text)>;

@@ -20,16 +20,16 @@ std::string NErrorGeneric::jUID() const {
   return {};
 }
 
-std::shared_ptr<Node> NErrorGeneric::Clone(QFile*) const {
+std::shared_ptr<Node> NErrorGeneric::clone(QuestionSet*) const {
   reportProblem(
       problem("Can't duplicate that type of screen,\rpossibly due to version differences."));
   return nullptr;
 }
 
-bool NErrorGeneric::ReadIn(BinaryFile& file, std::int64_t length, std::vector<Problem>& problems) {
+bool NErrorGeneric::readIn(BinaryFile& file, std::int64_t length, std::vector<Problem>& problems) {
   try {
     if (length < 1)
-      throw Error(err::SubscriptOutOfRange, errorDescription(err::SubscriptOutOfRange));
+      throw Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
     raw_ = file.readBytes(std::size_t(length));
     return true;
   } catch (const Error& e) {
@@ -38,8 +38,8 @@ bool NErrorGeneric::ReadIn(BinaryFile& file, std::int64_t length, std::vector<Pr
                                Buttons::Ok, Icon::None, {}, e.number()));
   } catch (const std::exception& e) {
     problems.push_back(problem("Unable to read the default screen (" +
-                                   std::to_string(err::InvalidCall) + ")\r" + e.what(),
-                               Buttons::Ok, Icon::None, {}, err::InvalidCall));
+                                   std::to_string(err::invalidCall) + ")\r" + e.what(),
+                               Buttons::Ok, Icon::None, {}, err::invalidCall));
   }
   return false;
 }

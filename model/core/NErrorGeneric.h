@@ -18,7 +18,7 @@ public:
   NErrorGeneric();
   ~NErrorGeneric() override;
 
-  std::string Kind() const override { return "ERROR"; }
+  std::string kind() const override { return "ERROR"; }
   std::string className() const override { return "NErrorGeneric"; }
   std::string formName() const override { return {}; }
   bool isGeneric() const override { return true; }
@@ -26,24 +26,24 @@ public:
   // Says "Generic question type has no jUID!" and gives "".
   std::string jUID() const override;
   void setJUID(const std::string&) override {}
-  std::vector<std::string> ResjUIDS() const override { return {}; }
-  std::string Answer() const override { return "-"; }
-  std::int16_t Answervalue() const override { return 0; }
-  std::int16_t BestAnswerValue() const override { return 0; }
-  std::int16_t WorstAnswerValue() const override { return 0; }
-  bool Answerable() const override { return false; }
-  bool AnswerSaved() const override { return true; }
+  std::vector<std::string> resjUIDS() const override { return {}; }
+  std::string answer() const override { return "-"; }
+  std::int16_t answervalue() const override { return 0; }
+  std::int16_t bestAnswerValue() const override { return 0; }
+  std::int16_t worstAnswerValue() const override { return 0; }
+  bool answerable() const override { return false; }
+  bool answerSaved() const override { return true; }
   void setAnswerSaved(bool) override {}
-  bool Changed() const override { return false; }
+  bool changed() const override { return false; }
   // Says it cannot duplicate this screen and gives nothing.
-  std::shared_ptr<Node> Clone(QFile* newParent) const override;
-  void Show(bool) override {}
+  std::shared_ptr<Node> clone(QuestionSet* newParent) const override;
+  void show(bool) override {}
 
-  using Node::ReadIn;
+  using Node::readIn;
   // Takes `length` bytes from the current position as the record. A length
   // below 1 or a read that fails adds "Unable to read the default screen (n)"
   // to the problems and gives False.
-  bool ReadIn(BinaryFile& file, std::int64_t length, std::vector<Problem>& problems);
+  bool readIn(BinaryFile& file, std::int64_t length, std::vector<Problem>& problems);
   const std::string& rawRecord() const { return raw_; }
 
 protected:

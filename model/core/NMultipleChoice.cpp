@@ -3,7 +3,7 @@
 #include "model/core/BinaryFile.h"
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/MessageChannel.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/RecordForms.h"
 #include "model/core/ScreenPage.h"
 #include "model/core/StageHooks.h"
@@ -54,26 +54,26 @@ int NMultipleChoice::answerNumber() const {
   if (answer_.empty())
     return 0;
   const double n = leadingNumber(answer_);
-  return n >= 1 && n <= ChoiceCount() ? int(n) : 0;
+  return n >= 1 && n <= choiceCount() ? int(n) : 0;
 }
 
 void NMultipleChoice::setAnswer(const std::string& answer) {
   const double n = std::nearbyint(leadingNumber(answer));
-  if (n < 1 || n > ChoiceCount())
+  if (n < 1 || n > choiceCount())
     return;
   const int k = int(n);
   answer_ = std::to_string(k);
-  Answervalue_ = choices_[std::size_t(k - 1)].score;
+  answervalue_ = choices_[std::size_t(k - 1)].score;
 }
 
-std::int16_t NMultipleChoice::BestAnswerValue() const {
+std::int16_t NMultipleChoice::bestAnswerValue() const {
   std::int16_t best = std::numeric_limits<std::int16_t>::min();
   for (const ChoiceRecord& c : choices_)
     best = std::max(best, c.score);
   return best;
 }
 
-std::int16_t NMultipleChoice::WorstAnswerValue() const {
+std::int16_t NMultipleChoice::worstAnswerValue() const {
   std::int16_t worst = std::numeric_limits<std::int16_t>::max();
   for (const ChoiceRecord& c : choices_)
     worst = std::min(worst, c.score);
@@ -83,19 +83,19 @@ std::int16_t NMultipleChoice::WorstAnswerValue() const {
 // --- choices
 
 ChoiceRecord* NMultipleChoice::current() {
-  return current_ >= 0 && current_ < ChoiceCount() ? &choices_[std::size_t(current_)] : nullptr;
+  return current_ >= 0 && current_ < choiceCount() ? &choices_[std::size_t(current_)] : nullptr;
 }
 
 const ChoiceRecord* NMultipleChoice::current() const {
-  return current_ >= 0 && current_ < ChoiceCount() ? &choices_[std::size_t(current_)] : nullptr;
+  return current_ >= 0 && current_ < choiceCount() ? &choices_[std::size_t(current_)] : nullptr;
 }
 
 void NMultipleChoice::setCurrentChoice(int n) {
-  if (n >= 1 && n <= ChoiceCount())
+  if (n >= 1 && n <= choiceCount())
     current_ = n - 1;
 }
 
-std::string NMultipleChoice::ChoiceAnswer() const {
+std::string NMultipleChoice::choiceAnswer() const {
   const ChoiceRecord* c = current();
   return c ? recordTextOf(c->answer) : std::string();
 }
@@ -105,7 +105,7 @@ void NMultipleChoice::setChoiceAnswer(const std::string& text) {
     assign(c->answer, recordText(text));
 }
 
-std::string NMultipleChoice::ChoiceFeedback() const {
+std::string NMultipleChoice::choiceFeedback() const {
   const ChoiceRecord* c = current();
   return c ? recordTextOf(c->feedback) : std::string();
 }
@@ -115,7 +115,7 @@ void NMultipleChoice::setChoiceFeedback(const std::string& text) {
     assign(c->feedback, recordText(text));
 }
 
-std::string NMultipleChoice::ChoiceScore() const {
+std::string NMultipleChoice::choiceScore() const {
   const ChoiceRecord* c = current();
   return c ? std::to_string(c->score) : std::string();
 }
@@ -125,37 +125,37 @@ void NMultipleChoice::setChoiceScore(const std::string& text) {
     assign(c->score, leadingInt16(text));
 }
 
-int NMultipleChoice::MakeChoice() {
-  if (ChoiceCount() >= kMostChoices) {
-    reportProblem(problem("Unable to create choice (" + std::to_string(err::Overflow) + ")\r" +
-                              errorDescription(err::Overflow),
-                          Buttons::Ok, Icon::None, {}, err::Overflow));
+int NMultipleChoice::makeChoice() {
+  if (choiceCount() >= kMostChoices) {
+    reportProblem(problem("Unable to create choice (" + std::to_string(err::overflow) + ")\r" +
+                              errorDescription(err::overflow),
+                          Buttons::Ok, Icon::None, {}, err::overflow));
     return 0;
   }
   choices_.emplace_back();
   noteChange();
-  return ChoiceCount();
+  return choiceCount();
 }
 
-void NMultipleChoice::KillChoice() {
-  if (ChoiceCount() <= 1) {
+void NMultipleChoice::killChoice() {
+  if (choiceCount() <= 1) {
     reportProblem(problem("You cannot delete all the choices!"));
     return;
   }
-  const auto at = std::size_t(std::clamp(current_, 0, ChoiceCount() - 1));
+  const auto at = std::size_t(std::clamp(current_, 0, choiceCount() - 1));
   choices_.erase(choices_.begin() + std::ptrdiff_t(at));
-  if (current_ >= ChoiceCount())
-    current_ = ChoiceCount() - 1;
+  if (current_ >= choiceCount())
+    current_ = choiceCount() - 1;
   noteChange();
 }
 
 // --- question area
 
-std::string NMultipleChoice::Question() const { return recordTextOf(record_.question); }
+std::string NMultipleChoice::question() const { return recordTextOf(record_.question); }
 void NMultipleChoice::setQuestion(const std::string& text) {
   assign(record_.question, recordText(text));
 }
-std::string NMultipleChoice::How() const { return recordTextOf(record_.how); }
+std::string NMultipleChoice::how() const { return recordTextOf(record_.how); }
 void NMultipleChoice::setHow(const std::string& text) { assign(record_.how, recordText(text)); }
 void NMultipleChoice::setShuffle(bool shuffle) {
   assign(record_.shuffle, std::int16_t(shuffle ? -1 : 0));
@@ -167,27 +167,27 @@ void NMultipleChoice::setHeight(std::int16_t value) { assign(record_.height, val
 
 // --- copying
 
-std::shared_ptr<Node> NMultipleChoice::Clone(QFile* newParent) const {
+std::shared_ptr<Node> NMultipleChoice::clone(QuestionSet* newParent) const {
   auto copy = std::make_shared<NMultipleChoice>();
   if (!cloneCommonInto(*copy, newParent))
     return nullptr;
-  for (int n = 1; n <= ChoiceCount(); ++n) {
+  for (int n = 1; n <= choiceCount(); ++n) {
     current_ = n - 1;
-    if (copy->MakeChoice() == 0)
+    if (copy->makeChoice() == 0)
       return nullptr;
     copy->setCurrentChoice(n);
-    copy->setChoiceScore(ChoiceScore());
-    copy->setChoiceAnswer(ChoiceAnswer());
-    copy->setChoiceFeedback(ChoiceFeedback());
+    copy->setChoiceScore(choiceScore());
+    copy->setChoiceAnswer(choiceAnswer());
+    copy->setChoiceFeedback(choiceFeedback());
   }
-  copy->setHow(How());
-  copy->setQuestion(Question());
-  copy->setTop(Top());
+  copy->setHow(how());
+  copy->setQuestion(question());
+  copy->setTop(top());
   copy->setLeft(left());
-  copy->setWidth(Width());
-  copy->setHeight(Height());
-  copy->setShuffle(Shuffle());
-  copy->setDescription(Description());
+  copy->setWidth(width());
+  copy->setHeight(height());
+  copy->setShuffle(shuffle());
+  copy->setDescription(description());
   return copy;
 }
 
@@ -195,26 +195,26 @@ std::shared_ptr<Node> NMultipleChoice::Clone(QFile* newParent) const {
 
 ChoiceLayout NMultipleChoice::liveLayout() {
   ++showCount_;
-  WriteLog("Showing MULTI question for " + std::to_string(showCount_) + "th time", 3);
+  writeLog("Showing MULTI question for " + std::to_string(showCount_) + "th time", 3);
   ChoiceLayout layout;
   layout.left = record_.left;
   layout.top = record_.top;
   layout.width = record_.width;
   layout.height = record_.height;
-  layout.question = Question();
-  layout.how = How();
-  WriteLog("Question set. Creating shufflefilter", 4);
-  const int n = ChoiceCount();
+  layout.question = question();
+  layout.how = how();
+  writeLog("Question set. Creating shufflefilter", 4);
+  const int n = choiceCount();
   if (n == 0)
     return layout;
   std::vector<int> order = storedOrder(n);
   const bool receiver = isReceiver();
-  if (receiver && n > 1 && Shuffle()) {
+  if (receiver && n > 1 && shuffle()) {
     if (shuffleSeed_ == 0)
       shuffleSeed_ = drawShuffleSeed();
     order = shuffledOrder(n, shuffleSeed_);
   }
-  WriteLog("Displaying options", 4);
+  writeLog("Displaying options", 4);
   const int answered = answerNumber();
   for (const int d : order) {
     ChoiceRow row;
@@ -226,7 +226,7 @@ ChoiceLayout NMultipleChoice::liveLayout() {
     } else {
       row.selected = choices_[std::size_t(d - 1)].score > 0;
     }
-    if (row.chosen && QParent && QParent->FeedbackReview() && QParent->Secured())
+    if (row.chosen && qParent && qParent->feedbackReview() && qParent->secured())
       layout.reviewFeedback = d;
     layout.rows.push_back(std::move(row));
   }
@@ -257,37 +257,37 @@ std::vector<RowPlace> NMultipleChoice::spreadRows(int regionHeight, int question
   return places;
 }
 
-bool NMultipleChoice::Click(int k) {
+bool NMultipleChoice::click(int k) {
   if (!isReceiver())
     return false;
-  const QFile* test = CurrentQFile().get();
-  if (!test || test->Secured())
+  const QuestionSet* test = currentQuestionSet().get();
+  if (!test || test->secured())
     return false;
-  if (test->Tries() > 0 && Tries >= test->Tries())
+  if (test->tries() > 0 && tries >= test->tries())
     return false;
-  if (k < 1 || k > ChoiceCount() || answerNumber() == k)
+  if (k < 1 || k > choiceCount() || answerNumber() == k)
     return false;
   setAnswer(std::to_string(k));
   setAnswerSaved(false);
-  ++Tries;
+  ++tries;
   if (view_)
     view_->showChosen(k);
   showTries();
-  if (test->FeedbackEach()) {
+  if (test->feedbackEach()) {
     const auto [x, y] = view_ ? view_->choicePoint(k) : std::pair<int, int>{0, 0};
-    Feedback(x, y);
+    feedback(x, y);
   }
   return true;
 }
 
-void NMultipleChoice::FakeAnswer() {
-  if (!isReceiver() || ChoiceCount() == 0)
+void NMultipleChoice::fakeAnswer() {
+  if (!isReceiver() || choiceCount() == 0)
     return;
-  const int k = std::min(1 + int(randomSource().next() * ChoiceCount()), ChoiceCount());
-  Click(k);
+  const int k = std::min(1 + int(randomSource().next() * choiceCount()), choiceCount());
+  click(k);
 }
 
-void NMultipleChoice::Feedback(int xTwips, int yTwips) {
+void NMultipleChoice::feedback(int xTwips, int yTwips) {
   const int k = answerNumber();
   showFeedback(k ? recordTextOf(choices_[std::size_t(k - 1)].feedback) : std::string(), xTwips,
                yTwips);
@@ -332,15 +332,15 @@ bool NMultipleChoice::receiveBody(MessageChannel& channel) {
 void NMultipleChoice::printPage(PrintTarget& printer, const Picture* stagePicture) {
   ScreenPage page;
   page.title = "Multiple Choice Question: ";
-  page.description = Description();
-  page.pict = Pict;
-  const bool shuffled = Shuffle();
+  page.description = description();
+  page.pict = pict;
+  const bool shuffled = shuffle();
   page.kindLines = [shuffled](PrintTarget& p, double cx) {
-    PrintAt(p,
+    printAt(p,
             shuffled ? "Possible responses randomly shuffled" : "Possible responses not shuffled",
             cx, 40, std::nullopt, std::string("Centre"));
     p.setFontBold(true);
-    PrintAt(p, "Feedback and scoring", cx, 50, std::nullopt, std::string("Centre"));
+    printAt(p, "Feedback and scoring", cx, 50, std::nullopt, std::string("Centre"));
     p.setFontBold(false);
   };
   std::vector<PageItem> items;

@@ -59,56 +59,56 @@ public:
   NMultipleChoice();
   ~NMultipleChoice() override;
 
-  std::string Kind() const override { return "MULTI"; }
+  std::string kind() const override { return "MULTI"; }
   std::string className() const override { return "NMultipleChoice"; }
 
   // The chosen choice's number as decimal text; empty before the first answer.
-  std::string Answer() const override { return answer_; }
+  std::string answer() const override { return answer_; }
   // Takes a choice number: stores it and sets Answervalue to that choice's
-  // score. A number outside 1..ChoiceCount changes nothing.
+  // score. A number outside 1..choiceCount changes nothing.
   void setAnswer(const std::string& answer) override;
-  std::int16_t BestAnswerValue() const override;
-  std::int16_t WorstAnswerValue() const override;
-  bool Answerable() const override { return true; }
-  std::shared_ptr<Node> Clone(QFile* newParent) const override;
+  std::int16_t bestAnswerValue() const override;
+  std::int16_t worstAnswerValue() const override;
+  bool answerable() const override { return true; }
+  std::shared_ptr<Node> clone(QuestionSet* newParent) const override;
   // The automatic looping test's answer: a click on a random choice (Receiver only).
-  void FakeAnswer() override;
+  void fakeAnswer() override;
 
-  int ChoiceCount() const { return int(choices_.size()); }
-  // Selects choice n (1..ChoiceCount) for the choice members; others are ignored.
+  int choiceCount() const { return int(choices_.size()); }
+  // Selects choice n (1..choiceCount) for the choice members; others are ignored.
   void setCurrentChoice(int n);
   int currentChoice() const { return current_ + 1; }
-  std::string ChoiceAnswer() const;
+  std::string choiceAnswer() const;
   void setChoiceAnswer(const std::string& text);
-  std::string ChoiceFeedback() const;
+  std::string choiceFeedback() const;
   void setChoiceFeedback(const std::string& text);
   // The score as decimal text; assigning stores the text's leading number, rounded.
-  std::string ChoiceScore() const;
+  std::string choiceScore() const;
   void setChoiceScore(const std::string& text);
 
-  std::string Question() const;
+  std::string question() const;
   void setQuestion(const std::string& text);
   // The text style of the question and the choices: How setting lines.
-  std::string How() const;
+  std::string how() const;
   void setHow(const std::string& text);
-  bool Shuffle() const { return record_.shuffle != 0; }
+  bool shuffle() const { return record_.shuffle != 0; }
   void setShuffle(bool shuffle);
   // The region in which the screen is laid out, in pixels of the screen form.
   std::int16_t left() const { return record_.left; }
-  std::int16_t Top() const { return record_.top; }
-  std::int16_t Width() const { return record_.width; }
-  std::int16_t Height() const { return record_.height; }
+  std::int16_t top() const { return record_.top; }
+  std::int16_t width() const { return record_.width; }
+  std::int16_t height() const { return record_.height; }
   void setLeft(std::int16_t value);
   void setTop(std::int16_t value);
   void setWidth(std::int16_t value);
   void setHeight(std::int16_t value);
 
   // Appends an empty choice; the new count, or 0 after a box when no more fit.
-  int MakeChoice();
+  int makeChoice();
   // Deletes the current choice; the last one left cannot be deleted.
-  void KillChoice();
+  void killChoice();
   // Pops up the answered choice's feedback beside the screen point (twips).
-  void Feedback(int xTwips, int yTwips);
+  void feedback(int xTwips, int yTwips);
 
   // The learner's view: counts the showing and decides the order of the
   // choices (shuffled once per run in the Receiver) and their pictures.
@@ -122,10 +122,10 @@ public:
   // test. Otherwise k becomes the answer, one more try counts, the view and the
   // player panel are told and, when the test gives feedback after each
   // attempt, the feedback pops up. True when the answer changed.
-  bool Click(int k);
+  bool click(int k);
 
-  int ShowCount() const { return showCount_; }
-  std::int16_t ShuffleSeed() const { return shuffleSeed_; }
+  int showCount() const { return showCount_; }
+  std::int16_t shuffleSeed() const { return shuffleSeed_; }
   const ScreenRecord& record() const { return record_; }
   const std::vector<ChoiceRecord>& choices() const { return choices_; }
 

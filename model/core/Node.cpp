@@ -21,8 +21,8 @@ Node::Node(bool hasInstances) : juid_(unsetJuid()) {
 Node::~Node() { debugObj("Node", false); }
 
 std::string Node::formName() const {
-  const KindDescription* kind = kindEntry(Kind());
-  return kind && kind->screen ? kind->formName : std::string();
+  const KindDescription* entry = kindEntry(kind());
+  return entry && entry->screen ? entry->formName : std::string();
 }
 
 void Node::setDescription(const std::string& description) {
@@ -44,13 +44,13 @@ void Node::setJUID(const std::string& juid) {
   assign(juid_, juid);
 }
 
-std::vector<std::string> Node::ResjUIDS() const {
-  return instances_ ? instances_->ResjUIDS() : std::vector<std::string>{};
+std::vector<std::string> Node::resjUIDS() const {
+  return instances_ ? instances_->resjUIDS() : std::vector<std::string>{};
 }
 
 void Node::setAnswer(const std::string&) {}
 
-bool Node::Changed() const { return changed_ || (instances_ && instances_->Changed()); }
+bool Node::changed() const { return changed_ || (instances_ && instances_->changed()); }
 
 void Node::noteChange() {
   const bool was = changed_;
@@ -59,13 +59,13 @@ void Node::noteChange() {
     updateMenu();
 }
 
-bool Node::cloneCommonInto(Node& copy, QFile* newParent) const {
-  copy.QParent = newParent;
-  copy.Pict = Pict;
+bool Node::cloneCommonInto(Node& copy, QuestionSet* newParent) const {
+  copy.qParent = newParent;
+  copy.pict = pict;
   if (instances_) {
-    auto items = instances_->Clone();
+    auto items = instances_->clone();
     if (!items) {
-      const Error e(err::InvalidCall, errorDescription(err::InvalidCall));
+      const Error e(err::invalidCall, errorDescription(err::invalidCall));
       reportProblem(problem("Unable to copy question (" + std::to_string(e.number()) + ")\r" +
                                 e.description(),
                             Buttons::Ok, Icon::None, {}, e.number()));
@@ -76,17 +76,17 @@ bool Node::cloneCommonInto(Node& copy, QFile* newParent) const {
   return true;
 }
 
-ScreenFace* Node::Configure() {
+ScreenFace* Node::configure() {
   const std::string name = formName();
   if (name.empty())
     return nullptr;
   ScreenFace* face = findScreenFace(name);
-  if (!face || !face->Attach(*this))
+  if (!face || !face->attach(*this))
     return nullptr;
   return face;
 }
 
-void Node::Show(bool live) {
+void Node::show(bool live) {
   const std::string name = formName();
   if (name.empty())
     return;
@@ -94,17 +94,17 @@ void Node::Show(bool live) {
     face->showNode(*this, live);
 }
 
-void Node::PrintMe(PrintTarget& printer, const Picture* stagePicture) {
+void Node::printMe(PrintTarget& printer, const Picture* stagePicture) {
   if (!isPublish())
     return;
   printPage(printer, stagePicture);
 }
 
-void Node::SelfCheck(std::int16_t) {}
+void Node::selfCheck(std::int16_t) {}
 
 void Node::printPage(PrintTarget&, const Picture*) {}
 
-bool Node::WriteOut(BinaryFile& file) {
+bool Node::writeOut(BinaryFile& file) {
   try {
     return writeRecord(file);
   } catch (...) {
@@ -112,7 +112,7 @@ bool Node::WriteOut(BinaryFile& file) {
   }
 }
 
-bool Node::WriteOut(MessageChannel& channel) {
+bool Node::writeOut(MessageChannel& channel) {
   try {
     return sendRecord(channel);
   } catch (...) {
@@ -120,7 +120,7 @@ bool Node::WriteOut(MessageChannel& channel) {
   }
 }
 
-bool Node::ReadIn(BinaryFile& file) {
+bool Node::readIn(BinaryFile& file) {
   try {
     return readRecord(file);
   } catch (...) {
@@ -128,7 +128,7 @@ bool Node::ReadIn(BinaryFile& file) {
   }
 }
 
-bool Node::ReadIn(MessageChannel& channel) {
+bool Node::readIn(MessageChannel& channel) {
   try {
     return receiveRecord(channel);
   } catch (...) {
@@ -142,7 +142,7 @@ bool Node::sendBody(MessageChannel&) { return true; }
 bool Node::receiveBody(MessageChannel&) { return true; }
 
 bool Node::writeRecord(BinaryFile& file) {
-  if (!WriteNodeHeader(file, *this))
+  if (!writeNodeHeader(file, *this))
     return false;
   writeBody(file);
   changed_ = false;
@@ -150,7 +150,7 @@ bool Node::writeRecord(BinaryFile& file) {
 }
 
 bool Node::readRecord(BinaryFile& file) {
-  if (!ReadNodeHeader(file, *this))
+  if (!readNodeHeader(file, *this))
     return false;
   readBody(file);
   changed_ = false;
@@ -164,7 +164,7 @@ bool Node::sendRecord(MessageChannel& channel) {
     accessedInError(className() + ":WriteOut(socket)");
     return false;
   }
-  if (!WriteNodeHeader(channel, *this) || !sendBody(channel))
+  if (!writeNodeHeader(channel, *this) || !sendBody(channel))
     return false;
   changed_ = false;
   return true;
@@ -175,7 +175,7 @@ bool Node::receiveRecord(MessageChannel& channel) {
     accessedInError(className() + ":ReadIn(socket)");
     return false;
   }
-  if (!ReadNodeHeader(channel, *this) || !receiveBody(channel))
+  if (!readNodeHeader(channel, *this) || !receiveBody(channel))
     return false;
   changed_ = false;
   if (instances_)

@@ -13,7 +13,7 @@ namespace qz {
 class BinaryFile;
 class MessageChannel;
 class PrintTarget;
-class QFile;
+class QuestionSet;
 class ScreenFace;
 
 // The member set every screen kind answers (`Node`). Everything outside the
@@ -35,14 +35,14 @@ public:
   Node& operator=(const Node&) = delete;
 
   // The five-letter kind tag ("MULTI"; "ERROR" for a kind this version does not know).
-  virtual std::string Kind() const = 0;
+  virtual std::string kind() const = 0;
   // The kind's class ("NMultipleChoice"): forms check it when attaching.
   virtual std::string className() const = 0;
   // The kind's form ("NMULTIFrm"); empty for a kind without one.
   virtual std::string formName() const;
   virtual bool isGeneric() const { return false; }
 
-  virtual std::string Description() const { return description_; }
+  virtual std::string description() const { return description_; }
   // Sets the changed flag (without the designer's menu refresh).
   virtual void setDescription(const std::string& description);
 
@@ -52,57 +52,57 @@ public:
   // otherwise a box says why and nothing is stored.
   virtual void setJUID(const std::string& juid);
   // The distinct resource jUIDs of the placed items.
-  virtual std::vector<std::string> ResjUIDS() const;
+  virtual std::vector<std::string> resjUIDS() const;
 
   // The learner's current answer in the kind's own form ("" before any, "-"
   // for kinds that take none); the kinds that take one can be given it.
-  virtual std::string Answer() const = 0;
+  virtual std::string answer() const = 0;
   virtual void setAnswer(const std::string& answer);
-  virtual std::int16_t Answervalue() const { return Answervalue_; }
-  virtual std::int16_t BestAnswerValue() const = 0;
-  virtual std::int16_t WorstAnswerValue() const = 0;
-  virtual bool Answerable() const = 0;
-  virtual bool AnswerSaved() const { return answerSaved_; }
+  virtual std::int16_t answervalue() const { return answervalue_; }
+  virtual std::int16_t bestAnswerValue() const = 0;
+  virtual std::int16_t worstAnswerValue() const = 0;
+  virtual bool answerable() const = 0;
+  virtual bool answerSaved() const { return answerSaved_; }
   virtual void setAnswerSaved(bool saved) { answerSaved_ = saved; }
 
   // The own flag, or the placed items' flag.
-  virtual bool Changed() const;
+  virtual bool changed() const;
 
   // A deep copy for the set newParent, without jUID, answer, saved flag,
   // tries or small picture; nullptr (after a box) when it cannot be made.
-  virtual std::shared_ptr<Node> Clone(QFile* newParent) const = 0;
+  virtual std::shared_ptr<Node> clone(QuestionSet* newParent) const = 0;
 
   // Finds or loads the kind's form and attaches this screen to it; nullptr
   // when that fails or the kind has no form.
-  ScreenFace* Configure();
+  ScreenFace* configure();
   // Lays the screen out on its form (after the stage has drawn the placed
   // items): live False = layout view, True = the learner's view.
-  virtual void Show(bool live);
+  virtual void show(bool live);
   // Prints the screen's page on a started page; the stage picture is the
   // stage showing this screen. Nothing in Receiver.
-  void PrintMe(PrintTarget& printer, const Picture* stagePicture);
-  virtual bool QueryLeave() { return true; }
-  virtual void FakeAnswer() {}
-  virtual void SelfCheck(std::int16_t position);
+  void printMe(PrintTarget& printer, const Picture* stagePicture);
+  virtual bool queryLeave() { return true; }
+  virtual void fakeAnswer() {}
+  virtual void selfCheck(std::int16_t position);
 
   // The record from the node header on, in a file at its current position
   // or as messages. Failures inside give False.
-  bool WriteOut(BinaryFile& file);
-  bool WriteOut(MessageChannel& channel);
+  bool writeOut(BinaryFile& file);
+  bool writeOut(MessageChannel& channel);
   // The record after its tag (which the reader has taken).
-  bool ReadIn(BinaryFile& file);
-  bool ReadIn(MessageChannel& channel);
+  bool readIn(BinaryFile& file);
+  bool readIn(MessageChannel& channel);
 
   // The placed items; nullptr for a kind that has none.
-  GInstancesArray* Instances() { return instances_.get(); }
-  const GInstancesArray* Instances() const { return instances_.get(); }
+  GInstancesArray* instances() { return instances_.get(); }
+  const GInstancesArray* instances() const { return instances_.get(); }
 
-  PictureRef Pict;
-  PictureRef SmallPict;
-  // The owning question set (not owned); cleared by DisposeQFile.
-  QFile* QParent = nullptr;
+  PictureRef pict;
+  PictureRef smallPict;
+  // The owning question set (not owned); cleared by disposeQuestionSet.
+  QuestionSet* qParent = nullptr;
   // Answering clicks on this screen in the current run.
-  int Tries = 0;
+  int tries = 0;
 
 protected:
   explicit Node(bool hasInstances = true);
@@ -121,7 +121,7 @@ protected:
 
   // The common part of Clone: parent, picture and placed items. False (after
   // "Unable to copy question") when the items cannot be copied.
-  bool cloneCommonInto(Node& copy, QFile* newParent) const;
+  bool cloneCommonInto(Node& copy, QuestionSet* newParent) const;
 
   // The kind's own fields after the node header. Bodies throw on failure.
   virtual void writeBody(BinaryFile& file);
@@ -131,7 +131,7 @@ protected:
 
   // Whole records; the defaults write the node header then the body. Sending
   // is the Publish build's, receiving the Receiver build's: the other build
-  // shows className() + ":WriteOut(socket) accessed in error" (or ReadIn).
+  // shows className() + ":writeOut(socket) accessed in error" (or readIn).
   virtual bool writeRecord(BinaryFile& file);
   virtual bool readRecord(BinaryFile& file);
   virtual bool sendRecord(MessageChannel& channel);
@@ -140,7 +140,7 @@ protected:
   // The kind's page; the default prints nothing.
   virtual void printPage(PrintTarget& printer, const Picture* stagePicture);
 
-  std::int16_t Answervalue_ = 0;
+  std::int16_t answervalue_ = 0;
 
 private:
   std::string description_;

@@ -24,11 +24,11 @@ struct HeaderRecord {
 };
 
 HeaderRecord headerOf(const Node& screen) {
-  HeaderRecord record{screen.Description(), {}};
-  if (const GInstancesArray* items = screen.Instances()) {
-    for (int i = 1; i <= items->Count(); ++i) {
+  HeaderRecord record{screen.description(), {}};
+  if (const GInstancesArray* items = screen.instances()) {
+    for (int i = 1; i <= items->count(); ++i) {
       if (!items->isBlank(i))
-        record.pairs.emplace_back(items->What(i), items->How(i));
+        record.pairs.emplace_back(items->what(i), items->how(i));
     }
   }
   record.pairs.emplace_back(kJuidPair, screen.jUID());
@@ -38,8 +38,8 @@ HeaderRecord headerOf(const Node& screen) {
 void takePair(Node& screen, std::string what, std::string how) {
   if (what == kJuidPair) {
     screen.setJUID(how);
-  } else if (GInstancesArray* items = screen.Instances()) {
-    items->Add(std::move(what), std::move(how));
+  } else if (GInstancesArray* items = screen.instances()) {
+    items->add(std::move(what), std::move(how));
   }
 }
 
@@ -48,11 +48,11 @@ template <class Form> bool writeHeader(Form& form, Node& screen) {
     return false;
   try {
     const HeaderRecord record = headerOf(screen);
-    form.text(screen.Kind());
+    form.text(screen.kind());
     HeaderRecord::describe(form, record);
     if (!form.ok())
       return false;
-    if (GInstancesArray* items = screen.Instances())
+    if (GInstancesArray* items = screen.instances())
       items->setChanged(false);
     return true;
   } catch (...) {
@@ -70,7 +70,7 @@ template <class Form> bool readHeader(Form& form, Node& screen) {
     for (auto& [what, how] : record.pairs)
       takePair(screen, std::move(what), std::move(how));
     if (isUnsetJuid(screen.jUID()))
-      screen.setJUID(MakeUID(screen.Kind()));
+      screen.setJUID(makeUID(screen.kind()));
     return true;
   } catch (...) {
     return false;
@@ -79,22 +79,22 @@ template <class Form> bool readHeader(Form& form, Node& screen) {
 
 } // namespace
 
-bool WriteNodeHeader(BinaryFile& file, Node& screen) {
+bool writeNodeHeader(BinaryFile& file, Node& screen) {
   FileWriter form(file);
   return writeHeader(form, screen);
 }
 
-bool WriteNodeHeader(MessageChannel& channel, Node& screen) {
+bool writeNodeHeader(MessageChannel& channel, Node& screen) {
   MessageWriter form(channel);
   return writeHeader(form, screen);
 }
 
-bool ReadNodeHeader(BinaryFile& file, Node& screen) {
+bool readNodeHeader(BinaryFile& file, Node& screen) {
   FileReader form(file);
   return readHeader(form, screen);
 }
 
-bool ReadNodeHeader(MessageChannel& channel, Node& screen) {
+bool readNodeHeader(MessageChannel& channel, Node& screen) {
   MessageReader form(channel);
   return readHeader(form, screen);
 }

@@ -12,13 +12,13 @@ class Node;
 
 // True when the whole block went out; afterwards the screen's placed items
 // count as unchanged. Only the Publish build writes: Receiver gives False.
-bool WriteNodeHeader(BinaryFile& file, Node& screen);
-bool WriteNodeHeader(MessageChannel& channel, Node& screen);
+bool writeNodeHeader(BinaryFile& file, Node& screen);
+bool writeNodeHeader(MessageChannel& channel, Node& screen);
 
 // Reads the block after the kind tag: the description, each pair into the
 // placed items, the "AJUID" pair into the jUID; a screen still without a jUID
 // gets a new one of its kind. Any failure gives False, without a message.
-bool ReadNodeHeader(BinaryFile& file, Node& screen);
-bool ReadNodeHeader(MessageChannel& channel, Node& screen);
+bool readNodeHeader(BinaryFile& file, Node& screen);
+bool readNodeHeader(MessageChannel& channel, Node& screen);
 
 } // namespace qz

@@ -7,7 +7,7 @@
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/NErrorGeneric.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/RErrorGeneric.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
@@ -81,12 +81,12 @@ struct RecordNotWritten {};
 
 bool readUnknownRecord(Node& node, BinaryFile& file, std::int64_t length,
                        std::vector<Problem>& problems) {
-  return static_cast<NErrorGeneric&>(node).ReadIn(file, length, problems);
+  return static_cast<NErrorGeneric&>(node).readIn(file, length, problems);
 }
 
 bool readUnknownRecord(Resource& resource, BinaryFile& file, std::int64_t length,
                        std::vector<Problem>&) {
-  return static_cast<RErrorGeneric&>(resource).ReadIn(file, length);
+  return static_cast<RErrorGeneric&>(resource).readIn(file, length);
 }
 
 std::string unreadableRecord(const std::string& what, bool unknown, int number) {
@@ -96,7 +96,7 @@ std::string unreadableRecord(const std::string& what, bool unknown, int number) 
 
 std::int16_t count16(std::size_t count) {
   if (count > 32767)
-    throw Error(err::Overflow, errorDescription(err::Overflow));
+    throw Error(err::overflow, errorDescription(err::overflow));
   return std::int16_t(count);
 }
 
@@ -105,7 +105,7 @@ Error asError(const std::exception& e) {
     return *error;
   if (dynamic_cast<const std::bad_alloc*>(&e))
     return Error(7, "Out of memory");
-  return Error(err::InvalidCall, e.what());
+  return Error(err::invalidCall, e.what());
 }
 
 // The offsets of a file whose trailer was found at `trailer` (0-based): one
@@ -139,16 +139,16 @@ std::vector<std::int64_t> readOffsets(BinaryFile& file, int records, std::int64_
 
 namespace {
 
-using OnOff = QFile::OnOff;
+using OnOff = QuestionSet::OnOff;
 
 // Reads the file into the set; the file is closed on every path out.
-ReadReport decode(QFile& set, BinaryFile& file, const std::string& path, ReadDepth depth) {
+ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, ReadDepth depth) {
   const bool probe = depth == ReadDepth::HeaderOnly;
   PointerScope busy(PointerShape::Busy);
   std::unique_ptr<ProgressSink> progress;
   if (!probe) {
     progress = openProgress();
-    progress->Maximum(progressValue(file.length()), "Loading File");
+    progress->maximum(progressValue(file.length()), "Loading File");
   }
   ReadReport report;
   const auto refuse = [&](const std::string& text, Icon icon, const std::string& title = {},
@@ -163,11 +163,11 @@ ReadReport decode(QFile& set, BinaryFile& file, const std::string& path, ReadDep
     return report;
   };
   try {
-    GetString(file); // the header text says nothing a reader needs
-    set.setBranding(GetFixed(file, kBrandingWidth));
-    set.setJUIDCreated(GetFixed(file, kJuidLength));
-    set.setJUIDModified(GetFixed(file, kJuidLength));
-    set.setJUIDPublished(GetFixed(file, kJuidLength));
+    getString(file); // the header text says nothing a reader needs
+    set.setBranding(getFixed(file, kBrandingWidth));
+    set.setJUIDCreated(getFixed(file, kJuidLength));
+    set.setJUIDModified(getFixed(file, kJuidLength));
+    set.setJUIDPublished(getFixed(file, kJuidLength));
     const bool published = isSetFixed(set.jUIDPublished());
     if (isPublish() && endsWithEgo(path) && published)
       return refuse("Cannot open " + path + ".\rThis file may be a published test.",
@@ -176,30 +176,30 @@ ReadReport decode(QFile& set, BinaryFile& file, const std::string& path, ReadDep
       return refuse("Cannot open " + path + ".\rThis file may not have been published.",
                     Icon::Critical);
 
-    const int n = GetInt16(file);
-    const int r = GetInt16(file);
+    const int n = getInt16(file);
+    const int r = getInt16(file);
     if (n < 0 || r < 0)
       throw corruptFile("Negative record count");
-    set.setHName(URLDecode(GetString(file)));
-    set.setPointsPer(GetInt16(file));
-    set.setTimeLimit(GetInt16(file));
-    set.setOnOffNumber(OnOff::FeedbackEach, GetInt16(file));
-    set.setOnOffNumber(OnOff::FeedbackReview, GetInt16(file));
-    set.setOnOffNumber(OnOff::FeedbackFinal, GetInt16(file));
-    set.setTries(GetInt16(file));
-    set.setOnOffNumber(OnOff::AllowSkip, GetInt16(file));
-    set.setOnOffNumber(OnOff::AllowJump, GetInt16(file));
-    set.setOnOffNumber(OnOff::ShowWhere, GetInt16(file));
-    set.setMaxAnswers(GetInt16(file));
-    const int k = GetInt16(file);
+    set.setHName(urlDecode(getString(file)));
+    set.setPointsPer(getInt16(file));
+    set.setTimeLimit(getInt16(file));
+    set.setOnOffNumber(OnOff::FeedbackEach, getInt16(file));
+    set.setOnOffNumber(OnOff::FeedbackReview, getInt16(file));
+    set.setOnOffNumber(OnOff::FeedbackFinal, getInt16(file));
+    set.setTries(getInt16(file));
+    set.setOnOffNumber(OnOff::AllowSkip, getInt16(file));
+    set.setOnOffNumber(OnOff::AllowJump, getInt16(file));
+    set.setOnOffNumber(OnOff::ShowWhere, getInt16(file));
+    set.setMaxAnswers(getInt16(file));
+    const int k = getInt16(file);
     // Every name takes at least its four-byte length.
     if (k < 0 || std::int64_t(k) * 4 > file.remaining())
       throw corruptFile("Too many names");
-    set.FlushNames();
+    set.flushNames();
     for (int i = 0; i < k; ++i)
-      set.AddName(GetString(file));
+      set.addName(getString(file));
 
-    const std::string next = GetString(file);
+    const std::string next = getString(file);
     if (next == kHeaderEnd) {
       if (probe) {
         file.close();
@@ -212,10 +212,10 @@ ReadReport decode(QFile& set, BinaryFile& file, const std::string& path, ReadDep
                     Buttons::Ok, Icon::Exclamation));
     } else {
       set.setFeedbackPrefs(next);
-      set.setMoreParameters(GetString(file));
-      set.setOnOffNumber(OnOff::DontAnswer, GetInt16(file));
-      set.setCoerceMultrStyle(GetInt16(file));
-      const bool endMark = GetString(file) == kHeaderEnd;
+      set.setMoreParameters(getString(file));
+      set.setOnOffNumber(OnOff::DontAnswer, getInt16(file));
+      set.setCoerceMultrStyle(getInt16(file));
+      const bool endMark = getString(file) == kHeaderEnd;
       if (!endMark) {
         // The probe reports the newer layout as the reason it gives up; a
         // whole read asks (publisher) or warns (learner) and reads on.
@@ -261,39 +261,39 @@ ReadReport decode(QFile& set, BinaryFile& file, const std::string& path, ReadDep
       const std::int64_t end = offsets[std::size_t(index + 1)] - 1;
       file.seek(start);
       file.setReadLimit(end);
-      const auto object = make(GetString(file));
+      const auto object = make(getString(file));
       bool ok;
       if (object->isGeneric()) {
         unknownMet = true;
         file.seek(start);
         ok = readUnknownRecord(*object, file, end - start, report.problems);
       } else {
-        ok = object->ReadIn(file);
+        ok = object->readIn(file);
       }
       file.setReadLimit(std::nullopt);
       return std::pair{object, ok};
     };
     for (int j = 1; j <= n; ++j) {
       const auto [node, ok] =
-          readRecord(j - 1, [&](const std::string& tag) { return NewNode(tag, &set); });
+          readRecord(j - 1, [&](const std::string& tag) { return newNode(tag, &set); });
       if (!ok)
         return refuse(unreadableRecord("question", node->isGeneric(), j), Icon::None);
-      const int type = nodeTypeIndex(node->Kind());
-      node->Pict = nodeTypePicture(type, false);
-      node->SmallPict = nodeTypePicture(type, true);
-      set.Nodes.Add(node);
-      progress->Done(progressValue(file.position()));
+      const int type = nodeTypeIndex(node->kind());
+      node->pict = nodeTypePicture(type, false);
+      node->smallPict = nodeTypePicture(type, true);
+      set.nodes.add(node);
+      progress->done(progressValue(file.position()));
     }
     for (int j = 1; j <= r; ++j) {
       const auto [resource, ok] =
-          readRecord(n + j - 1, [](const std::string& tag) { return NewResource(tag); });
+          readRecord(n + j - 1, [](const std::string& tag) { return newResource(tag); });
       if (!ok)
         return refuse(unreadableRecord("resource", resource->isGeneric(), j), Icon::None);
-      resource->Pict = resource->isGeneric()
+      resource->pict = resource->isGeneric()
                            ? nodeTypePicture(0, false)
-                           : resourceTypePicture(resourceTypeIndex(resource->Kind()), false);
-      set.Resources.Add(resource);
-      progress->Done(progressValue(file.position()));
+                           : resourceTypePicture(resourceTypeIndex(resource->kind()), false);
+      set.resources.add(resource);
+      progress->done(progressValue(file.position()));
     }
     if (unknownMet)
       report.problems.push_back(
@@ -303,7 +303,7 @@ ReadReport decode(QFile& set, BinaryFile& file, const std::string& path, ReadDep
 
     file.close();
     set.setFileName(path);
-    set.setOrigin(TestOrigin::inFolder(FolderOf(path)));
+    set.setOrigin(TestOrigin::inFolder(folderOf(path)));
     set.setChanged(false);
     report.ok = true;
     return report;
@@ -327,13 +327,13 @@ Problem overOpened() {
 
 } // namespace
 
-ReadReport readQuestionFile(QFile& set, const std::string& rawPath, ReadDepth depth) {
+ReadReport readQuestionFile(QuestionSet& set, const std::string& rawPath, ReadDepth depth) {
   const std::string path = unquote(rawPath);
-  if (!set.FileName().empty())
+  if (!set.fileName().empty())
     return refused(overOpened());
   if (!isFile(path))
     return refused(problem("Cannot open " + path + ".\rFile does not exist.", Buttons::Ok,
-                           Icon::Critical, {}, err::FileNotFound));
+                           Icon::Critical, {}, err::fileNotFound));
   BinaryFile file;
   try {
     file = BinaryFile::open(path, BinaryFile::Access::Read);
@@ -345,9 +345,9 @@ ReadReport readQuestionFile(QFile& set, const std::string& rawPath, ReadDepth de
   return decode(set, file, path, depth);
 }
 
-ReadReport readQuestionFile(QFile& set, BinaryFile& file, const std::string& path,
+ReadReport readQuestionFile(QuestionSet& set, BinaryFile& file, const std::string& path,
                             ReadDepth depth) {
-  if (!set.FileName().empty())
+  if (!set.fileName().empty())
     return refused(overOpened());
   return decode(set, file, path, depth);
 }
@@ -356,59 +356,59 @@ ReadReport readQuestionFile(QFile& set, BinaryFile& file, const std::string& pat
 
 void rememberGoodQuestionFile(const std::string& path) {
   writeSetting("Startup", "LastGood", path);
-  setCommonDialogFolder(FolderOf(path));
+  setCommonDialogFolder(folderOf(path));
 }
 
-void encodeQuestionFile(const QFile& set, BinaryFile& file, ProgressSink& progress) {
-  const int n = set.Nodes.Count();
-  const int r = set.Resources.Count();
-  PutString(file, headerText());
-  PutFixed(file, set.Branding(), kBrandingWidth);
-  PutFixed(file, set.jUIDCreated(), kJuidLength);
-  PutFixed(file, set.jUIDModified(), kJuidLength);
-  PutFixed(file, set.jUIDPublished(), kJuidLength);
-  PutInt16(file, count16(std::size_t(n)));
-  PutInt16(file, count16(std::size_t(r)));
-  PutString(file, URLEncode(set.HName()));
-  PutInt16(file, set.PointsPer());
-  PutInt16(file, set.timeLimit());
-  PutInt16(file, set.onOffNumber(OnOff::FeedbackEach));
-  PutInt16(file, set.onOffNumber(OnOff::FeedbackReview));
-  PutInt16(file, set.onOffNumber(OnOff::FeedbackFinal));
-  PutInt16(file, set.Tries());
-  PutInt16(file, set.onOffNumber(OnOff::AllowSkip));
-  PutInt16(file, set.onOffNumber(OnOff::AllowJump));
-  PutInt16(file, set.onOffNumber(OnOff::ShowWhere));
-  PutInt16(file, set.MaxAnswers());
-  progress.Done(1);
-  PutInt16(file, count16(std::size_t(set.NameCount())));
-  for (int i = 1; i <= set.NameCount(); ++i)
-    PutString(file, set.Name(i));
-  PutString(file, set.FeedbackPrefs());
-  PutString(file, set.MoreParameters());
-  PutInt16(file, set.onOffNumber(OnOff::DontAnswer));
-  PutInt16(file, set.CoerceMultrStyle());
-  PutString(file, kHeaderEnd);
+void encodeQuestionFile(const QuestionSet& set, BinaryFile& file, ProgressSink& progress) {
+  const int n = set.nodes.count();
+  const int r = set.resources.count();
+  putString(file, headerText());
+  putFixed(file, set.branding(), kBrandingWidth);
+  putFixed(file, set.jUIDCreated(), kJuidLength);
+  putFixed(file, set.jUIDModified(), kJuidLength);
+  putFixed(file, set.jUIDPublished(), kJuidLength);
+  putInt16(file, count16(std::size_t(n)));
+  putInt16(file, count16(std::size_t(r)));
+  putString(file, urlEncode(set.hName()));
+  putInt16(file, set.pointsPer());
+  putInt16(file, set.timeLimit());
+  putInt16(file, set.onOffNumber(OnOff::FeedbackEach));
+  putInt16(file, set.onOffNumber(OnOff::FeedbackReview));
+  putInt16(file, set.onOffNumber(OnOff::FeedbackFinal));
+  putInt16(file, set.tries());
+  putInt16(file, set.onOffNumber(OnOff::AllowSkip));
+  putInt16(file, set.onOffNumber(OnOff::AllowJump));
+  putInt16(file, set.onOffNumber(OnOff::ShowWhere));
+  putInt16(file, set.maxAnswers());
+  progress.done(1);
+  putInt16(file, count16(std::size_t(set.nameCount())));
+  for (int i = 1; i <= set.nameCount(); ++i)
+    putString(file, set.name(i));
+  putString(file, set.feedbackPrefs());
+  putString(file, set.moreParameters());
+  putInt16(file, set.onOffNumber(OnOff::DontAnswer));
+  putInt16(file, set.coerceMultrStyle());
+  putString(file, kHeaderEnd);
 
   std::vector<std::int64_t> offsets;
   offsets.reserve(std::size_t(n + r) + 1);
   std::int32_t step = 2;
-  for (const NodeRef& node : set.Nodes) {
+  for (const NodeRef& node : set.nodes) {
     offsets.push_back(file.position() + 1);
-    progress.Done(step++);
-    if (!node->WriteOut(file))
+    progress.done(step++);
+    if (!node->writeOut(file))
       throw RecordNotWritten();
   }
-  for (const ResourceRef& resource : set.Resources) {
+  for (const ResourceRef& resource : set.resources) {
     offsets.push_back(file.position() + 1);
-    progress.Done(step++);
-    if (!resource->WriteOut(file))
+    progress.done(step++);
+    if (!resource->writeOut(file))
       throw RecordNotWritten();
   }
   if (n + r >= 1) {
     offsets.push_back(file.position() + 1);
     if (offsets.back() > kLargestOffset)
-      throw Error(err::Overflow, "File too large for its record offsets");
+      throw Error(err::overflow, "File too large for its record offsets");
     std::string trailer = kOffsetsMark;
     char number[16];
     for (const std::int64_t offset : offsets) {
@@ -419,12 +419,12 @@ void encodeQuestionFile(const QFile& set, BinaryFile& file, ProgressSink& progre
   }
 }
 
-SaveReport writeQuestionFile(QFile& set, const std::optional<std::string>& target,
+SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>& target,
                              bool keepPublished) {
   SaveReport report;
   if (!isPublish())
     return report;
-  const std::string path = target ? *target : set.FileName();
+  const std::string path = target ? *target : set.fileName();
   PointerScope busy(PointerShape::Busy);
   // A file already at the path is kept aside until the new one is complete,
   // so a failed save leaves it as it was.
@@ -442,7 +442,7 @@ SaveReport writeQuestionFile(QFile& set, const std::optional<std::string>& targe
 
   const std::string previousPublished = set.jUIDPublished();
   auto progress = openProgress();
-  progress->Maximum(set.Nodes.Count() + set.Resources.Count() + 1, "Saving File");
+  progress->maximum(set.nodes.count() + set.resources.count() + 1, "Saving File");
   BinaryFile file;
   const auto undo = [&] {
     try {
@@ -459,7 +459,7 @@ SaveReport writeQuestionFile(QFile& set, const std::optional<std::string>& targe
   try {
     file = BinaryFile::open(path, BinaryFile::Access::Write);
     if (!keepPublished)
-      set.setJUIDPublished(MakeUID("PUBLISHD"));
+      set.setJUIDPublished(makeUID("PUBLISHD"));
     encodeQuestionFile(set, file, *progress);
     file.close();
   } catch (const RecordNotWritten&) {

@@ -10,7 +10,7 @@ namespace qz {
 
 class BinaryFile;
 class ProgressSink;
-class QFile;
+class QuestionSet;
 
 // The question-file format (.ego question sets and .qis published tests): the
 // header, the screen and resource records, and the offset table that finds
@@ -19,7 +19,7 @@ class QFile;
 
 enum class ReadDepth {
   Whole,     // the whole set: header, screens and resources
-  HeaderOnly // the quick probe: the header alone; FileName stays empty
+  HeaderOnly // the quick probe: the header alone; fileName stays empty
 };
 
 // What a read gave. `ok`: the set is filled. `problems` in the order they
@@ -41,18 +41,19 @@ struct SaveReport {
 };
 
 // Fills an empty set from a file (quotes around the path are removed). A set
-// that was already read (FileName set) is refused.
-ReadReport readQuestionFile(QFile& set, const std::string& path,
+// that was already read (fileName set) is refused.
+ReadReport readQuestionFile(QuestionSet& set, const std::string& path,
                             ReadDepth depth = ReadDepth::Whole);
 // The same on an open file (closed afterwards); `path` names it in problems
 // and decides the checks that go by the file's name.
-ReadReport readQuestionFile(QFile& set, BinaryFile& file, const std::string& path,
+ReadReport readQuestionFile(QuestionSet& set, BinaryFile& file, const std::string& path,
                             ReadDepth depth = ReadDepth::Whole);
 
 // Writes the set to `target`, or to its own file, with backup and replace.
 // Without keepPublished a new publication identity is stamped first. A failed
 // save leaves the previous file and identity in place. Publish build only.
-SaveReport writeQuestionFile(QFile& set, const std::optional<std::string>& target = std::nullopt,
+SaveReport writeQuestionFile(QuestionSet& set,
+                             const std::optional<std::string>& target = std::nullopt,
                              bool keepPublished = false);
 
 // What a program does after a person opened or saved a question file: keeps
@@ -63,6 +64,6 @@ void rememberGoodQuestionFile(const std::string& path);
 
 // The bytes of the set in the file format, written to an open file; throws
 // qz::Error on failure. Progress counts the header and each record.
-void encodeQuestionFile(const QFile& set, BinaryFile& file, ProgressSink& progress);
+void encodeQuestionFile(const QuestionSet& set, BinaryFile& file, ProgressSink& progress);
 
 } // namespace qz

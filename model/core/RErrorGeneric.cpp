@@ -15,16 +15,16 @@ RErrorGeneric::RErrorGeneric() : juid_(unsetJuid()) {
 
 RErrorGeneric::~RErrorGeneric() { debugSay("terminate resource (bad)"); }
 
-void RErrorGeneric::Configure() {
+void RErrorGeneric::configure() {
   reportProblem(problem("This resource cannot be configured by this version of Quenza."));
 }
 
-bool RErrorGeneric::ReadIn(BinaryFile& file, std::int64_t length) {
+bool RErrorGeneric::readIn(BinaryFile& file, std::int64_t length) {
   try {
     const std::int64_t start = file.position();
-    std::string tag = GetString(file);
-    std::string description = GetString(file);
-    std::string juid = GetFixed(file, kJuidLength);
+    std::string tag = getString(file);
+    std::string description = getString(file);
+    std::string juid = getFixed(file, kJuidLength);
     const std::int64_t rest = length - (file.position() - start);
     if (rest < 0)
       throw corruptFile("Resource record too short");
@@ -40,9 +40,9 @@ bool RErrorGeneric::ReadIn(BinaryFile& file, std::int64_t length) {
 }
 
 bool RErrorGeneric::writeRecord(BinaryFile& file) {
-  PutString(file, tag_);
-  PutString(file, Description());
-  PutFixed(file, juid_, kJuidLength);
+  putString(file, tag_);
+  putString(file, description());
+  putFixed(file, juid_, kJuidLength);
   file.write(rest_);
   return true;
 }

@@ -15,18 +15,18 @@ public:
   RErrorGeneric();
   ~RErrorGeneric() override;
 
-  std::string Kind() const override { return "ERROR"; }
+  std::string kind() const override { return "ERROR"; }
   std::string className() const override { return "RErrorGeneric"; }
   bool isGeneric() const override { return true; }
   std::string jUID() const override { return juid_; }
-  bool Changed() const override { return false; }
-  bool InstanceAble() const override { return false; }
+  bool changed() const override { return false; }
+  bool instanceAble() const override { return false; }
   // Says the resource cannot be configured by this version.
-  void Configure() override;
+  void configure() override;
 
-  using Resource::ReadIn;
+  using Resource::readIn;
   // Reads the record of `length` bytes from its first byte (the tag's length field).
-  bool ReadIn(BinaryFile& file, std::int64_t length);
+  bool readIn(BinaryFile& file, std::int64_t length);
   // The record's tag exactly as read.
   const std::string& recordTag() const { return tag_; }
 

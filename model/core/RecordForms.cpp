@@ -10,11 +10,11 @@ namespace qz {
 
 void FileWriter::count(std::int32_t n) {
   if (n > kMostItems)
-    throw Error(err::Overflow, errorDescription(err::Overflow));
-  PutInt16(file_, std::int16_t(n));
+    throw Error(err::overflow, errorDescription(err::overflow));
+  putInt16(file_, std::int16_t(n));
 }
 
-void FileWriter::text(const std::string& t) { PutString(file_, t); }
+void FileWriter::text(const std::string& t) { putString(file_, t); }
 
 void FileWriter::textPairs(const TextPairs& pairs) {
   count(std::int32_t(pairs.size()));
@@ -24,10 +24,10 @@ void FileWriter::textPairs(const TextPairs& pairs) {
   }
 }
 
-void FileReader::text(std::string& t) { t = GetString(file_); }
+void FileReader::text(std::string& t) { t = getString(file_); }
 
 void FileReader::count(std::int32_t& n, NegativeCount negative) {
-  n = GetInt16(file_);
+  n = getInt16(file_);
   if (n < 0) {
     if (negative == NegativeCount::Refused)
       throw corruptFile("Negative count");
@@ -42,8 +42,8 @@ void FileReader::textPairs(TextPairs& pairs) {
   if (std::int64_t(n) * 8 > file_.remaining())
     throw corruptFile("Too many items");
   for (std::int32_t i = 0; i < n; ++i) {
-    std::string first = GetString(file_);
-    std::string second = GetString(file_);
+    std::string first = getString(file_);
+    std::string second = getString(file_);
     pairs.emplace_back(std::move(first), std::move(second));
   }
 }
@@ -55,7 +55,7 @@ void MessageWriter::send(const std::string& text) {
 
 void MessageWriter::count(std::int32_t n) {
   if (n > kMostItems)
-    throw Error(err::Overflow, errorDescription(err::Overflow));
+    throw Error(err::overflow, errorDescription(err::overflow));
   char text[16];
   std::snprintf(text, sizeof text, "%05d", int(n));
   send(text);

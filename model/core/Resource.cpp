@@ -24,14 +24,14 @@ void Resource::setDescription(const std::string& description) {
   changed_ = true;
 }
 
-void Resource::SelfCheck(std::int16_t) {}
+void Resource::selfCheck(std::int16_t) {}
 
-void Resource::Configure() {
+void Resource::configure() {
   if (gConfigurer)
     gConfigurer(*this);
 }
 
-bool Resource::WriteOut(BinaryFile& file) {
+bool Resource::writeOut(BinaryFile& file) {
   try {
     return writeRecord(file);
   } catch (...) {
@@ -39,7 +39,7 @@ bool Resource::WriteOut(BinaryFile& file) {
   }
 }
 
-bool Resource::WriteOut(MessageChannel& channel) {
+bool Resource::writeOut(MessageChannel& channel) {
   try {
     return sendRecord(channel);
   } catch (...) {
@@ -47,7 +47,7 @@ bool Resource::WriteOut(MessageChannel& channel) {
   }
 }
 
-bool Resource::ReadIn(BinaryFile& file) {
+bool Resource::readIn(BinaryFile& file) {
   try {
     return readRecord(file);
   } catch (...) {
@@ -55,7 +55,7 @@ bool Resource::ReadIn(BinaryFile& file) {
   }
 }
 
-bool Resource::ReadIn(MessageChannel& channel) {
+bool Resource::readIn(MessageChannel& channel) {
   try {
     return receiveRecord(channel);
   } catch (...) {

@@ -24,31 +24,31 @@ public:
   Resource& operator=(const Resource&) = delete;
 
   // The kind code ("PICCY"; "ERROR" for a kind this version does not know).
-  virtual std::string Kind() const = 0;
+  virtual std::string kind() const = 0;
   virtual std::string className() const = 0;
   virtual bool isGeneric() const { return false; }
 
-  virtual std::string Description() const { return description_; }
+  virtual std::string description() const { return description_; }
   virtual void setDescription(const std::string& description);
   // The 32-character key under which a question set keeps the resource.
   virtual std::string jUID() const = 0;
-  virtual bool Changed() const { return changed_; }
+  virtual bool changed() const { return changed_; }
   // May the resource be placed on screens.
-  virtual bool InstanceAble() const = 0;
-  virtual void SelfCheck(std::int16_t position);
+  virtual bool instanceAble() const = 0;
+  virtual void selfCheck(std::int16_t position);
   // Opens the resource's dialog modally (through the widget layer).
-  virtual void Configure();
+  virtual void configure();
 
   // The whole record, from its tag on, in a file at its current position or
   // as messages. Failures inside give False.
-  bool WriteOut(BinaryFile& file);
-  bool WriteOut(MessageChannel& channel);
+  bool writeOut(BinaryFile& file);
+  bool writeOut(MessageChannel& channel);
   // The record after its tag.
-  bool ReadIn(BinaryFile& file);
-  bool ReadIn(MessageChannel& channel);
+  bool readIn(BinaryFile& file);
+  bool readIn(MessageChannel& channel);
 
-  PictureRef Pict;
-  PictureRef SmallPict;
+  PictureRef pict;
+  PictureRef smallPict;
 
 protected:
   Resource();

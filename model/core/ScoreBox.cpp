@@ -20,7 +20,7 @@ std::uint32_t rgb(double r, double g, double b) {
 } // namespace
 
 bool countsInScores(const Node& screen) {
-  return screen.Answerable() && screen.BestAnswerValue() >= screen.WorstAnswerValue();
+  return screen.answerable() && screen.bestAnswerValue() >= screen.worstAnswerValue();
 }
 
 ScoreBoxEntry scoreBoxEntry(const std::string& typed) {

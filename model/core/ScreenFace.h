@@ -16,7 +16,7 @@ public:
   virtual ~ScreenFace() = default;
   // Attaches the screen when it is of the form's class; otherwise says
   // "Trying to configure with wrong node type" and gives False.
-  virtual bool Attach(Node& node) = 0;
+  virtual bool attach(Node& node) = 0;
   // Lays the screen out on the form: live False is the designer's layout
   // view, True the view the learner gets. The kind's logic has decided what
   // to show; the form only shows it.

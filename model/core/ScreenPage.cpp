@@ -49,10 +49,10 @@ void printScreenPage(PrintTarget& p, const ScreenPage& page, const Picture* stag
   p.print("", true);
   p.setFontName("Arial");
   const double cx = std::round(p.scaleWidth() / 2);
-  PrintAt(p, page.title + page.description, cx, 30, 12, std::string("Centre"));
+  printAt(p, page.title + page.description, cx, 30, 12, std::string("Centre"));
   if (page.pict)
     page.pict->draw(p, cx - 10, 5, 20, 20);
-  PrintAt(p,
+  printAt(p,
           "Printed from Quenza Publisher (" + std::to_string(build::kVersionMajor) + "." +
               std::to_string(build::kVersionMinor) + "." + std::to_string(build::kVersionRevision) +
               ")",
@@ -64,11 +64,11 @@ void printScreenPage(PrintTarget& p, const ScreenPage& page, const Picture* stag
     p.setCurrentY(p.currentY() + 10);
     const double room = p.scaleWidth() - 10 - 10;
     for (const PageItem& item : *page.items) {
-      PrintAt(p, item.firstLine, 10, std::nullopt, 6);
+      printAt(p, item.firstLine, 10, std::nullopt, 6);
       p.setFontSize(10);
       for (const std::string& line :
            wrapDetail(item.detail, room, [&p](const std::string& t) { return p.textWidth(t); }))
-        PrintAt(p, line, 10);
+        printAt(p, line, 10);
       p.setCurrentY(p.currentY() + 2);
     }
   }

@@ -9,7 +9,7 @@ namespace qz {
 
 std::string recordText(std::string_view text) { return fixedText(text, ScreenRecord::kTextWidth); }
 
-std::string recordTextOf(const std::string& field) { return CleanText(field); }
+std::string recordTextOf(const std::string& field) { return cleanText(field); }
 
 std::string ScreenRecord::bytes() const { return packedBytes(*this); }
 

@@ -25,10 +25,10 @@ public:
   // meanwhile.
   static std::string getNewAns(const std::string& path, const std::string& reason = {});
 
-  QLineEdit* GuessField() const { return guessField_; }
+  QLineEdit* guessField() const { return guessField_; }
   QPushButton* useFileButton() const { return useButton_; }
   QPushButton* noAnswerFileButton() const { return noneButton_; }
-  QLabel* Label() const { return label_; }
+  QLabel* label() const { return label_; }
   const std::string& chosen() const { return chosen_; }
 
   // Escape and closing the window count as "No answer file".

@@ -13,17 +13,17 @@
 
 namespace qz {
 
-void PlaceFromHow(QWidget& control, const std::string& how) {
+void placeFromHow(QWidget& control, const std::string& how) {
   const HowPlacement p = placementFromHow(how);
   control.resize(p.width, p.height);
   control.move(p.left, p.top);
 }
 
-std::string HowFromPlace(const QWidget& control) {
+std::string howFromPlace(const QWidget& control) {
   return howFromPlacement(control.x(), control.y(), control.width(), control.height());
 }
 
-void ApplyFont(QWidget& control, const std::string& how) {
+void applyFont(QWidget& control, const std::string& how) {
   static bool told = false;
   try {
     const HowFont f = fontFromHow(how);

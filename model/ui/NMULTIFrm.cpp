@@ -149,7 +149,7 @@ void NMULTIFrm::showRegion(NMultipleChoice& screen) {
   QPalette palette = region->palette();
   palette.setColor(QPalette::WindowText, colorFromBgr(0x80000008));
   region->setPalette(palette);
-  region->setGeometry(screen.left(), screen.Top(), screen.Width(), screen.Height());
+  region->setGeometry(screen.left(), screen.top(), screen.width(), screen.height());
 }
 
 void NMULTIFrm::showLive(NMultipleChoice& screen) {
@@ -165,7 +165,7 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
   question->move(layout.left, layout.top);
   question->clear();
   question->resize(8, 8);
-  ApplyFont(*question, layout.how);
+  applyFont(*question, layout.how);
   question->setText(toQt(layout.question));
   fitLabel(*question, layout.width);
   question->show();
@@ -176,8 +176,8 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
   std::vector<int> heights;
   for (const ChoiceRow& row : layout.rows) {
     const int d = row.choice;
-    if (d > TopControl)
-      WriteLog("Loading controls for NMULTI " + std::to_string(d), 4);
+    if (d > topControl)
+      writeLog("Loading controls for NMULTI " + std::to_string(d), 4);
     ClickableLabel* button = choiceButton(d);
     ClickableLabel* option = choiceText(d);
     if (!button->property("wired").toBool()) {
@@ -188,14 +188,14 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
       connect(button, &ClickableLabel::clicked, this, [this, d] { choiceClicked(d); });
       connect(option, &ClickableLabel::clicked, this, [this, d] { choiceClicked(d); });
     }
-    WriteLog("Applying font " + layout.how, 4);
-    ApplyFont(*option, layout.how);
+    writeLog("Applying font " + layout.how, 4);
+    applyFont(*option, layout.how);
     if (row.chosen)
       chosen = d;
     setButtonPicture(*button, row.selected);
     option->setChecked(row.selected);
     button->setAccessibleDescription(toQt(row.text));
-    WriteLog("Setting position B", 4);
+    writeLog("Setting position B", 4);
     option->clear();
     option->resize(8, 8);
     option->setText(toQt(row.text));
@@ -211,7 +211,7 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
   if (n == 0)
     return;
 
-  WriteLog("Tweaking positions", 4);
+  writeLog("Tweaking positions", 4);
   const std::vector<RowPlace> places =
       NMultipleChoice::spreadRows(layout.height, question->y(), question->height(), heights);
   QWidget* previous = nullptr; // the Tab key goes down the choices as shown
@@ -231,9 +231,9 @@ void NMULTIFrm::showLive(NMultipleChoice& screen) {
   }
   if (layout.reviewFeedback) {
     const auto [x, y] = choicePoint(layout.reviewFeedback);
-    screen.Feedback(x, y);
+    screen.feedback(x, y);
   }
-  TopControl = std::max(TopControl, n);
+  topControl = std::max(topControl, n);
 }
 
 void NMULTIFrm::setButtonPicture(ClickableLabel& button, bool selected) {
@@ -248,7 +248,7 @@ bool NMULTIFrm::showsSelected(int choice) {
 
 void NMULTIFrm::choiceClicked(int choice) {
   if (shown_)
-    shown_->Click(choice);
+    shown_->click(choice);
 }
 
 void NMULTIFrm::showChosen(int choice) {
@@ -368,15 +368,15 @@ void NMULTIFrm::fillEditingControls() {
   NMultipleChoice* s = editedScreen();
   if (!s)
     return;
-  description_->setText(toQt(s->Description()));
-  questionBox_->setText(toQt(s->Question()));
-  shuffle_->setChecked(s->Shuffle());
+  description_->setText(toQt(s->description()));
+  questionBox_->setText(toQt(s->question()));
+  shuffle_->setChecked(s->shuffle());
   while (combo_->count() > 1)
     combo_->removeItem(combo_->count() - 1);
   const int current = s->currentChoice();
-  for (int n = 1; n <= s->ChoiceCount(); ++n) {
+  for (int n = 1; n <= s->choiceCount(); ++n) {
     s->setCurrentChoice(n);
-    const std::string text = s->ChoiceAnswer();
+    const std::string text = s->choiceAnswer();
     combo_->addItem(toQt(text.empty() ? "Choice " + std::to_string(n) : text));
   }
   s->setCurrentChoice(current);
@@ -392,18 +392,18 @@ void NMULTIFrm::chooseComboEntry(int index) {
   choiceFrame_->setEnabled(true);
   if (index == 0) {
     combo_->addItem(toQt("New Choice (" + timeText() + ")"));
-    if (s->MakeChoice() != combo_->count() - 1)
+    if (s->makeChoice() != combo_->count() - 1)
       msgBox("Internal consistency failure in choice maker.\rThis file may become, or may have "
              "become damaged.");
     index = combo_->count() - 1;
   }
   combo_->setCurrentIndex(index);
   s->setCurrentChoice(index);
-  answerBox_->setText(toQt(s->ChoiceAnswer()));
-  feedbackBox_->setText(toQt(s->ChoiceFeedback()));
-  scoreBox_->setText(toQt(s->ChoiceScore()));
+  answerBox_->setText(toQt(s->choiceAnswer()));
+  feedbackBox_->setText(toQt(s->choiceFeedback()));
+  scoreBox_->setText(toQt(s->choiceScore()));
   applyScoreBox(*scoreBox_);
-  deleteButton_->setEnabled(s->ChoiceCount() > 1);
+  deleteButton_->setEnabled(s->choiceCount() > 1);
 }
 
 void NMULTIFrm::deleteChoiceClicked() {
@@ -417,7 +417,7 @@ void NMULTIFrm::deleteChoiceClicked() {
   if (index > 0)
     combo_->removeItem(index);
   s->setCurrentChoice(index);
-  s->KillChoice();
+  s->killChoice();
   combo_->setCurrentIndex(-1);
   choiceFrame_->setEnabled(false);
   deleteButton_->setEnabled(false);

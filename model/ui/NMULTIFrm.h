@@ -53,18 +53,18 @@ public:
   NMultipleChoice* shownScreen() const { return shown_; }
 
   // The editing controls of "Content and marking".
-  QLineEdit* InputDescription() const { return description_; }
-  QLineEdit* QuestionBox() const { return questionBox_; }
-  QCheckBox* ShuffleCheck() const { return shuffle_; }
-  QComboBox* ChoiceCombo() const { return combo_; }
-  QGroupBox* CurrentChoiceFrame() const { return choiceFrame_; }
-  QLineEdit* ChoiceAnswer() const { return answerBox_; }
-  QLineEdit* ChoiceFeedback() const { return feedbackBox_; }
-  QLineEdit* ChoiceScore() const { return scoreBox_; }
-  QPushButton* DeleteChoice() const { return deleteButton_; }
+  QLineEdit* inputDescription() const { return description_; }
+  QLineEdit* questionBox() const { return questionBox_; }
+  QCheckBox* shuffleCheck() const { return shuffle_; }
+  QComboBox* choiceCombo() const { return combo_; }
+  QGroupBox* currentChoiceFrame() const { return choiceFrame_; }
+  QLineEdit* choiceAnswer() const { return answerBox_; }
+  QLineEdit* choiceFeedback() const { return feedbackBox_; }
+  QLineEdit* choiceScore() const { return scoreBox_; }
+  QPushButton* deleteChoice() const { return deleteButton_; }
   // Fills the editing controls from the attached screen (when the panel shows).
   void fillEditingControls();
-  // A click on an entry of ChoiceCombo (0 adds a choice).
+  // A click on an entry of choiceCombo (0 adds a choice).
   void chooseComboEntry(int index);
   void deleteChoiceClicked();
 

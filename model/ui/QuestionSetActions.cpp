@@ -13,10 +13,10 @@ namespace qz {
 
 namespace {
 
-bool opened(const ReadReport& report, const std::string& path, const QFile& set) {
+bool opened(const ReadReport& report, const std::string& path, const QuestionSet& set) {
   if (!tellInOrder(report.problems) || !report.ok)
     return false;
-  rememberGoodQuestionFile(set.FileName().empty() ? path : set.FileName());
+  rememberGoodQuestionFile(set.fileName().empty() ? path : set.fileName());
   return true;
 }
 
@@ -30,12 +30,12 @@ std::string numberText(int n) { return std::to_string(n); }
 Error asError(const std::exception& e) {
   if (const auto* error = dynamic_cast<const Error*>(&e))
     return *error;
-  return Error(err::InvalidCall, e.what());
+  return Error(err::invalidCall, e.what());
 }
 
 // Asks for a new file name and saves there; a name already taken is refused
 // with "Cannot save to " + the path + takenText.
-bool saveUnderChosenName(QFile& set, FileDialogRequest request, const std::string& takenText,
+bool saveUnderChosenName(QuestionSet& set, FileDialogRequest request, const std::string& takenText,
                          bool keepPublished) {
   request.initialFolder = commonDialogFolder();
   const auto chosen = commonDialog().saveFile(request);
@@ -70,16 +70,17 @@ bool done(const Outcome& outcome) {
 
 } // namespace
 
-bool openQuestionSet(QFile& set, const std::string& path) {
+bool openQuestionSet(QuestionSet& set, const std::string& path) {
   return opened(readQuestionFile(set, path), path, set);
 }
 
-bool openQuestionSet(QFile& set, BinaryFile& file, const std::string& path) {
+bool openQuestionSet(QuestionSet& set, BinaryFile& file, const std::string& path) {
   return opened(readQuestionFile(set, file, path), path, set);
 }
 
-bool saveQuestionSet(QFile& set, const std::optional<std::string>& target, bool keepPublished) {
-  const std::string path = target ? *target : set.FileName();
+bool saveQuestionSet(QuestionSet& set, const std::optional<std::string>& target,
+                     bool keepPublished) {
+  const std::string path = target ? *target : set.fileName();
   const SaveReport report = writeQuestionFile(set, target, keepPublished);
   if (report.written)
     rememberGoodQuestionFile(path);
@@ -87,10 +88,10 @@ bool saveQuestionSet(QFile& set, const std::optional<std::string>& target, bool 
   return report.ok();
 }
 
-bool saveQuestionSetAs(QFile& set) {
+bool saveQuestionSetAs(QuestionSet& set) {
   try {
     FileDialogRequest request;
-    request.fileName = set.FileName();
+    request.fileName = set.fileName();
     request.filter = "Question Sets (*.ego)|*.ego";
     return saveUnderChosenName(set, request, ".\rThat file already exists.", true);
   } catch (const std::exception& e) {
@@ -101,10 +102,10 @@ bool saveQuestionSetAs(QFile& set) {
   }
 }
 
-bool publishQuestionSet(QFile& set) {
+bool publishQuestionSet(QuestionSet& set) {
   try {
     FileDialogRequest request;
-    const std::string& fileName = set.FileName();
+    const std::string& fileName = set.fileName();
     request.fileName = fileName;
     const auto ego = upperCase(fileName).find(".EGO");
     if (ego != std::string::npos)
@@ -120,13 +121,13 @@ bool publishQuestionSet(QFile& set) {
   }
 }
 
-bool readyToClose(QFile& set) {
-  if (!set.Changed())
+bool readyToClose(QuestionSet& set) {
+  if (!set.changed())
     return true;
-  switch (tell(problem("Save changes to file: " + set.HName() + "?", Buttons::YesNoCancel,
+  switch (tell(problem("Save changes to file: " + set.hName() + "?", Buttons::YesNoCancel,
                        Icon::Question))) {
   case Answer::Yes:
-    return set.FileName().empty() ? saveQuestionSetAs(set)
+    return set.fileName().empty() ? saveQuestionSetAs(set)
                                   : saveQuestionSet(set, std::nullopt, true);
   case Answer::No:
     return true;
@@ -135,24 +136,25 @@ bool readyToClose(QFile& set) {
   }
 }
 
-void addScreen(QFile& set, NodeRef node, std::optional<int> before, std::optional<int> after) {
-  done(set.AddNode(std::move(node), before, after));
+void addScreen(QuestionSet& set, NodeRef node, std::optional<int> before,
+               std::optional<int> after) {
+  done(set.addNode(std::move(node), before, after));
 }
 
-bool removeScreen(QFile& set, int index, bool noConfirm) {
-  return !confirmed(noConfirm) || done(set.RemoveNode(index));
+bool removeScreen(QuestionSet& set, int index, bool noConfirm) {
+  return !confirmed(noConfirm) || done(set.removeNode(index));
 }
 
-bool removeResource(QFile& set, int index, bool noConfirm) {
-  return !confirmed(noConfirm) || done(set.RemoveResource(index));
+bool removeResource(QuestionSet& set, int index, bool noConfirm) {
+  return !confirmed(noConfirm) || done(set.removeResource(index));
 }
 
-bool removeResource(QFile& set, const std::string& key, bool noConfirm) {
-  return !confirmed(noConfirm) || done(set.RemoveResource(key));
+bool removeResource(QuestionSet& set, const std::string& key, bool noConfirm) {
+  return !confirmed(noConfirm) || done(set.removeResource(key));
 }
 
-QFileRef cloneQuestionSet(const QFile& set) {
-  auto copy = set.Clone();
+QuestionSetRef cloneQuestionSet(const QuestionSet& set) {
+  auto copy = set.clone();
   if (!copy.ok()) {
     tell(*copy.problem);
     return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 
 #include <optional>
 #include <string>
@@ -16,33 +16,33 @@ class BinaryFile;
 // Reads a question set or published test, showing the read's notices,
 // questions and failure in the order they arose; a question answered No drops
 // the read. On success keeps the path (LastGood) and its folder.
-bool openQuestionSet(QFile& set, const std::string& path);
-bool openQuestionSet(QFile& set, BinaryFile& file, const std::string& path);
+bool openQuestionSet(QuestionSet& set, const std::string& path);
+bool openQuestionSet(QuestionSet& set, BinaryFile& file, const std::string& path);
 
 // Saves to `target` or the own file (see writeQuestionFile), showing what went
 // wrong; a written file's path and folder are kept.
-bool saveQuestionSet(QFile& set, const std::optional<std::string>& target = std::nullopt,
+bool saveQuestionSet(QuestionSet& set, const std::optional<std::string>& target = std::nullopt,
                      bool keepPublished = false);
 
 // The save dialogs: a new question set file, keeping the publication
 // identity, and a new published test, stamping a new one. A name already
-// taken is refused; on success FileName becomes the chosen path.
-bool saveQuestionSetAs(QFile& set);
-bool publishQuestionSet(QFile& set);
+// taken is refused; on success fileName becomes the chosen path.
+bool saveQuestionSetAs(QuestionSet& set);
+bool publishQuestionSet(QuestionSet& set);
 
 // May the set be closed: asks whether to save a changed set.
-bool readyToClose(QFile& set);
+bool readyToClose(QuestionSet& set);
 
-// Adds a screen (see QFile::AddNode), telling a failure.
-void addScreen(QFile& set, NodeRef node, std::optional<int> before = std::nullopt,
+// Adds a screen (see QuestionSet::addNode), telling a failure.
+void addScreen(QuestionSet& set, NodeRef node, std::optional<int> before = std::nullopt,
                std::optional<int> after = std::nullopt);
 // Without noConfirm asks "Are you sure?" first. True unless an error occurred
 // (also after No).
-bool removeScreen(QFile& set, int index, bool noConfirm = false);
-bool removeResource(QFile& set, int index, bool noConfirm = false);
-bool removeResource(QFile& set, const std::string& key, bool noConfirm = false);
+bool removeScreen(QuestionSet& set, int index, bool noConfirm = false);
+bool removeResource(QuestionSet& set, int index, bool noConfirm = false);
+bool removeResource(QuestionSet& set, const std::string& key, bool noConfirm = false);
 
-// A copy of the set (see QFile::Clone), or nullptr after telling why not.
-QFileRef cloneQuestionSet(const QFile& set);
+// A copy of the set (see QuestionSet::Clone), or nullptr after telling why not.
+QuestionSetRef cloneQuestionSet(const QuestionSet& set);
 
 } // namespace qz

@@ -37,7 +37,7 @@ void registerResourceView(const std::string& className, ResourcePainter paint,
   views()[className] = View{std::move(paint), std::move(dialog)};
 }
 
-void ShowResource(Resource& resource, QWidget& placeholder, const std::string& how, bool live,
+void showResource(Resource& resource, QWidget& placeholder, const std::string& how, bool live,
                   int index) {
   ensureBuiltIns();
   const auto found = views().find(resource.className());

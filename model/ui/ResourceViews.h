@@ -24,7 +24,7 @@ void registerBuiltInResourceViews();
 
 // Draws a placed item through its kind's painter; a kind without one (the
 // unknown kind) draws nothing.
-void ShowResource(Resource& resource, QWidget& placeholder, const std::string& how, bool live,
+void showResource(Resource& resource, QWidget& placeholder, const std::string& how, bool live,
                   int index);
 // Lets Resource::Configure open the kinds' dialogs. The programs call it once at start.
 void installResourceViews();

@@ -39,10 +39,10 @@ std::vector<QPointer<ScreenForm>>& loaded() {
 ScreenForm::ScreenForm(const QString& formName, std::string nodeClass,
                        const std::string& createdText, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), nodeClass_(std::move(nodeClass)) {
-  WriteLog(createdText, 4);
+  writeLog(createdText, 4);
   loadForm(*this, formName, Placement::Placed);
   loaded().emplace_back(this);
-  WriteLog(fromQt(formName) + " load", 4);
+  writeLog(fromQt(formName) + " load", 4);
   setFixedSize(kFormWidth, kFormHeight);
   setAutoFillBackground(true);
   QPalette white = palette();
@@ -99,10 +99,10 @@ void ScreenForm::paintEvent(QPaintEvent*) {
 ScreenForm::~ScreenForm() {
   std::erase_if(loaded(),
                 [this](const QPointer<ScreenForm>& f) { return f.isNull() || f == this; });
-  WriteLog(fromQt(objectName()) + " unload", 4);
+  writeLog(fromQt(objectName()) + " unload", 4);
 }
 
-bool ScreenForm::Attach(Node& node) {
+bool ScreenForm::attach(Node& node) {
   if (node.className() != nodeClass_) {
     msgBox("Trying to configure with wrong node type");
     return false;
@@ -145,7 +145,7 @@ void registerScreenForm(const std::string& formName, ScreenFormMaker make) {
 
 void unregisterScreenForm(const std::string& formName) { makers().erase(formName); }
 
-ScreenForm* FindScreenForm(const std::string& formName) {
+ScreenForm* findScreenForm(const std::string& formName) {
   ensureKindFaces();
   const QString name = toQt(formName);
   auto& forms = loaded();
@@ -165,7 +165,7 @@ ScreenForm* FindScreenForm(const std::string& formName) {
 void installScreenForms() {
   ensureKindFaces();
   setScreenFaceFinder(
-      [](const std::string& formName) -> ScreenFace* { return FindScreenForm(formName); });
+      [](const std::string& formName) -> ScreenFace* { return findScreenForm(formName); });
 }
 
 bool& layoutDragging() {

@@ -40,7 +40,7 @@ public:
 
   // Says "Trying to configure with wrong node type" for a screen of another
   // class; otherwise marks the form attached. Fills none of the controls.
-  bool Attach(Node& node) override;
+  bool attach(Node& node) override;
   // The default shows nothing; each kind's form lays its screen out.
   void showNode(Node& node, bool live) override;
 
@@ -51,7 +51,7 @@ public:
   const std::string& nodeClass() const { return nodeClass_; }
 
   // The highest control-array element created so far (0 after loading).
-  int TopControl = 0;
+  int topControl = 0;
   // Hides every control whose name begins with "A" (before the stage shows
   // the screen again in another mode).
   void hideArrayControls();
@@ -61,9 +61,9 @@ public:
   // The controls the stage makes for the items placed on a screen: text
   // items, shapes, and the designer's labelled placeholders (whose element 0
   // stands for a live item that draws on the form itself).
-  ControlArray<QLabel>& ALabel() { return *labels_; }
-  ControlArray<ShapeControl>& AShape() { return *shapes_; }
-  ControlArray<QLabel>& APlaceholder() { return *placeholders_; }
+  ControlArray<QLabel>& aLabel() { return *labels_; }
+  ControlArray<ShapeControl>& aShape() { return *shapes_; }
+  ControlArray<QLabel>& aPlaceholder() { return *placeholders_; }
 
   // The form's own drawing (placed pictures): kept until cleared and painted
   // under every control of the form.
@@ -102,7 +102,7 @@ void ensureKindFaces();
 // The loaded form of that name (the most recently loaded first) or a new,
 // not yet shown one; for a name without a form says "Unable to find a form"
 // CR "called 'name'." and gives nullptr.
-ScreenForm* FindScreenForm(const std::string& formName);
+ScreenForm* findScreenForm(const std::string& formName);
 // Lets the model find forms here (Node::Configure and Node::Show). The
 // programs call it once at start.
 void installScreenForms();

@@ -16,10 +16,10 @@ namespace {
 class KindIconSource final : public TypePictureSource {
 public:
   PictureRef nodePicture(int index, bool small) override {
-    return pictureOf(NodeTypes(), index, small, nodeCache_);
+    return pictureOf(nodeTypes(), index, small, nodeCache_);
   }
   PictureRef resourcePicture(int index, bool small) override {
-    return pictureOf(ResourceTypes(), index, small, resourceCache_);
+    return pictureOf(resourceTypes(), index, small, resourceCache_);
   }
 
 private:

@@ -34,11 +34,11 @@ StepOutcome readBody(Socket& socket, std::string& reply, std::size_t bodyStart, 
                      WaitPolicy& waits) {
   while (std::int64_t(reply.size() - bodyStart) < length) {
     const std::size_t before = reply.size();
-    if (StepOutcome waited = WaitForReplyHeader(socket, reply, reply, waits); !waited)
+    if (StepOutcome waited = waitForReplyHeader(socket, reply, reply, waits); !waited)
       return waited;
     if (reply.size() != before)
       continue;
-    if (!socket.Connected() && socket.RecvNext() <= 0)
+    if (!socket.connected() && socket.recvNext() <= 0)
       return StepOutcome::failed();
     if (!keepTrying(waits, "Waiting for reply. Keep trying?"))
       return StepOutcome::failed();
@@ -48,17 +48,17 @@ StepOutcome readBody(Socket& socket, std::string& reply, std::size_t bodyStart, 
 
 StepOutcome exchange(const std::string& record, Socket& socket, WaitPolicy& waits,
                      std::string& answer) {
-  const std::string host = GetServerHost();
+  const std::string host = getServerHost();
   socket.setHostName(host);
   socket.setRemotePort(analysisServerPort());
   if (host.empty())
     return warn(std::string("Unable to connect to server.") + kNotSent);
-  if (StepOutcome connected = IPConnect(socket, waits); !connected)
+  if (StepOutcome connected = ipConnect(socket, waits); !connected)
     return warn(std::move(connected), std::string("Unable to connect to server.") + kNotSent);
-  if (StepOutcome sent = IPSend(socket, analysisRequest(record), 0, waits); !sent)
+  if (StepOutcome sent = ipSend(socket, analysisRequest(record), 0, waits); !sent)
     return warn(std::move(sent), std::string("Problem writing to server.") + kNotSent);
   std::string reply;
-  if (StepOutcome waited = WaitForReplyHeader(socket, reply, {}, waits); !waited)
+  if (StepOutcome waited = waitForReplyHeader(socket, reply, {}, waits); !waited)
     return warn(std::move(waited), kNoReply);
   const ReplyHeader header = parseReplyHeader(reply);
   if (!header.statusOk)
@@ -71,7 +71,7 @@ StepOutcome exchange(const std::string& record, Socket& socket, WaitPolicy& wait
                 reply.substr(0, bodyStart));
   if (StepOutcome read = readBody(socket, reply, bodyStart, *header.contentLength, waits); !read)
     return warn(std::move(read), kNoReply);
-  answer = URLDecode(reply.substr(bodyStart));
+  answer = urlDecode(reply.substr(bodyStart));
   return StepOutcome::done();
 }
 
@@ -86,14 +86,14 @@ int analysisServerPort() {
 }
 
 std::string analysisRequest(const std::string& record) {
-  const std::string body = URLEncode(record);
+  const std::string body = urlEncode(record);
   return "POST /cgi-bin/quenza.exe HTTP/1.0\r\n"
          "content-type: application/x-quenza-answers\r\n"
          "content-length: " +
          std::to_string(body.size()) + "\r\n\r\n" + body + "\r\n\r\n";
 }
 
-StepOutcome IPPostAnswers(const std::string& record, Socket& socket, WaitPolicy& waits,
+StepOutcome ipPostAnswers(const std::string& record, Socket& socket, WaitPolicy& waits,
                           std::string& reply) {
   StepOutcome outcome;
   std::string answer;
@@ -106,7 +106,7 @@ StepOutcome IPPostAnswers(const std::string& record, Socket& socket, WaitPolicy&
   } catch (const std::exception& failure) {
     outcome = warn("Error (5)\r" + std::string(failure.what()));
   }
-  socket.Disconnect();
+  socket.disconnect();
   reply = outcome ? std::move(answer) : std::string();
   return outcome;
 }

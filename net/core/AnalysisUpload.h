@@ -16,11 +16,11 @@ int analysisServerPort();
 // URL-encoded record as body, then CR LF CR LF (not counted in the length).
 std::string analysisRequest(const std::string& record);
 
-// Posts the record to the analysis server (GetServerHost, analysisServerPort)
+// Posts the record to the analysis server (getServerHost, analysisServerPort)
 // over the socket; when done, reply holds the server's URL-decoded answer.
 // A failure carries the problems that say why. With no analysis host
 // configured nothing is sent. The socket is always disconnected afterwards.
-StepOutcome IPPostAnswers(const std::string& record, Socket& socket, WaitPolicy& waits,
+StepOutcome ipPostAnswers(const std::string& record, Socket& socket, WaitPolicy& waits,
                           std::string& reply);
 
 } // namespace qz

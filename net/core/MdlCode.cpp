@@ -31,7 +31,7 @@ std::string decode(std::string_view code, bool& bad) {
 
 } // namespace
 
-std::string BytesToCode(std::string_view text) {
+std::string bytesToCode(std::string_view text) {
   std::string code;
   code.reserve(text.size() * 2);
   for (const char c : text) {
@@ -42,7 +42,7 @@ std::string BytesToCode(std::string_view text) {
   return code;
 }
 
-std::string CodeToBytes(std::string_view code) {
+std::string codeToBytes(std::string_view code) {
   bool bad = false;
   std::string bytes = decode(code, bad);
   return bad ? "error " + bytes : bytes;
@@ -56,7 +56,7 @@ std::optional<std::string> decodeLetterCode(std::string_view code) {
   return bytes;
 }
 
-std::optional<std::string> QuenzaCodeOfAddress(std::string_view dotted) {
+std::optional<std::string> quenzaCodeOfAddress(std::string_view dotted) {
   std::string bytes;
   std::size_t start = 0;
   for (int part = 0; part < 4; ++part) {
@@ -74,10 +74,10 @@ std::optional<std::string> QuenzaCodeOfAddress(std::string_view dotted) {
     bytes += char(value);
     start = end + 1;
   }
-  return BytesToCode(bytes);
+  return bytesToCode(bytes);
 }
 
-std::optional<std::string> AddressOfQuenzaCode(std::string_view code) {
+std::optional<std::string> addressOfQuenzaCode(std::string_view code) {
   const std::optional<std::string> bytes = decodeLetterCode(code);
   if (!bytes || bytes->size() != 4)
     return std::nullopt;

@@ -14,23 +14,23 @@ namespace qz {
 inline constexpr std::string_view kCodeAlphabet = "ABCDEFGHJKLMNPQR";
 
 // The letter code of the text; the empty text gives the empty text.
-std::string BytesToCode(std::string_view text);
+std::string bytesToCode(std::string_view text);
 // The characters of a letter code, letters in either case. A last letter
 // without a partner is read with a low half of 0. A pair with a letter outside
 // the alphabet gives "*", and then the result is "error " followed by the
 // characters.
-std::string CodeToBytes(std::string_view code);
+std::string codeToBytes(std::string_view code);
 
 // The characters of a letter code, or nothing when any letter is outside the
-// alphabet. Callers use this rather than looking for CodeToBytes' "error "
+// alphabet. Callers use this rather than looking for codeToBytes' "error "
 // prefix, which a good code can also produce.
 std::optional<std::string> decodeLetterCode(std::string_view code);
 
 // The Quenza Code of a dotted IPv4 address (8 letters); nothing unless the
 // address is four whole numbers from 0 to 255.
-std::optional<std::string> QuenzaCodeOfAddress(std::string_view dotted);
+std::optional<std::string> quenzaCodeOfAddress(std::string_view dotted);
 // The dotted address a Quenza Code stands for; nothing unless the code is
 // good and gives exactly four characters.
-std::optional<std::string> AddressOfQuenzaCode(std::string_view code);
+std::optional<std::string> addressOfQuenzaCode(std::string_view code);
 
 } // namespace qz

@@ -20,11 +20,11 @@ std::int64_t gBytesSent = 0;
 // Nothing more can arrive: the connection has ended and the socket holds
 // nothing that has not been taken.
 bool connectionDrained(Socket& socket) {
-  return !socket.Connected() && socket.RecvNext() <= 0 && socket.receiveBuffer().overflow.empty();
+  return !socket.connected() && socket.recvNext() <= 0 && socket.receiveBuffer().overflow.empty();
 }
 
 std::string sendStatus(Socket& socket) {
-  return "[" + SocketErrorText(socket.LastError()) + ", " + std::to_string(gBytesSent) + " total]";
+  return "[" + socketErrorText(socket.lastError()) + ", " + std::to_string(gBytesSent) + " total]";
 }
 
 // An unexpected failure as messages show it: a number and a description.
@@ -43,22 +43,22 @@ void discardFrameRemains(Socket& socket) {
   socket.receiveBuffer().overflow.clear();
 }
 
-// IPSend's loop. pieceAt names the piece that the character at an offset
+// ipSend's loop. pieceAt names the piece that the character at an offset
 // belongs to, for the error message.
 template <typename PieceAt>
 StepOutcome sendWhole(Socket& socket, std::string_view text, const PieceAt& pieceAt,
                       WaitPolicy& waits) {
   std::string_view rest = text;
   try {
-    std::int32_t retries = startup().NetRetries;
+    std::int32_t retries = startup().netRetries;
     while (!rest.empty()) {
       NetWait wait(NetWait::Ends::PastLimit);
-      while (!socket.IsWritable()) {
+      while (!socket.isWritable()) {
         // A connection that has ended will never take the rest.
-        if (!socket.Connected())
+        if (!socket.connected())
           return StepOutcome::failed();
         if (wait.ranOut()) {
-          if (!keepTrying(waits, "Waiting to write to " + socket.PeerAddress() +
+          if (!keepTrying(waits, "Waiting to write to " + socket.peerAddress() +
                                      ". Keep trying?\r" + sendStatus(socket)))
             return StepOutcome::failed();
           wait.restart();
@@ -67,12 +67,12 @@ StepOutcome sendWhole(Socket& socket, std::string_view text, const PieceAt& piec
         wait.pause(waits, ServiceEvents::Yes);
       }
       const std::int32_t offered = std::int32_t(std::min<std::size_t>(rest.size(), kSendPieceSize));
-      const std::int32_t written = socket.Write(rest, offered);
+      const std::int32_t written = socket.write(rest, offered);
       if (written > 0) {
         const std::size_t taken = std::min<std::size_t>(std::size_t(written), rest.size());
         gBytesSent += std::int64_t(taken);
         rest.remove_prefix(taken);
-        retries = startup().NetRetries;
+        retries = startup().netRetries;
         continue;
       }
       if (retries > 0) {
@@ -82,9 +82,9 @@ StepOutcome sendWhole(Socket& socket, std::string_view text, const PieceAt& piec
       }
       if (!keepTrying(waits, "Nothing written . Keep trying?\r" + sendStatus(socket)))
         return StepOutcome::failed();
-      if (socket.LastError() == sockerr::NoBufferSpace)
-        socket.Flush();
-      retries = startup().NetRetries;
+      if (socket.lastError() == sockerr::noBufferSpace)
+        socket.flush();
+      retries = startup().netRetries;
     }
     return StepOutcome::done();
   } catch (const std::exception& failure) {
@@ -98,13 +98,13 @@ StepOutcome sendWhole(Socket& socket, std::string_view text, const PieceAt& piec
 
 } // namespace
 
-std::int64_t IPBytesSent() { return gBytesSent; }
+std::int64_t ipBytesSent() { return gBytesSent; }
 
-StepOutcome IPWrite(Socket& socket, std::string_view text, WaitPolicy& waits) {
+StepOutcome ipWrite(Socket& socket, std::string_view text, WaitPolicy& waits) {
   if (!isPublish())
     return StepOutcome::failed(accessedInErrorProblem("IPWrite"));
   if (text.size() > kMaxMessageText) {
-    WriteLog("Message of " + std::to_string(text.size()) + " characters is too long to send", 2);
+    writeLog("Message of " + std::to_string(text.size()) + " characters is too long to send", 2);
     return StepOutcome::failed();
   }
   try {
@@ -122,35 +122,35 @@ StepOutcome IPWrite(Socket& socket, std::string_view text, WaitPolicy& waits) {
   }
 }
 
-StepOutcome IPRead(Socket& socket, std::string& text, WaitPolicy& waits) {
+StepOutcome ipRead(Socket& socket, std::string& text, WaitPolicy& waits) {
   if (!isReceiver())
     return StepOutcome::failed(accessedInErrorProblem("IPRead"));
   std::string message;
-  StepOutcome read = IPActualRead(socket, message, waits);
+  StepOutcome read = ipActualRead(socket, message, waits);
   if (read)
     text = std::move(message);
   return read;
 }
 
-StepOutcome IPActualRead(Socket& socket, std::string& message, WaitPolicy& waits) {
+StepOutcome ipActualRead(Socket& socket, std::string& message, WaitPolicy& waits) {
   if (!isReceiver())
     return StepOutcome::failed(accessedInErrorProblem("IPActualRead"));
   try {
     std::string lengthField;
     std::string checksumField;
     std::string text;
-    StepOutcome read = IPReadLength(socket, lengthField, kFrameFieldSize, waits);
+    StepOutcome read = ipReadLength(socket, lengthField, kFrameFieldSize, waits);
     if (read)
-      read = IPReadLength(socket, checksumField, kFrameFieldSize, waits);
+      read = ipReadLength(socket, checksumField, kFrameFieldSize, waits);
     if (read)
-      read = IPReadLength(socket, text, frameTextLength(lengthField), waits);
+      read = ipReadLength(socket, text, frameTextLength(lengthField), waits);
     if (!read) {
       discardFrameRemains(socket);
       return read;
     }
     if (checksumField != kUncheckedChecksum) {
       const std::int32_t checksum = messageChecksum(text);
-      if (startup().DebugMode)
+      if (startup().debugMode)
         debugSay(fiveDigits(checksum) + " vs " + checksumField + " checksum");
       if (checksumFieldValue(checksumField) != checksum) {
         debugSay("CHECKSUM ERROR");
@@ -165,11 +165,11 @@ StepOutcome IPActualRead(Socket& socket, std::string& message, WaitPolicy& waits
   }
 }
 
-StepOutcome IPReadLength(Socket& socket, std::string& text, std::int32_t n, WaitPolicy& waits) {
+StepOutcome ipReadLength(Socket& socket, std::string& text, std::int32_t n, WaitPolicy& waits) {
   Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
   const std::size_t wanted = std::size_t(std::max<std::int32_t>(n, 0));
   if (wanted > kReceiveBufferSize) {
-    WriteLog("Cannot wait for " + std::to_string(n) + " characters in one piece", 2);
+    writeLog("Cannot wait for " + std::to_string(n) + " characters in one piece", 2);
     return StepOutcome::failed();
   }
   NetWait wait(NetWait::Ends::AtLimit);
@@ -177,8 +177,8 @@ StepOutcome IPReadLength(Socket& socket, std::string& text, std::int32_t n, Wait
     bool drained = false;
     while (buffer.data.size() < wanted && !wait.ranOut()) {
       const std::size_t before = buffer.data.size();
-      if (!buffer.overflow.empty() || socket.RecvNext() > 0)
-        IPFillBuffer(socket, socket.RecvNext());
+      if (!buffer.overflow.empty() || socket.recvNext() > 0)
+        ipFillBuffer(socket, socket.recvNext());
       if (buffer.data.size() != before)
         continue;
       if (connectionDrained(socket)) {
@@ -200,14 +200,14 @@ StepOutcome IPReadLength(Socket& socket, std::string& text, std::int32_t n, Wait
     if (drained)
       return StepOutcome::failed();
     if (!keepTrying(waits, "Waiting for data from host (Received " +
-                               std::to_string(socket.RecvNext()) + " of " + std::to_string(n) +
+                               std::to_string(socket.recvNext()) + " of " + std::to_string(n) +
                                "). Keep trying?"))
       return StepOutcome::failed();
     wait.restart();
   }
 }
 
-void IPFillBuffer(Socket& socket, std::int32_t n) {
+void ipFillBuffer(Socket& socket, std::int32_t n) {
   Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
   if (buffer.fillBusy)
     return;
@@ -229,29 +229,29 @@ void IPFillBuffer(Socket& socket, std::int32_t n) {
   const std::size_t count = std::size_t(n);
   std::string received;
   if (data.size() + count <= kReceiveBufferSize) {
-    if (socket.Read(received, n) > 0) {
+    if (socket.read(received, n) > 0) {
       if (data.empty())
         data.swap(received);
       else
         data += received;
     }
   } else if (overflow.size() + count <= kReceiveBufferSize) {
-    if (socket.Read(received, n) > 0)
+    if (socket.read(received, n) > 0)
       overflow += received;
-    WriteLog("gMsgBuf overflowing (" + std::to_string(data.size()) + ")", 4);
+    writeLog("gMsgBuf overflowing (" + std::to_string(data.size()) + ")", 4);
   } else if (data.size() < kReceiveBufferSize && overflow.empty()) {
     // More is waiting than either buffer can take whole: take what fits, so
     // that a reader waiting for a frame still gets it.
-    if (socket.Read(received, std::int32_t(kReceiveBufferSize - data.size())) > 0)
+    if (socket.read(received, std::int32_t(kReceiveBufferSize - data.size())) > 0)
       data += received;
   } else {
-    WriteLog("gMsgBuf andoverflow full (" + std::to_string(data.size()) + "," +
+    writeLog("gMsgBuf andoverflow full (" + std::to_string(data.size()) + "," +
                  std::to_string(overflow.size()) + ")",
              4);
   }
 }
 
-StepOutcome IPSend(Socket& socket, std::string_view text, std::int64_t piece, WaitPolicy& waits) {
+StepOutcome ipSend(Socket& socket, std::string_view text, std::int64_t piece, WaitPolicy& waits) {
   return sendWhole(
       socket, text, [piece](std::size_t) { return piece; }, waits);
 }
@@ -260,45 +260,45 @@ namespace {
 
 StepOutcome refusal(Socket& socket, int code) {
   std::string text = "Unable to connect (" + std::to_string(code) + ").";
-  const std::string words = SocketErrorText(code);
+  const std::string words = socketErrorText(code);
   if (words != std::to_string(code))
     text += "\r" + words;
   StepOutcome outcome =
       StepOutcome::failed(problem(text, Buttons::Ok, Icon::Exclamation, {}, code));
-  outcome.ok = socket.Connected();
+  outcome.ok = socket.connected();
   return outcome;
 }
 
 StepOutcome connectedOrNot(Socket& socket) {
-  return socket.Connected() ? StepOutcome::done() : StepOutcome::failed();
+  return socket.connected() ? StepOutcome::done() : StepOutcome::failed();
 }
 
 } // namespace
 
-StepOutcome IPConnect(Socket& socket, WaitPolicy& waits) {
-  if (socket.Connected())
+StepOutcome ipConnect(Socket& socket, WaitPolicy& waits) {
+  if (socket.connected())
     return StepOutcome::done();
-  int refused = socket.Connect();
+  int refused = socket.connect();
   if (refused != 0)
     return refusal(socket, refused);
   NetWait wait(NetWait::Ends::PastLimit);
   for (;;) {
-    while (!socket.Connected() && !wait.ranOut())
+    while (!socket.connected() && !wait.ranOut())
       wait.pause(waits, ServiceEvents::Yes);
-    if (socket.Connected())
+    if (socket.connected())
       return StepOutcome::done();
     // A host given by name has no address to show until it is resolved.
     const std::string host =
-        socket.HostAddress().empty() ? socket.HostName() : socket.HostAddress();
+        socket.hostAddress().empty() ? socket.hostName() : socket.hostAddress();
     if (!keepTrying(waits, "Not yet connected to host " + host + "\r(" +
-                               std::to_string(socket.LastError()) + ") Keep trying?")) {
-      socket.Cleanup();
+                               std::to_string(socket.lastError()) + ") Keep trying?")) {
+      socket.cleanup();
       return connectedOrNot(socket);
     }
     // An attempt that has already failed is started again: waiting on it
     // could never succeed.
-    if (socket.State() == SocketState::NotInUse) {
-      refused = socket.Connect();
+    if (socket.state() == SocketState::NotInUse) {
+      refused = socket.connect();
       if (refused != 0)
         return refusal(socket, refused);
     }
@@ -306,7 +306,7 @@ StepOutcome IPConnect(Socket& socket, WaitPolicy& waits) {
   }
 }
 
-StepOutcome WaitForReplyHeader(Socket& socket, std::string& text, const std::string& start,
+StepOutcome waitForReplyHeader(Socket& socket, std::string& text, const std::string& start,
                                WaitPolicy& waits) {
   static constexpr std::string_view kHeaderEnd = "\r\n\r\n";
   std::string collected = start;
@@ -319,14 +319,14 @@ StepOutcome WaitForReplyHeader(Socket& socket, std::string& text, const std::str
   for (;;) {
     bool drained = false;
     while (!wait.ranOut()) {
-      const std::int32_t waiting = socket.RecvNext();
+      const std::int32_t waiting = socket.recvNext();
       if (waiting > 0) {
         std::string received;
-        if (socket.Read(received, waiting) == -1)
+        if (socket.read(received, waiting) == -1)
           return giveUp();
         collected += received;
         if (collected.size() > kReplyLimit) {
-          WriteLog("Reply from " + socket.PeerAddress() + " is too long", 2);
+          writeLog("Reply from " + socket.peerAddress() + " is too long", 2);
           return giveUp();
         }
         if (complete())
@@ -349,26 +349,26 @@ StepOutcome WaitForReplyHeader(Socket& socket, std::string& text, const std::str
   }
 }
 
-std::string SocketErrorText(int code) {
+std::string socketErrorText(int code) {
   switch (code) {
-  case sockerr::WouldBlock:
+  case sockerr::wouldBlock:
     return "Socket would block on this operation";
-  case sockerr::InProgress:
+  case sockerr::inProgress:
     return "Blocking function in progress";
-  case sockerr::ConnectionAborted:
+  case sockerr::connectionAborted:
     return "Connection was aborted due to timeout or other failure";
-  case sockerr::ConnectionReset:
+  case sockerr::connectionReset:
     return "Connection was reset by remote network";
-  case sockerr::NotConnected:
+  case sockerr::notConnected:
     return "Socket is not connected";
-  case sockerr::TimedOut:
+  case sockerr::timedOut:
     return "Operation timed out before completion";
   default:
     return std::to_string(code);
   }
 }
 
-std::string ToHexText(std::string_view text) {
+std::string toHexText(std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string hex;
   if (text.size() < 2)

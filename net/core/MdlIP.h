@@ -30,40 +30,40 @@ inline constexpr std::int32_t kSendPieceSize = 4096;
 
 // Sends text as one framed message (Publisher). A text longer than the length
 // field can carry is refused (failed, logged).
-StepOutcome IPWrite(Socket& socket, std::string_view text, WaitPolicy& waits);
+StepOutcome ipWrite(Socket& socket, std::string_view text, WaitPolicy& waits);
 // Reads one framed message into text (Receiver).
-StepOutcome IPRead(Socket& socket, std::string& text, WaitPolicy& waits);
-// The reading behind IPRead: when reading or checking fails, what was read of
+StepOutcome ipRead(Socket& socket, std::string& text, WaitPolicy& waits);
+// The reading behind ipRead: when reading or checking fails, what was read of
 // that frame is discarded (Receiver).
-StepOutcome IPActualRead(Socket& socket, std::string& text, WaitPolicy& waits);
+StepOutcome ipActualRead(Socket& socket, std::string& text, WaitPolicy& waits);
 
 // Takes exactly n characters of the socket's received data into text, waiting
 // for them by the wait rule without servicing events. Fails at once when the
 // connection has ended and fewer than n can ever come.
-StepOutcome IPReadLength(Socket& socket, std::string& text, std::int32_t n, WaitPolicy& waits);
+StepOutcome ipReadLength(Socket& socket, std::string& text, std::int32_t n, WaitPolicy& waits);
 // Receives up to n waiting characters from the socket into its receive
 // buffer. Also the handler for the socket's read event.
-void IPFillBuffer(Socket& socket, std::int32_t n);
+void ipFillBuffer(Socket& socket, std::int32_t n);
 
 // Writes the whole text unframed, in pieces of at most kSendPieceSize,
 // servicing events while it waits (when the policy lets it). piece only labels
 // the error message.
-StepOutcome IPSend(Socket& socket, std::string_view text, std::int64_t piece, WaitPolicy& waits);
+StepOutcome ipSend(Socket& socket, std::string_view text, std::int64_t piece, WaitPolicy& waits);
 // Makes sure the socket is connected to the host and remote port set in it,
 // servicing events while it waits (when the policy lets it).
-StepOutcome IPConnect(Socket& socket, WaitPolicy& waits);
+StepOutcome ipConnect(Socket& socket, WaitPolicy& waits);
 // Reads from the socket, appending to start, until the text holds CR LF CR LF;
 // the text collected goes to text. Polls without servicing events.
-StepOutcome WaitForReplyHeader(Socket& socket, std::string& text, const std::string& start,
+StepOutcome waitForReplyHeader(Socket& socket, std::string& text, const std::string& start,
                                WaitPolicy& waits);
 
 // The words for a socket error number, or the number itself.
-std::string SocketErrorText(int code);
+std::string socketErrorText(int code);
 // Every character as two upper-case hexadecimal digits; texts shorter than two
 // characters give the empty text.
-std::string ToHexText(std::string_view text);
+std::string toHexText(std::string_view text);
 
-// Characters IPSend has written since the program started.
-std::int64_t IPBytesSent();
+// Characters ipSend has written since the program started.
+std::int64_t ipBytesSent();
 
 } // namespace qz

@@ -27,7 +27,7 @@ void NetWait::pause(WaitPolicy& waits, ServiceEvents wanted) const {
 }
 
 std::int64_t NetWait::limitSeconds() {
-  return std::int64_t(startup().NetRetries) * std::int64_t(startup().NetBackoff);
+  return std::int64_t(startup().netRetries) * std::int64_t(startup().netBackoff);
 }
 
 bool keepTrying(WaitPolicy& waits, const std::string& question) {

@@ -9,7 +9,7 @@
 namespace qz {
 
 // The network wait rule. A wait starts at a moment on the steady clock and
-// runs out after NetRetries x NetBackoff seconds (the switch /n), counted in
+// runs out after netRetries x netBackoff seconds (the switch /n), counted in
 // whole seconds. Some waits run out when the count reaches that limit, others
 // only once it has passed it.
 class NetWait {
@@ -26,7 +26,7 @@ public:
   // them waiting.
   void pause(WaitPolicy& waits, ServiceEvents wanted) const;
 
-  // NetRetries x NetBackoff.
+  // netRetries x netBackoff.
   static std::int64_t limitSeconds();
 
 private:

@@ -7,45 +7,45 @@ namespace qz {
 
 std::string errorDescription(int number) {
   switch (number) {
-  case err::InvalidCall:
+  case err::invalidCall:
     return "Invalid procedure call or argument";
-  case err::Overflow:
+  case err::overflow:
     return "Overflow";
-  case err::SubscriptOutOfRange:
+  case err::subscriptOutOfRange:
     return "Subscript out of range";
-  case err::DivisionByZero:
+  case err::divisionByZero:
     return "Division by zero";
-  case err::TypeMismatch:
+  case err::typeMismatch:
     return "Type mismatch";
-  case err::BadFileMode:
+  case err::badFileMode:
     return "Bad file mode";
-  case err::BadRecordNumber:
+  case err::badRecordNumber:
     return "Bad record number";
-  case err::DuplicateKey:
+  case err::duplicateKey:
     return "This key is already associated with an element of this collection";
-  case err::CorruptFile:
+  case err::corruptFile:
     return "File seems corrupted";
-  case err::BadFileName:
+  case err::badFileName:
     return "Bad file name or number";
-  case err::FileNotFound:
+  case err::fileNotFound:
     return "File not found";
-  case err::FileAlreadyOpen:
+  case err::fileAlreadyOpen:
     return "File already open";
-  case err::DeviceIO:
+  case err::deviceIO:
     return "Device I/O error";
-  case err::FileAlreadyExists:
+  case err::fileAlreadyExists:
     return "File already exists";
-  case err::DiskFull:
+  case err::diskFull:
     return "Disk full";
-  case err::PermissionDenied:
+  case err::permissionDenied:
     return "Permission denied";
-  case err::PathFileAccess:
+  case err::pathFileAccess:
     return "Path/File access error";
-  case err::PathNotFound:
+  case err::pathNotFound:
     return "Path not found";
-  case err::PrinterError:
+  case err::printerError:
     return "Printer error";
-  case err::SettingsCorrupt:
+  case err::settingsCorrupt:
     return "Settings file is corrupt";
   default:
     return "Application-defined or object-defined error";
@@ -53,39 +53,39 @@ std::string errorDescription(int number) {
 }
 
 Error errorFromErrno(int errnoValue, const std::string& path) {
-  int number = err::PathFileAccess;
+  int number = err::pathFileAccess;
   switch (errnoValue) {
   case ENOENT: {
-    number = err::FileNotFound;
+    number = err::fileNotFound;
     std::error_code ec;
     const auto parent = std::filesystem::path(path).parent_path();
     if (!path.empty() && !parent.empty() && !std::filesystem::is_directory(parent, ec))
-      number = err::PathNotFound;
+      number = err::pathNotFound;
     break;
   }
   case ENOTDIR:
-    number = err::PathNotFound;
+    number = err::pathNotFound;
     break;
   case EACCES:
   case EPERM:
   case EROFS:
   case ETXTBSY:
   case EAGAIN:
-    number = err::PermissionDenied;
+    number = err::permissionDenied;
     break;
   case ENOSPC:
   case EDQUOT:
-    number = err::DiskFull;
+    number = err::diskFull;
     break;
   case EIO:
-    number = err::DeviceIO;
+    number = err::deviceIO;
     break;
   case EEXIST:
-    number = err::FileAlreadyExists;
+    number = err::fileAlreadyExists;
     break;
   case ENAMETOOLONG:
   case EINVAL:
-    number = err::BadFileName;
+    number = err::badFileName;
     break;
   default:
     break;
@@ -94,7 +94,7 @@ Error errorFromErrno(int errnoValue, const std::string& path) {
 }
 
 Error corruptFile(const std::string& detail) {
-  return Error(err::CorruptFile, "File seems corrupted (" + detail + ")");
+  return Error(err::corruptFile, "File seems corrupted (" + detail + ")");
 }
 
 } // namespace qz

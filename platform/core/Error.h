@@ -8,26 +8,26 @@ namespace qz {
 // Error numbers that messages show. They are fixed, so that a user's report
 // of "(53)" means the same thing on every system and in every version.
 namespace err {
-inline constexpr int InvalidCall = 5;
-inline constexpr int Overflow = 6;
-inline constexpr int SubscriptOutOfRange = 9;
-inline constexpr int DivisionByZero = 11;
-inline constexpr int TypeMismatch = 13;
-inline constexpr int CorruptFile = 17;
-inline constexpr int BadFileName = 52;
-inline constexpr int FileNotFound = 53;
-inline constexpr int BadFileMode = 54;
-inline constexpr int FileAlreadyOpen = 55;
-inline constexpr int DeviceIO = 57;
-inline constexpr int FileAlreadyExists = 58;
-inline constexpr int DiskFull = 61;
-inline constexpr int BadRecordNumber = 63;
-inline constexpr int PermissionDenied = 70;
-inline constexpr int PathFileAccess = 75;
-inline constexpr int PathNotFound = 76;
-inline constexpr int DuplicateKey = 457;
-inline constexpr int PrinterError = 482;
-inline constexpr int SettingsCorrupt = 33789;
+inline constexpr int invalidCall = 5;
+inline constexpr int overflow = 6;
+inline constexpr int subscriptOutOfRange = 9;
+inline constexpr int divisionByZero = 11;
+inline constexpr int typeMismatch = 13;
+inline constexpr int corruptFile = 17;
+inline constexpr int badFileName = 52;
+inline constexpr int fileNotFound = 53;
+inline constexpr int badFileMode = 54;
+inline constexpr int fileAlreadyOpen = 55;
+inline constexpr int deviceIO = 57;
+inline constexpr int fileAlreadyExists = 58;
+inline constexpr int diskFull = 61;
+inline constexpr int badRecordNumber = 63;
+inline constexpr int permissionDenied = 70;
+inline constexpr int pathFileAccess = 75;
+inline constexpr int pathNotFound = 76;
+inline constexpr int duplicateKey = 457;
+inline constexpr int printerError = 482;
+inline constexpr int settingsCorrupt = 33789;
 } // namespace err
 
 // An error as messages show it: its number and the description on the next line.

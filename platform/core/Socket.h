@@ -10,30 +10,30 @@ namespace qz {
 // Socket error numbers as the programs show and compare them: the Windows
 // Sockets numbers raised by 14000, whatever the system underneath reports.
 namespace sockerr {
-inline constexpr int AccessDenied = 24013;
-inline constexpr int InvalidArgument = 24022;
-inline constexpr int TooManySockets = 24024;
-inline constexpr int WouldBlock = 24035;
-inline constexpr int InProgress = 24036;
-inline constexpr int AlreadyConnecting = 24037;
-inline constexpr int NotASocket = 24038;
-inline constexpr int DestinationRequired = 24039;
-inline constexpr int MessageTooLong = 24040;
-inline constexpr int FamilyNotSupported = 24047;
-inline constexpr int AddressInUse = 24048;
-inline constexpr int AddressNotAvailable = 24049;
-inline constexpr int NetworkDown = 24050;
-inline constexpr int ConnectionAborted = 24053;
-inline constexpr int ConnectionReset = 24054;
-inline constexpr int NoBufferSpace = 24055;
-inline constexpr int AlreadyConnected = 24056;
-inline constexpr int NotConnected = 24057;
-inline constexpr int TimedOut = 24060;
-inline constexpr int ConnectionRefused = 24061;
-inline constexpr int HostNotFound = 25001;
+inline constexpr int accessDenied = 24013;
+inline constexpr int invalidArgument = 24022;
+inline constexpr int tooManySockets = 24024;
+inline constexpr int wouldBlock = 24035;
+inline constexpr int inProgress = 24036;
+inline constexpr int alreadyConnecting = 24037;
+inline constexpr int notASocket = 24038;
+inline constexpr int destinationRequired = 24039;
+inline constexpr int messageTooLong = 24040;
+inline constexpr int familyNotSupported = 24047;
+inline constexpr int addressInUse = 24048;
+inline constexpr int addressNotAvailable = 24049;
+inline constexpr int networkDown = 24050;
+inline constexpr int connectionAborted = 24053;
+inline constexpr int connectionReset = 24054;
+inline constexpr int noBufferSpace = 24055;
+inline constexpr int alreadyConnected = 24056;
+inline constexpr int notConnected = 24057;
+inline constexpr int timedOut = 24060;
+inline constexpr int connectionRefused = 24061;
+inline constexpr int hostNotFound = 25001;
 } // namespace sockerr
 
-// What State() reports. Callers rely on NotInUse and Listening only; the other
+// What state() reports. Callers rely on NotInUse and Listening only; the other
 // values are shown in diagnostics.
 enum class SocketState { NotInUse = 0, Connecting = 1, Listening = 2, Connected = 3, Closing = 4 };
 
@@ -50,63 +50,63 @@ public:
   Socket& operator=(const Socket&) = delete;
 
   // Where Connect goes: a dotted address, or a host name that the socket
-  // resolves. Setting one replaces the other; HostAddress gives the resolved
+  // resolves. Setting one replaces the other; hostAddress gives the resolved
   // address once it is known.
-  virtual std::string HostAddress() const = 0;
+  virtual std::string hostAddress() const = 0;
   virtual void setHostAddress(const std::string& address) = 0;
-  virtual std::string HostName() const = 0;
+  virtual std::string hostName() const = 0;
   virtual void setHostName(const std::string& name) = 0;
-  virtual int RemotePort() const = 0;
+  virtual int remotePort() const = 0;
   virtual void setRemotePort(int port) = 0;
   // The port Listen uses; 0 lets the system choose, and afterwards it reads
   // the port chosen.
-  virtual int LocalPort() const = 0;
+  virtual int localPort() const = 0;
   virtual void setLocalPort(int port) = 0;
 
   // This computer's dotted address (the connection's own end while connected).
-  virtual std::string LocalAddress() const = 0;
+  virtual std::string localAddress() const = 0;
   // The other end of the current or last connection.
-  virtual std::string PeerAddress() const = 0;
-  virtual SocketState State() const = 0;
-  virtual bool Listening() const = 0;
-  virtual bool Connected() const = 0;
+  virtual std::string peerAddress() const = 0;
+  virtual SocketState state() const = 0;
+  virtual bool listening() const = 0;
+  virtual bool connected() const = 0;
   // True when Write would take at least one character now.
-  virtual bool IsWritable() const = 0;
+  virtual bool isWritable() const = 0;
   // The number of the last failed operation (see sockerr), 0 when none failed.
-  virtual int LastError() const = 0;
+  virtual int lastError() const = 0;
   // The most characters one Write may take.
-  virtual std::int32_t LargestSend() const = 0;
+  virtual std::int32_t largestSend() const = 0;
   // The most sockets the system lets this program open.
-  virtual std::int32_t MostSockets() const = 0;
+  virtual std::int32_t mostSockets() const = 0;
   // Characters received and waiting to be read.
-  virtual std::int32_t RecvNext() = 0;
+  virtual std::int32_t recvNext() = 0;
 
   // Starts connecting to the host and remote port set; 0, or an error number
   // when the attempt could not even start. Completion is the connect event
   // and Connected().
-  virtual int Connect() = 0;
+  virtual int connect() = 0;
   // Starts listening on the local port on every IPv4 address; 0 or an error number.
-  virtual int Listen() = 0;
+  virtual int listen() = 0;
   // Takes over the pending incoming connection that the accept event named by
   // id. A listening socket that accepts stops listening. 0 or an error number.
-  virtual int Accept(std::int64_t id) = 0;
+  virtual int accept(std::int64_t id) = 0;
   // Receives up to length characters into buffer (replacing its content): the
-  // count, or -1 on failure (nothing waiting included) with LastError set.
-  virtual std::int32_t Read(std::string& buffer, std::int32_t length) = 0;
+  // count, or -1 on failure (nothing waiting included) with lastError set.
+  virtual std::int32_t read(std::string& buffer, std::int32_t length) = 0;
   // Sends up to length characters of data: the count taken, 0 or less when
-  // none could be (LastError says why).
-  virtual std::int32_t Write(std::string_view data, std::int32_t length) = 0;
+  // none could be (lastError says why).
+  virtual std::int32_t write(std::string_view data, std::int32_t length) = 0;
   // Ends the connection; 0 or an error number.
-  virtual int Disconnect() = 0;
+  virtual int disconnect() = 0;
   // Stops listening and ends any connection; 0 or an error number.
-  virtual int Close() = 0;
+  virtual int close() = 0;
   // Discards what is still waiting to be sent.
-  virtual void Flush() = 0;
+  virtual void flush() = 0;
   // Abandons a connection attempt that has not completed.
-  virtual void Cleanup() = 0;
+  virtual void cleanup() = 0;
 
   // Free text kept for the program.
-  const std::string& Tag() const { return tag_; }
+  const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
 
   // Events. A handler may use the socket it is called for.

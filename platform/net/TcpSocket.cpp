@@ -47,35 +47,35 @@ std::int64_t gNextPendingId = 0;
 int socketErrorNumber(QAbstractSocket::SocketError error) {
   switch (error) {
   case QAbstractSocket::ConnectionRefusedError:
-    return sockerr::ConnectionRefused;
+    return sockerr::connectionRefused;
   case QAbstractSocket::RemoteHostClosedError:
-    return sockerr::ConnectionReset;
+    return sockerr::connectionReset;
   case QAbstractSocket::HostNotFoundError:
-    return sockerr::HostNotFound;
+    return sockerr::hostNotFound;
   case QAbstractSocket::SocketAccessError:
-    return sockerr::AccessDenied;
+    return sockerr::accessDenied;
   case QAbstractSocket::SocketResourceError:
-    return sockerr::NoBufferSpace;
+    return sockerr::noBufferSpace;
   case QAbstractSocket::SocketTimeoutError:
-    return sockerr::TimedOut;
+    return sockerr::timedOut;
   case QAbstractSocket::DatagramTooLargeError:
-    return sockerr::MessageTooLong;
+    return sockerr::messageTooLong;
   case QAbstractSocket::NetworkError:
-    return sockerr::NetworkDown;
+    return sockerr::networkDown;
   case QAbstractSocket::AddressInUseError:
-    return sockerr::AddressInUse;
+    return sockerr::addressInUse;
   case QAbstractSocket::SocketAddressNotAvailableError:
-    return sockerr::AddressNotAvailable;
+    return sockerr::addressNotAvailable;
   case QAbstractSocket::UnsupportedSocketOperationError:
-    return sockerr::FamilyNotSupported;
+    return sockerr::familyNotSupported;
   case QAbstractSocket::UnfinishedSocketOperationError:
-    return sockerr::InProgress;
+    return sockerr::inProgress;
   case QAbstractSocket::TemporaryError:
-    return sockerr::WouldBlock;
+    return sockerr::wouldBlock;
   case QAbstractSocket::OperationError:
-    return sockerr::NotConnected;
+    return sockerr::notConnected;
   default:
-    return sockerr::ConnectionAborted;
+    return sockerr::connectionAborted;
   }
 }
 
@@ -277,14 +277,14 @@ TcpSocket::~TcpSocket() {
   d_->dropConnection();
 }
 
-std::string TcpSocket::HostAddress() const { return d_->hostAddress; }
+std::string TcpSocket::hostAddress() const { return d_->hostAddress; }
 
 void TcpSocket::setHostAddress(const std::string& address) {
   d_->hostAddress = address;
   d_->hostName.clear();
 }
 
-std::string TcpSocket::HostName() const { return d_->hostName; }
+std::string TcpSocket::hostName() const { return d_->hostName; }
 
 void TcpSocket::setHostName(const std::string& name) {
   d_->hostName = name;
@@ -292,17 +292,17 @@ void TcpSocket::setHostName(const std::string& name) {
   d_->hostAddress = parseDotted(name, literal) ? dotted(literal) : std::string();
 }
 
-int TcpSocket::RemotePort() const { return d_->remotePort; }
+int TcpSocket::remotePort() const { return d_->remotePort; }
 void TcpSocket::setRemotePort(int port) { d_->remotePort = port; }
 
-int TcpSocket::LocalPort() const {
+int TcpSocket::localPort() const {
   return d_->server && d_->server->isListening() ? int(d_->server->serverPort()) : d_->localPort;
 }
 
 void TcpSocket::setLocalPort(int port) { d_->localPort = port; }
 
-std::string TcpSocket::LocalAddress() const {
-  if (Connected()) {
+std::string TcpSocket::localAddress() const {
+  if (connected()) {
     const std::string own = dotted(d_->connection->localAddress());
     if (!own.empty())
       return own;
@@ -310,13 +310,13 @@ std::string TcpSocket::LocalAddress() const {
   return thisComputerAddress();
 }
 
-std::string TcpSocket::PeerAddress() const {
-  if (d_->peerAddress.empty() && Connected())
+std::string TcpSocket::peerAddress() const {
+  if (d_->peerAddress.empty() && connected())
     d_->peerAddress = dotted(d_->connection->peerAddress());
   return d_->peerAddress;
 }
 
-SocketState TcpSocket::State() const {
+SocketState TcpSocket::state() const {
   if (d_->server && d_->server->isListening())
     return SocketState::Listening;
   if (d_->lookupId != -1)
@@ -340,29 +340,29 @@ SocketState TcpSocket::State() const {
   return SocketState::NotInUse;
 }
 
-bool TcpSocket::Listening() const { return d_->server && d_->server->isListening(); }
+bool TcpSocket::listening() const { return d_->server && d_->server->isListening(); }
 
-bool TcpSocket::Connected() const {
+bool TcpSocket::connected() const {
   return d_->connection && d_->connection->state() == QAbstractSocket::ConnectedState;
 }
 
-bool TcpSocket::IsWritable() const {
-  if (!Connected())
+bool TcpSocket::isWritable() const {
+  if (!connected())
     return false;
   d_->connection->flush();
   return d_->connection->bytesToWrite() < kSendRoom;
 }
 
-int TcpSocket::LastError() const { return d_->lastError; }
+int TcpSocket::lastError() const { return d_->lastError; }
 
-std::int32_t TcpSocket::LargestSend() const { return kSendRoom; }
+std::int32_t TcpSocket::largestSend() const { return kSendRoom; }
 
-std::int32_t TcpSocket::MostSockets() const {
+std::int32_t TcpSocket::mostSockets() const {
   const long most = sysconf(_SC_OPEN_MAX);
   return most > 0 ? std::int32_t(std::min<long>(most, INT_MAX)) : 1024;
 }
 
-std::int32_t TcpSocket::RecvNext() {
+std::int32_t TcpSocket::recvNext() {
   if (!d_->connection)
     return 0;
   if (d_->connection->bytesAvailable() == 0)
@@ -372,17 +372,17 @@ std::int32_t TcpSocket::RecvNext() {
   return std::int32_t(std::min<qint64>(d_->connection->bytesAvailable(), INT_MAX));
 }
 
-int TcpSocket::Connect() {
+int TcpSocket::connect() {
   Impl& d = *d_;
-  if (Connected())
-    return d.fail(sockerr::AlreadyConnected);
-  if (State() == SocketState::Connecting)
-    return d.fail(sockerr::AlreadyConnecting);
+  if (connected())
+    return d.fail(sockerr::alreadyConnected);
+  if (state() == SocketState::Connecting)
+    return d.fail(sockerr::alreadyConnecting);
   const std::string target = !d.hostName.empty() ? d.hostName : d.hostAddress;
   if (target.empty())
-    return d.fail(sockerr::DestinationRequired);
+    return d.fail(sockerr::destinationRequired);
   if (d.remotePort < 1 || d.remotePort > 65535)
-    return d.fail(sockerr::AddressNotAvailable);
+    return d.fail(sockerr::addressNotAvailable);
 
   d.dropConnection();
   beginConnection();
@@ -400,7 +400,7 @@ int TcpSocket::Connect() {
     return 0;
   }
   if (literal.setAddress(QString::fromStdString(target)))
-    return d.fail(sockerr::FamilyNotSupported);
+    return d.fail(sockerr::familyNotSupported);
   const std::uint64_t attempt = ++d.attempt;
   d.lookupId = QHostInfo::lookupHost(QString::fromStdString(target), &d.context,
                                      [this, attempt, port](const QHostInfo& info) {
@@ -415,14 +415,14 @@ int TcpSocket::Connect() {
                                            return;
                                          }
                                        }
-                                       impl.lastError = sockerr::HostNotFound;
+                                       impl.lastError = sockerr::hostNotFound;
                                      });
   return 0;
 }
 
-int TcpSocket::Listen() {
+int TcpSocket::listen() {
   Impl& d = *d_;
-  if (Listening())
+  if (listening())
     return 0;
   d.server = new QTcpServer;
   d.server->setProxy(QNetworkProxy::NoProxy);
@@ -436,12 +436,12 @@ int TcpSocket::Listen() {
   return 0;
 }
 
-int TcpSocket::Accept(std::int64_t id) {
+int TcpSocket::accept(std::int64_t id) {
   Impl& d = *d_;
   auto& pending = pendingConnections();
   const auto it = pending.find(id);
   if (it == pending.end())
-    return d.fail(sockerr::NotASocket);
+    return d.fail(sockerr::notASocket);
   QTcpSocket* incoming = it->second.socket;
   pending.erase(it);
   incoming->setParent(nullptr);
@@ -459,11 +459,11 @@ int TcpSocket::Accept(std::int64_t id) {
   return 0;
 }
 
-std::int32_t TcpSocket::Read(std::string& buffer, std::int32_t length) {
+std::int32_t TcpSocket::read(std::string& buffer, std::int32_t length) {
   Impl& d = *d_;
   buffer.clear();
   if (!d.connection) {
-    d.fail(sockerr::NotConnected);
+    d.fail(sockerr::notConnected);
     return -1;
   }
   if (length <= 0)
@@ -472,7 +472,7 @@ std::int32_t TcpSocket::Read(std::string& buffer, std::int32_t length) {
     d.poll();
   const qint64 waiting = d.connection ? d.connection->bytesAvailable() : 0;
   if (waiting <= 0) {
-    d.fail(Connected() ? sockerr::WouldBlock : sockerr::NotConnected);
+    d.fail(connected() ? sockerr::wouldBlock : sockerr::notConnected);
     return -1;
   }
   const QByteArray received = d.connection->read(std::min<qint64>(length, waiting));
@@ -480,10 +480,10 @@ std::int32_t TcpSocket::Read(std::string& buffer, std::int32_t length) {
   return std::int32_t(received.size());
 }
 
-std::int32_t TcpSocket::Write(std::string_view data, std::int32_t length) {
+std::int32_t TcpSocket::write(std::string_view data, std::int32_t length) {
   Impl& d = *d_;
-  if (!Connected()) {
-    d.fail(sockerr::NotConnected);
+  if (!connected()) {
+    d.fail(sockerr::notConnected);
     return -1;
   }
   const qint64 offered = std::min<qint64>(std::max(length, 0), qint64(data.size()));
@@ -494,7 +494,7 @@ std::int32_t TcpSocket::Write(std::string_view data, std::int32_t length) {
     d.connection->flush();
     room = kSendRoom - d.connection->bytesToWrite();
     if (room <= 0) {
-      d.fail(sockerr::WouldBlock);
+      d.fail(sockerr::wouldBlock);
       return 0;
     }
   }
@@ -507,21 +507,21 @@ std::int32_t TcpSocket::Write(std::string_view data, std::int32_t length) {
   return std::int32_t(written);
 }
 
-int TcpSocket::Disconnect() {
+int TcpSocket::disconnect() {
   Impl& d = *d_;
   if (d.lookupId != -1) {
     QHostInfo::abortHostLookup(d.lookupId);
     d.lookupId = -1;
   }
   if (!d.connection || d.connection->state() == QAbstractSocket::UnconnectedState)
-    return d.fail(sockerr::NotConnected);
+    return d.fail(sockerr::notConnected);
   d.closingByUs = true;
   d.connection->flush();
   d.connection->disconnectFromHost();
   return 0;
 }
 
-int TcpSocket::Close() {
+int TcpSocket::close() {
   Impl& d = *d_;
   d.dropServer();
   if (d.connection && d.connection->state() != QAbstractSocket::UnconnectedState) {
@@ -532,9 +532,9 @@ int TcpSocket::Close() {
   return 0;
 }
 
-void TcpSocket::Flush() {}
+void TcpSocket::flush() {}
 
-void TcpSocket::Cleanup() {
+void TcpSocket::cleanup() {
   Impl& d = *d_;
   if (d.lookupId != -1) {
     QHostInfo::abortHostLookup(d.lookupId);

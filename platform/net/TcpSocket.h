@@ -14,7 +14,7 @@ class QTcpSocket;
 namespace qz {
 
 // The socket on Qt's TCP classes, IPv4 only. Writes never block: what the
-// system cannot take at once waits in a bounded send buffer, and IsWritable
+// system cannot take at once waits in a bounded send buffer, and isWritable
 // is false while that is full. Reading the waiting count looks at the system
 // without running the event loop, so a reader that polls sees data arrive;
 // the read event for data found that way comes when events next run.
@@ -23,37 +23,37 @@ public:
   TcpSocket();
   ~TcpSocket() override;
 
-  std::string HostAddress() const override;
+  std::string hostAddress() const override;
   void setHostAddress(const std::string& address) override;
-  std::string HostName() const override;
+  std::string hostName() const override;
   void setHostName(const std::string& name) override;
-  int RemotePort() const override;
+  int remotePort() const override;
   void setRemotePort(int port) override;
-  int LocalPort() const override;
+  int localPort() const override;
   void setLocalPort(int port) override;
 
-  std::string LocalAddress() const override;
-  std::string PeerAddress() const override;
-  SocketState State() const override;
-  bool Listening() const override;
-  bool Connected() const override;
-  bool IsWritable() const override;
-  int LastError() const override;
-  std::int32_t LargestSend() const override;
-  std::int32_t MostSockets() const override;
-  std::int32_t RecvNext() override;
+  std::string localAddress() const override;
+  std::string peerAddress() const override;
+  SocketState state() const override;
+  bool listening() const override;
+  bool connected() const override;
+  bool isWritable() const override;
+  int lastError() const override;
+  std::int32_t largestSend() const override;
+  std::int32_t mostSockets() const override;
+  std::int32_t recvNext() override;
 
-  int Connect() override;
-  int Listen() override;
-  int Accept(std::int64_t id) override;
-  std::int32_t Read(std::string& buffer, std::int32_t length) override;
-  std::int32_t Write(std::string_view data, std::int32_t length) override;
-  int Disconnect() override;
-  int Close() override;
+  int connect() override;
+  int listen() override;
+  int accept(std::int64_t id) override;
+  std::int32_t read(std::string& buffer, std::int32_t length) override;
+  std::int32_t write(std::string_view data, std::int32_t length) override;
+  int disconnect() override;
+  int close() override;
   // Characters already handed to the system go out regardless; nothing else
   // is held back, so there is nothing to discard.
-  void Flush() override;
-  void Cleanup() override;
+  void flush() override;
+  void cleanup() override;
 
   // How many characters the send buffer holds before writes are refused.
   static constexpr std::int32_t kSendRoom = 64 * 1024;

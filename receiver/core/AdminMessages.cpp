@@ -24,33 +24,33 @@ AdminMessages::AdminMessages(Socket& socket, std::function<std::string()> server
     : socket_(socket), serverAddress_(std::move(serverAddress)) {}
 
 bool AdminMessages::start() {
-  socket_.Listen();
-  if (socket_.State() == SocketState::Listening)
+  socket_.listen();
+  if (socket_.state() == SocketState::Listening)
     return true;
-  msgBox("An internet problem (" + SocketErrorText(socket_.LastError()) +
+  msgBox("An internet problem (" + socketErrorText(socket_.lastError()) +
          ")\rmay prevent you from receiving\rmessages from the administrator.");
   return false;
 }
 
-void AdminMessages::onAccept(std::int64_t id) { socket_.Accept(id); }
+void AdminMessages::onAccept(std::int64_t id) { socket_.accept(id); }
 
 void AdminMessages::onRead(std::int32_t length) {
   std::string data;
-  if (socket_.Read(data, length) < 0)
+  if (socket_.read(data, length) < 0)
     data.clear();
-  const std::string peer = socket_.PeerAddress();
+  const std::string peer = socket_.peerAddress();
   if (const auto text = adminMessageText(data, peer, serverAddress_ ? serverAddress_() : ""))
     msgBox(*text, Buttons::Ok, Icon::Information, "Message from administrator");
   else
-    WriteLog("Message from " + peer + " ignored: not the question server of the test", 2);
+    writeLog("Message from " + peer + " ignored: not the question server of the test", 2);
   listenAgain();
 }
 
 void AdminMessages::listenAgain() {
-  socket_.Disconnect();
-  socket_.Listen();
-  if (socket_.State() != SocketState::Listening)
-    msgBox("An internet problem (" + SocketErrorText(socket_.LastError()) +
+  socket_.disconnect();
+  socket_.listen();
+  if (socket_.state() != SocketState::Listening)
+    msgBox("An internet problem (" + socketErrorText(socket_.lastError()) +
            ")\rmay prevent you from receiving\rmore messages.");
 }
 

@@ -19,7 +19,7 @@ inline constexpr std::size_t kAdminMessageLimit = 2000;
 std::optional<std::string> adminMessageText(const std::string& data, const std::string& peer,
                                             const std::string& serverAddress);
 
-// The player panel's MessageSocket: while a test from a question server runs,
+// The player panel's messageSocket: while a test from a question server runs,
 // it listens for the administrator's messages and shows each in a box titled
 // "Message from administrator", then listens again. The socket's accept and
 // read events come here.

@@ -2,7 +2,7 @@
 
 #include "model/core/AnswerFileSave.h"
 #include "model/core/AnswerStore.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "receiver/core/LearnerAnswers.h"
 #include "receiver/core/LearnerWaits.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 // The attempt at one test: its transport and its store, which holds the slot.
 struct Attempt {
-  Attempt(const std::shared_ptr<QFile>& taken, Socket& socket)
+  Attempt(const std::shared_ptr<QuestionSet>& taken, Socket& socket)
       : test(taken),
         transport(isFromServer(*taken) ? std::unique_ptr<AnswerTransport>(new SocketAnswerTransport(
                                              *taken, socket, learnerWaits()))
@@ -21,21 +21,21 @@ struct Attempt {
         store(*taken, *transport) {}
 
   // A test that came from a question server says so in its origin.
-  static bool isFromServer(const QFile& test) { return test.origin().fromServer(); }
+  static bool isFromServer(const QuestionSet& test) { return test.origin().fromServer(); }
 
-  std::shared_ptr<QFile> test;
+  std::shared_ptr<QuestionSet> test;
   std::unique_ptr<AnswerTransport> transport;
   AnswerStore store;
 };
 
 } // namespace
 
-AnswerSaver learnerAnswerSaver(std::function<std::shared_ptr<QFile>()> currentTest,
+AnswerSaver learnerAnswerSaver(std::function<std::shared_ptr<QuestionSet>()> currentTest,
                                Socket& socket) {
   auto attempt = std::make_shared<std::unique_ptr<Attempt>>();
   return [currentTest = std::move(currentTest), &socket,
           attempt](std::int16_t question, std::int16_t mark, const std::string& text) {
-    const std::shared_ptr<QFile> test = currentTest ? currentTest() : nullptr;
+    const std::shared_ptr<QuestionSet> test = currentTest ? currentTest() : nullptr;
     if (!test)
       return false;
     if (!*attempt || (*attempt)->test != test)

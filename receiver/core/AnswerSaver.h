@@ -7,7 +7,7 @@
 
 namespace qz {
 
-class QFile;
+class QuestionSet;
 class Socket;
 
 // Stores one answer of the test being taken: the 1-based screen number (0 for
@@ -19,8 +19,9 @@ using AnswerSaver =
 
 // The learner's saver: one answer store per test being taken (a new test
 // object starts a new attempt), sending over the socket (the player panel's
-// RxSocket) for a test that came from a question server and into the answer
+// rxSocket) for a test that came from a question server and into the answer
 // file otherwise. Every problem is told to the learner.
-AnswerSaver learnerAnswerSaver(std::function<std::shared_ptr<QFile>()> currentTest, Socket& socket);
+AnswerSaver learnerAnswerSaver(std::function<std::shared_ptr<QuestionSet>()> currentTest,
+                               Socket& socket);
 
 } // namespace qz

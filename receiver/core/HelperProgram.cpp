@@ -58,12 +58,12 @@ bool HelperProgram::start() {
   try {
     const std::vector<std::string> words = command();
     if (words.empty())
-      throw Error(err::FileNotFound, errorDescription(err::FileNotFound));
+      throw Error(err::fileNotFound, errorDescription(err::fileNotFound));
     const QString program = resolve(toQt(words.front()));
     if (program.isEmpty())
-      throw Error(err::FileNotFound, errorDescription(err::FileNotFound));
+      throw Error(err::fileNotFound, errorDescription(err::fileNotFound));
     if (!QFileInfo(program).isExecutable())
-      throw Error(err::PermissionDenied, errorDescription(err::PermissionDenied));
+      throw Error(err::permissionDenied, errorDescription(err::permissionDenied));
     QStringList arguments;
     for (std::size_t i = 1; i < words.size(); ++i)
       arguments << toQt(words[i]);
@@ -72,8 +72,8 @@ bool HelperProgram::start() {
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     process->start(program, arguments);
     if (!process->waitForStarted(5000))
-      throw Error(err::InvalidCall, fromQt(process->errorString()));
-    WriteLog("Started " + fromQt(program), 2);
+      throw Error(err::invalidCall, fromQt(process->errorString()));
+    writeLog("Started " + fromQt(program), 2);
     process_ = std::move(process);
     return true;
   } catch (const Error& e) {

@@ -2,7 +2,7 @@
 
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerSaving.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "net/core/MdlIP.h"
 #include "net/core/ServerProtocol.h"
 #include "platform/core/Error.h"
@@ -38,7 +38,7 @@ namespace {
 Error asError(const std::exception& e) {
   if (const auto* error = dynamic_cast<const Error*>(&e))
     return *error;
-  return Error(err::InvalidCall, e.what());
+  return Error(err::invalidCall, e.what());
 }
 
 } // namespace
@@ -54,28 +54,28 @@ StepOutcome SocketAnswerTransport::send(AnswerState& state, std::int16_t questio
                                       {"Question", question},
                                       {"Mark", mark}}) {
       if (!fitsAnswerField(value))
-        throw Error(err::Overflow, std::string(name) + " " + std::to_string(value) +
+        throw Error(err::overflow, std::string(name) + " " + std::to_string(value) +
                                        " does not fit in five characters");
     }
     const auto request =
         putAnswerRequest(test_.jUIDs(), state.attemptSlot, question, mark, clock().now(), text);
     if (!request)
-      throw Error(err::Overflow, errorDescription(err::Overflow));
+      throw Error(err::overflow, errorDescription(err::overflow));
     const auto failed = [&](StepOutcome step, int code) {
       StepOutcome outcome = StepOutcome::failed(
-          problem("Failed to read or write to Internet (" + SocketErrorText(code) + ").",
+          problem("Failed to read or write to Internet (" + socketErrorText(code) + ").",
                   Buttons::Ok, Icon::None, {}, code));
       outcome.take(std::move(step));
       return outcome;
     };
-    if (StepOutcome connected = IPConnect(socket_, waits_); !connected)
-      return failed(std::move(connected), socket_.LastError());
-    if (socket_.Write(*request, std::int32_t(request->size())) != std::int32_t(request->size()))
-      return failed(StepOutcome::failed(), socket_.LastError());
+    if (StepOutcome connected = ipConnect(socket_, waits_); !connected)
+      return failed(std::move(connected), socket_.lastError());
+    if (socket_.write(*request, std::int32_t(request->size())) != std::int32_t(request->size()))
+      return failed(StepOutcome::failed(), socket_.lastError());
     std::string reply;
-    if (StepOutcome read = IPRead(socket_, reply, waits_); !read)
-      return failed(std::move(read), socket_.LastError());
-    if (const int refused = socket_.Disconnect(); refused != 0)
+    if (StepOutcome read = ipRead(socket_, reply, waits_); !read)
+      return failed(std::move(read), socket_.lastError());
+    if (const int refused = socket_.disconnect(); refused != 0)
       return failed(StepOutcome::failed(), refused);
     if (!isSlotReply(reply) || std::atoi(reply.c_str()) > 32767)
       return StepOutcome::failed(

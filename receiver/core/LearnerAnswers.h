@@ -5,7 +5,7 @@
 
 namespace qz {
 
-class QFile;
+class QuestionSet;
 class Socket;
 
 // The learner is asked while an answer is saved into the answer file: whether
@@ -27,13 +27,13 @@ AnswerQuestions& learnerAnswerQuestions();
 // slot. The waits follow the policy.
 class SocketAnswerTransport final : public AnswerTransport {
 public:
-  SocketAnswerTransport(QFile& test, Socket& socket, WaitPolicy& waits)
+  SocketAnswerTransport(QuestionSet& test, Socket& socket, WaitPolicy& waits)
       : test_(test), socket_(socket), waits_(waits) {}
   StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
                    const std::string& text) override;
 
 private:
-  QFile& test_;
+  QuestionSet& test_;
   Socket& socket_;
   WaitPolicy& waits_;
 };

@@ -1,7 +1,7 @@
 #include "receiver/core/LogonPresets.h"
 
 #include "model/core/FileNames.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "receiver/core/LogonSteps.h"
 #include "receiver/core/TestFolder.h"
 #include "shell/core/CommandLine.h"
@@ -33,7 +33,7 @@ LogonPresets logonPresets(const std::string& c, const std::string& t, const std:
 }
 
 LogonPresets logonPresetsFromCommandLine() {
-  return logonPresets(GetSwitch("c"), GetSwitch("t"), GetSwitch("i"), commandLineFile());
+  return logonPresets(getSwitch("c"), getSwitch("t"), getSwitch("i"), commandLineFile());
 }
 
 LogonStart startLogon(const LogonPresets& presets, const std::string& localAddress,
@@ -66,7 +66,7 @@ LogonStart startLogon(const LogonPresets& presets, const std::string& localAddre
         start.problems.push_back("ERROR: IP address incorrectly specified (" + v + ")");
       break;
     default:
-      page.fileText = AddBackslash(v);
+      page.fileText = addBackslash(v);
       start.presetLabel = "File source pre-set to: " + page.fileText;
       if (testFilesIn(page.fileText, "*").empty())
         start.problems.push_back(

@@ -48,11 +48,11 @@ struct LogonStart {
   ListFilters filters;
   std::string nameText;
   bool nameFixed = false; // the name box cannot be edited
-  // ShowProblem texts, in order; any blocks the logon for good.
+  // showProblem texts, in order; any blocks the logon for good.
   std::vector<std::string> problems;
   // The preset file could not be read: the load ended there.
   bool loadEnded = false;
-  // The preset test is loaded as CurrentQFile: turn to "&Identity".
+  // The preset test is loaded as currentQuestionSet: turn to "&Identity".
   bool testLoaded = false;
   // Press "Connect" once shown (a preset or stored source to list).
   bool pressConnect = false;

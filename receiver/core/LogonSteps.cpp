@@ -18,8 +18,8 @@ namespace qz {
 namespace {
 
 void dropCurrentTest() {
-  DisposeQFile(CurrentQFile().get());
-  CurrentQFile() = nullptr;
+  disposeQuestionSet(currentQuestionSet().get());
+  currentQuestionSet() = nullptr;
 }
 
 std::string lowerAscii(std::string text) {
@@ -35,13 +35,13 @@ bool nameCharacter(int key) {
 
 } // namespace
 
-QFileRef readTestWithRetries(const std::function<bool(QFile&)>& read, const std::string& failure,
-                             const StatusSayer& sayStatus) {
+QuestionSetRef readTestWithRetries(const std::function<bool(QuestionSet&)>& read,
+                                   const std::string& failure, const StatusSayer& sayStatus) {
   for (;;) {
-    auto test = std::make_shared<QFile>();
+    auto test = std::make_shared<QuestionSet>();
     if (read(*test))
       return test;
-    DisposeQFile(test.get());
+    disposeQuestionSet(test.get());
     if (sayStatus)
       sayStatus(failure);
     if (msgBox(failure + ". Try again?", Buttons::YesNo, Icon::Question) != Answer::Yes)
@@ -49,26 +49,26 @@ QFileRef readTestWithRetries(const std::function<bool(QFile&)>& read, const std:
   }
 }
 
-bool openTestFile(QFile& test, const std::string& path) {
+bool openTestFile(QuestionSet& test, const std::string& path) {
   const ReadReport read = readQuestionFile(test, path);
   if (!tellInOrder(read.problems) || !read.ok)
     return false;
-  if (upperCase(GetSwitch("a")) == "OFF") {
+  if (upperCase(getSwitch("a")) == "OFF") {
     // A setting of this run, not an edit of the test.
-    const bool changed = test.Changed();
+    const bool changed = test.changed();
     test.setDontAnswer(true);
     test.setChanged(changed);
   }
-  rememberGoodQuestionFile(test.FileName());
+  rememberGoodQuestionFile(test.fileName());
   return true;
 }
 
 bool chooseTestFile(const std::string& path, const std::string& failure,
                     const StatusSayer& sayStatus) {
   dropCurrentTest();
-  CurrentQFile() = readTestWithRetries([&](QFile& test) { return openTestFile(test, path); },
-                                       failure, sayStatus);
-  return CurrentQFile() != nullptr;
+  currentQuestionSet() = readTestWithRetries(
+      [&](QuestionSet& test) { return openTestFile(test, path); }, failure, sayStatus);
+  return currentQuestionSet() != nullptr;
 }
 
 bool chooseListedTest(const TestList& list, int itemData, const ServerTestReader& readFromServer,
@@ -78,21 +78,22 @@ bool chooseListedTest(const TestList& list, int itemData, const ServerTestReader
   if (!list.source->fromServer()) {
     if (itemData >= int(list.files.size()))
       return false;
-    return chooseTestFile(AddBackslash(list.source->value) + list.files[std::size_t(itemData)],
+    return chooseTestFile(addBackslash(list.source->value) + list.files[std::size_t(itemData)],
                           "Couldn't load test file", sayStatus);
   }
   const std::string code = serverTestCode(list.codes, itemData);
   if (code.empty() || !readFromServer)
     return false;
   dropCurrentTest();
-  CurrentQFile() = readTestWithRetries([&](QFile& test) { return readFromServer(test, code); },
-                                       "Couldn't load test from Internet", sayStatus);
-  if (!CurrentQFile())
+  currentQuestionSet() =
+      readTestWithRetries([&](QuestionSet& test) { return readFromServer(test, code); },
+                          "Couldn't load test from Internet", sayStatus);
+  if (!currentQuestionSet())
     return false;
   // The reader knows the address and ports it used; a reader that did not say
   // still leaves a test that is known to have come from the server.
-  if (!CurrentQFile()->origin().fromServer())
-    CurrentQFile()->setOrigin(TestOrigin::onServer(list.source->value, 0, 0));
+  if (!currentQuestionSet()->origin().fromServer())
+    currentQuestionSet()->setOrigin(TestOrigin::onServer(list.source->value, 0, 0));
   debugSay("finished");
   return true;
 }
@@ -101,7 +102,7 @@ IdentityPage enterIdentityPage(const std::string& testIds, const std::string& na
                                bool nameFixed, const std::string& namedUserFilter) {
   IdentityPage page;
   page.testIds = testIds;
-  const QFileRef test = CurrentQFile();
+  const QuestionSetRef test = currentQuestionSet();
   if (!test) {
     page.noTest = true;
     page.label = "You must select a test before you can give a name for logging on.";
@@ -111,7 +112,7 @@ IdentityPage enterIdentityPage(const std::string& testIds, const std::string& na
     return page;
   page.refreshed = true;
   page.testIds = test->jUIDs();
-  if (test->NameCount() == 0) {
+  if (test->nameCount() == 0) {
     page.label = nameFixed ? "Your logon name, below, has been fixed by the administrator."
                            : "Enter and check your name, below, before beginning the questions.";
     return page;
@@ -119,8 +120,8 @@ IdentityPage enterIdentityPage(const std::string& testIds, const std::string& na
   page.label = "Select your name from the list below.";
   page.showList = true;
   bool found = false;
-  for (int i = 1; i <= test->NameCount(); ++i) {
-    const std::string name = test->Name(i);
+  for (int i = 1; i <= test->nameCount(); ++i) {
+    const std::string name = test->name(i);
     if (namedUserFilter == "*" || name.find(namedUserFilter) != std::string::npos)
       page.names.push_back(name);
     found = found || lowerAscii(name) == lowerAscii(nameText);
@@ -174,10 +175,10 @@ std::string editedNameText(const std::string& before, const std::string& after) 
   return allowed;
 }
 
-BeginOutcome Begin(const BeginRequest& request, const TakeTestDialog& really,
+BeginOutcome begin(const BeginRequest& request, const TakeTestDialog& really,
                    const AnswerSaver& saver) {
   static bool underWay = false;
-  const QFileRef test = CurrentQFile();
+  const QuestionSetRef test = currentQuestionSet();
   if (underWay || !beginUsable(test != nullptr, request.nameText))
     return BeginOutcome::Ignored;
   underWay = true;
@@ -195,12 +196,12 @@ BeginOutcome Begin(const BeginRequest& request, const TakeTestDialog& really,
   writeSetting("Startup", "Name", request.nameText);
 
   bool ok = true;
-  if (!test->DontAnswer())
+  if (!test->dontAnswer())
     ok = saver && saver(0, 0, logonRecordText(request.nameText));
   if (ok)
     return BeginOutcome::Started;
   msgBox("Couldn't log onto answer file.");
-  if (CurrentQFile() == test)
+  if (currentQuestionSet() == test)
     dropCurrentTest();
   return BeginOutcome::LogonFailed;
 }

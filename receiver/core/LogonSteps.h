@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "receiver/core/AnswerSaver.h"
 #include "receiver/core/TestList.h"
 #include "stage/core/LogonRules.h"
@@ -12,22 +12,22 @@
 namespace qz {
 
 // The logon window's steps from a chosen test to a started run. Each works on
-// the current test (CurrentQFile), replacing or clearing it as the logon does.
+// the current test (currentQuestionSet), replacing or clearing it as the logon does.
 
-// The status strip's SayStatus.
+// The status strip's sayStatus.
 using StatusSayer = std::function<void(const std::string&)>;
 
 // Reads a test until it loads or the learner gives up. Every try reads into a
 // fresh test, never one a failed read has half filled. After a failure the
 // status strip says `failure` and the learner is asked failure + ". Try
 // again?"; No gives nothing.
-QFileRef readTestWithRetries(const std::function<bool(QFile&)>& read, const std::string& failure,
-                             const StatusSayer& sayStatus);
+QuestionSetRef readTestWithRetries(const std::function<bool(QuestionSet&)>& read,
+                                   const std::string& failure, const StatusSayer& sayStatus);
 
 // Reads a test file for the learner: the read's notices and its failure are
 // shown in order; the switch /a:off turns answer saving off (DontAnswer); a
 // test that loaded is kept as the last good file.
-bool openTestFile(QFile& test, const std::string& path);
+bool openTestFile(QuestionSet& test, const std::string& path);
 
 // Disposes of the current test and makes the test in the file current (the
 // file preset, "Couldn't load test"). False, with no current test, when the
@@ -36,9 +36,9 @@ bool chooseTestFile(const std::string& path, const std::string& failure,
                     const StatusSayer& sayStatus);
 
 // Reads the test with this 96-character identity from the question server the
-// list was made from (the player panel's RxSocket): the test transfer. The
+// list was made from (the player panel's rxSocket): the test transfer. The
 // reader marks the test's origin with the server's address and ports.
-using ServerTestReader = std::function<bool(QFile& test, const std::string& code)>;
+using ServerTestReader = std::function<bool(QuestionSet& test, const std::string& code)>;
 
 // A click on a line of the test list: only lines with item data 0 or more
 // count. The current test is replaced by the chosen one ("Couldn't load test
@@ -99,12 +99,12 @@ enum class BeginOutcome {
   LogonFailed, // "Couldn't log onto answer file.": no current test, back to "&Connection"
 };
 // TakeTest.Really: shows the take-test dialog for the test and name; true for OK.
-using TakeTestDialog = std::function<bool(const QFile& test, const std::string& who)>;
+using TakeTestDialog = std::function<bool(const QuestionSet& test, const std::string& who)>;
 // Begin: the printer reminder, the take-test dialog, the settings SourceIP (a
 // typed address) and Name, then the logon record through `saver` (question 0;
 // none for a test that stores no answers). The window keeps "Begin" unusable
 // while it runs; a second Begin meanwhile is ignored.
-BeginOutcome Begin(const BeginRequest& request, const TakeTestDialog& really,
+BeginOutcome begin(const BeginRequest& request, const TakeTestDialog& really,
                    const AnswerSaver& saver);
 
 } // namespace qz

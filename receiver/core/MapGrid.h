@@ -16,10 +16,10 @@ enum class MapMark {
   Answered = 8,           // answered, not bookmarked
 };
 
-// One row of the map (QGrid), one per screen in test order.
+// One row of the map (qGrid), one per screen in test order.
 struct MapRow {
   std::string number; // column 0: answerable screens numbered 1, 2, 3 ...; others empty
-  std::string kind;   // column 1: the kind's small icon (its NodeTypes entry)
+  std::string kind;   // column 1: the kind's small icon (its nodeTypes entry)
   MapMark mark = MapMark::None;
   std::string description; // column 3
   bool operator==(const MapRow&) const = default;
@@ -30,7 +30,7 @@ struct MapRow {
 inline constexpr int kMapColumnWidths[3] = {24, 16, 16};
 inline constexpr int kMapRowHeight = 16;
 
-// SetGridSize: where the map sits on the panel (twips) and whether the results
+// setGridSize: where the map sits on the panel (twips) and whether the results
 // button shows in the clock's place (with cell 0 of its strip).
 struct GridPlacement {
   int top = 0;

@@ -17,24 +17,24 @@ public:
   virtual ~PlayerHost() = default;
 
   // Showing a screen, in this order: hostScreen, showInstances, the screen's
-  // own Show(true) (which the run calls), then revealScreen.
+  // own show(true) (which the run calls), then revealScreen.
   //
   // The screen's Configure gives its form; the stage shows it below its visible
   // area, stops its alert countdown, puts it behind the panel and the status
-  // strip, and makes it Child with the screen as NParent. False when the
+  // strip, and makes it Child with the screen as nParent. False when the
   // screen gives no form.
   virtual bool hostScreen(Node& screen) = 0;
-  // ShowInstances(true): the hosted screen's placed items as the learner sees them.
+  // showInstances(true): the hosted screen's placed items as the learner sees them.
   virtual void showInstances() = 0;
   // The hosted form moves into view (top 0); every other screen form hides.
   virtual void revealScreen() = 0;
 
-  // QStatusFrm.SayStatus.
+  // QStatusFrm.sayStatus.
   virtual void sayStatus(const std::string& text) = 0;
   virtual void beep() = 0;
-  // The stage's alert countdown (ShowTimer) stops.
+  // The stage's alert countdown (showTimer) stops.
   virtual void stopAlertTimer() = 0;
-  // FinalFrm: ShowPerformance(the test, minutesLeft, unsaved) and the window
+  // FinalFrm: showPerformance(the test, minutesLeft, unsaved) and the window
   // shown modally; returns when the learner has closed it.
   virtual void showPerformance(std::int16_t minutesLeft,
                                const std::vector<UnsavedAnswer>& unsaved) = 0;

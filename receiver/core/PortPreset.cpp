@@ -45,7 +45,7 @@ std::string wholeText(double value) {
 void applyPortPreset(const std::string& value, Socket& rx, Socket& message) {
   const std::string written = numberAsWritten(value);
   const double p = leadingNumber(value);
-  WriteLog("Setting ports to " + written, 2);
+  writeLog("Setting ports to " + written, 2);
   if (!(p > 0))
     return;
 
@@ -64,7 +64,7 @@ void applyPortPreset(const std::string& value, Socket& rx, Socket& message) {
   const std::string digits = written.substr(point + 1);
   const double port = std::strtod(digits.c_str(), nullptr);
   const std::string messagePort = wholeText(port);
-  if (port == 80 || port == rx.RemotePort())
+  if (port == 80 || port == rx.remotePort())
     msgBox("Not allowed message port as " + messagePort, Buttons::Ok, Icon::Information);
   else if (port < 1 || port > kHighestPort)
     msgBox("Failed to set message port to " + messagePort, Buttons::Ok, Icon::Exclamation);

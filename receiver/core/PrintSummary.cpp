@@ -1,7 +1,7 @@
 #include "receiver/core/PrintSummary.h"
 
 #include "BuildSettings.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
@@ -43,11 +43,11 @@ std::string printedOn() {
 void heading(PrintTarget& target, const std::string& text) {
   target.setCurrentY(target.currentY() + 10);
   target.setFontBold(true);
-  PrintAt(target, text, 10, std::nullopt, 14);
+  printAt(target, text, 10, std::nullopt, 14);
   target.setFontBold(false);
 }
 
-Error printerError() { return Error(err::PrinterError, errorDescription(err::PrinterError)); }
+Error printerError() { return Error(err::printerError, errorDescription(err::printerError)); }
 
 void throwIfFailed(const PrintTarget& target) {
   if (target.failed())
@@ -60,24 +60,24 @@ void tellPrintingError(const Error& e) {
 }
 
 void listLine(PrintTarget& target, const std::string& text) {
-  PrintAt(target, text, 15, std::nullopt, 9);
+  printAt(target, text, 15, std::nullopt, 9);
 }
 
 // One of the four lists: the answerable screens that `taken` picks. A list
 // printed `always` shows its heading and "None" when empty; the part-credit
 // list only appears when it holds a screen.
-void screenList(PrintTarget& target, const QFile& test, const std::string& title, bool always,
+void screenList(PrintTarget& target, const QuestionSet& test, const std::string& title, bool always,
                 const std::function<bool(const Node&)>& taken) {
   if (always)
     heading(target, title);
   bool any = false;
-  for (const auto& node : test.Nodes) {
-    if (!node->Answerable() || !taken(*node))
+  for (const auto& node : test.nodes) {
+    if (!node->answerable() || !taken(*node))
       continue;
     if (!any && !always)
       heading(target, title);
     any = true;
-    listLine(target, node->Description());
+    listLine(target, node->description());
   }
   if (!any && always)
     listLine(target, "None");
@@ -85,7 +85,7 @@ void screenList(PrintTarget& target, const QFile& test, const std::string& title
 
 } // namespace
 
-bool PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTaken,
+bool printSummary(PrintTarget& target, const QuestionSet* test, std::int16_t minutesTaken,
                   const std::string& learnerName) {
   if (!test) {
     msgBox("Can't print summary.\rNot a question file.", Buttons::Ok, Icon::Exclamation,
@@ -101,7 +101,7 @@ bool PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTa
     const ScoreTotals totals = scoreTotals(*test);
     const std::optional<long> rate = successRate(totals.achieved, totals.highest);
     if (!rate)
-      throw Error(err::DivisionByZero, errorDescription(err::DivisionByZero));
+      throw Error(err::divisionByZero, errorDescription(err::divisionByZero));
 
     target.setFontName("");
     target.print("");
@@ -111,49 +111,49 @@ bool PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTa
     const double cx = std::nearbyint(target.scaleWidth() / 2);
     const std::string center = "Center";
 
-    PrintAt(target, test->HName(), cx, 10, 12, center);
-    PrintAt(target,
+    printAt(target, test->hName(), cx, 10, 12, center);
+    printAt(target,
             "Printed from Quenza Receiver (" + std::to_string(build::kVersionMajor) + "." +
                 std::to_string(build::kVersionMinor) + "." +
-                std::to_string(build::kVersionRevision) + ") " + test->Branding(),
+                std::to_string(build::kVersionRevision) + ") " + test->branding(),
             cx, 16, 6, center);
-    PrintAt(target, printedOn(), cx, 22, 6, center);
-    PrintAt(target, learnerName, cx, 29, 14, center);
+    printAt(target, printedOn(), cx, 22, 6, center);
+    printAt(target, learnerName, cx, 29, 14, center);
     target.setFontBold(true);
-    PrintAt(target,
+    printAt(target,
             "Scored " + std::to_string(totals.achieved) + " out of " +
                 std::to_string(totals.highest) + " (" + rateText(*rate) + "%)",
             cx, 37, 12, center);
     target.setFontBold(false);
     const int limit = timeLimitMinutes(*test);
     if (limit > 0)
-      PrintAt(target,
+      printAt(target,
               "Took approximately " + std::to_string(minutesTaken) + " minutes (Time limit was " +
                   std::to_string(limit) + " minutes)",
               cx, 43, 12, center);
 
     screenList(target, *test, "Questions answered correctly", true,
-               [](const Node& n) { return n.Answervalue() == n.BestAnswerValue(); });
+               [](const Node& n) { return n.answervalue() == n.bestAnswerValue(); });
     // Part credit needs an answer: a skipped screen of a negatively marked
     // question holds a mark between its worst and best without earning it.
     screenList(target, *test, "Questions for which part credit awarded", false, [](const Node& n) {
-      return n.WorstAnswerValue() < n.Answervalue() && n.Answervalue() < n.BestAnswerValue() &&
-             !n.Answer().empty();
+      return n.worstAnswerValue() < n.answervalue() && n.answervalue() < n.bestAnswerValue() &&
+             !n.answer().empty();
     });
     screenList(target, *test, "Questions answered wrongly", true, [](const Node& n) {
-      return n.Answervalue() == n.WorstAnswerValue() && !n.Answer().empty();
+      return n.answervalue() == n.worstAnswerValue() && !n.answer().empty();
     });
     screenList(target, *test, "Questions not answered", true, [](const Node& n) {
-      return n.Answer().empty() &&
-             (n.Answervalue() == n.WorstAnswerValue() || n.Answervalue() != n.BestAnswerValue());
+      return n.answer().empty() &&
+             (n.answervalue() == n.worstAnswerValue() || n.answervalue() != n.bestAnswerValue());
     });
 
     const double signedAt = std::nearbyint(target.currentY() + 20);
-    PrintAt(target, "Signed", 10, signedAt, 9);
-    PrintAt(target, std::string(78, '.'), 30, signedAt, 9);
+    printAt(target, "Signed", 10, signedAt, 9);
+    printAt(target, std::string(78, '.'), 30, signedAt, 9);
     const double datedAt = std::nearbyint(target.currentY() + 10);
-    PrintAt(target, "Dated", 10, datedAt, 9);
-    PrintAt(target, std::string(37, '.'), 30, datedAt, 9);
+    printAt(target, "Dated", 10, datedAt, 9);
+    printAt(target, std::string(37, '.'), 30, datedAt, 9);
     throwIfFailed(target);
   } catch (const Error& e) {
     tellPrintingError(e);
@@ -162,13 +162,14 @@ bool PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTa
   return true;
 }
 
-bool printSummaryJob(const QFile* test, std::int16_t minutesTaken, const std::string& learnerName) {
+bool printSummaryJob(const QuestionSet* test, std::int16_t minutesTaken,
+                     const std::string& learnerName) {
   std::unique_ptr<PrintTarget> job = openPrinter("Test performance summary");
   if (!job) {
     tellPrintingError(printerError());
     return false;
   }
-  const bool printed = PrintSummary(*job, test, minutesTaken, learnerName);
+  const bool printed = printSummary(*job, test, minutesTaken, learnerName);
   // Ended even after a failure: what was printed stays in the job.
   job->endDoc();
   if (printed && job->failed()) {

@@ -6,7 +6,7 @@
 namespace qz {
 
 class PrintTarget;
-class QFile;
+class QuestionSet;
 
 // The learner's one-page summary of a finished test, on a print job the
 // caller has opened and ends afterwards: the test's name, where and when it was
@@ -18,12 +18,13 @@ class QFile;
 // fails on the way) says "Printing error (n)"; what was printed stays in the
 // job. The Publisher only says the printout is the Receiver's. True when the
 // whole page went into the job.
-bool PrintSummary(PrintTarget& target, const QFile* test, std::int16_t minutesTaken,
+bool printSummary(PrintTarget& target, const QuestionSet* test, std::int16_t minutesTaken,
                   const std::string& learnerName);
 
 // The final window's "&Print": opens a job on the printer, prints the summary
 // and ends the job. False, after the "Printing error (" box, when no printer
 // could be opened, the summary failed or the job failed as it ended.
-bool printSummaryJob(const QFile* test, std::int16_t minutesTaken, const std::string& learnerName);
+bool printSummaryJob(const QuestionSet* test, std::int16_t minutesTaken,
+                     const std::string& learnerName);
 
 } // namespace qz

@@ -22,7 +22,7 @@ namespace {
 
 // One raw request in one write; false when the socket took less.
 bool writeRequest(Socket& socket, const std::string& request) {
-  return socket.Write(request, std::int32_t(request.size())) == std::int32_t(request.size());
+  return socket.write(request, std::int32_t(request.size())) == std::int32_t(request.size());
 }
 
 enum class Failure { None, Read, Write };
@@ -38,7 +38,7 @@ std::string serverTestCode(const std::string& codes, int k) {
   return codes.substr(start, kTestCodeLength);
 }
 
-ServerTests MakeIPList(const std::string& source, Socket& socket) {
+ServerTests makeIPList(const std::string& source, Socket& socket) {
   ServerTests tests;
   if (isPublish()) {
     accessedInError("MakeIPList");
@@ -49,7 +49,7 @@ ServerTests MakeIPList(const std::string& source, Socket& socket) {
     return tests;
   switch (parsed->kind) {
   case 'c': {
-    const std::optional<std::string> address = AddressOfQuenzaCode(parsed->value);
+    const std::optional<std::string> address = addressOfQuenzaCode(parsed->value);
     if (!address) {
       msgBox("The Quenza Code " + parsed->value + " is not valid.\rCheck the code and try again.",
              Buttons::Ok, Icon::Exclamation);
@@ -66,16 +66,16 @@ ServerTests MakeIPList(const std::string& source, Socket& socket) {
     break;
   }
   debugSay("Listing tests of " +
-           (socket.HostName().empty() ? socket.HostAddress() : socket.HostName()) + " port " +
-           std::to_string(socket.RemotePort()));
+           (socket.hostName().empty() ? socket.hostAddress() : socket.hostName()) + " port " +
+           std::to_string(socket.remotePort()));
 
   Failure failure = Failure::None;
   try {
-    if (tell(IPConnect(socket, learnerWaits()))) {
+    if (tell(ipConnect(socket, learnerWaits()))) {
       std::string reply;
       if (!writeRequest(socket, kGetTestsRequest)) {
         failure = Failure::Write;
-      } else if (!tell(IPRead(socket, reply, learnerWaits()))) {
+      } else if (!tell(ipRead(socket, reply, learnerWaits()))) {
         failure = Failure::Read;
       } else if (!isNumericText(reply)) {
         msgBox("When you tried to connect the server said:\r" + reply, Buttons::Ok,
@@ -83,13 +83,13 @@ ServerTests MakeIPList(const std::string& source, Socket& socket) {
       } else {
         const double count = std::floor(leadingNumber(reply));
         if (count > 32767)
-          throw Error(err::Overflow, errorDescription(err::Overflow));
+          throw Error(err::overflow, errorDescription(err::overflow));
         for (int k = 1; k <= int(count); ++k) {
           if (!writeRequest(socket, getInfoRequest(k))) {
             failure = Failure::Write;
             break;
           }
-          if (!tell(IPRead(socket, reply, learnerWaits()))) {
+          if (!tell(ipRead(socket, reply, learnerWaits()))) {
             failure = Failure::Read;
             break;
           }
@@ -102,17 +102,17 @@ ServerTests MakeIPList(const std::string& source, Socket& socket) {
     }
   } catch (const Error& e) {
     msgBox("Error connecting to host (" + std::to_string(e.number()) + ", " +
-               SocketErrorText(socket.LastError()) + ")\r" + e.description(),
+               socketErrorText(socket.lastError()) + ")\r" + e.description(),
            Buttons::Ok, Icon::None);
     tests = {};
   }
   if (failure != Failure::None)
     msgBox(std::string(failure == Failure::Read ? "Unable to read from host ("
                                                 : "Unable to write to host (") +
-               SocketErrorText(socket.LastError()) + ")\rSome tests may not be available.",
+               socketErrorText(socket.lastError()) + ")\rSome tests may not be available.",
            Buttons::Ok, Icon::None);
-  if (socket.Connected()) {
-    const int code = socket.Disconnect();
+  if (socket.connected()) {
+    const int code = socket.disconnect();
     if (code != 0)
       msgBox("Trouble disconnecting network (" + std::to_string(code) + ")");
   }

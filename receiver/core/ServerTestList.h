@@ -21,7 +21,7 @@ struct ServerTests {
 // The identity of the k-th listed test (1-based); empty outside the list.
 std::string serverTestCode(const std::string& codes, int k);
 
-// MakeIPList: asks the question server that source ("c:", "h:" or "i:" and a
+// makeIPList: asks the question server that source ("c:", "h:" or "i:" and a
 // value) names for its tests over the socket: "GET TESTS", then "GET INFO k"
 // for each. A test that has ended ("Test finished") and any reply too short to
 // hold an identity are left out, so names and identities stay together. A
@@ -30,6 +30,6 @@ std::string serverTestCode(const std::string& codes, int k);
 // bytes is refused before any connection. Failures are told in boxes; a failed
 // read or write keeps the tests listed so far, any other failure lists none.
 // The socket is disconnected afterwards.
-ServerTests MakeIPList(const std::string& source, Socket& socket);
+ServerTests makeIPList(const std::string& source, Socket& socket);
 
 } // namespace qz

@@ -1,6 +1,6 @@
 #include "receiver/core/TakeTestText.h"
 
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "stage/core/TimeLimit.h"
 
 namespace qz {
@@ -30,35 +30,35 @@ std::string triesText(int tries) {
 
 } // namespace
 
-TakeTestText takeTestText(const QFile& test, const std::string& who) {
+TakeTestText takeTestText(const QuestionSet& test, const std::string& who) {
   TakeTestText text;
-  text.testName = test.HName();
+  text.testName = test.hName();
   text.who = who;
-  text.testFor = trimBlanks(test.Branding());
+  text.testFor = trimBlanks(test.branding());
 
   std::string& p = text.parameters;
   const int limit = timeLimitMinutes(test);
   p = limit == 0 ? "This test has no time limit"
                  : "You have " + std::to_string(limit) + " minutes to complete this test.";
-  p += std::string("\rYou will ") + (test.ShowWhere() ? "" : "not ") +
+  p += std::string("\rYou will ") + (test.showWhere() ? "" : "not ") +
        "be shown the map of the test";
-  p += "\rYou can try each question " + triesText(test.Tries());
-  if (!test.AllowSkip())
+  p += "\rYou can try each question " + triesText(test.tries());
+  if (!test.allowSkip())
     p += "\rYou must answer each question before moving on";
-  if (!test.AllowJump())
+  if (!test.allowJump())
     p += "\rYou must answer the questions in order. You cannot go back to a question";
-  if (!test.FeedbackEach() && !test.FeedbackReview() && !test.FeedbackFinal()) {
+  if (!test.feedbackEach() && !test.feedbackReview() && !test.feedbackFinal()) {
     p += "\rYou will receive no feedback on your performance";
   } else {
     p += "\rYou will receive feedback:";
-    if (test.FeedbackEach())
+    if (test.feedbackEach())
       p += "\r\xB7   After each attempt at a question";
-    if (test.FeedbackFinal())
+    if (test.feedbackFinal())
       p += "\r\xB7   At the end of the test";
-    if (test.FeedbackReview())
+    if (test.feedbackReview())
       p += "\r\xB7   When reviewing the test";
   }
-  if (test.DontAnswer())
+  if (test.dontAnswer())
     p += "\rYour answers will not be recorded";
   return text;
 }

@@ -4,7 +4,7 @@
 
 namespace qz {
 
-class QFile;
+class QuestionSet;
 
 // The texts of the take-test dialog ("Really Take Test?") for a test and the
 // learner's name, which the dialog shows before the learner accepts.
@@ -18,6 +18,6 @@ struct TakeTestText {
 
 // The time limit, the map, the tries, the skipping and sequence rules, the
 // feedback and whether answers are recorded, one line each.
-TakeTestText takeTestText(const QFile& test, const std::string& who);
+TakeTestText takeTestText(const QuestionSet& test, const std::string& who);
 
 } // namespace qz

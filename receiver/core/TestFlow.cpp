@@ -44,7 +44,7 @@ private:
 
 TestFlow::TestFlow(PlayerHost& host, PanelView& view, AnswerSaver saver)
     : host_(host), view_(view), saver_(std::move(saver)) {
-  showPace_ = upperCase(GetSwitch("b")) != "OFF";
+  showPace_ = upperCase(getSwitch("b")) != "OFF";
   // Back is of no use until a second screen has been shown.
   buttons_[std::size_t(NavButton::Back)] = {false, false, kBackDisabled, 120};
   buttons_[std::size_t(NavButton::Bookmark)] = {false, true, kBookmarkOff, 420};
@@ -56,15 +56,15 @@ TestFlow::TestFlow(PlayerHost& host, PanelView& view, AnswerSaver saver)
 
 TestFlow::~TestFlow() = default;
 
-bool TestFlow::secured() const { return test_ && test_->Secured(); }
+bool TestFlow::secured() const { return test_ && test_->secured(); }
 
 bool TestFlow::fromServer() const { return test_->origin().fromServer(); }
 
-Node& TestFlow::screen(int n) const { return *test_->Nodes.Item(n); }
+Node& TestFlow::screen(int n) const { return *test_->nodes.item(n); }
 
 // --- starting a run ----------------------------------------------------------
 
-void TestFlow::TakeTest(QFileRef test, const std::string& learnerName,
+void TestFlow::takeTest(QuestionSetRef test, const std::string& learnerName,
                         const std::string& localAddress, AdminMessages* messages) {
   if (isPublish() || started_ || !test)
     return;
@@ -74,7 +74,7 @@ void TestFlow::TakeTest(QFileRef test, const std::string& learnerName,
     messages->start();
   try {
     fillMapGrid();
-    tryRow_ = qz::tryIconRow(test_->Tries());
+    tryRow_ = qz::tryIconRow(test_->tries());
     tryIcons_.assign(std::size_t(tryRow_.count), TryIcon::None);
     view_.refresh(PanelPart::TryIcons);
     host_.sayStatus("Test is now running");
@@ -82,7 +82,7 @@ void TestFlow::TakeTest(QFileRef test, const std::string& learnerName,
     if (onNetwork) {
       loopingInterval_ = loopingTestInterval(learnerName, localAddress);
       if (loopingInterval_) {
-        WriteLog("Automatic looping test feature enabled", 1);
+        writeLog("Automatic looping test feature enabled", 1);
         view_.setTimer(PanelTimer::Looping, true, *loopingInterval_);
       }
     }
@@ -106,7 +106,7 @@ void TestFlow::fillMapGrid() {
   showTimeLeft(std::int32_t(limit) * 60);
   paceVisible_ = true;
 
-  const int count = test_->Nodes.Count();
+  const int count = test_->nodes.count();
   bookmarks_.assign(std::size_t(count) + 1, false);
   saveCounts_.assign(std::size_t(count) + 1, 0);
   bestValues_.assign(std::size_t(count) + 1, 0);
@@ -115,19 +115,19 @@ void TestFlow::fillMapGrid() {
   for (int r = 0; r < count; ++r) {
     const Node& node = screen(r + 1);
     MapRow row;
-    if (node.Answerable())
+    if (node.answerable())
       row.number = std::to_string(++number);
-    row.kind = node.Kind();
-    row.description = node.Description();
+    row.kind = node.kind();
+    row.description = node.description();
     rows_.push_back(row);
     // A screen that counts in no score (no choices, no answer) adds nothing to
     // the pace, so its marker values cannot swing the gauge.
-    bestValues_[std::size_t(r)] = countsInScores(node) ? node.BestAnswerValue() : 0;
+    bestValues_[std::size_t(r)] = countsInScores(node) ? node.bestAnswerValue() : 0;
   }
   for (auto& b : buttons_)
     b.visible = true;
-  mapVisible_ = test_->ShowWhere();
-  const bool bookmarks = test_->ShowWhere() && test_->AllowJump() && !test_->Secured();
+  mapVisible_ = test_->showWhere();
+  const bool bookmarks = test_->showWhere() && test_->allowJump() && !test_->secured();
   buttons_[std::size_t(NavButton::Bookmark)].visible = bookmarks;
   buttons_[std::size_t(NavButton::Forward)].left = bookmarks ? 720 : 420;
   view_.refresh(PanelPart::Map);
@@ -192,7 +192,7 @@ void TestFlow::run(const Move& move) {
       break;
     }
     std::string question = "Really end now?";
-    if (test_->AllowJump() && test_->Tries() != 1)
+    if (test_->allowJump() && test_->tries() != 1)
       question += " You still have time to retry some questions.";
     if (msgBox(question, Buttons::YesNo, Icon::Question, {}, 2) != Answer::Yes)
       break;
@@ -250,12 +250,12 @@ void TestFlow::mapClick(int row) {
   request({MoveKind::To, r});
 }
 
-void TestFlow::NextNode() {
+void TestFlow::nextNode() {
   if (started_)
     request({MoveKind::Next});
 }
 
-bool TestFlow::QueryLeave() { return current_ <= 0 || screen(current_).QueryLeave(); }
+bool TestFlow::queryLeave() { return current_ <= 0 || screen(current_).queryLeave(); }
 
 bool TestFlow::saveShownAnswer() {
   if (!started_ || current_ <= 0 || secured())
@@ -263,7 +263,7 @@ bool TestFlow::saveShownAnswer() {
   if (running_)
     return false;
   Node& node = screen(current_);
-  if (node.Answer().empty() || node.AnswerSaved())
+  if (node.answer().empty() || node.answerSaved())
     return true;
   bool saved = false;
   {
@@ -275,10 +275,10 @@ bool TestFlow::saveShownAnswer() {
   return saved;
 }
 
-void TestFlow::ShowTries() {
-  if (!started_ || test_->Tries() <= 0)
+void TestFlow::showTries() {
+  if (!started_ || test_->tries() <= 0)
     return;
-  tryIcons_ = qz::tryIcons(test_->Tries(), current_ > 0 ? &screen(current_) : nullptr);
+  tryIcons_ = qz::tryIcons(test_->tries(), current_ > 0 ? &screen(current_) : nullptr);
   view_.refresh(PanelPart::TryIcons);
 }
 
@@ -288,7 +288,7 @@ void TestFlow::ShowTries() {
 void TestFlow::doNode(int n, bool timeUp) {
   step_ = 1;
   try {
-    WriteLog("Starting DoNode(" + std::to_string(n) + ")", 2);
+    writeLog("Starting DoNode(" + std::to_string(n) + ")", 2);
     if (n == 0 && secured())
       return;
     std::optional<MapMark> leavingMark;
@@ -307,7 +307,7 @@ void TestFlow::doNode(int n, bool timeUp) {
       rows_[std::size_t(current_ - 1)].mark = *leavingMark;
     current_ = n;
     if (current_ > 0) {
-      WriteLog("Updating grid", 2);
+      writeLog("Updating grid", 2);
       view_.scrollMapTo(current_ - 1);
       MapRow& row = rows_[std::size_t(current_ - 1)];
       if (secured())
@@ -323,13 +323,13 @@ void TestFlow::doNode(int n, bool timeUp) {
   } catch (const Error& e) {
     unexpected(e.number());
   } catch (const std::exception&) {
-    unexpected(err::InvalidCall);
+    unexpected(err::invalidCall);
   }
 }
 
 TestFlow::Leaving TestFlow::leaveCurrent(int n, bool timeUp, MapMark& mark) {
   Node& node = screen(current_);
-  if (n != current_ + 1 && !test_->AllowJump() && n > 0 && !secured()) {
+  if (n != current_ + 1 && !test_->allowJump() && n > 0 && !secured()) {
     host_.beep();
     host_.sayStatus("You must do all questions in sequence.");
     return Leaving::Stay;
@@ -341,9 +341,9 @@ TestFlow::Leaving TestFlow::leaveCurrent(int n, bool timeUp, MapMark& mark) {
     return Leaving::Go;
   }
   const bool bookmarked = bookmarks_[std::size_t(current_)];
-  if (node.Answer().empty()) {
-    if (test_->AllowSkip()) {
-      if (!node.QueryLeave() && !timeUp)
+  if (node.answer().empty()) {
+    if (test_->allowSkip()) {
+      if (!node.queryLeave() && !timeUp)
         return Leaving::Stay;
     } else if (n != 0) {
       host_.beep();
@@ -355,12 +355,12 @@ TestFlow::Leaving TestFlow::leaveCurrent(int n, bool timeUp, MapMark& mark) {
     mark = bookmarked ? MapMark::SkippedBookmarked : MapMark::Skipped;
     return Leaving::Go;
   }
-  if (!node.QueryLeave() && !timeUp)
+  if (!node.queryLeave() && !timeUp)
     return Leaving::Stay;
-  if (!node.AnswerSaved() && !saveCurrent(node, timeUp))
+  if (!node.answerSaved() && !saveCurrent(node, timeUp))
     return Leaving::Stay;
   mark = bookmarked          ? MapMark::AnsweredBookmarked
-         : node.Answerable() ? MapMark::Answered
+         : node.answerable() ? MapMark::Answered
                              : MapMark::None;
   return Leaving::Go;
 }
@@ -368,13 +368,13 @@ TestFlow::Leaving TestFlow::leaveCurrent(int n, bool timeUp, MapMark& mark) {
 bool TestFlow::saveCurrent(Node& node, bool timeUp) {
   const std::size_t index = std::size_t(current_ - 1);
   bool saved = true;
-  const std::string answer = node.Answer();
-  if (!test_->DontAnswer())
-    saved = saver_ && saver_(std::int16_t(current_), node.Answervalue(), answer);
+  const std::string answer = node.answer();
+  if (!test_->dontAnswer())
+    saved = saver_ && saver_(std::int16_t(current_), node.answervalue(), answer);
   if (saved) {
     // A save may wait while events run; an answer changed meanwhile is not the
     // one stored, so it stays unsaved.
-    if (node.Answer() == answer)
+    if (node.answer() == answer)
       node.setAnswerSaved(true);
     ++saveCounts_[index];
     return true;
@@ -392,19 +392,19 @@ bool TestFlow::saveCurrent(Node& node, bool timeUp) {
 
 void TestFlow::saveAgainBeforeSecuring() {
   unsaved_.clear();
-  if (test_->DontAnswer())
+  if (test_->dontAnswer())
     return;
-  for (int i = 1; i <= test_->Nodes.Count(); ++i) {
+  for (int i = 1; i <= test_->nodes.count(); ++i) {
     Node& node = screen(i);
-    if (node.AnswerSaved() || node.Answer().empty())
+    if (node.answerSaved() || node.answer().empty())
       continue;
-    const std::string answer = node.Answer();
-    if (saver_ && saver_(std::int16_t(i), node.Answervalue(), answer)) {
-      if (node.Answer() == answer)
+    const std::string answer = node.answer();
+    if (saver_ && saver_(std::int16_t(i), node.answervalue(), answer)) {
+      if (node.answer() == answer)
         node.setAnswerSaved(true);
       ++saveCounts_[std::size_t(i - 1)];
     } else {
-      unsaved_.push_back({i, node.Description()});
+      unsaved_.push_back({i, node.description()});
     }
   }
 }
@@ -412,10 +412,10 @@ void TestFlow::saveAgainBeforeSecuring() {
 void TestFlow::endTest() {
   step_ = 3;
   saveAgainBeforeSecuring();
-  test_->Secure();
+  test_->secure();
   stopClock();
-  if (test_->Tries() > 0) {
-    tryIcons_.assign(std::size_t(test_->Tries()), TryIcon::None);
+  if (test_->tries() > 0) {
+    tryIcons_.assign(std::size_t(test_->tries()), TryIcon::None);
     view_.refresh(PanelPart::TryIcons);
   }
   setButton(NavButton::Back, false, kBackDisabled);
@@ -424,7 +424,7 @@ void TestFlow::endTest() {
   buttons_[std::size_t(NavButton::End)].picture = kEndReview;
   view_.refresh(PanelPart::Buttons);
   step_ = 4;
-  if (test_->FeedbackFinal()) {
+  if (test_->feedbackFinal()) {
     host_.stopAlertTimer();
     host_.showPerformance(minutesLeft(), unsaved_);
   } else {
@@ -442,22 +442,22 @@ void TestFlow::showScreen(int n) {
     msgBox("Error: Unable to display that question", Buttons::Ok, Icon::Critical);
     return;
   }
-  WriteLog("Showing instances " + std::to_string(step_), 2);
+  writeLog("Showing instances " + std::to_string(step_), 2);
   host_.showInstances();
-  WriteLog("Showing content proper of (" + node.Kind() + ")", 2);
-  node.Show(true);
-  WriteLog("Showing tries remaining", 2);
-  ShowTries();
+  writeLog("Showing content proper of (" + node.kind() + ")", 2);
+  node.show(true);
+  writeLog("Showing tries remaining", 2);
+  showTries();
   step_ = 6;
-  WriteLog("About to show " + node.formName(), 2);
+  writeLog("About to show " + node.formName(), 2);
   host_.revealScreen();
-  const bool back = current_ > 1 && (test_->AllowJump() || secured());
+  const bool back = current_ > 1 && (test_->allowJump() || secured());
   setButton(NavButton::Back, back, back ? kBackNormal : kBackDisabled);
   step_ = 7;
   if (!secured())
     setButton(NavButton::Bookmark, true,
               bookmarks_[std::size_t(current_)] ? kBookmarkOn : kBookmarkOff);
-  const bool forward = current_ < test_->Nodes.Count();
+  const bool forward = current_ < test_->nodes.count();
   setButton(NavButton::Forward, forward, forward ? kForwardNormal : kForwardDisabled);
   view_.refresh(PanelPart::Buttons);
 }
@@ -543,7 +543,7 @@ std::optional<GridPlacement> TestFlow::gridPlacement(int panelHeight) const {
   if (!test_)
     return std::nullopt;
   return qz::gridPlacement(panelHeight, timeLimitMinutes(*test_) > 0,
-                           resultsShown_ && test_->Secured() && test_->FeedbackFinal());
+                           resultsShown_ && test_->secured() && test_->feedbackFinal());
 }
 
 // --- the looping test and the final window ---------------------------------------
@@ -551,12 +551,12 @@ std::optional<GridPlacement> TestFlow::gridPlacement(int panelHeight) const {
 void TestFlow::loopingTick() {
   if (!started_ || !loopingInterval_ || running_)
     return;
-  const int count = test_->Nodes.Count();
+  const int count = test_->nodes.count();
   if (count < 1)
     return;
   const int r = 1 + std::clamp(int(randomSource().next() * count), 0, count - 1);
   request({MoveKind::To, r});
-  screen(r).FakeAnswer();
+  screen(r).fakeAnswer();
 }
 
 void TestFlow::finalWindowClosed() {

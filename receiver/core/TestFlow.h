@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "receiver/core/AnswerSaver.h"
 #include "receiver/core/ClockFace.h"
 #include "receiver/core/MapGrid.h"
@@ -84,8 +84,8 @@ public:
   // a test with a time limit. A test from a question server also listens for
   // administrator messages (messages may be nullptr). localAddress is this
   // computer's address as the receiving socket reads it ("" when unreadable).
-  void TakeTest(QFileRef test, const std::string& learnerName, const std::string& localAddress,
-                AdminMessages* messages = nullptr);
+  void takeTest(QuestionSetRef test, const std::string& learnerName,
+                const std::string& localAddress, AdminMessages* messages = nullptr);
 
   // --- the learner's actions -------------------------------------------------
   void back();
@@ -98,11 +98,11 @@ public:
   // then a move to that screen under every rule of leaving.
   void mapClick(int row);
   // The screen after the shown one (a user alert's end calls it).
-  void NextNode();
-  // May the program close: true with no screen shown, else the screen's QueryLeave.
-  bool QueryLeave();
+  void nextNode();
+  // May the program close: true with no screen shown, else the screen's queryLeave.
+  bool queryLeave();
   // The try icons for the shown screen (the screens call it after each click).
-  void ShowTries();
+  void showTries();
   // Before the program closes: the shown screen's answer, when it has one that
   // is not stored yet, is saved as leaving the screen saves it. False when a
   // save into the answer file failed (the learner has been told and stays), or
@@ -110,7 +110,7 @@ public:
   bool saveShownAnswer();
 
   // --- timers and the final window -----------------------------------------
-  // QuizTimer, every second: the time left, and the end of the test when it
+  // quizTimer, every second: the time left, and the end of the test when it
   // is up. The clock keeps running until the end is done.
   void quizTick();
   // The looping test: a random screen, then its automatic answer.
@@ -121,13 +121,13 @@ public:
   void resultsClicked();
 
   // --- state for the panel -----------------------------------------------------
-  const QFileRef& test() const { return test_; }
+  const QuestionSetRef& test() const { return test_; }
   bool started() const { return started_; }
   bool secured() const;
   // A move between screens is under way (a save may be waiting).
   bool busy() const { return running_; }
   // 1-based number of the screen shown; 0 before the first and at the end.
-  int CurrentNode() const { return current_; }
+  int currentNode() const { return current_; }
   const NavButtonState& button(NavButton which) const { return buttons_[std::size_t(which)]; }
   // The pictures of a held button, and of the button released (the click that
   // follows a release sets the Bookmark picture).
@@ -138,7 +138,7 @@ public:
   bool mapVisible() const { return mapVisible_; }
   // The map takes clicks once the run has started.
   bool mapUsable() const { return started_; }
-  // SetGridSize for a panel of that height (twips); nothing before a run.
+  // setGridSize for a panel of that height (twips); nothing before a run.
   std::optional<GridPlacement> gridPlacement(int panelHeight) const;
 
   const ClockFace& clockFace() const { return clock_; }
@@ -193,7 +193,7 @@ private:
   PlayerHost& host_;
   PanelView& view_;
   AnswerSaver saver_;
-  QFileRef test_;
+  QuestionSetRef test_;
   bool showPace_ = true;
   bool started_ = false;
   bool running_ = false;

@@ -40,7 +40,7 @@ std::optional<std::string> openableFolder(const std::string& folder) {
   std::filesystem::directory_iterator probe(folder, ec);
   if (ec)
     return std::nullopt;
-  return AddBackslash(folder);
+  return addBackslash(folder);
 }
 
 std::vector<std::string> testFilesIn(const std::string& folder, const std::string& fileNameFilter) {

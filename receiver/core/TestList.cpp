@@ -1,8 +1,8 @@
 #include "receiver/core/TestList.h"
 
 #include "model/core/FileNames.h"
-#include "model/core/QFile.h"
 #include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
 #include "receiver/core/ServerTestList.h"
 #include "receiver/core/TestFolder.h"
 #include "shell/core/Settings.h"
@@ -19,7 +19,7 @@ std::string listedFolderSetting(std::string folder) {
 
 void listFolder(TestList& list, const std::string& path, const ListFilters& filters) {
   const std::optional<std::string> folder = openableFolder(path);
-  if (!folder || *folder != AddBackslash(path))
+  if (!folder || *folder != addBackslash(path))
     return;
   list.files = testFilesIn(*folder, filters.fileName);
   if (list.files.empty())
@@ -27,17 +27,17 @@ void listFolder(TestList& list, const std::string& path, const ListFilters& filt
   writeSetting("Startup", "SourcePath", listedFolderSetting(*folder));
   std::string reasons;
   for (std::size_t k = 0; k < list.files.size(); ++k) {
-    auto probe = std::make_shared<QFile>();
+    auto probe = std::make_shared<QuestionSet>();
     const ReadReport read =
         readQuestionFile(*probe, *folder + list.files[k], ReadDepth::HeaderOnly);
     if (read.ok) {
-      if (filters.testName == "*" || probe->HName().find(filters.testName) != std::string::npos)
-        list.lines.push_back({probe->HName(), int(k)});
+      if (filters.testName == "*" || probe->hName().find(filters.testName) != std::string::npos)
+        list.lines.push_back({probe->hName(), int(k)});
     } else {
       list.lines.push_back({list.files[k] + " unreadable.", -1});
       reasons += "\r\r" + (read.problems.empty() ? list.files[k] : read.problems.back().box.text);
     }
-    DisposeQFile(probe.get());
+    disposeQuestionSet(probe.get());
   }
   if (!reasons.empty())
     list.unreadable = problem("Some of the files there could not be read." + reasons, Buttons::Ok,
@@ -62,7 +62,7 @@ TestList updateTestList(const ConnectionPage& page, const ListFilters& filters, 
       what = "connecting to that IP address:";
       break;
     }
-    const ServerTests tests = MakeIPList(list.source->designator(), socket);
+    const ServerTests tests = makeIPList(list.source->designator(), socket);
     for (std::size_t i = 0; i < tests.names.size(); ++i)
       list.lines.push_back({tests.names[i], int(i) + 1});
     list.codes = tests.codes;

@@ -12,7 +12,7 @@ namespace qz {
 
 class Socket;
 
-// One line of the test list (QFileList) with its item data: for a folder the
+// One line of the test list (qFileList) with its item data: for a folder the
 // file's index in `files`, -1 for a file that could not be read; for a server
 // the line's 1-based position.
 struct TestListLine {
@@ -46,7 +46,7 @@ struct TestList {
 // capitals) are listed by name, unreadable ones as file + " unreadable." and
 // their reasons gathered in `unreadable`: listing shows nothing itself. A
 // folder that gave files is kept as the setting SourcePath. A server is asked
-// with MakeIPList over the socket.
+// with makeIPList over the socket.
 TestList updateTestList(const ConnectionPage& page, const ListFilters& filters, Socket& socket);
 
 } // namespace qz

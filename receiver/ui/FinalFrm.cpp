@@ -174,11 +174,11 @@ FinalFrm::FinalFrm(QWidget* parent) : QDialog(parent) {
 
 FinalFrm::~FinalFrm() = default;
 
-void FinalFrm::ShowPerformance(const QFile& test, std::int16_t minutesLeft,
+void FinalFrm::showPerformance(const QuestionSet& test, std::int16_t minutesLeft,
                                const std::vector<UnsavedAnswer>& unsaved,
                                const std::string& learnerName) {
   learnerName_ = learnerName;
-  report_ = qz::ShowPerformance(test, minutesLeft, unsaved);
+  report_ = qz::showPerformance(test, minutesLeft, unsaved);
   score_->setText(toQt(report_.score));
   rate_->setText(toQt(report_.rate));
   lowest_->setText(toQt(report_.lowest));
@@ -197,11 +197,11 @@ void FinalFrm::placeButtons() {
   setFixedHeight(fitted);
 }
 
-bool FinalFrm::showModal(const QFile& test, std::int16_t minutesLeft,
+bool FinalFrm::showModal(const QuestionSet& test, std::int16_t minutesLeft,
                          const std::vector<UnsavedAnswer>& unsaved,
                          const std::string& learnerName) {
   FinalFrm window;
-  window.ShowPerformance(test, minutesLeft, unsaved, learnerName);
+  window.showPerformance(test, minutesLeft, unsaved, learnerName);
   runModal(window);
   return window.closedByOk();
 }

@@ -31,10 +31,10 @@ public:
   // Fills the window from the finished test, the whole minutes of the time
   // limit left when it ended and the answers that could not be stored;
   // learnerName goes on the printed summary.
-  void ShowPerformance(const QFile& test, std::int16_t minutesLeft,
+  void showPerformance(const QuestionSet& test, std::int16_t minutesLeft,
                        const std::vector<UnsavedAnswer>& unsaved, const std::string& learnerName);
-  // ShowPerformance, then the window modally; true when it was closed by an OK.
-  static bool showModal(const QFile& test, std::int16_t minutesLeft,
+  // showPerformance, then the window modally; true when it was closed by an OK.
+  static bool showModal(const QuestionSet& test, std::int16_t minutesLeft,
                         const std::vector<UnsavedAnswer>& unsaved, const std::string& learnerName);
 
   // The score, the lowest possible score, the success rate and the advice.
@@ -43,7 +43,7 @@ public:
   QLabel* rateLabel() const { return rate_; }
   QLabel* adviceLabel() const { return advice_; }
   // The answers that could not be stored (hidden when there are none).
-  QLabel* UnsavedLabel() const { return unsavedLabel_; }
+  QLabel* unsavedLabel() const { return unsavedLabel_; }
   QPushButton* submitButton() const { return submit_; }
   QPushButton* printButton() const { return print_; }
   QPushButton* okButton() const { return ok_; }
@@ -55,7 +55,7 @@ public:
   QPushButton* copyButton() const { return copy_; }
   QPushButton* webPageButton() const { return webPageButton_; }
   QPushButton* analysisOkButton() const { return analysisOk_; }
-  TcpSocket& AnalSocket() { return analSocket_; }
+  TcpSocket& analSocket() { return analSocket_; }
   const PerformanceReport& report() const { return report_; }
   // The web page the analysis named, which "&Web page" opens.
   const std::string& webPage() const { return webPage_; }

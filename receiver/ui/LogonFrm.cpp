@@ -4,7 +4,7 @@
 
 #include "model/core/AnswerSaving.h"
 #include "model/core/FileNames.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Problem.h"
@@ -173,11 +173,11 @@ LogonFrm::LogonFrm(QShowFrm& stage) : QWidget(stage.clientArea()), stage_(stage)
     layout->addStretch(1);
   }
   problemFrame_->hide();
-  DoSize(0);
+  doSize(0);
 
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { tabChanged(page); });
   connect(&stage, &QShowFrm::fitted, this,
-          [this](const ReceiverFit& fit) { DoSize(fit.logonShift); });
+          [this](const ReceiverFit& fit) { doSize(fit.logonShift); });
   gPreviousWaitHook = setLogonWaitHook([this] {
     // While the logon record waits for the answer file, "Begin" cannot be
     // pressed again: the tab control hides and the patience text shows.
@@ -425,9 +425,9 @@ void LogonFrm::buildIdentityPage(QWidget& page) {
 // --- the load
 
 void LogonFrm::load() {
-  const auto sayStatus = [](const std::string& text) { qz::SayStatus(text); };
+  const auto sayStatus = [](const std::string& text) { qz::sayStatus(text); };
   QControlFrm* player = panel();
-  const std::string localAddress = player ? player->RxSocket().LocalAddress() : std::string();
+  const std::string localAddress = player ? player->rxSocket().localAddress() : std::string();
   const LogonStart start = startLogon(logonPresetsFromCommandLine(), localAddress, sayStatus);
   filters_ = start.filters;
 
@@ -452,7 +452,7 @@ void LogonFrm::load() {
     presetTestFrame_->show();
   }
   for (const std::string& problem : start.problems)
-    ShowProblem(problem);
+    showProblem(problem);
   if (start.loadEnded)
     return;
 
@@ -539,7 +539,7 @@ void LogonFrm::updateList() {
   list_ = {};
   QControlFrm* player = panel();
   if (player)
-    list_ = updateTestList(connectionPage(), filters_, player->RxSocket());
+    list_ = updateTestList(connectionPage(), filters_, player->rxSocket());
   for (const TestListLine& line : list_.lines) {
     auto* item = new QListWidgetItem(toQt(line.text));
     item->setData(Qt::UserRole, line.itemData);
@@ -559,7 +559,7 @@ void LogonFrm::updateList() {
 void LogonFrm::setDirPath(const std::string& folder) {
   if (!listFolders(folder))
     return;
-  if (AddBackslash(fromQt(fileText_->text())) != AddBackslash(dirPath_))
+  if (addBackslash(fromQt(fileText_->text())) != addBackslash(dirPath_))
     fileText_->setText(toQt(dirPath_));
 }
 
@@ -591,7 +591,7 @@ void LogonFrm::fileTextChanged() {
   const std::string text = fromQt(fileText_->text());
   const std::optional<std::string> folder = openableFolder(text);
   fileList_->clear();
-  if (!folder || *folder != AddBackslash(text)) {
+  if (!folder || *folder != addBackslash(text)) {
     fileList_->hide();
     folderNote_->setText(
         QStringLiteral("That file location or network path is invalid or cannot be accessed"));
@@ -641,12 +641,12 @@ void LogonFrm::testListClicked(int row) {
   {
     PointerScope busy(PointerShape::Busy);
     chosen =
-        chooseListedTest(list_, itemData, {}, [](const std::string& text) { qz::SayStatus(text); });
+        chooseListedTest(list_, itemData, {}, [](const std::string& text) { qz::sayStatus(text); });
   }
   if (chosen)
     tabs_->setCurrentIndex(2);
   else
-    UpdateBeginButton();
+    updateBeginButton();
 }
 
 void LogonFrm::tabChanged(int page) {
@@ -666,7 +666,7 @@ void LogonFrm::enterIdentityPage() {
     nameNote_->setText(toQt(id.label));
     // The page is filled afresh for whichever test comes next.
     nameFilledFor_.clear();
-    UpdateBeginButton();
+    updateBeginButton();
     return;
   }
   if (id.refreshed) {
@@ -674,7 +674,7 @@ void LogonFrm::enterIdentityPage() {
     nameList_->clear();
     if (id.rejected) {
       nameFilledFor_.clear();
-      UpdateBeginButton();
+      updateBeginButton();
       tabs_->setCurrentIndex(1);
       return;
     }
@@ -692,7 +692,7 @@ void LogonFrm::enterIdentityPage() {
   } else if (nameList_->isVisible() && nameList_->isEnabled()) {
     nameList_->setFocus();
   }
-  UpdateBeginButton();
+  updateBeginButton();
 }
 
 void LogonFrm::nameTextEdited() {
@@ -711,13 +711,13 @@ void LogonFrm::nameTextChanged() {
   nameBefore_ = text;
   if (QControlFrm* player = panel())
     player->setWhoCaption(trimmed(text));
-  UpdateBeginButton();
+  updateBeginButton();
 }
 
-void LogonFrm::UpdateBeginButton() {
+void LogonFrm::updateBeginButton() {
   if (blocked_)
     return;
-  beginButton_->setEnabled(beginUsable(CurrentQFile() != nullptr, fromQt(nameText_->text())));
+  beginButton_->setEnabled(beginUsable(currentQuestionSet() != nullptr, fromQt(nameText_->text())));
 }
 
 bool LogonFrm::nameKeyPressed(int key) {
@@ -797,9 +797,9 @@ void LogonFrm::beginClicked() {
   request.source = list_.source;
   request.presetLabel = fromQt(presetSourceLabel_->text());
   request.address = addressBoxes();
-  const BeginOutcome outcome = Begin(
+  const BeginOutcome outcome = begin(
       request,
-      [](const QFile& test, const std::string& who) { return TakeTest::Really(test, who); },
+      [](const QuestionSet& test, const std::string& who) { return TakeTest::really(test, who); },
       player->answerSaver());
   if (!self)
     return;
@@ -807,7 +807,7 @@ void LogonFrm::beginClicked() {
   switch (outcome) {
   case BeginOutcome::Started: {
     player->setWhoColour(kButtonText);
-    player->TakeTest();
+    player->takeTest();
     hide();
     deleteLater();
     // The stage turns white behind the screens; the status strip keeps its own colour.
@@ -828,12 +828,12 @@ void LogonFrm::beginClicked() {
   case BeginOutcome::Ignored:
     break;
   }
-  UpdateBeginButton();
+  updateBeginButton();
 }
 
 // --- problems and size
 
-void LogonFrm::ShowProblem(const std::string& text) {
+void LogonFrm::showProblem(const std::string& text) {
   problemText_->setText(toQt(withProblem(fromQt(problemText_->text()), text)));
   problemFrame_->show();
   problemFrame_->raise();
@@ -843,7 +843,7 @@ void LogonFrm::ShowProblem(const std::string& text) {
   rejoinButton_->setEnabled(false);
 }
 
-void LogonFrm::DoSize(int extra) {
+void LogonFrm::doSize(int extra) {
   const LogonSizes sizes = logonSizes(extra);
   resize(kWidth, sizes.window / kTwipsPerPixel);
   const QRect tabArea(kMargin, kTabTop, kTabWidth, sizes.tabs / kTwipsPerPixel);

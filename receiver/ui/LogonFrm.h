@@ -38,14 +38,14 @@ public:
   static LogonFrm* loaded();
 
   // Grows the window and its lists by extra twips of height (below 0 counts as 0).
-  void DoSize(int extra);
+  void doSize(int extra);
   // A problem that blocks the logon for good: told under the problem frame's text.
-  void ShowProblem(const std::string& text);
+  void showProblem(const std::string& text);
   // "Begin" is usable exactly when a test is chosen and a name given.
-  void UpdateBeginButton();
+  void updateBeginButton();
 
   // The page's controls.
-  QTabWidget* LogonTab() const { return tabs_; }
+  QTabWidget* logonTab() const { return tabs_; }
   // Under the tabs: the patience text while the logon waits, and the problem
   // that blocks it.
   QGroupBox* connectingFrame() const { return connectingFrame_; }
@@ -60,30 +60,30 @@ public:
   QPushButton* connectButton() const { return connectButton_; }
   QGroupBox* presetSourceFrame() const { return presetSourceFrame_; }
   QLabel* presetSourceLabel() const { return presetSourceLabel_; }
-  QLineEdit* FileText() const { return fileText_; }
+  QLineEdit* fileText() const { return fileText_; }
   QListWidget* folderList() const { return folderList_; }
   // Beside the folder list: why the folder shows no tests.
   QLabel* folderNote() const { return folderNote_; }
-  QListWidget* FileList() const { return fileList_; }
+  QListWidget* fileList() const { return fileList_; }
   QRadioButton* hostOption() const { return hostOption_; }
   QRadioButton* addressOption() const { return addressOption_; }
-  QLineEdit* HostText() const { return hostText_; }
+  QLineEdit* hostText() const { return hostText_; }
   // The four parts of an address, left to right.
   QLineEdit* addressPart(int i) const { return addressParts_[std::size_t(i)]; }
-  QLineEdit* CodeText() const { return codeText_; }
+  QLineEdit* codeText() const { return codeText_; }
   // "&Test": the list of tests, or the teacher's preset test.
   QGroupBox* testFrame() const { return testFrame_; }
   QLabel* testHint() const { return testHint_; }
   QLabel* testListLabel() const { return testListLabel_; }
-  QPushButton* TestListUpdate() const { return updateButton_; }
-  QListWidget* QFileList() const { return testList_; }
+  QPushButton* testListUpdate() const { return updateButton_; }
+  QListWidget* qFileList() const { return testList_; }
   QGroupBox* presetTestFrame() const { return presetTestFrame_; }
   QLabel* presetTestLabel() const { return presetTestLabel_; }
   // "&Identity".
   QGroupBox* whoFrame() const { return whoFrame_; }
   QLabel* nameNote() const { return nameNote_; }
-  QLineEdit* NameText() const { return nameText_; }
-  QListWidget* NameList() const { return nameList_; }
+  QLineEdit* nameText() const { return nameText_; }
+  QListWidget* nameList() const { return nameList_; }
   QPushButton* beginButton() const { return beginButton_; }
   QPushButton* rejoinButton() const { return rejoinButton_; }
   // The folder the folder list shows.

@@ -1,6 +1,6 @@
 #include "receiver/ui/QControlFrm.h"
 
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/ui/ClickableLabel.h"
 #include "net/core/MdlIP.h"
 #include "platform/core/Cp1252.h"
@@ -100,14 +100,14 @@ class QControlFrm::Host final : public PlayerHost {
 public:
   Host(QShowFrm& stage, QControlFrm& panel) : stage_(stage), panel_(panel) {}
   bool hostScreen(Node& screen) override { return stage_.hostScreen(screen); }
-  void showInstances() override { stage_.ShowInstances(true); }
+  void showInstances() override { stage_.showInstances(true); }
   void revealScreen() override { stage_.revealScreen(); }
-  void sayStatus(const std::string& text) override { qz::SayStatus(text); }
+  void sayStatus(const std::string& text) override { qz::sayStatus(text); }
   void beep() override { QApplication::beep(); }
   void stopAlertTimer() override { stage_.stopAlertCountdown(); }
   void showPerformance(std::int16_t minutesLeft,
                        const std::vector<UnsavedAnswer>& unsaved) override {
-    const QFileRef test = panel_.runningTest();
+    const QuestionSetRef test = panel_.runningTest();
     if (!test)
       return;
     if (FinalFrm::showModal(*test, minutesLeft, unsaved, panel_.whoCaption()))
@@ -128,7 +128,7 @@ private:
 
 QControlFrm::QControlFrm(QShowFrm& stage)
     : QWidget(stage.clientArea()), stage_(stage),
-      adminMessages_(message_, [this] { return rx_.HostAddress(); }),
+      adminMessages_(message_, [this] { return rx_.hostAddress(); }),
       calculator_(kCalculatorSetting, calculatorCandidates()),
       notepad_(kNotepadSetting, notepadCandidates()), host_(std::make_unique<Host>(stage, *this)) {
   loadForm(*this, QStringLiteral("QControlFrm"), Placement::Placed);
@@ -256,14 +256,14 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   ferrickTimer_.setInterval(5000);
   connect(&ferrickTimer_, &QTimer::timeout, this, &QControlFrm::ferrickTimerTick);
 
-  rx_.onRead = [this](std::int32_t n) { IPFillBuffer(rx_, n); };
+  rx_.onRead = [this](std::int32_t n) { ipFillBuffer(rx_, n); };
   message_.onAccept = [this](std::int64_t id) { adminMessages_.onAccept(id); };
   message_.onRead = [this](std::int32_t n) { adminMessages_.onRead(n); };
 
   flow_ = std::make_unique<TestFlow>(*host_, *this, answerSaver());
   rx_.setRemotePort(kDefaultTestPort);
   message_.setLocalPort(kDefaultMessagePort);
-  applyPortPreset(GetSwitch("p"), rx_, message_);
+  applyPortPreset(getSwitch("p"), rx_, message_);
   showButtons();
 }
 
@@ -275,12 +275,12 @@ QControlFrm::~QControlFrm() {
 
 QControlFrm* QControlFrm::loaded() { return gLoaded.data(); }
 
-QFileRef QControlFrm::runningTest() const {
+QuestionSetRef QControlFrm::runningTest() const {
   // The run holds its own test from its start; before that (the logon's own
   // record) the test the logon chose is the one to save for.
   if (flow_ && flow_->test())
     return flow_->test();
-  return CurrentQFile();
+  return currentQuestionSet();
 }
 
 AnswerSaver QControlFrm::answerSaver() {
@@ -291,17 +291,17 @@ AnswerSaver QControlFrm::answerSaver() {
 
 // --- the stage's questions
 
-bool QControlFrm::QueryLeave() { return flow_->QueryLeave(); }
+bool QControlFrm::queryLeave() { return flow_->queryLeave(); }
 
 bool QControlFrm::saveBeforeClose() { return flow_->saveShownAnswer(); }
 
 void QControlFrm::closeSockets() {
   try {
-    rx_.Cleanup();
+    rx_.cleanup();
   } catch (...) {
   }
   try {
-    message_.Close();
+    message_.close();
   } catch (...) {
   }
 }
@@ -312,29 +312,29 @@ void QControlFrm::stageFitted(const ReceiverFit& fit) {
     whoClock_.start();
   }
   (void)fit;
-  SetGridSize();
+  setGridSize();
 }
 
-void QControlFrm::ShowTries() { flow_->ShowTries(); }
+void QControlFrm::showTries() { flow_->showTries(); }
 
 void QControlFrm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   whoUnderline_->setGeometry(kMargin, whoUnderline_->y(), gridWidth(), 2);
-  SetGridSize();
+  setGridSize();
 }
 
 int QControlFrm::gridWidth() const { return std::max(0, width() - 2 * kMargin); }
 
 // --- the panel's interface
 
-void QControlFrm::TakeTest() {
-  flow_->TakeTest(CurrentQFile(), whoCaption(), rx_.LocalAddress(), &adminMessages_);
+void QControlFrm::takeTest() {
+  flow_->takeTest(currentQuestionSet(), whoCaption(), rx_.localAddress(), &adminMessages_);
   showLayout();
 }
 
-void QControlFrm::NextNode() { flow_->NextNode(); }
+void QControlFrm::nextNode() { flow_->nextNode(); }
 
-void QControlFrm::SetGridSize() { showLayout(); }
+void QControlFrm::setGridSize() { showLayout(); }
 
 void QControlFrm::setWhoCaption(const std::string& name) {
   const QString text = toQt(name);
@@ -557,7 +557,7 @@ void QControlFrm::showMap() {
 }
 
 void QControlFrm::selectCurrentRow() {
-  const int row = flow_->CurrentNode() - 1;
+  const int row = flow_->currentNode() - 1;
   if (row >= 0 && row < grid_->rowCount())
     grid_->selectRow(row);
   else

@@ -47,11 +47,11 @@ public:
 
   // --- as the stage sees it
   QWidget& panelWidget() override { return *this; }
-  bool QueryLeave() override;
+  bool queryLeave() override;
   bool saveBeforeClose() override;
   void closeSockets() override;
   void stageFitted(const ReceiverFit& fit) override;
-  void ShowTries() override;
+  void showTries() override;
 
   // --- as the run sees it
   void refresh(PanelPart part) override;
@@ -59,32 +59,32 @@ public:
   void scrollMapTo(int row) override;
 
   // --- the panel's own interface
-  // Starts the run of the current test for the learner named in WhoLabel.
-  void TakeTest();
+  // Starts the run of the current test for the learner named in whoLabel.
+  void takeTest();
   // The screen after the shown one.
-  void NextNode();
+  void nextNode();
   // Places the map (and, after the final window, the results button).
-  void SetGridSize();
+  void setGridSize();
   // The logon's name box sets the caption; it shows fitted four seconds later.
   void setWhoCaption(const std::string& name);
   std::string whoCaption() const;
   // Begin gives the name its colour (0x00BBGGRR or a system colour); it stays
   // through every fitting of the name.
   void setWhoColour(std::uint32_t colour);
-  // Stores an answer of the current test: over RxSocket for a test from a
+  // Stores an answer of the current test: over rxSocket for a test from a
   // question server, into its answer file otherwise. Every copy shares one
   // store per test, so the logon and the run use the same attempt slot.
   AnswerSaver answerSaver();
 
   TestFlow& flow() { return *flow_; }
   // The test of the run once it started, else the test the logon chose.
-  QFileRef runningTest() const;
-  TcpSocket& RxSocket() { return rx_; }
-  TcpSocket& MessageSocket() { return message_; }
+  QuestionSetRef runningTest() const;
+  TcpSocket& rxSocket() { return rx_; }
+  TcpSocket& messageSocket() { return message_; }
   HelperProgram& calculator() { return calculator_; }
   HelperProgram& notepad() { return notepad_; }
 
-  QLabel* WhoLabel() const { return who_; }
+  QLabel* whoLabel() const { return who_; }
   const std::optional<std::uint32_t>& whoColour() const { return whoColour_; }
   // The line under the name; hidden while the name is being fitted.
   QFrame* whoUnderline() const { return whoUnderline_; }
@@ -103,11 +103,11 @@ public:
   // The pace gauge: the green bar over the red ground.
   QWidget* paceBar() const { return paceBar_; }
   QWidget* paceGround() const { return paceGround_; }
-  QTableWidget* QGrid() const { return grid_; }
-  QTimer& QuizTimer() { return quizTimer_; }
-  QTimer& WhoLabelClock() { return whoClock_; }
-  QTimer& FerrickTimer() { return ferrickTimer_; }
-  int PressedButton() const { return pressed_; }
+  QTableWidget* qGrid() const { return grid_; }
+  QTimer& quizTimer() { return quizTimer_; }
+  QTimer& whoLabelClock() { return whoClock_; }
+  QTimer& ferrickTimer() { return ferrickTimer_; }
+  int pressedButton() const { return pressed_; }
   // The whole minutes left as the clock last wrote them; empty before.
   QString minutesTag() const;
 

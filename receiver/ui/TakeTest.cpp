@@ -1,6 +1,6 @@
 #include "receiver/ui/TakeTest.h"
 
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
@@ -88,11 +88,11 @@ TakeTest::TakeTest(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 
   connect(ok_, &QPushButton::clicked, this, [this] {
-    Accepted = true;
+    accepted = true;
     accept();
   });
   connect(cancel_, &QPushButton::clicked, this, [this] {
-    Accepted = false;
+    accepted = false;
     reject();
   });
   setFixedWidth(6030 / 15);
@@ -100,7 +100,7 @@ TakeTest::TakeTest(QWidget* parent) : QDialog(parent) {
 
 TakeTest::~TakeTest() = default;
 
-void TakeTest::fill(const QFile& test, const std::string& who) {
+void TakeTest::fill(const QuestionSet& test, const std::string& who) {
   const TakeTestText text = takeTestText(test, who);
   testName_->setText(toQtDisplay(text.testName));
   who_->setText(toQtDisplay(text.who));
@@ -113,14 +113,14 @@ void TakeTest::fill(const QFile& test, const std::string& who) {
   cancel_->setFocus();
 }
 
-bool TakeTest::Really(const QFile& test, const std::string& who) {
+bool TakeTest::really(const QuestionSet& test, const std::string& who) {
   if (isPublish())
     return false;
   TakeTest dialog;
   dialog.fill(test, who);
-  dialog.Accepted = false;
+  dialog.accepted = false;
   runModal(dialog);
-  return dialog.Accepted;
+  return dialog.accepted;
 }
 
 } // namespace qz

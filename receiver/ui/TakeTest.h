@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace qz {
 
-class QFile;
+class QuestionSet;
 
 // "Really Take Test?": before the logon record is written, the learner sees
 // the test's name, their own name, whom the test is for and its parameters
@@ -24,7 +24,7 @@ public:
 
   // Shows the dialog modally for the test and the learner's name; true after
   // OK. In the Publisher it shows nothing and gives false.
-  static bool Really(const QFile& test, const std::string& who);
+  static bool really(const QuestionSet& test, const std::string& who);
 
   QLabel* testNameLabel() const { return testName_; }
   QLabel* whoLabel() const { return who_; }
@@ -33,10 +33,10 @@ public:
   QLabel* parametersLabel() const { return parameters_; }
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }
-  bool Accepted = false;
+  bool accepted = false;
 
   // Fills the labels (plain text; a CR breaks the line).
-  void fill(const QFile& test, const std::string& who);
+  void fill(const QuestionSet& test, const std::string& who);
 
 private:
   QLabel* testName_ = nullptr;

@@ -3,7 +3,7 @@
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileSave.h"
 #include "model/core/Node.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "net/core/ServerProtocol.h"
 
 #include <algorithm>
@@ -45,28 +45,28 @@ std::string reply(const AnswerFileProblem& problem) {
 
 } // namespace
 
-bool answerRequestFits(const QFile& test, std::int32_t question, std::int32_t mark,
+bool answerRequestFits(const QuestionSet& test, std::int32_t question, std::int32_t mark,
                        const std::string& text, std::int32_t attempt) {
   if (attempt < 0 || attempt > 32767)
     return false;
-  if (question < 0 || question > test.Nodes.Count())
+  if (question < 0 || question > test.nodes.count())
     return false;
   if (question == 0) {
     if (mark != 0)
       return false;
   } else {
-    const auto& node = test.Nodes.Item(question);
-    const int best = node->BestAnswerValue();
-    const int worst = node->WorstAnswerValue();
+    const auto& node = test.nodes.item(question);
+    const int best = node->bestAnswerValue();
+    const int worst = node->worstAnswerValue();
     if (mark < std::min(best, worst) || mark > std::max(best, worst))
       return false;
   }
   return text.size() <= kMaxAnswerText;
 }
 
-std::string saveAnswerRequest(QFile& test, std::int32_t question, std::int32_t mark,
+std::string saveAnswerRequest(QuestionSet& test, std::int32_t question, std::int32_t mark,
                               const std::string& text, std::int32_t attempt) {
-  if (test.DontAnswer())
+  if (test.dontAnswer())
     return accessedInErrorProblem("SaveAnswer").box.text;
   if (!answerRequestFits(test, question, mark, text, attempt))
     return kInvalidAnswerRequest;

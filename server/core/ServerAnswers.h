@@ -5,7 +5,7 @@
 
 namespace qz {
 
-class QFile;
+class QuestionSet;
 
 // The question server's end of answer saving: a peer's PUT ANSWER, for the
 // attempt slot it names (0: a new attempt), is checked against the test and
@@ -14,14 +14,14 @@ class QFile;
 //
 // The reply: the slot as five digits ("00007") when stored, otherwise the
 // text that says why not.
-std::string saveAnswerRequest(QFile& test, std::int32_t question, std::int32_t mark,
+std::string saveAnswerRequest(QuestionSet& test, std::int32_t question, std::int32_t mark,
                               const std::string& text, std::int32_t attempt);
 
 // Whether the test can hold what a peer asks to store: a slot that can exist,
 // a screen the test has (0: the logon record, with mark 0), a mark that screen
 // can give and a text a record can hold. A request that fails would put a
 // record into the file that every reader trips over.
-bool answerRequestFits(const QFile& test, std::int32_t question, std::int32_t mark,
+bool answerRequestFits(const QuestionSet& test, std::int32_t question, std::int32_t mark,
                        const std::string& text, std::int32_t attempt);
 
 } // namespace qz

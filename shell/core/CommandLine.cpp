@@ -50,7 +50,7 @@ std::string switchValue(const std::string& line, std::string_view name) {
                                                                                : end - start));
 }
 
-std::string GetSwitch(std::string_view name) { return switchValue(gCommandLine, name); }
+std::string getSwitch(std::string_view name) { return switchValue(gCommandLine, name); }
 
 bool isKnownSwitch(std::string_view word) {
   if (word.size() < 2 || word[0] != '/')

@@ -13,7 +13,7 @@ const std::string& commandLine();
 // The value of the switch `name`: a slash, the name and a blank at the start of
 // the line or after a blank; the value runs to the next " /" or the line's end,
 // without surrounding blanks. Empty when the switch is absent.
-std::string GetSwitch(std::string_view name);
+std::string getSwitch(std::string_view name);
 // The same rule on a given line.
 std::string switchValue(const std::string& line, std::string_view name);
 

@@ -17,12 +17,12 @@ DebugChannel* setDebugChannel(DebugChannel* channel) {
 }
 
 void debugSay(const std::string& text) {
-  if (startup().DebugMode && gChannel)
+  if (startup().debugMode && gChannel)
     gChannel->say(text);
 }
 
 void debugObj(const std::string& className, bool created) {
-  if (startup().DebugMode && gChannel)
+  if (startup().debugMode && gChannel)
     gChannel->obj(className, created);
 }
 

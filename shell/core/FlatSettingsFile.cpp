@@ -32,7 +32,7 @@ mode_t currentUmask() {
   return mask;
 }
 
-Error settingsCorrupt() { return Error(err::SettingsCorrupt, "Settings file is corrupt"); }
+Error settingsCorrupt() { return Error(err::settingsCorrupt, "Settings file is corrupt"); }
 
 // Where the value starting at valueStart ends (its NUL); without one the file is corrupt.
 std::size_t valueEnd(const std::string& text, std::size_t valueStart) {

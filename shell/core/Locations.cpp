@@ -30,13 +30,13 @@ bool LocationList::add(const std::string& folder) {
   }
 }
 
-LocationList& Locations() {
+LocationList& locations() {
   static LocationList list;
   return list;
 }
 
 std::string cleanLocation(std::string folder) {
-  NormaliseFolder(folder);
+  normaliseFolder(folder);
   return folder;
 }
 
@@ -51,24 +51,24 @@ std::string folderOfPath(std::string path) {
   return path.substr(0, slash + 1);
 }
 
-bool IsKnownLocation(const std::string& folder) {
+bool isKnownLocation(const std::string& folder) {
   if (!isPublish())
     return false;
-  return Locations().contains(folder);
+  return locations().contains(folder);
 }
 
-bool AddLocation(const std::string& folder) {
+bool addLocation(const std::string& folder) {
   if (!isPublish())
     return false;
-  return Locations().add(folder);
+  return locations().add(folder);
 }
 
-void ConsiderLocation(const std::string& path) {
+void considerLocation(const std::string& path) {
   if (!isPublish())
     return;
   const std::string folder = folderOfPath(path);
   // A bare file name has no folder to remember.
-  if (folder.empty() || IsKnownLocation(folder))
+  if (folder.empty() || isKnownLocation(folder))
     return;
   if (readSetting("Startup", "AddCare") == "TRUE") {
     const Answer answer =
@@ -77,7 +77,7 @@ void ConsiderLocation(const std::string& path) {
     if (answer != Answer::Yes)
       return;
   }
-  AddLocation(folder);
+  addLocation(folder);
 }
 
 } // namespace qz

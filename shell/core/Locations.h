@@ -27,7 +27,7 @@ private:
 };
 
 // The one list of the run.
-LocationList& Locations();
+LocationList& locations();
 
 // A folder as locations compare it: without surrounding double quotes and
 // ending in "/". Two locations are the same when these are equal byte for
@@ -39,10 +39,10 @@ std::string cleanLocation(std::string folder);
 std::string folderOfPath(std::string path);
 
 // Publisher only; in the Receiver these do nothing and answer false.
-bool IsKnownLocation(const std::string& folder);
-bool AddLocation(const std::string& folder);
+bool isKnownLocation(const std::string& folder);
+bool addLocation(const std::string& folder);
 // Offers the folder of the file at path as a new location: nothing when it is
 // known already; with the Startup setting AddCare "TRUE" the user is asked first.
-void ConsiderLocation(const std::string& path);
+void considerLocation(const std::string& path);
 
 } // namespace qz

@@ -10,13 +10,13 @@
 
 namespace qz {
 
-void WriteLog(const std::string& text, int level) {
+void writeLog(const std::string& text, int level) {
   StartupValues& s = startup();
-  if (level > s.LogLevel || s.LogPath.empty())
+  if (level > s.logLevel || s.logPath.empty())
     return;
   const std::string line = clock().now().timeOfDay() + " " + text + "\r\n";
   errno = 0;
-  FILE* file = std::fopen(s.LogPath.c_str(), "ab");
+  FILE* file = std::fopen(s.logPath.c_str(), "ab");
   bool ok = file != nullptr;
   if (ok) {
     ok = std::fwrite(line.data(), 1, line.size(), file) == line.size();
@@ -24,10 +24,10 @@ void WriteLog(const std::string& text, int level) {
   }
   if (ok)
     return;
-  const Error error = errorFromErrno(errno ? errno : EIO, s.LogPath);
+  const Error error = errorFromErrno(errno ? errno : EIO, s.logPath);
   // Off before the box, so that anything the box logs cannot recurse here.
-  s.LogLevel = 0;
-  s.LogPath.clear();
+  s.logLevel = 0;
+  s.logPath.clear();
   msgBox("Logging cancelled due to error (" + std::to_string(error.number()) + ")." + "\r" +
          error.description());
 }

@@ -4,8 +4,8 @@
 
 namespace qz {
 
-// Appends "time text" CR LF to the log file when level is within LogLevel and a
+// Appends "time text" CR LF to the log file when level is within logLevel and a
 // log path is set. A failed write switches logging off for the run, then says so.
-void WriteLog(const std::string& text, int level);
+void writeLog(const std::string& text, int level);
 
 } // namespace qz

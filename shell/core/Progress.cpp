@@ -8,8 +8,8 @@ namespace {
 
 class SilentProgress final : public ProgressSink {
 public:
-  void Maximum(std::int32_t, const std::string&) override {}
-  void Done(std::int32_t) override {}
+  void maximum(std::int32_t, const std::string&) override {}
+  void done(std::int32_t) override {}
 };
 
 ProgressFactory& factory() {

@@ -12,8 +12,8 @@ class ProgressSink {
 public:
   virtual ~ProgressSink() = default;
   // A non-empty caption replaces the window's caption.
-  virtual void Maximum(std::int32_t max, const std::string& caption) = 0;
-  virtual void Done(std::int32_t n) = 0;
+  virtual void maximum(std::int32_t max, const std::string& caption) = 0;
+  virtual void done(std::int32_t n) = 0;
 };
 
 // n of max as a percentage kept within 0..100; 0 when max is 0.

@@ -35,9 +35,9 @@ public:
     case QSettings::NoError:
       return;
     case QSettings::AccessError:
-      throw Error(err::PermissionDenied, errorDescription(err::PermissionDenied));
+      throw Error(err::permissionDenied, errorDescription(err::permissionDenied));
     case QSettings::FormatError:
-      throw Error(err::SettingsCorrupt, errorDescription(err::SettingsCorrupt));
+      throw Error(err::settingsCorrupt, errorDescription(err::settingsCorrupt));
     }
   }
   void sync() {
@@ -50,7 +50,7 @@ private:
 };
 
 bool warningsSwitchedOff() {
-  const std::string e = GetSwitch("e");
+  const std::string e = getSwitch("e");
   return e.find_first_of("rR") != std::string::npos;
 }
 
@@ -73,7 +73,7 @@ void guarded(Operation operation, const std::string& app, const std::string& sec
   } catch (const Error& error) {
     warn(operation, app, section, key, error);
   } catch (const std::exception& error) {
-    warn(operation, app, section, key, Error(err::PathFileAccess, error.what()));
+    warn(operation, app, section, key, Error(err::pathFileAccess, error.what()));
   }
 }
 
@@ -81,12 +81,12 @@ void guarded(Operation operation, const std::string& app, const std::string& sec
 
 std::string settingsSection(const std::string& topic) { return programTitle() + " " + topic; }
 
-std::string ReadSetting(const std::string& app, const std::string& section,
+std::string readSetting(const std::string& app, const std::string& section,
                         const std::string& key) {
   std::string value;
   guarded(Read, app, section, key, [&] {
-    if (!startup().SettingsFile.empty()) {
-      value = FlatSettingsFile(startup().SettingsFile).read(app, section, key);
+    if (!startup().settingsFile.empty()) {
+      value = FlatSettingsFile(startup().settingsFile).read(app, section, key);
     } else {
       UserStore store(app, section);
       store.check();
@@ -96,11 +96,11 @@ std::string ReadSetting(const std::string& app, const std::string& section,
   return value;
 }
 
-void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
+void writeSetting(const std::string& app, const std::string& section, const std::string& key,
                   const std::string& value) {
   guarded(Save, app, section, key, [&] {
-    if (!startup().SettingsFile.empty()) {
-      FlatSettingsFile(startup().SettingsFile).write(app, section, key, value);
+    if (!startup().settingsFile.empty()) {
+      FlatSettingsFile(startup().settingsFile).write(app, section, key, value);
     } else {
       UserStore store(app, section);
       store->setValue(toQt(key), toQt(value));
@@ -109,15 +109,15 @@ void WriteSetting(const std::string& app, const std::string& section, const std:
   });
 }
 
-void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
+void writeSetting(const std::string& app, const std::string& section, const std::string& key,
                   long long value) {
-  WriteSetting(app, section, key, std::to_string(value));
+  writeSetting(app, section, key, std::to_string(value));
 }
 
-void RemoveSetting(const std::string& app, const std::string& section, const std::string& key) {
+void removeSetting(const std::string& app, const std::string& section, const std::string& key) {
   guarded(Remove, app, section, key, [&] {
-    if (!startup().SettingsFile.empty()) {
-      FlatSettingsFile(startup().SettingsFile).remove(app, section, key);
+    if (!startup().settingsFile.empty()) {
+      FlatSettingsFile(startup().settingsFile).remove(app, section, key);
     } else {
       UserStore store(app, section);
       if (!store->value(toQt(key)).toString().isEmpty()) {
@@ -129,15 +129,15 @@ void RemoveSetting(const std::string& app, const std::string& section, const std
 }
 
 std::string readSetting(const std::string& topic, const std::string& key) {
-  return ReadSetting(kSettingsApp, settingsSection(topic), key);
+  return readSetting(kSettingsApp, settingsSection(topic), key);
 }
 
 void writeSetting(const std::string& topic, const std::string& key, const std::string& value) {
-  WriteSetting(kSettingsApp, settingsSection(topic), key, value);
+  writeSetting(kSettingsApp, settingsSection(topic), key, value);
 }
 
 void removeSetting(const std::string& topic, const std::string& key) {
-  RemoveSetting(kSettingsApp, settingsSection(topic), key);
+  removeSetting(kSettingsApp, settingsSection(topic), key);
 }
 
 void resetSettingsWarnings() { gSilenced[Read] = gSilenced[Save] = gSilenced[Remove] = false; }

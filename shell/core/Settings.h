@@ -14,12 +14,12 @@ std::string settingsSection(const std::string& topic);
 // Remembered preferences, in the per-user store or, with /r, the flat
 // settings file. Failures never stop the program: they ask whether to show
 // the warning again (unless /e holds an r) and are otherwise absorbed.
-std::string ReadSetting(const std::string& app, const std::string& section, const std::string& key);
-void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
+std::string readSetting(const std::string& app, const std::string& section, const std::string& key);
+void writeSetting(const std::string& app, const std::string& section, const std::string& key,
                   const std::string& value);
-void WriteSetting(const std::string& app, const std::string& section, const std::string& key,
+void writeSetting(const std::string& app, const std::string& section, const std::string& key,
                   long long value);
-void RemoveSetting(const std::string& app, const std::string& section, const std::string& key);
+void removeSetting(const std::string& app, const std::string& section, const std::string& key);
 
 // Shorthands for the program's own section of a topic under "Kelvory".
 std::string readSetting(const std::string& topic, const std::string& key);

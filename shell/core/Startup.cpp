@@ -73,46 +73,46 @@ std::int16_t switchAmount(const std::string& text) {
 
 void readStartupSwitches() {
   StartupValues& s = gStartup;
-  s.DebugMode = upperCase(GetSwitch("d")) == "ON";
+  s.debugMode = upperCase(getSwitch("d")) == "ON";
 
-  const std::string log = GetSwitch("l");
-  s.LogPath = log.size() > 2 ? log.substr(2) : std::string();
-  s.LogLevel = switchAmount(log);
-  WriteLog("Logging started to " + s.LogPath + " at level " + std::to_string(s.LogLevel), 1);
+  const std::string log = getSwitch("l");
+  s.logPath = log.size() > 2 ? log.substr(2) : std::string();
+  s.logLevel = switchAmount(log);
+  writeLog("Logging started to " + s.logPath + " at level " + std::to_string(s.logLevel), 1);
 
-  const std::string tweaks = GetSwitch("n");
-  WriteLog("Setting network tweaks to " + tweaks, 2);
+  const std::string tweaks = getSwitch("n");
+  writeLog("Setting network tweaks to " + tweaks, 2);
   const auto dot = tweaks.find('.');
   if (!tweaks.empty() && dot != std::string::npos) {
-    s.NetRetries = switchAmount(tweaks.substr(0, dot));
-    s.NetBackoff = switchAmount(tweaks.substr(dot + 1));
-    WriteLog("Using " + std::to_string(s.NetRetries) + " retries, Backoff " +
-                 std::to_string(s.NetBackoff),
+    s.netRetries = switchAmount(tweaks.substr(0, dot));
+    s.netBackoff = switchAmount(tweaks.substr(dot + 1));
+    writeLog("Using " + std::to_string(s.netRetries) + " retries, Backoff " +
+                 std::to_string(s.netBackoff),
              2);
   } else {
-    WriteLog("Invalid: Using network defaults, 5 retries, Backoff 1", 2);
-    s.NetRetries = 5;
-    s.NetBackoff = 1;
+    writeLog("Invalid: Using network defaults, 5 retries, Backoff 1", 2);
+    s.netRetries = 5;
+    s.netBackoff = 1;
   }
 
-  s.SettingsFile = GetSwitch("r");
-  FindTempFolder();
+  s.settingsFile = getSwitch("r");
+  findTempFolder();
 }
 
-void FindTempFolder() {
+void findTempFolder() {
   for (std::string candidate :
-       {GetSwitch("temp"), envValue("TEMP"), envValue("TMP"), envValue("TMPDIR")}) {
-    NormaliseFolder(candidate);
+       {getSwitch("temp"), envValue("TEMP"), envValue("TMP"), envValue("TMPDIR")}) {
+    normaliseFolder(candidate);
     if (!candidate.empty() && isFolder(candidate)) {
-      gStartup.TempFolder = candidate;
+      gStartup.tempFolder = candidate;
       return;
     }
   }
-  gStartup.TempFolder = "/tmp/";
+  gStartup.tempFolder = "/tmp/";
 }
 
-std::string GetServerHost() {
-  const std::string host = GetSwitch("host");
+std::string getServerHost() {
+  const std::string host = getSwitch("host");
   return host.empty() ? std::string(build::kDefaultAnalysisHost) : host;
 }
 

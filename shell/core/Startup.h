@@ -7,14 +7,14 @@ namespace qz {
 
 // Values that start-up sets once from the switches and every part reads.
 struct StartupValues {
-  bool DebugMode = false;
-  std::string LogPath; // empty: no log
-  std::int16_t LogLevel = 0;
-  std::int16_t NetRetries = 5;
-  std::int16_t NetBackoff = 1; // seconds
-  std::string SettingsFile;    // empty: the per-user settings store
-  std::string TempFolder;      // always ends in "/"
-  bool StartMaximized = false;
+  bool debugMode = false;
+  std::string logPath; // empty: no log
+  std::int16_t logLevel = 0;
+  std::int16_t netRetries = 5;
+  std::int16_t netBackoff = 1; // seconds
+  std::string settingsFile;    // empty: the per-user settings store
+  std::string tempFolder;      // always ends in "/"
+  bool startMaximized = false;
 };
 
 StartupValues& startup();
@@ -25,11 +25,11 @@ void resetStartup();
 // network tweaks (with their log lines), settings file, temporary folder.
 void readStartupSwitches();
 
-// Chooses TempFolder: /temp, TEMP, TMP, TMPDIR, then "/tmp/".
-void FindTempFolder();
+// Chooses tempFolder: /temp, TEMP, TMP, TMPDIR, then "/tmp/".
+void findTempFolder();
 
 // Host of the analysis server: /host, else the build's default (may be empty).
-std::string GetServerHost();
+std::string getServerHost();
 
 // The whole number a text starts with: leading blanks skipped, an optional
 // sign, digits and one decimal point, rounded half to even; 0 when no number

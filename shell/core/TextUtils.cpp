@@ -7,7 +7,7 @@
 
 namespace qz {
 
-std::string CleanText(const std::string& text) {
+std::string cleanText(const std::string& text) {
   if (text.empty() || text[0] == '\0')
     return {};
   const auto first = text.find_first_not_of(' ');
@@ -16,9 +16,9 @@ std::string CleanText(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool IsTrueText(const std::string& text) { return text.rfind("True", 0) == 0; }
+bool isTrueText(const std::string& text) { return text.rfind("True", 0) == 0; }
 
-std::string& DoubleAmpersands(std::string& text) {
+std::string& doubleAmpersands(std::string& text) {
   for (std::size_t i = text.size(); i-- > 0;) {
     if (text[i] == '&')
       text.insert(i, 1, '&');
@@ -26,7 +26,7 @@ std::string& DoubleAmpersands(std::string& text) {
   return text;
 }
 
-std::string& NormaliseFolder(std::string& text) {
+std::string& normaliseFolder(std::string& text) {
   if (text.empty() || text == "\"")
     return text;
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
@@ -36,7 +36,7 @@ std::string& NormaliseFolder(std::string& text) {
   return text;
 }
 
-std::string SplitLeadingName(std::string& text) {
+std::string splitLeadingName(std::string& text) {
   const auto q1 = text.find('"');
   const auto q2 = q1 == std::string::npos ? std::string::npos : text.find('"', q1 + 1);
   std::string name;
@@ -59,7 +59,7 @@ std::string SplitLeadingName(std::string& text) {
   return name;
 }
 
-std::string& StripAll(std::string& text, const std::string& sought) {
+std::string& stripAll(std::string& text, const std::string& sought) {
   if (sought.empty())
     return text;
   for (auto at = text.find(sought); at != std::string::npos; at = text.find(sought))
@@ -67,7 +67,7 @@ std::string& StripAll(std::string& text, const std::string& sought) {
   return text;
 }
 
-void PrintAt(PrintTarget& target, const std::string& text, std::optional<double> x,
+void printAt(PrintTarget& target, const std::string& text, std::optional<double> x,
              std::optional<double> y, std::optional<double> size,
              std::optional<std::string> align) {
   if (size)

@@ -10,24 +10,24 @@ class PrintTarget;
 
 // A fixed-width text field as its content: empty when never set (starts with
 // NUL), else without leading and trailing blanks.
-std::string CleanText(const std::string& text);
+std::string cleanText(const std::string& text);
 // Does the text start with "True" (case-sensitive).
-bool IsTrueText(const std::string& text);
+bool isTrueText(const std::string& text);
 // Every "&" doubled, so that a caption shows it instead of taking it as an access key.
-std::string& DoubleAmpersands(std::string& text);
+std::string& doubleAmpersands(std::string& text);
 // A folder as typed or found in the environment, ready for appending names:
 // surrounding double quotes removed, "/" appended; empty stays empty.
-std::string& NormaliseFolder(std::string& text);
+std::string& normaliseFolder(std::string& text);
 // Takes the leading (quoted, or up to the first digit) name off the text; the
 // text becomes the rest.
-std::string SplitLeadingName(std::string& text);
+std::string splitLeadingName(std::string& text);
 // The text without any occurrence of sought, including ones that removing
 // another joins together. An empty sought changes nothing.
-std::string& StripAll(std::string& text, const std::string& sought);
+std::string& stripAll(std::string& text, const std::string& sought);
 
 // Prints one line on the target: optional size, x and y first; align "Right"
 // ends the line at x, any other align centres it on x.
-void PrintAt(PrintTarget& target, const std::string& text, std::optional<double> x = {},
+void printAt(PrintTarget& target, const std::string& text, std::optional<double> x = {},
              std::optional<double> y = {}, std::optional<double> size = {},
              std::optional<std::string> align = {});
 

@@ -13,7 +13,7 @@ int gResourceGeneration = -1;
 
 int indexIn(const std::vector<TypeEntry>& table, const std::string& kind) {
   for (std::size_t i = 1; i < table.size(); ++i) {
-    if (table[i].Kind == kind)
+    if (table[i].kind == kind)
       return int(i);
   }
   return 0;
@@ -33,25 +33,25 @@ void build(std::vector<TypeEntry>& table, int& generation, bool screens, const c
 
 } // namespace
 
-void BuildNodeTypes() { build(gNodeTypes, gNodeGeneration, true, "Unsupported node type"); }
+void buildNodeTypes() { build(gNodeTypes, gNodeGeneration, true, "Unsupported node type"); }
 
-void BuildResourceTypes() {
+void buildResourceTypes() {
   build(gResourceTypes, gResourceGeneration, false, "Unsupported resource type");
 }
 
-const std::vector<TypeEntry>& NodeTypes() {
-  BuildNodeTypes();
+const std::vector<TypeEntry>& nodeTypes() {
+  buildNodeTypes();
   return gNodeTypes;
 }
 
-const std::vector<TypeEntry>& ResourceTypes() {
-  BuildResourceTypes();
+const std::vector<TypeEntry>& resourceTypes() {
+  buildResourceTypes();
   return gResourceTypes;
 }
 
 bool typeTablesBuilt() { return !gNodeTypes.empty() && !gResourceTypes.empty(); }
 
-int nodeTypeIndex(const std::string& kind) { return indexIn(NodeTypes(), kind); }
-int resourceTypeIndex(const std::string& kind) { return indexIn(ResourceTypes(), kind); }
+int nodeTypeIndex(const std::string& kind) { return indexIn(nodeTypes(), kind); }
+int resourceTypeIndex(const std::string& kind) { return indexIn(resourceTypes(), kind); }
 
 } // namespace qz

@@ -10,21 +10,21 @@ namespace qz {
 struct TypeEntry {
   bool hasPict = false;
   bool hasSmallPict = false;
-  std::string Description;
-  std::string Kind;
+  std::string description;
+  std::string kind;
 };
 
 // The screen kinds and the resource kinds of the catalogue (KindCatalogue.h)
 // in the order they were described, after entry 0, the kind this version does
 // not know ("ERROR"). With the built-in kinds: ERROR, MULTI, ALERT, HOTS1,
 // MULTR, AUTOM; and ERROR, PICCY, AUDOC.
-const std::vector<TypeEntry>& NodeTypes();
-const std::vector<TypeEntry>& ResourceTypes();
+const std::vector<TypeEntry>& nodeTypes();
+const std::vector<TypeEntry>& resourceTypes();
 
 // Fill the tables from the catalogue; later calls leave them alone unless a
 // kind was described since.
-void BuildNodeTypes();
-void BuildResourceTypes();
+void buildNodeTypes();
+void buildResourceTypes();
 bool typeTablesBuilt();
 
 // The index of a kind code in a table; 0 (the unknown kind) when absent.

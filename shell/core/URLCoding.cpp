@@ -16,7 +16,7 @@ int hexDigit(char c) {
 
 } // namespace
 
-std::string URLEncode(const std::string& text) {
+std::string urlEncode(const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size() * 3);
@@ -35,7 +35,7 @@ std::string URLEncode(const std::string& text) {
   return out;
 }
 
-std::string URLDecode(const std::string& text) {
+std::string urlDecode(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

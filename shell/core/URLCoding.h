@@ -9,10 +9,10 @@ namespace qz {
 
 // A blank becomes "+", digits and the letters A to Z in either case stay, every
 // other character becomes "%" and its code as two upper-case hex digits.
-std::string URLEncode(const std::string& text);
+std::string urlEncode(const std::string& text);
 // "+" becomes a blank; "%" takes the next two characters as a hex number read
 // leniently (it stops at the first non-hex digit, none gives 0) and skips
 // them; everything else is kept.
-std::string URLDecode(const std::string& text);
+std::string urlDecode(const std::string& text);
 
 } // namespace qz

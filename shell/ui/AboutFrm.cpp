@@ -197,11 +197,11 @@ void AboutFrm::load() {
             .arg(build::kVersionMinor)
             .arg(build::kVersionRevision)
             .arg(isPublish() ? QStringLiteral("Publisher") : QStringLiteral("Receiver")));
-    BuildNodeTypes();
-    BuildResourceTypes();
+    buildNodeTypes();
+    buildResourceTypes();
     fillTypesPanel();
     fillTexts();
-    if (startup().DebugMode)
+    if (startup().debugMode)
       setWindowTitle(QStringLiteral("Quenza Question System Debug"));
   } catch (const Error& error) {
     msgBox("Unexpected error (" + std::to_string(error.number()) + ")\r" + error.description(),
@@ -229,7 +229,7 @@ void AboutFrm::fillTypesPanel() {
   auto* grid = new QGridLayout(typesPanel_);
   int row = 0;
   auto addRow = [&](const TypeEntry& entry) {
-    const QString description = toQt(entry.Description);
+    const QString description = toQt(entry.description);
     auto* large = new QLabel;
     large->setPixmap(pictOf(entry));
     large->setAccessibleName(QStringLiteral("Picture of ") + description);
@@ -245,11 +245,11 @@ void AboutFrm::fillTypesPanel() {
     grid->addWidget(caption, row, 2);
     ++row;
   };
-  for (std::size_t i = 1; i < NodeTypes().size(); ++i)
-    addRow(NodeTypes()[i]);
-  for (std::size_t i = 1; i < ResourceTypes().size(); ++i)
-    addRow(ResourceTypes()[i]);
-  addRow(NodeTypes()[0]);
+  for (std::size_t i = 1; i < nodeTypes().size(); ++i)
+    addRow(nodeTypes()[i]);
+  for (std::size_t i = 1; i < resourceTypes().size(); ++i)
+    addRow(resourceTypes()[i]);
+  addRow(nodeTypes()[0]);
   grid->addWidget(debugText_, row, 0, 1, 3);
   grid->setColumnStretch(2, 1);
 }
@@ -307,7 +307,7 @@ bool AboutFrm::eventFilter(QObject* watched, QEvent* event) {
 void AboutFrm::noteMaximised() {
   if (!(windowState() & Qt::WindowMaximized))
     return;
-  startup().StartMaximized = true;
+  startup().startMaximized = true;
   setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
@@ -319,7 +319,7 @@ void AboutFrm::changeEvent(QEvent* event) {
 
 void AboutFrm::paintEvent(QPaintEvent* event) {
   if (windowState() & Qt::WindowMaximized) {
-    startup().StartMaximized = true;
+    startup().startMaximized = true;
     QTimer::singleShot(0, this, [this] { noteMaximised(); });
   }
   QDialog::paintEvent(event);

@@ -49,11 +49,11 @@ QPixmap kindPicture(const std::string& kind) { return draw(kind, 32); }
 QPixmap kindSmallPicture(const std::string& kind) { return draw(kind, 16); }
 
 QPixmap pictOf(const TypeEntry& entry) {
-  return entry.hasPict ? kindPicture(entry.Kind) : QPixmap();
+  return entry.hasPict ? kindPicture(entry.kind) : QPixmap();
 }
 
 QPixmap smallPictOf(const TypeEntry& entry) {
-  return entry.hasSmallPict ? kindSmallPicture(entry.Kind) : QPixmap();
+  return entry.hasSmallPict ? kindSmallPicture(entry.kind) : QPixmap();
 }
 
 } // namespace qz

@@ -44,7 +44,7 @@ bool ProgramStart::run(const std::string& line) {
   setProgressFactory([] { return std::make_unique<ProgressFrm>(); });
 
   readStartupSwitches();
-  if (startup().DebugMode)
+  if (startup().debugMode)
     BugsForm::installLoader();
 
   {
@@ -52,7 +52,7 @@ bool ProgramStart::run(const std::string& line) {
     runModal(splash);
   }
 
-  if (startup().DebugMode)
+  if (startup().debugMode)
     BugsForm::load().show();
 
   mainWindow_ = makeMainWindow_();
@@ -63,7 +63,7 @@ bool ProgramStart::run(const std::string& line) {
   // The Receiver goes on with whatever stage it has.
   try {
     mainWindow_->show();
-    if (startup().StartMaximized)
+    if (startup().startMaximized)
       mainWindow_->showMaximized();
   } catch (const std::exception&) {
   }

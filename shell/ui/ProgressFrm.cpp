@@ -44,13 +44,13 @@ ProgressFrm::ProgressFrm(QWidget* parent)
   repaint();
 }
 
-void ProgressFrm::Maximum(std::int32_t max, const std::string& caption) {
+void ProgressFrm::maximum(std::int32_t max, const std::string& caption) {
   maximum_ = max;
   if (!caption.empty())
     setWindowTitle(toQt(caption));
 }
 
-void ProgressFrm::Done(std::int32_t n) {
+void ProgressFrm::done(std::int32_t n) {
   const float p = progressPercent(n, maximum_);
   percent_->setText(QString::number(std::lround(p)) + QStringLiteral("%"));
   barTwips_ = int(std::lround(50.0 * p));

@@ -18,8 +18,8 @@ public:
 
   explicit ProgressFrm(QWidget* parent = nullptr);
 
-  void Maximum(std::int32_t max, const std::string& caption) override;
-  void Done(std::int32_t n) override;
+  void maximum(std::int32_t max, const std::string& caption) override;
+  void done(std::int32_t n) override;
 
   QString percentText() const;
   // The bar's width in twips: 50 for each percent.

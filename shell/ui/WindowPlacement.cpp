@@ -36,7 +36,7 @@ void reportFailure(const QWidget& window, const Error& error) {
 
 } // namespace
 
-void SaveWindowPlacement(QWidget& window) {
+void saveWindowPlacement(QWidget& window) {
   if (window.isMinimized() || window.isMaximized())
     return;
   const TwipsRect rect{toTwips(window.x()), toTwips(window.y()), toTwips(window.width()),
@@ -44,7 +44,7 @@ void SaveWindowPlacement(QWidget& window) {
   writeSetting("Window", nameOf(window), formatPlacement(rect));
 }
 
-void RestoreWindowPlacement(QWidget& window, Border border) {
+void restoreWindowPlacement(QWidget& window, Border border) {
   try {
     const std::string stored = readSetting("Window", nameOf(window));
     const QSize screen = screenSize(window);
@@ -58,7 +58,7 @@ void RestoreWindowPlacement(QWidget& window, Border border) {
   } catch (const Error& error) {
     reportFailure(window, error);
   } catch (const std::exception& error) {
-    reportFailure(window, Error(err::PathFileAccess, error.what()));
+    reportFailure(window, Error(err::pathFileAccess, error.what()));
   }
 }
 

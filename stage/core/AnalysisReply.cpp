@@ -73,7 +73,7 @@ std::optional<AnalysisReply> submitAnalysis(const PerformanceReport& report, Soc
   if (!report.canSubmit)
     return std::nullopt;
   std::string reply;
-  StepOutcome posted = IPPostAnswers(report.record, socket, waits, reply);
+  StepOutcome posted = ipPostAnswers(report.record, socket, waits, reply);
   problems = std::move(posted.problems);
   return analysisReply(reply);
 }

@@ -1,7 +1,7 @@
 #include "stage/core/LogonRules.h"
 
 #include "model/core/Identifiers.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 
 #include <algorithm>
 
@@ -43,11 +43,11 @@ std::string dottedAddress(const AddressBoxes& boxes) {
   return boxes[0] + "." + boxes[1] + "." + boxes[2] + "." + boxes[3];
 }
 
-bool printerReminderNeeded(const QFile& test) {
-  return test.HName().compare(0, 6, "Module") == 0 && test.FeedbackFinal();
+bool printerReminderNeeded(const QuestionSet& test) {
+  return test.hName().compare(0, 6, "Module") == 0 && test.feedbackFinal();
 }
 
-std::string logonRecordText(const std::string& nameText) { return MakeUID("ANSWERER") + nameText; }
+std::string logonRecordText(const std::string& nameText) { return makeUID("ANSWERER") + nameText; }
 
 LogonSizes logonSizes(int extra) {
   const int e = std::max(0, extra);

@@ -5,12 +5,12 @@
 
 namespace qz {
 
-class QFile;
+class QuestionSet;
 
 // The rules of the logon window ("Quenza Logon") and its take-test dialog that
 // need no widgets. The window shows and forwards; these decide.
 
-// UpdateBeginButton: "Begin" is usable exactly when a test is chosen and the
+// updateBeginButton: "Begin" is usable exactly when a test is chosen and the
 // name, trimmed of blanks, is not empty.
 bool beginUsable(bool testChosen, const std::string& nameText);
 
@@ -36,11 +36,11 @@ std::string dottedAddress(const AddressBoxes& boxes);
 
 // Begin's printer reminder: for a test named "Module..." that shows the
 // performance at the end.
-bool printerReminderNeeded(const QFile& test);
+bool printerReminderNeeded(const QuestionSet& test);
 extern const char* const kPrinterReminder;
 extern const char* const kPrinterReminderTitle;
 
-// ShowProblem: the problem frame's label gains the problem under what it held
+// showProblem: the problem frame's label gains the problem under what it held
 // (its design text first), so problems accumulate; the logon stays blocked.
 extern const char* const kProblemIntro;
 std::string withProblem(const std::string& label, const std::string& problem);
@@ -49,7 +49,7 @@ std::string withProblem(const std::string& label, const std::string& problem);
 // name exactly as typed.
 std::string logonRecordText(const std::string& nameText);
 
-// DoSize: the heights and tops (twips) of the logon window grown by `extra`
+// doSize: the heights and tops (twips) of the logon window grown by `extra`
 // (below 0 counts as 0).
 struct LogonSizes {
   int window = 6450;

@@ -9,7 +9,7 @@ class NameLabelClock {
 public:
   // The caption changed: four ticks to go. The stage's resize asks for one.
   void start(int ticks = 4);
-  // WhoLabelClock's tick: true on the tick that should fit the label, after
+  // whoLabelClock's tick: true on the tick that should fit the label, after
   // which the clock has stopped.
   bool tick();
   bool running() const { return running_; }

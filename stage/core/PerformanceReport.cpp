@@ -25,14 +25,14 @@ const char* const kModuleAdvice =
     "- this will form a permanent record of your test performance - and try submitting your "
     "result to an accrediting Web site.";
 
-ScoreTotals scoreTotals(const QFile& test) {
+ScoreTotals scoreTotals(const QuestionSet& test) {
   ScoreTotals totals;
-  for (const auto& node : test.Nodes) {
+  for (const auto& node : test.nodes) {
     if (!countsInScores(*node))
       continue;
-    totals.achieved += node->Answervalue();
-    totals.highest += node->BestAnswerValue();
-    totals.lowest += node->WorstAnswerValue();
+    totals.achieved += node->answervalue();
+    totals.highest += node->bestAnswerValue();
+    totals.lowest += node->worstAnswerValue();
   }
   return totals;
 }
@@ -56,7 +56,7 @@ void addLine(std::string& record, const std::string& line) { record += line + "\
 
 } // namespace
 
-PerformanceReport ShowPerformance(const QFile& test, std::int16_t minutesLeft,
+PerformanceReport showPerformance(const QuestionSet& test, std::int16_t minutesLeft,
                                   const std::vector<UnsavedAnswer>& unsaved) {
   PerformanceReport report;
   report.unsaved = unsaved;
@@ -64,36 +64,36 @@ PerformanceReport ShowPerformance(const QFile& test, std::int16_t minutesLeft,
   try {
     const std::int16_t limit = timeLimitMinutes(test);
     report.minutesTaken = std::int16_t(std::max(0, limit - minutesLeft));
-    auto kept = test.Clone();
+    auto kept = test.clone();
     if (!kept.ok())
       tell(*kept.problem);
     report.kept = kept.value;
-    if (test.HName().compare(0, 6, "Module") == 0)
+    if (test.hName().compare(0, 6, "Module") == 0)
       report.advice = std::string(kModuleAdvice) + "\r\r" + report.advice;
 
     std::string& record = report.record;
     addLine(record, "00000");
-    addLine(record, test.HName());
-    addLine(record, recordNumber(test.Tries()));
+    addLine(record, test.hName());
+    addLine(record, recordNumber(test.tries()));
     addLine(record, recordNumber(limit));
-    addLine(record, recordNumber(test.FeedbackEach() ? 1 : 0));
-    addLine(record, recordNumber(test.FeedbackReview() ? 1 : 0));
-    addLine(record, recordNumber(test.FeedbackFinal() ? 1 : 0));
+    addLine(record, recordNumber(test.feedbackEach() ? 1 : 0));
+    addLine(record, recordNumber(test.feedbackReview() ? 1 : 0));
+    addLine(record, recordNumber(test.feedbackFinal() ? 1 : 0));
     addLine(record, recordNumber(report.minutesTaken));
-    addLine(record, recordNumber(test.Nodes.Count()));
+    addLine(record, recordNumber(test.nodes.count()));
 
     const ScoreTotals totals = scoreTotals(test);
     const std::optional<long> rate = successRate(totals.achieved, totals.highest);
     if (!rate)
-      throw Error(err::DivisionByZero, errorDescription(err::DivisionByZero));
+      throw Error(err::divisionByZero, errorDescription(err::divisionByZero));
 
     addLine(record, test.jUIDs());
     addLine(record, recordNumber(totals.achieved));
     addLine(record, recordNumber(totals.highest));
     addLine(record, recordNumber(totals.lowest));
-    for (const auto& node : test.Nodes) {
+    for (const auto& node : test.nodes) {
       addLine(record, node->jUID());
-      addLine(record, node->Answer());
+      addLine(record, node->answer());
     }
     report.canSubmit = true;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "stage/core/UnsavedAnswer.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ struct ScoreTotals {
   long highest = 0;
   long lowest = 0;
 };
-ScoreTotals scoreTotals(const QFile& test);
+ScoreTotals scoreTotals(const QuestionSet& test);
 
 // achieved x 100 / highest, rounded to the nearest whole number with halves to
 // the even one; nothing when there is no highest score to divide by.
@@ -56,13 +56,13 @@ struct PerformanceReport {
   std::string unsavedText;
   // A copy of the test sharing its screens (and so their answers), for Print;
   // nothing when the copy could not be made.
-  QFileRef kept;
+  QuestionSetRef kept;
 };
 
-// FinalFrm.ShowPerformance: fills the report from the test and the whole
+// FinalFrm.showPerformance: fills the report from the test and the whole
 // minutes of the time limit left when it ended. A failure while computing says
 // "Error analysing performance (n)" and leaves the sentences at ".".
-PerformanceReport ShowPerformance(const QFile& test, std::int16_t minutesLeft,
+PerformanceReport showPerformance(const QuestionSet& test, std::int16_t minutesLeft,
                                   const std::vector<UnsavedAnswer>& unsaved = {});
 
 } // namespace qz

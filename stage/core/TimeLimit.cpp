@@ -1,12 +1,12 @@
 #include "stage/core/TimeLimit.h"
 
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 
 #include <algorithm>
 
 namespace qz {
 
-std::int16_t timeLimitMinutes(const QFile& test) {
+std::int16_t timeLimitMinutes(const QuestionSet& test) {
   return std::max<std::int16_t>(0, test.timeLimit());
 }
 

@@ -27,8 +27,8 @@ TryIconRow tryIconRow(int testTries) {
 }
 
 double usedTries(const Node& screen) {
-  double used = screen.Tries;
-  if (screen.Kind() == "MULTR" && choiceCountReader()) {
+  double used = screen.tries;
+  if (screen.kind() == "MULTR" && choiceCountReader()) {
     const int choices = choiceCountReader()(screen);
     if (choices > 0)
       used /= choices;
@@ -40,7 +40,7 @@ std::vector<TryIcon> tryIcons(int testTries, const Node* shown) {
   std::vector<TryIcon> icons;
   if (testTries <= 0)
     return icons;
-  const bool answerable = shown && shown->Answerable();
+  const bool answerable = shown && shown->answerable();
   const double used = answerable ? usedTries(*shown) : 0;
   for (int i = 1; i <= testTries; ++i)
     icons.push_back(!answerable ? TryIcon::None : i > used ? TryIcon::Good : TryIcon::Bad);

@@ -27,7 +27,7 @@ TryIconRow tryIconRow(int testTries);
 // screen with choices, its clicks per choice (a fraction is kept).
 double usedTries(const Node& screen);
 
-// ShowTries: the picture of icons 1..testTries for the screen shown (nullptr:
+// showTries: the picture of icons 1..testTries for the screen shown (nullptr:
 // none). Good for a try still to come, Bad for one used, None on a screen
 // that takes no answer. Empty when tries are unlimited.
 std::vector<TryIcon> tryIcons(int testTries, const Node* shown);

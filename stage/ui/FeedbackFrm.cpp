@@ -52,7 +52,7 @@ void FeedbackFrm::unload() {
 
 void FeedbackFrm::present(const std::string& text, int xTwips, int yTwips) {
   if (!text.empty() && text[0] != '\0' && text.find_first_not_of(' ') != std::string::npos) {
-    load().Say(text, xTwips, yTwips);
+    load().say(text, xTwips, yTwips);
   } else {
     unload();
   }
@@ -101,7 +101,7 @@ FeedbackFrm::~FeedbackFrm() {
     gLoaded = nullptr;
 }
 
-void FeedbackFrm::Say(const std::string& text, int xTwips, int yTwips) {
+void FeedbackFrm::say(const std::string& text, int xTwips, int yTwips) {
   std::string clean;
   if (!text.empty() && text[0] != '\0') {
     const auto first = text.find_first_not_of(' ');

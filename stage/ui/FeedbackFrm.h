@@ -26,9 +26,9 @@ public:
   // character is NUL, or that is blank, unloads the pop-up instead. The text
   // wraps at a fixed width; the window grows or shrinks with it and keeps its
   // note below it; it stays on the screen vertically.
-  void Say(const std::string& text, int xTwips, int yTwips);
+  void say(const std::string& text, int xTwips, int yTwips);
 
-  QLabel* Feedback() const { return feedback_; }
+  QLabel* feedback() const { return feedback_; }
   // "Your next click will remove this feedback", under the text.
   QLabel* dismissNote() const { return note_; }
 

@@ -3,7 +3,7 @@
 #include "model/core/HowString.h"
 #include "model/core/Identifiers.h"
 #include "model/core/Node.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/ui/FormControls.h"
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
@@ -31,26 +31,26 @@ bool isStandard(const std::string& what) {
 }
 
 void showText(ScreenForm& form, const std::string& how, int index) {
-  QLabel* label = form.ALabel()(index);
+  QLabel* label = form.aLabel()(index);
   label->show();
   label->clear();
   label->resize(8, 8);
-  PlaceFromHow(*label, how);
-  ApplyFont(*label, how);
+  placeFromHow(*label, how);
+  applyFont(*label, how);
   label->raise();
-  label->setText(toQt(URLDecode(HowParam(how, "TextContent"))));
+  label->setText(toQt(urlDecode(howParam(how, "TextContent"))));
   // The label keeps its width and grows downwards to its text.
   label->resize(label->width(), std::max(label->heightForWidth(label->width()), 0));
   label->show();
 }
 
 void showShape(ScreenForm& form, const std::string& how, int index) {
-  ShapeControl* shape = form.AShape()(index);
+  ShapeControl* shape = form.aShape()(index);
   shape->show();
-  PlaceFromHow(*shape, how);
+  placeFromHow(*shape, how);
   shape->raise();
   const auto number = [&how](const char* name, auto apply) {
-    const std::string value = HowParam(how, name);
+    const std::string value = howParam(how, name);
     if (!value.empty())
       apply(leadingNumber(value));
   };
@@ -69,8 +69,8 @@ void showShape(ScreenForm& form, const std::string& how, int index) {
 
 } // namespace
 
-QLabel* NewPlaceholder(ScreenForm& form, int index) {
-  QLabel* placeholder = form.APlaceholder()(index);
+QLabel* newPlaceholder(ScreenForm& form, int index) {
+  QLabel* placeholder = form.aPlaceholder()(index);
   placeholder->show();
   placeholder->raise();
   QPalette palette = placeholder->palette();
@@ -80,7 +80,7 @@ QLabel* NewPlaceholder(ScreenForm& form, int index) {
   return placeholder;
 }
 
-bool ShowStandardItem(QWidget& target, const std::string& what, const std::string& how, bool live,
+bool showStandardItem(QWidget& target, const std::string& what, const std::string& how, bool live,
                       int index) {
   if (!isStandard(what))
     return false;
@@ -94,7 +94,7 @@ bool ShowStandardItem(QWidget& target, const std::string& what, const std::strin
       showShape(*form, how, index);
     return true;
   }
-  PlaceFromHow(target, how);
+  placeFromHow(target, how);
   std::string caption = what + "(" + how.substr(0, 12) + ")";
   if (how.size() > 12)
     caption += "\r" + how.substr(12);
@@ -107,21 +107,21 @@ bool ShowStandardItem(QWidget& target, const std::string& what, const std::strin
   return true;
 }
 
-void ShowInstances(ScreenForm& form, Node& screen, bool live) {
-  const GInstancesArray* items = screen.Instances();
-  const int n = items ? items->Count() : 0;
-  form.ALabel().hideFrom(1);
-  form.APlaceholder().hideFrom(0);
-  form.AShape().hideFrom(1);
+void showInstances(ScreenForm& form, Node& screen, bool live) {
+  const GInstancesArray* items = screen.instances();
+  const int n = items ? items->count() : 0;
+  form.aLabel().hideFrom(1);
+  form.aPlaceholder().hideFrom(0);
+  form.aShape().hideFrom(1);
   form.clearSurface();
   if (n <= 0)
     return;
   for (int i = 1; i <= n; ++i) {
-    const std::string what = items->What(i);
+    const std::string what = items->what(i);
     if (what.empty())
       continue;
-    QWidget* target = live ? form.APlaceholder().templ() : NewPlaceholder(form, i);
-    std::string how = items->How(i);
+    QWidget* target = live ? form.aPlaceholder().templ() : newPlaceholder(form, i);
+    std::string how = items->how(i);
     if (how.size() < 12) {
       msgBox("Serious error: An resource instance has no parameters. Defaulting (temporary) to "
              "top left.",
@@ -129,17 +129,17 @@ void ShowInstances(ScreenForm& form, Node& screen, bool live) {
       how = kDefaultPlacement;
     }
     if (what.size() == kJuidLength) {
-      const QFile* set = screen.QParent;
-      const ResourceRef resource = set ? set->Resources.find(what) : nullptr;
+      const QuestionSet* set = screen.qParent;
+      const ResourceRef resource = set ? set->resources.find(what) : nullptr;
       if (!resource) {
         msgBox("A resource referenced by this screen is missing!", Buttons::Ok, Icon::Critical);
         continue;
       }
-      WriteLog("About to show resource " + resource->Description(), 3);
-      ShowResource(*resource, *target, how, live, i);
-      WriteLog("Done", 3);
-    } else if (!ShowStandardItem(*target, what, how, live, i)) {
-      ShowStandardItem(*target, "ERROR", how, live, i);
+      writeLog("About to show resource " + resource->description(), 3);
+      showResource(*resource, *target, how, live, i);
+      writeLog("Done", 3);
+    } else if (!showStandardItem(*target, what, how, live, i)) {
+      showStandardItem(*target, "ERROR", how, live, i);
     }
   }
   form.update();

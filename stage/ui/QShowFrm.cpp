@@ -2,7 +2,7 @@
 
 #include "model/core/HowString.h"
 #include "model/core/Identifiers.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/Resource.h"
 #include "model/ui/ImagePicture.h"
 #include "platform/core/CommonDialog.h"
@@ -108,7 +108,7 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
   previousFeedback_ = setFeedbackPresenter(&FeedbackFrm::present);
   previousTries_ = setTriesPresenter([this] {
     if (StagePlayer* panel = player())
-      panel->ShowTries();
+      panel->showTries();
   });
   previousCountdown_ = setCountdownStarter([this](int seconds, std::function<void()> ended) {
     startCountdown(seconds, std::move(ended));
@@ -134,7 +134,7 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
   status_ = new QStatusFrm(area_);
   status_->move(0, fit.statusTop);
   status_->show();
-  status_->SayStatus("Waiting for user...");
+  status_->sayStatus("Waiting for user...");
   if (gParts.logon) {
     logon_ = gParts.logon(*this);
     if (logon_) {
@@ -161,7 +161,7 @@ void QShowFrm::host(QWidget& window) {
 }
 
 bool QShowFrm::hostScreen(Node& screen) {
-  auto* form = dynamic_cast<ScreenForm*>(screen.Configure());
+  auto* form = dynamic_cast<ScreenForm*>(screen.configure());
   if (!form)
     return false;
   if (form->parentWidget() != area_)
@@ -170,17 +170,17 @@ bool QShowFrm::hostScreen(Node& screen) {
   form->show();
   stopAlertCountdown();
   form->lower(); // behind the panel, the status strip and the logon window
-  Child = form;
-  NParent = &screen;
+  child = form;
+  nParent = &screen;
   return true;
 }
 
 void QShowFrm::revealScreen() {
-  if (!Child)
+  if (!child)
     return;
-  Child->move(0, 0);
+  child->move(0, 0);
   for (ScreenForm* other : area_->findChildren<ScreenForm*>(Qt::FindDirectChildrenOnly)) {
-    if (other != Child)
+    if (other != child)
       other->hide();
   }
 }
@@ -188,21 +188,21 @@ void QShowFrm::revealScreen() {
 bool QShowFrm::showScreen(Node& screen, bool live) {
   if (!hostScreen(screen))
     return false;
-  ShowInstances(live);
-  screen.Show(live);
+  showInstances(live);
+  screen.show(live);
   revealScreen();
   return true;
 }
 
-void QShowFrm::ShowInstances(bool live) {
-  if (Child && NParent)
-    qz::ShowInstances(*Child, *NParent, live);
+void QShowFrm::showInstances(bool live) {
+  if (child && nParent)
+    qz::showInstances(*child, *nParent, live);
 }
 
-QLabel* QShowFrm::NewPlaceholder(int index) {
-  if (!Child)
+QLabel* QShowFrm::newPlaceholder(int index) {
+  if (!child)
     return nullptr;
-  QLabel* placeholder = qz::NewPlaceholder(*Child, index);
+  QLabel* placeholder = qz::newPlaceholder(*child, index);
   watchPlaceholder(*placeholder, index);
   return placeholder;
 }
@@ -215,12 +215,12 @@ void QShowFrm::watchPlaceholder(QLabel& placeholder, int index) {
 }
 
 PictureRef QShowFrm::stagePicture() const {
-  if (!Child)
+  if (!child)
     return nullptr;
-  return std::make_shared<ImagePicture>(Child->grab().toImage());
+  return std::make_shared<ImagePicture>(child->grab().toImage());
 }
 
-CommonDialogService& QShowFrm::CommonDialog1() { return commonDialog(); }
+CommonDialogService& QShowFrm::commonDialog1() { return commonDialog(); }
 
 // --- the alert countdown
 
@@ -311,7 +311,7 @@ void QShowFrm::fit() {
 
 void QShowFrm::closeEvent(QCloseEvent* event) {
   if (isPublish()) {
-    if (NParent && !NParent->QueryLeave()) {
+    if (nParent && !nParent->queryLeave()) {
       event->ignore();
       return;
     }
@@ -326,14 +326,14 @@ void QShowFrm::closeEvent(QCloseEvent* event) {
 }
 
 bool QShowFrm::closeReceiver() {
-  const bool testLoaded = CurrentQFile() != nullptr;
+  const bool testLoaded = currentQuestionSet() != nullptr;
   const std::string question =
       std::string(testLoaded ? "There is a test currently loaded.\r\n" : "") +
       "Are you sure you want to exit?";
   if (msgBox(question, Buttons::YesNo, Icon::Exclamation, {}, 2) != Answer::Yes)
     return false;
   StagePlayer* panel = player();
-  if (panel && !panel->QueryLeave())
+  if (panel && !panel->queryLeave())
     return false;
   // An answer the learner gave on the shown screen is saved as leaving the
   // screen would save it, before anything is taken down.
@@ -355,9 +355,9 @@ bool QShowFrm::closeReceiver() {
     delete form.data();
   }
   if (testLoaded) {
-    DisposeQFile(CurrentQFile().get());
-    NParent = nullptr;
-    CurrentQFile().reset();
+    disposeQuestionSet(currentQuestionSet().get());
+    nParent = nullptr;
+    currentQuestionSet().reset();
   }
   return true;
 }
@@ -437,31 +437,31 @@ void QShowFrm::chooseNodeMode(NodeMode mode) {
     tryOut_->setChecked(mode_ == NodeMode::TryOut);
     itemsMenu_->setEnabled(mode_ == NodeMode::Layout);
   };
-  if (!Child) {
+  if (!child) {
     msgBox("There doesn't seem to be a question loaded\rfor configuration at the moment!",
            Buttons::Ok, Icon::Critical);
     showChecks();
     return;
   }
-  if (mode == mode_ || (NParent && !NParent->QueryLeave())) {
+  if (mode == mode_ || (nParent && !nParent->queryLeave())) {
     showChecks();
     return;
   }
-  Child->hideArrayControls();
-  Child->update();
+  child->hideArrayControls();
+  child->update();
   showTimer_.stop();
   mode_ = mode;
   if (mode == NodeMode::Marking) {
-    setBackground(*Child, colorFromBgr(kButtonFace));
-    Child->editingPanel()->move(4, 4);
-    Child->editingPanel()->show();
+    setBackground(*child, colorFromBgr(kButtonFace));
+    child->editingPanel()->move(4, 4);
+    child->editingPanel()->show();
   } else {
     const bool live = mode == NodeMode::TryOut;
-    setBackground(*Child, Qt::white);
-    Child->editingPanel()->hide();
-    ShowInstances(live);
-    if (NParent)
-      NParent->Show(live);
+    setBackground(*child, Qt::white);
+    child->editingPanel()->hide();
+    showInstances(live);
+    if (nParent)
+      nParent->show(live);
   }
   showChecks();
 }
@@ -486,8 +486,8 @@ void QShowFrm::pasteText() {
 }
 
 void QShowFrm::addStandardItem(const std::string& what) {
-  GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
-  if (!items || !Child)
+  GInstancesArray* items = nParent ? nParent->instances() : nullptr;
+  if (!items || !child)
     return;
   std::string lines;
   if (what == "TEXT") {
@@ -505,28 +505,28 @@ void QShowFrm::addStandardItem(const std::string& what) {
   const std::string how = howFromPlacement(double(std::lround(w / 4)), double(std::lround(h / 4)),
                                            double(std::lround(w / 2)), double(std::lround(h / 2))) +
                           lines;
-  const int slot = items->Add(what, how);
+  const int slot = items->add(what, how);
   if (slot == 0) {
     msgBox("Unable to add another item to this node.");
     return;
   }
-  if (QLabel* placeholder = NewPlaceholder(slot))
-    ShowStandardItem(*placeholder, what, how, false, slot);
+  if (QLabel* placeholder = newPlaceholder(slot))
+    showStandardItem(*placeholder, what, how, false, slot);
 }
 
 void QShowFrm::bringToFront() {
-  GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
+  GInstancesArray* items = nParent ? nParent->instances() : nullptr;
   const int i = instanceItem;
   // Element 0 stands for no item: the menu has nothing to act on.
-  if (!items || !Child || i < 1 || items->isBlank(i))
+  if (!items || !child || i < 1 || items->isBlank(i))
     return;
-  QLabel* old = Child->APlaceholder()(i);
-  const int j = items->Promote(i);
+  QLabel* old = child->aPlaceholder()(i);
+  const int j = items->promote(i);
   if (j == 0) {
     msgBox("Unable to comply. Possibly a low-memory situation.");
     return;
   }
-  QLabel* placeholder = NewPlaceholder(j);
+  QLabel* placeholder = newPlaceholder(j);
   placeholder->setGeometry(old->geometry());
   placeholder->setText(old->text());
   placeholder->show();
@@ -534,16 +534,16 @@ void QShowFrm::bringToFront() {
 }
 
 void QShowFrm::defaultSize() {
-  GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
+  GInstancesArray* items = nParent ? nParent->instances() : nullptr;
   const int i = instanceItem;
-  if (!items || !Child || i < 1 || items->isBlank(i))
+  if (!items || !child || i < 1 || items->isBlank(i))
     return;
-  const std::string what = items->What(i);
+  const std::string what = items->what(i);
   if (what.size() != kJuidLength) {
     msgBox("Only resources can have default sizes.");
     return;
   }
-  const ResourceRef resource = NParent->QParent ? NParent->QParent->Resources.find(what) : nullptr;
+  const ResourceRef resource = nParent->qParent ? nParent->qParent->resources.find(what) : nullptr;
   if (!resource)
     return;
   if (resource->isGeneric()) {
@@ -553,12 +553,12 @@ void QShowFrm::defaultSize() {
   const auto size = resourceSize_ ? resourceSize_(*resource) : std::nullopt;
   if (!size)
     return;
-  QLabel* placeholder = Child->APlaceholder()(i);
+  QLabel* placeholder = child->aPlaceholder()(i);
   const QRect old = placeholder->geometry();
   const int left = old.x() - (size->first - old.width()) / 2;
   const int top = old.y() - (size->second - old.height()) / 2;
   placeholder->setGeometry(left, top, size->first, size->second);
-  items->SetHow(i, howFromPlacement(left, top, size->first, size->second));
+  items->setHow(i, howFromPlacement(left, top, size->first, size->second));
 }
 
 void QShowFrm::duplicateInstance() { msgBox("Duplication not yet supported"); }
@@ -570,12 +570,12 @@ void QShowFrm::configureInstance() {
 }
 
 void QShowFrm::deleteInstance() {
-  GInstancesArray* items = NParent ? NParent->Instances() : nullptr;
+  GInstancesArray* items = nParent ? nParent->instances() : nullptr;
   const int i = instanceItem;
-  if (!items || !Child || i < 1)
+  if (!items || !child || i < 1)
     return;
-  Child->APlaceholder()(i)->hide();
-  items->Remove(i);
+  child->aPlaceholder()(i)->hide();
+  items->remove(i);
 }
 
 void QShowFrm::setInstanceConfigurer(std::function<void(int)> configure) {

@@ -33,11 +33,11 @@ class Resource;
 // Publish it is the fixed-size preview of a screen as the learner sees it.
 //
 // Showing a screen always runs in this order: the screen's Configure gives
-// its form; the form is hosted and shown; Child and NParent are set; the
-// alert countdown stops; the placed items are drawn (ShowInstances); then the
+// its form; the form is hosted and shown; Child and nParent are set; the
+// alert countdown stops; the placed items are drawn (showInstances); then the
 // screen's own Show lays out its controls on top. showScreen() does all of it;
-// the test flow runs the steps itself: hostScreen, ShowInstances(true), the
-// screen's Show(true), revealScreen.
+// the test flow runs the steps itself: hostScreen, showInstances(true), the
+// screen's show(true), revealScreen.
 class QShowFrm : public QMainWindow {
   Q_OBJECT
 public:
@@ -49,8 +49,8 @@ public:
 
   // The screen form hosted now and the screen it shows (not owned: its test
   // or question set keeps it while it is hosted; closing clears it).
-  QPointer<ScreenForm> Child;
-  Node* NParent = nullptr;
+  QPointer<ScreenForm> child;
+  Node* nParent = nullptr;
   // The number of the placed item whose instance menu is open (0: none).
   int instanceItem = 0;
 
@@ -60,27 +60,27 @@ public:
   void host(QWidget& window);
   // The screen's Configure gives its form; the form is hosted and shown just
   // below the visible area, behind the status strip and the panel; the alert
-  // countdown stops; Child and NParent are set. False when the screen gives no
+  // countdown stops; Child and nParent are set. False when the screen gives no
   // form (nothing changes then).
   bool hostScreen(Node& screen);
   // The hosted form moves into view at the top left; every other screen form hides.
   void revealScreen();
-  // The whole showing: hostScreen, ShowInstances, the screen's Show, revealScreen.
+  // The whole showing: hostScreen, showInstances, the screen's Show, revealScreen.
   bool showScreen(Node& screen, bool live);
 
-  // Draws NParent's placed items on Child.
-  void ShowInstances(bool live);
+  // Draws nParent's placed items on Child.
+  void showInstances(bool live);
   // Element `index` of Child's placeholders, shown in front in the colours of
   // an inactive title bar; right-clicking it opens the instance menu and a
   // double click configures the item.
-  QLabel* NewPlaceholder(int index);
+  QLabel* newPlaceholder(int index);
 
   // An image of the stage showing Child as the learner sees it (for printing
   // a screen's page); empty when nothing is hosted.
   PictureRef stagePicture() const;
 
   // The user-alert countdown: 1000 ms, its tag the seconds left.
-  QTimer& ShowTimer() { return showTimer_; }
+  QTimer& showTimer() { return showTimer_; }
   const QString& showTimerTag() const { return showTag_; }
   void setShowTimerTag(const QString& tag) { showTag_ = tag; }
   // Starts the countdown; `ended` runs when it ends.
@@ -90,10 +90,10 @@ public:
   // The resize debounce: 300 ms. A resize makes it Wait; a tick with no
   // resize since makes it Go, and the next tick fits the stage.
   enum class ResizeDebounce { Idle, Wait, Go };
-  QTimer& Unsize() { return unsize_; }
+  QTimer& unsize() { return unsize_; }
   ResizeDebounce resizeDebounce() const { return resizeDebounce_; }
   // The program's one file and print dialog.
-  CommonDialogService& CommonDialog1();
+  CommonDialogService& commonDialog1();
 
   // Receiver: the status strip and the player panel (nullptr until a panel registers).
   QStatusFrm* statusFrm() const { return status_.data(); }

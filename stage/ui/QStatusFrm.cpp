@@ -110,7 +110,7 @@ QStatusFrm::~QStatusFrm() = default;
 
 QStatusFrm* QStatusFrm::loaded() { return gLoaded.data(); }
 
-void QStatusFrm::SayStatus(const std::string& text) {
+void QStatusFrm::sayStatus(const std::string& text) {
   scroller_.say(text);
   statusTimer_.start();
 }
@@ -120,7 +120,7 @@ void QStatusFrm::setUpTryIcons(const TryIconRow& row) {
     return;
   const int left = status_[1]->x();
   for (int i = 1; i <= row.count; ++i) {
-    QLabel* icon = ATry()(i);
+    QLabel* icon = aTry()(i);
     icon->move(left + (i - 1) * row.spacing, row.top);
     icon->setPixmap(none_->pixmap());
     icon->setAccessibleName(none_->accessibleName());
@@ -135,7 +135,7 @@ void QStatusFrm::showTryIcons(const std::vector<TryIcon>& icons) {
     const QLabel* from = icons[i] == TryIcon::Good  ? good_
                          : icons[i] == TryIcon::Bad ? bad_
                                                     : none_;
-    QLabel* icon = ATry()(int(i) + 1);
+    QLabel* icon = aTry()(int(i) + 1);
     icon->setPixmap(from->pixmap());
     icon->setAccessibleName(from->accessibleName());
   }
@@ -169,9 +169,9 @@ void QStatusFrm::placeLabels() {
   fileCaption_->move(width() - fileCaption_->width() - 4, (height() - fileCaption_->height()) / 2);
 }
 
-void SayStatus(const std::string& text) {
+void sayStatus(const std::string& text) {
   if (QStatusFrm* strip = QStatusFrm::loaded())
-    strip->SayStatus(text);
+    strip->sayStatus(text);
 }
 
 } // namespace qz

@@ -27,25 +27,25 @@ public:
   static QStatusFrm* loaded();
 
   // Queues a status message and starts the scrolling.
-  void SayStatus(const std::string& text);
+  void sayStatus(const std::string& text);
 
-  QLabel* Status(int i) const { return status_[i]; }
-  QLabel* FileCaption() const { return fileCaption_; }
-  // Try icons: the player panel makes ATry(1..n) beside the status texts and
-  // gives each the picture of ATryGood, ATryBad or ATryNone.
-  ControlArray<QLabel>& ATry() { return *tries_; }
-  QLabel* ATryGood() const { return good_; }
-  QLabel* ATryBad() const { return bad_; }
-  QLabel* ATryNone() const { return none_; }
+  QLabel* status(int i) const { return status_[i]; }
+  QLabel* fileCaption() const { return fileCaption_; }
+  // Try icons: the player panel makes aTry(1..n) beside the status texts and
+  // gives each the picture of aTryGood, aTryBad or aTryNone.
+  ControlArray<QLabel>& aTry() { return *tries_; }
+  QLabel* aTryGood() const { return good_; }
+  QLabel* aTryBad() const { return bad_; }
+  QLabel* aTryNone() const { return none_; }
 
-  // SetUpTryIcons: the row's icons ATry(1..count) at the left of the status
-  // texts, each with the picture of ATryNone; the texts move right past them.
+  // SetUpTryIcons: the row's icons aTry(1..count) at the left of the status
+  // texts, each with the picture of aTryNone; the texts move right past them.
   void setUpTryIcons(const TryIconRow& row);
-  // ShowTries: icon i takes the picture of ATryGood, ATryBad or ATryNone.
+  // showTries: icon i takes the picture of aTryGood, aTryBad or aTryNone.
   void showTryIcons(const std::vector<TryIcon>& icons);
 
-  QTimer& StatusTimer() { return statusTimer_; }
-  QTimer& ClockTimer() { return clockTimer_; }
+  QTimer& statusTimer() { return statusTimer_; }
+  QTimer& clockTimer() { return clockTimer_; }
   const StatusScroller& scroller() const { return scroller_; }
 
 public slots:
@@ -69,7 +69,7 @@ private:
 };
 
 // Queues a status message on the loaded strip; nothing without one.
-void SayStatus(const std::string& text);
+void sayStatus(const std::string& text);
 
 // The try icons' pictures (16 by 16 pixels), drawn here.
 QPixmap tryPicture(int kind); // 0 a try left, 1 a try used, 2 no try

@@ -20,7 +20,7 @@ public:
   // The panel's window; the stage hosts it at the right of the screen area.
   virtual QWidget& panelWidget() = 0;
   // May the shown screen be left (True when no screen is shown).
-  virtual bool QueryLeave() = 0;
+  virtual bool queryLeave() = 0;
   // Before the program ends: the shown screen's unsaved answer goes through
   // the same saving as leaving the screen does. False keeps the program open
   // (the learner chose to stay after a failed save).
@@ -31,7 +31,7 @@ public:
   // grid's width and the learner's name label.
   virtual void stageFitted(const ReceiverFit& fit) = 0;
   // Shows the shown screen's try icons on the status strip.
-  virtual void ShowTries() = 0;
+  virtual void showTries() = 0;
 };
 
 // What the Receiver's start-up adds to its stage: the player panel and the

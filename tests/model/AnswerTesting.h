@@ -9,7 +9,7 @@
 #include "model/core/AnswerSaving.h"
 #include "model/core/AnswerStore.h"
 #include "model/core/Node.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Clock.h"
 #include "receiver/core/LearnerAnswers.h"
 #include "receiver/core/LearnerWaits.h"
@@ -34,17 +34,17 @@ inline const std::string kPublished = "QZ001PUBLISHD1403260931000067890";
 
 // A test of three screens: best 10 (worst -5), a screen that takes no answer,
 // best 5 (worst 0); "Fractions & decimals", six attempt slots.
-inline std::unique_ptr<QFile> publishedTest(const std::string& path,
-                                            const std::string& created = kCreated) {
-  auto test = std::make_unique<QFile>();
+inline std::unique_ptr<QuestionSet> publishedTest(const std::string& path,
+                                                  const std::string& created = kCreated) {
+  auto test = std::make_unique<QuestionSet>();
   test->setJUIDCreated(created);
   test->setJUIDModified(kModified);
   test->setJUIDPublished(kPublished);
   test->setHName("Fractions & decimals");
   test->setMaxAnswers(6);
-  test->AddNode(markedScreen(10, -5, true));
-  test->AddNode(markedScreen(0, 0, false));
-  test->AddNode(markedScreen(5, 0, true));
+  test->addNode(markedScreen(10, -5, true));
+  test->addNode(markedScreen(0, 0, false));
+  test->addNode(markedScreen(5, 0, true));
   test->setFileName(path);
   return test;
 }
@@ -86,9 +86,9 @@ using AnswerDir = AnswerFolder;
 // every problem told in a box.
 class Attempt {
 public:
-  Attempt(std::unique_ptr<QFile> test) : parts_(std::make_unique<Parts>(std::move(test))) {}
-  QFile* operator->() const { return parts_->test.get(); }
-  QFile& operator*() const { return *parts_->test; }
+  Attempt(std::unique_ptr<QuestionSet> test) : parts_(std::make_unique<Parts>(std::move(test))) {}
+  QuestionSet* operator->() const { return parts_->test.get(); }
+  QuestionSet& operator*() const { return *parts_->test; }
   AnswerState& state() { return parts_->store.state(); }
 
   bool save(std::int16_t question, std::int16_t mark, const std::string& text) {
@@ -103,7 +103,7 @@ public:
 private:
   // Sends over the socket when one is given, into the file otherwise.
   struct Parts final : AnswerTransport {
-    explicit Parts(std::unique_ptr<QFile> t)
+    explicit Parts(std::unique_ptr<QuestionSet> t)
         : test(std::move(t)), file(*test, learnerAnswerQuestions()), store(*test, *this) {}
     StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
                      const std::string& text) override {
@@ -112,7 +112,7 @@ private:
       SocketAnswerTransport remote(*test, *socket, learnerWaits());
       return remote.send(state, question, mark, text);
     }
-    std::unique_ptr<QFile> test;
+    std::unique_ptr<QuestionSet> test;
     AnswerFileTransport file;
     AnswerStore store;
     Socket* socket = nullptr;

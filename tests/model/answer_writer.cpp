@@ -7,7 +7,7 @@
 #include "model/core/AnswerFileSave.h"
 #include "model/core/AnswerStore.h"
 #include "model/core/Identifiers.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
@@ -66,18 +66,18 @@ int main(int argc, char** argv) {
   const std::string go = argv[4];
 
   qz::test::RoleScope role{qz::Role::Receiver};
-  qz::startup().NetRetries = 32767;
-  qz::startup().NetBackoff = 0;
+  qz::startup().netRetries = 32767;
+  qz::startup().netBackoff = 0;
   CountedBoxes boxes;
   qz::setMessageService(&boxes);
 
-  qz::QFile test; // one per process: making one waits for the clock to tick
+  qz::QuestionSet test; // one per process: making one waits for the clock to tick
   test.setJUIDCreated(qz::test::kWriterCreated);
   test.setJUIDPublished(qz::test::kWriterPublished);
   test.setHName("Reliability");
   test.setMaxAnswers(qz::test::kWriterSlots);
   test.setFileName(testPath);
-  const std::string logon = qz::MakeUID("ANSWERER") + name;
+  const std::string logon = qz::makeUID("ANSWERER") + name;
 
   while (!std::filesystem::exists(go))
     std::this_thread::sleep_for(milliseconds(1));

@@ -84,9 +84,9 @@ TEST_F(AnsFailDialog, TheFormAsItOpens) {
     EXPECT_EQ("Trouble connecting to answer file", form.windowTitle().toStdString());
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
-    EXPECT_EQ(kLabel + "Because.", form.Label()->text().toStdString());
-    EXPECT_EQ(Qt::PlainText, form.Label()->textFormat());
-    EXPECT_EQ("/srv/maths.ans", text(form.GuessField()));
+    EXPECT_EQ(kLabel + "Because.", form.label()->text().toStdString());
+    EXPECT_EQ(Qt::PlainText, form.label()->textFormat());
+    EXPECT_EQ("/srv/maths.ans", text(form.guessField()));
     EXPECT_EQ("Use this file", form.useFileButton()->text().toStdString());
     EXPECT_EQ("No answer file", form.noAnswerFileButton()->text().toStdString());
     EXPECT_TRUE(form.useFileButton()->isDefault());
@@ -94,7 +94,7 @@ TEST_F(AnsFailDialog, TheFormAsItOpens) {
     EXPECT_TRUE(loadedForms().contains("AnsFail"));
     // The learner's pointer is the normal one, whatever the save showed.
     EXPECT_EQ(Qt::ArrowCursor, QGuiApplication::overrideCursor()->shape());
-    form.GuessField()->setText("/srv/other");
+    form.guessField()->setText("/srv/other");
     form.useFileButton()->click();
     return int(form.result());
   });
@@ -124,7 +124,7 @@ TEST_F(AnsFailDialog, UseThisFileOnlyForAnotherWritableFile) {
   modal.on("AnsFail", [&](QDialog& d) {
     AnsFail& form = ansFail(d);
     for (const auto& g : guesses) {
-      form.GuessField()->setText(QString::fromStdString(g.typed));
+      form.guessField()->setText(QString::fromStdString(g.typed));
       EXPECT_EQ(g.usable, form.useFileButton()->isEnabled()) << g.typed;
     }
     // Only the file name decides whether ".ans" is added.
@@ -142,7 +142,7 @@ TEST_F(AnsFailDialog, NoAnswerFileIsConfirmedFirst) {
   ScriptedModal modal;
   modal.on("AnsFail", [&](QDialog& d) {
     AnsFail& form = ansFail(d);
-    form.GuessField()->setText("/srv/typed.ans");
+    form.guessField()->setText("/srv/typed.ans");
     form.noAnswerFileButton()->click();
     EXPECT_TRUE(form.isVisible()); // No keeps it open
     form.reject();                 // Escape asks the same
@@ -168,11 +168,11 @@ TEST_F(AnsFailDialog, TemporaryFolderThroughTheDialog) {
     AnsFail& form = ansFail(d);
     EXPECT_EQ(kLabel + "As things stand you might be accidentally saving your answers into a "
                        "temporary folder.",
-              form.Label()->text().toStdString());
-    EXPECT_EQ(dir.file("maths.ans"), text(form.GuessField()));
+              form.label()->text().toStdString());
+    EXPECT_EQ(dir.file("maths.ans"), text(form.guessField()));
     // The save's hourglass gives way to the normal pointer while the learner chooses.
     EXPECT_EQ(Qt::ArrowCursor, QGuiApplication::overrideCursor()->shape());
-    form.GuessField()->setText(QString::fromStdString(chosen));
+    form.guessField()->setText(QString::fromStdString(chosen));
     form.useFileButton()->click();
     return int(form.result());
   });
@@ -198,14 +198,14 @@ TEST_F(AnsFailDialog, ReadOnlyFileThroughTheDialog) {
   modal.on("AnsFail", [&](QDialog& d) {
     AnsFail& form = ansFail(d);
     EXPECT_EQ(kLabel + "You cannot write your answers to a read-only file.",
-              form.Label()->text().toStdString());
+              form.label()->text().toStdString());
     EXPECT_FALSE(form.useFileButton()->isEnabled());
     form.noAnswerFileButton()->click();
     return int(form.result());
   });
   EXPECT_TRUE(maths.save(0, 0, kAnn));
   EXPECT_EQ(42, maths.state().attemptSlot);
-  EXPECT_TRUE(maths->DontAnswer());
+  EXPECT_TRUE(maths->dontAnswer());
   EXPECT_EQ("held", readFileBytes(dir.file("maths.ans")));
 }
 

@@ -41,7 +41,7 @@ TEST(AnswerRecordBytes, TheLengthFieldHoldsUpTo65535) {
     encodeAnswerRecord(record(1, 1, 0, longest + "x", 0));
     FAIL() << "a text of 65536 bytes was encoded";
   } catch (const Error& e) {
-    EXPECT_EQ(err::Overflow, e.number());
+    EXPECT_EQ(err::overflow, e.number());
     EXPECT_EQ("Answer of 65536 characters is too long to store (at most 65535)", e.description());
   }
 }
@@ -50,8 +50,8 @@ TEST(AnswerFileHeaderBytes, NewFileOfATest) {
   AnswerDir dir;
   const auto test = publishedTest(dir.file("maths.qis"));
   const AnswerFileHeader header = newAnswerFileHeader(*test);
-  EXPECT_EQ("10>x>5>", header.BestAnswerList);
-  EXPECT_EQ("A     ", header.SlotMap);
+  EXPECT_EQ("10>x>5>", header.bestAnswerList);
+  EXPECT_EQ("A     ", header.slotMap);
   BinaryFile file = BinaryFile::inMemory();
   writeAnswerFileHeader(file, header);
   EXPECT_EQ(headerBytes("A     "), file.memoryBytes());
@@ -74,9 +74,9 @@ TEST(AnswerFileReader, ReadsTheHeaderAndWalksEveryRecord) {
   EXPECT_EQ(kCreated, content.header.jUIDCreated);
   EXPECT_EQ(kModified, content.header.jUIDModified);
   EXPECT_EQ(kPublished, content.header.jUIDPublished);
-  EXPECT_EQ("Fractions & decimals", content.header.HName);
-  EXPECT_EQ("10>x>5>", content.header.BestAnswerList);
-  EXPECT_EQ("AA    ", content.header.SlotMap);
+  EXPECT_EQ("Fractions & decimals", content.header.hName);
+  EXPECT_EQ("10>x>5>", content.header.bestAnswerList);
+  EXPECT_EQ("AA    ", content.header.slotMap);
   EXPECT_EQ("AA    ", bytes.substr(std::size_t(content.header.slotMapPosition), 6));
   ASSERT_EQ(4u, content.records.size());
   EXPECT_EQ(record(1, 0, 0, kLearnerId + "Ann", kSaveDate), content.records[0]);
@@ -103,7 +103,7 @@ TEST(AnswerFileReader, EveryCutShortFileIsCorrupt) {
       readAnswerFile(file);
       FAIL() << "read a file cut short";
     } catch (const Error& e) {
-      EXPECT_EQ(err::CorruptFile, e.number());
+      EXPECT_EQ(err::corruptFile, e.number());
     }
   }
   // A length field that promises more than is there.
@@ -128,7 +128,7 @@ TEST(AnswerFileReader, HostileHeaderLengths) {
       readAnswerFileHeader(file);
       FAIL() << "read a hostile header";
     } catch (const Error& e) {
-      EXPECT_EQ(err::CorruptFile, e.number());
+      EXPECT_EQ(err::corruptFile, e.number());
     }
   }
 }
@@ -260,7 +260,7 @@ TEST(AnswerFileLock, EveryOpenHoldsTheFileAlone) {
         openAnswerFile(path, wanted);
         FAIL() << "opened a locked answer file";
       } catch (const Error& e) {
-        EXPECT_EQ(err::PermissionDenied, e.number());
+        EXPECT_EQ(err::permissionDenied, e.number());
       }
       holder.close();
       EXPECT_NO_THROW(openAnswerFile(path, wanted).close());
@@ -282,7 +282,7 @@ TEST(AnswerFileLock, CreatingNewRefusesAFileWithContent) {
     openAnswerFile(path, AnswerFileUse::CreateNew);
     FAIL() << "a file with content was opened as new";
   } catch (const Error& e) {
-    EXPECT_EQ(err::FileAlreadyExists, e.number());
+    EXPECT_EQ(err::fileAlreadyExists, e.number());
     EXPECT_EQ("File already exists", e.description());
   }
   EXPECT_EQ("new", readFileBytes(path));

@@ -54,7 +54,7 @@ TEST(AnswerReliability, EightProcessesOneFileNothingLost) {
   BinaryFile file = openAnswerFile(dir.file("shared.ans"), AnswerFileUse::Read);
   const AnswerFileContent content = readAnswerFile(file); // every record whole, to the end
   EXPECT_EQ(kWriterCreated, content.header.jUIDCreated);
-  EXPECT_EQ(std::string(kWriterSlots, kSlotInUse), content.header.SlotMap);
+  EXPECT_EQ(std::string(kWriterSlots, kSlotInUse), content.header.slotMap);
   ASSERT_EQ(std::size_t(kWriters * (kAnswers + 1)), content.records.size());
 
   std::map<std::string, int> slotOf; // writer -> its slot

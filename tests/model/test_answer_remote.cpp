@@ -67,7 +67,7 @@ TEST_F(RemoteSaving, TheRequestAndTheSlotTheServerGives) {
   EXPECT_TRUE(maths.save(0, 0, text, socket));
   const LocalTime after = clock().now();
   EXPECT_EQ(7, maths.state().attemptSlot);
-  EXPECT_FALSE(socket.Connected());
+  EXPECT_FALSE(socket.connected());
   const std::string received = server.received();
   ASSERT_EQ(size, received.size());
   EXPECT_EQ(request("    0    0    0", "", ""), received.substr(0, 122));
@@ -144,9 +144,9 @@ TEST_F(RemoteSaving, TransportFailures) {
     SCOPED_TRACE("the write is not taken whole");
     FakeSocket socket;
     socket.takeAtMost(100);
-    socket.setLastError(sockerr::WouldBlock);
+    socket.setLastError(sockerr::wouldBlock);
     ScriptedMessages boxes;
-    boxes.expect(failed + SocketErrorText(sockerr::WouldBlock) + ").");
+    boxes.expect(failed + socketErrorText(sockerr::wouldBlock) + ").");
     EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ(1, socket.writeCalls());
   }
@@ -163,10 +163,10 @@ TEST_F(RemoteSaving, TransportFailures) {
     SCOPED_TRACE("the server cannot be reached");
     FakeSocket socket;
     socket.setConnected(false);
-    socket.setConnectResult(sockerr::ConnectionRefused);
+    socket.setConnectResult(sockerr::connectionRefused);
     ScriptedMessages boxes;
-    boxes.answer(Answer::Ok); // IPConnect's own "Unable to connect"
-    boxes.expect(failed + SocketErrorText(sockerr::ConnectionRefused) + ").");
+    boxes.answer(Answer::Ok); // ipConnect's own "Unable to connect"
+    boxes.expect(failed + socketErrorText(sockerr::connectionRefused) + ").");
     EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ("", socket.written());
   }
@@ -174,7 +174,7 @@ TEST_F(RemoteSaving, TransportFailures) {
 
 TEST_F(RemoteSaving, AnUnexpectedFailureIsTold) {
   FakeSocket socket;
-  socket.raiseOnWrite(0, Error(err::DeviceIO, "Device I/O error"));
+  socket.raiseOnWrite(0, Error(err::deviceIO, "Device I/O error"));
   ScriptedMessages boxes;
   boxes.expect("Trouble sending answers (57)\rDevice I/O error");
   EXPECT_FALSE(maths.save(0, 0, kAnn, socket));

@@ -227,14 +227,14 @@ TEST_F(AnswerSaving, DontAnswerOnlySaysItWasReachedInError) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-// With the file locked by another program the save tries NetRetries times,
+// With the file locked by another program the save tries netRetries times,
 // waiting a growing, randomised back-off between tries, then asks. After Yes
 // the answer is stored, with its own text.
 TEST_F(AnswerSaving, AHeldLockIsRetriedThenTheLearnerIsAsked) {
   auto maths = test();
   ASSERT_TRUE(maths.save(0, 0, kAnn));
-  startup().NetRetries = 5;
-  startup().NetBackoff = 1;
+  startup().netRetries = 5;
+  startup().netBackoff = 1;
   std::optional<BinaryFile> other = openAnswerFile(path, AnswerFileUse::Update);
   FakeClock clock(kSaveTime);
   std::vector<std::int64_t> waits;
@@ -270,7 +270,7 @@ TEST_F(AnswerSaving, NoAfterTheRetriesGivesUpWithoutWriting) {
   auto maths = test();
   ASSERT_TRUE(maths.save(0, 0, kAnn));
   const std::string before = bytes();
-  startup().NetRetries = 2;
+  startup().netRetries = 2;
   BinaryFile other = openAnswerFile(path, AnswerFileUse::Read);
   FakeClock clock;
   ScriptedMessages boxes;
@@ -286,7 +286,7 @@ TEST_F(AnswerSaving, NoAfterTheRetriesGivesUpWithoutWriting) {
 // learner's home folder, which the reason names.
 TEST_F(AnswerSaving, ALogonThatCannotReachTheFileOffersAnotherPlace) {
   auto maths = test();
-  startup().NetRetries = 3;
+  startup().netRetries = 3;
   BinaryFile other = openAnswerFile(path, AnswerFileUse::Update);
   FakeClock clock;
   int logonWaits = 0;
@@ -334,7 +334,7 @@ TEST_F(AnswerSaving, NoAnswerFileGoesOnWithoutStoring) {
       "As things stand you might be accidentally saving your answers into a temporary folder.",
       chooser.asked()[0].reason);
   EXPECT_EQ(42, maths.state().attemptSlot);
-  EXPECT_TRUE(maths->DontAnswer());
+  EXPECT_TRUE(maths->dontAnswer());
   EXPECT_FALSE(std::filesystem::exists(path));
   if (oldTemp)
     setenv("TEMP", oldTemp->c_str(), 1);
@@ -384,7 +384,7 @@ TEST_F(AnswerSaving, AReadOnlyFileAsksForAnotherPlace) {
 TEST_F(AnswerSaving, AnUnattendedSaveAsksNobodyAndReportsWhy) {
   auto maths = test();
   ASSERT_TRUE(maths.save(0, 0, kAnn));
-  startup().NetRetries = 2;
+  startup().netRetries = 2;
   BinaryFile other = openAnswerFile(path, AnswerFileUse::Update);
   FakeClock clock;
   ScriptedMessages boxes;  // any box fails the test
@@ -426,7 +426,7 @@ TEST_F(AnswerSaving, AnUnattendedSaveInATemporaryFolderIsRefusedWithTheReason) {
   EXPECT_FALSE(outcome.ok);
   ASSERT_EQ(1u, outcome.problems.size());
   EXPECT_EQ(kTemporaryFolderReason, outcome.problems[0].box.text);
-  EXPECT_FALSE(maths->DontAnswer());
+  EXPECT_FALSE(maths->dontAnswer());
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_TRUE(boxes.shown().empty());
 }
@@ -436,7 +436,7 @@ TEST_F(AnswerSaving, AnUnattendedSaveInATemporaryFolderIsRefusedWithTheReason) {
 // A new test object is a new attempt.
 TEST_F(AnswerSaving, EveryCopyOfTheLearnersSaverSharesTheAttempt) {
   FakeClock clock(kSaveTime);
-  std::shared_ptr<QFile> current = publishedTest(dir.file("maths.qis"));
+  std::shared_ptr<QuestionSet> current = publishedTest(dir.file("maths.qis"));
   FakeSocket unused;
   const AnswerSaver atLogon = learnerAnswerSaver([&] { return current; }, unused);
   const AnswerSaver inTheRun = atLogon;
@@ -564,7 +564,7 @@ TEST_F(ServerSaving, WhatTheLearnerWouldBeAskedBecomesTheReply) {
   auto maths = test();
   ASSERT_EQ("00001", saveAnswerRequest(*maths, 0, 0, kAnn, 0));
   const std::string before = bytes();
-  startup().NetRetries = 3;
+  startup().netRetries = 3;
   {
     BinaryFile other = openAnswerFile(path, AnswerFileUse::Read);
     FakeClock clock;
@@ -585,7 +585,7 @@ TEST_F(ServerSaving, WhatTheLearnerWouldBeAskedBecomesTheReply) {
       saveAnswerRequest(*maths, 1, 10, "2", 1));
   unsetenv("TEMP");
   EXPECT_EQ(before, bytes());
-  EXPECT_FALSE(maths->DontAnswer());
+  EXPECT_FALSE(maths->dontAnswer());
 
   setCommandLine("/a " + dir.path());
   maths->setFileName("");

@@ -71,7 +71,7 @@ TEST(BinaryFile, MissingFilesAndExclusiveOpens) {
     BinaryFile::open(dir.file("none"), BinaryFile::Access::Read);
     FAIL();
   } catch (const Error& e) {
-    EXPECT_EQ(err::FileNotFound, e.number());
+    EXPECT_EQ(err::fileNotFound, e.number());
   }
   const int before = BinaryFile::openCount();
   BinaryFile first =
@@ -81,7 +81,7 @@ TEST(BinaryFile, MissingFilesAndExclusiveOpens) {
     BinaryFile::open(dir.file("x"), BinaryFile::Access::ReadWrite, BinaryFile::Share::Exclusive);
     FAIL();
   } catch (const Error& e) {
-    EXPECT_EQ(err::PermissionDenied, e.number());
+    EXPECT_EQ(err::permissionDenied, e.number());
   }
   first.close();
   EXPECT_EQ(before, BinaryFile::openCount());

@@ -1,6 +1,6 @@
 #include "model/core/DesignerHooks.h"
 #include "model/core/NErrorGeneric.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/RErrorGeneric.h"
 #include "model/ui/QuestionSetActions.h"
 #include "testsupport/core/FakeClock.h"
@@ -22,64 +22,64 @@ protected:
 };
 
 // The descriptions of the set's screens in order.
-std::string order(const QFile& set) {
+std::string order(const QuestionSet& set) {
   std::string text;
-  for (const NodeRef& node : set.Nodes)
-    text += node->Description();
+  for (const NodeRef& node : set.nodes)
+    text += node->description();
   return text;
 }
 
 TEST_F(Document, ANewSetHasItsDefaults) {
-  QFile set;
-  EXPECT_TRUE(set.Changed());
-  EXPECT_EQ(0, set.NameCount());
-  EXPECT_EQ("", set.Name(1));
+  QuestionSet set;
+  EXPECT_TRUE(set.changed());
+  EXPECT_EQ(0, set.nameCount());
+  EXPECT_EQ("", set.name(1));
   EXPECT_EQ(unsetJuid(), set.jUIDPublished());
   EXPECT_EQ(unsetJuid(), set.jUIDModified());
   ASSERT_EQ(96u, set.jUIDs().size());
   EXPECT_EQ(unsetJuid(), set.jUIDs().substr(64));
   EXPECT_EQ("CREATED ", set.jUIDCreated().substr(5, 8));
   EXPECT_EQ("QUIZTEMP", set.jUID().substr(5, 8));
-  EXPECT_EQ("* File corrupted! Please contact your supplier *", set.Branding());
-  EXPECT_EQ(10, set.PointsPer());
-  EXPECT_EQ(3, set.Tries());
+  EXPECT_EQ("* File corrupted! Please contact your supplier *", set.branding());
+  EXPECT_EQ(10, set.pointsPer());
+  EXPECT_EQ(3, set.tries());
   EXPECT_EQ(0, set.timeLimit());
-  EXPECT_EQ(100, set.MaxAnswers());
-  EXPECT_TRUE(set.AllowSkip() && set.AllowJump() && set.ShowWhere());
-  EXPECT_FALSE(set.FeedbackEach() || set.FeedbackReview() || set.FeedbackFinal());
-  EXPECT_FALSE(set.DontAnswer() || set.Secured());
+  EXPECT_EQ(100, set.maxAnswers());
+  EXPECT_TRUE(set.allowSkip() && set.allowJump() && set.showWhere());
+  EXPECT_FALSE(set.feedbackEach() || set.feedbackReview() || set.feedbackFinal());
+  EXPECT_FALSE(set.dontAnswer() || set.secured());
   EXPECT_EQ(nullptr, questionSetWindow(set));
 }
 
 TEST_F(Document, OnlyLetsThatChangeAValueSetTheChangedFlag) {
-  QFile set;
+  QuestionSet set;
   set.setChanged(false);
   set.setPointsPer(10);
   set.setHName("");
   set.setAllowSkip(true);
-  EXPECT_FALSE(set.Changed());
+  EXPECT_FALSE(set.changed());
   set.setBranding("Ours");
   set.setJUIDPublished("x");
   set.setFileName("/a.ego");
-  EXPECT_FALSE(set.Changed()); // fixed fields and the file name never count
-  EXPECT_EQ(48u, set.Branding().size());
+  EXPECT_FALSE(set.changed()); // fixed fields and the file name never count
+  EXPECT_EQ(48u, set.branding().size());
   EXPECT_EQ(std::string("x") + std::string(31, ' '), set.jUIDPublished());
   set.setPointsPer(11);
-  EXPECT_TRUE(set.Changed());
+  EXPECT_TRUE(set.changed());
 }
 
 TEST_F(Document, AScreenThatChangedMakesTheSetChanged) {
-  QFile set;
+  QuestionSet set;
   auto screen = test::testScreen(&set);
-  set.AddNode(screen);
+  set.addNode(screen);
   BinaryFile out = BinaryFile::inMemory();
-  ASSERT_TRUE(screen->WriteOut(out)); // written: no longer changed
+  ASSERT_TRUE(screen->writeOut(out)); // written: no longer changed
   set.setChanged(false);
-  EXPECT_FALSE(set.Changed());
+  EXPECT_FALSE(set.changed());
   screen->setQuestion("What is 2 + 2?");
-  EXPECT_TRUE(set.Changed());
-  screen->WriteOut(out);
-  EXPECT_TRUE(set.Changed()); // the set stays changed until it is saved or read
+  EXPECT_TRUE(set.changed());
+  screen->writeOut(out);
+  EXPECT_TRUE(set.changed()); // the set stays changed until it is saved or read
 }
 
 struct Position {
@@ -91,10 +91,10 @@ struct Position {
 class AddNodePositions : public Document, public ::testing::WithParamInterface<Position> {};
 
 TEST_P(AddNodePositions, InsertsWhereAsked) {
-  QFile set;
+  QuestionSet set;
   for (const char* d : {"a", "b", "c"})
-    set.AddNode(test::testScreen(&set, d));
-  set.AddNode(test::testScreen(&set, "X"), GetParam().before, GetParam().after);
+    set.addNode(test::testScreen(&set, d));
+  set.addNode(test::testScreen(&set, "X"), GetParam().before, GetParam().after);
   EXPECT_EQ(GetParam().result, order(set));
 }
 
@@ -106,17 +106,17 @@ INSTANTIATE_TEST_SUITE_P(Table, AddNodePositions,
                                            Position{2, 0, "Xabc"}, Position{{}, -1, "Xabc"}));
 
 TEST_F(Document, APositionOnAnEmptySetAppends) {
-  QFile set;
-  set.AddNode(test::testScreen(&set, "a"), 5);
-  set.AddNode(test::testScreen(&set, "b"), std::nullopt, 5);
+  QuestionSet set;
+  set.addNode(test::testScreen(&set, "a"), 5);
+  set.addNode(test::testScreen(&set, "b"), std::nullopt, 5);
   EXPECT_EQ("ab", order(set));
   EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(Document, RemovingScreensAsksFirst) {
-  QFile set;
+  QuestionSet set;
   for (const char* d : {"a", "b", "c"})
-    set.AddNode(test::testScreen(&set, d));
+    set.addNode(test::testScreen(&set, d));
   boxes.expect("Are you sure? You cannot undo this operation.", Answer::No);
   EXPECT_TRUE(removeScreen(set, 2));
   EXPECT_EQ("abc", order(set));
@@ -131,98 +131,98 @@ TEST_F(Document, RemovingScreensAsksFirst) {
 }
 
 TEST_F(Document, ResourcesAreKeyedByTheirJuid) {
-  QFile set;
+  QuestionSet set;
   auto a = std::make_shared<test::TestResource>();
   auto b = std::make_shared<test::TestResource>();
-  set.AddResource(a);
-  set.AddResource(b);
+  set.addResource(a);
+  set.addResource(b);
   try {
-    set.AddResource(a);
+    set.addResource(a);
     FAIL();
   } catch (const Error& e) {
-    EXPECT_EQ(err::DuplicateKey, e.number());
+    EXPECT_EQ(err::duplicateKey, e.number());
   }
-  EXPECT_EQ(b, set.Resources.find(b->jUID()));
-  EXPECT_EQ(b, set.Resources.Item(2));
-  EXPECT_TRUE(ResourceExists(set, a->jUID()));
-  EXPECT_FALSE(ResourceExists(set, unsetJuid()));
+  EXPECT_EQ(b, set.resources.find(b->jUID()));
+  EXPECT_EQ(b, set.resources.item(2));
+  EXPECT_TRUE(resourceExists(set, a->jUID()));
+  EXPECT_FALSE(resourceExists(set, unsetJuid()));
 
   auto screen = test::testScreen(&set);
-  screen->Instances()->Add(a->jUID(), "000000010010");
-  set.AddNode(screen);
-  EXPECT_TRUE(IsResourceUsed(*a, set));
-  EXPECT_FALSE(IsResourceUsed(*b, set));
+  screen->instances()->add(a->jUID(), "000000010010");
+  set.addNode(screen);
+  EXPECT_TRUE(isResourceUsed(*a, set));
+  EXPECT_FALSE(isResourceUsed(*b, set));
 
   EXPECT_TRUE(removeResource(set, 1, true));
-  EXPECT_FALSE(ResourceExists(set, a->jUID()));
-  EXPECT_EQ(b, set.Resources.find(b->jUID()));
+  EXPECT_FALSE(resourceExists(set, a->jUID()));
+  EXPECT_EQ(b, set.resources.find(b->jUID()));
   EXPECT_TRUE(removeResource(set, b->jUID(), true));
-  EXPECT_EQ(0, set.Resources.Count());
+  EXPECT_EQ(0, set.resources.count());
   boxes.expect("Problem removing that resource (9)\rSubscript out of range");
   EXPECT_FALSE(removeResource(set, 1, true));
 }
 
 TEST_F(Document, CloneSharesTheObjectsAndKeepsTheAnswerSlots) {
-  auto source = std::make_shared<QFile>();
+  auto source = std::make_shared<QuestionSet>();
   source->setHName("Maths");
   source->setMaxAnswers(500);
   source->setTries(0);
   source->setFeedbackFinal(true);
   source->setFeedbackPrefs("prefs");
-  source->setJUIDPublished(MakeUID("PUBLISHD"));
-  source->AddName("Ann");
-  source->Secure();
+  source->setJUIDPublished(makeUID("PUBLISHD"));
+  source->addName("Ann");
+  source->secure();
   auto screen = test::testScreen(source.get());
-  source->AddNode(screen);
+  source->addNode(screen);
   auto resource = std::make_shared<test::TestResource>();
-  source->AddResource(resource);
+  source->addResource(resource);
 
   const auto copy = cloneQuestionSet(*source);
   ASSERT_TRUE(copy);
-  EXPECT_EQ(500, copy->MaxAnswers());
+  EXPECT_EQ(500, copy->maxAnswers());
   EXPECT_EQ(source->jUIDs(), copy->jUIDs());
   EXPECT_NE(source->jUID(), copy->jUID());
-  EXPECT_EQ("Maths", copy->HName());
-  EXPECT_EQ(0, copy->Tries());
-  EXPECT_TRUE(copy->FeedbackFinal());
-  EXPECT_EQ("prefs", copy->FeedbackPrefs());
-  EXPECT_EQ("Ann", copy->Name(1));
-  EXPECT_FALSE(copy->Secured());
-  EXPECT_TRUE(copy->Changed());
-  EXPECT_EQ(screen, copy->Nodes.Item(1));
-  EXPECT_EQ(resource, copy->Resources.Item(1));
+  EXPECT_EQ("Maths", copy->hName());
+  EXPECT_EQ(0, copy->tries());
+  EXPECT_TRUE(copy->feedbackFinal());
+  EXPECT_EQ("prefs", copy->feedbackPrefs());
+  EXPECT_EQ("Ann", copy->name(1));
+  EXPECT_FALSE(copy->secured());
+  EXPECT_TRUE(copy->changed());
+  EXPECT_EQ(screen, copy->nodes.item(1));
+  EXPECT_EQ(resource, copy->resources.item(1));
 
   // The copy's screens still belong to the source: disposing of the copy
   // leaves them alone; removing one from the copy leaves the source's list.
-  DisposeQFile(copy.get());
-  EXPECT_EQ(source.get(), screen->QParent);
+  disposeQuestionSet(copy.get());
+  EXPECT_EQ(source.get(), screen->qParent);
   EXPECT_TRUE(removeScreen(*copy, 1, true));
-  EXPECT_EQ(1, source->Nodes.Count());
-  EXPECT_EQ(source.get(), screen->QParent);
+  EXPECT_EQ(1, source->nodes.count());
+  EXPECT_EQ(source.get(), screen->qParent);
 }
 
 TEST_F(Document, DisposingOrDroppingASetCutsItsBackPointers) {
-  DisposeQFile(nullptr);
-  auto set = std::make_shared<QFile>();
+  disposeQuestionSet(nullptr);
+  auto set = std::make_shared<QuestionSet>();
   auto screen = test::testScreen(set.get());
-  set->AddNode(screen);
+  set->addNode(screen);
   const auto copy = cloneQuestionSet(*set);
-  DisposeQFile(set.get());
-  EXPECT_EQ(nullptr, screen->QParent);
-  screen->QParent = set.get();
+  disposeQuestionSet(set.get());
+  EXPECT_EQ(nullptr, screen->qParent);
+  screen->qParent = set.get();
   set.reset();
-  EXPECT_EQ(nullptr, screen->QParent); // the copy still holds the screen, safely
-  EXPECT_EQ(1, copy->Nodes.Count());
+  EXPECT_EQ(nullptr, screen->qParent); // the copy still holds the screen, safely
+  EXPECT_EQ(1, copy->nodes.count());
 }
 
 TEST_F(Document, TheFactoriesCompareKindsExactly) {
-  QFile set;
-  const auto unknown = NewNode("testk", &set);
+  QuestionSet set;
+  const auto unknown = newNode("testk", &set);
   EXPECT_TRUE(unknown->isGeneric());
-  EXPECT_EQ(&set, unknown->QParent);
-  EXPECT_EQ("NTestScreen", NewNode(test::kTestScreen, &set)->className());
-  EXPECT_TRUE(NewResource("PICCYX")->isGeneric());
-  EXPECT_EQ("RTestResource", NewResource(test::kTestResource)->className());
+  EXPECT_EQ(&set, unknown->qParent);
+  EXPECT_EQ("NTestScreen", newNode(test::kTestScreen, &set)->className());
+  EXPECT_TRUE(newResource("PICCYX")->isGeneric());
+  EXPECT_EQ("RTestResource", newResource(test::kTestResource)->className());
   const KindDescription* multi = kindEntry("MULTI");
   ASSERT_TRUE(multi);
   EXPECT_EQ(std::string("NMULTIFrm"), multi->formName);
@@ -237,12 +237,12 @@ TEST_F(Document, TheDesignersWindowsAreKeptBesideTheSets) {
   };
   Window window;
   int made = 0;
-  const auto previous = setQuestionSetWindowFactory([&](QFile&) -> QuestionSetWindow* {
+  const auto previous = setQuestionSetWindowFactory([&](QuestionSet&) -> QuestionSetWindow* {
     ++made;
     return &window;
   });
-  QFile set;
-  QFile other;
+  QuestionSet set;
+  QuestionSet other;
   showQuestionSet(set);
   showQuestionSet(set);
   EXPECT_EQ(1, made);
@@ -258,7 +258,7 @@ TEST_F(Document, TheDesignersWindowsAreKeptBesideTheSets) {
 }
 
 TEST_F(Document, ReadyToDieAsksOnlyForAChangedSet) {
-  QFile set;
+  QuestionSet set;
   set.setChanged(false);
   EXPECT_TRUE(readyToClose(set));
   set.setHName("New name");

@@ -27,16 +27,16 @@ template <class F> Error errorOf(F read) {
 
 TEST(Fields, NumbersAreLittleEndian) {
   BinaryFile f = BinaryFile::inMemory();
-  PutInt16(f, -2);
-  PutInt16(f, 0x1234);
-  PutInt32(f, 0x01020304);
-  PutInt32(f, -1);
+  putInt16(f, -2);
+  putInt16(f, 0x1234);
+  putInt32(f, 0x01020304);
+  putInt32(f, -1);
   EXPECT_EQ(le16(-2) + le16(0x1234) + le32(0x01020304) + le32(-1), f.memoryBytes());
   f.seek(0);
-  EXPECT_EQ(-2, GetInt16(f));
-  EXPECT_EQ(0x1234, GetInt16(f));
-  EXPECT_EQ(0x01020304, GetInt32(f));
-  EXPECT_EQ(-1, GetInt32(f));
+  EXPECT_EQ(-2, getInt16(f));
+  EXPECT_EQ(0x1234, getInt16(f));
+  EXPECT_EQ(0x01020304, getInt32(f));
+  EXPECT_EQ(-1, getInt32(f));
 }
 
 TEST(Fields, FixedFieldsHaveThreeStates) {
@@ -46,11 +46,11 @@ TEST(Fields, FixedFieldsHaveThreeStates) {
   EXPECT_FALSE(isSetFixed(unsetFixed(5)));
   EXPECT_TRUE(isSetFixed("     "));
   BinaryFile f = BinaryFile::inMemory();
-  PutFixed(f, "ab", 4);
-  PutFixed(f, unsetFixed(3), 3);
+  putFixed(f, "ab", 4);
+  putFixed(f, unsetFixed(3), 3);
   EXPECT_EQ(std::string("ab  \0\0\0", 7), f.memoryBytes());
   f.seek(4);
-  EXPECT_EQ(unsetFixed(3), GetFixed(f, 3)); // as read: the bytes exactly
+  EXPECT_EQ(unsetFixed(3), getFixed(f, 3)); // as read: the bytes exactly
 }
 
 struct StrCase {
@@ -65,11 +65,11 @@ TEST_P(StrLengths, ReadOrRefuse) {
   const std::string body(std::size_t(std::max<std::int64_t>(c.length, 0) % 40000), 'x');
   BinaryFile f = BinaryFile::inMemory(le32(c.length) + body + "tail");
   if (!c.error) {
-    EXPECT_EQ(body, GetString(f));
+    EXPECT_EQ(body, getString(f));
     EXPECT_EQ("tail", f.readBytes(4));
     return;
   }
-  const Error e = errorOf([&] { GetString(f); });
+  const Error e = errorOf([&] { getString(f); });
   EXPECT_EQ(17, e.number());
   EXPECT_EQ(c.error, e.description());
   EXPECT_EQ(4, f.position()); // nothing read past the length
@@ -84,32 +84,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Fields, StrLongerThanTheRestOfTheFileIsCorrupt) {
   BinaryFile f = BinaryFile::inMemory(le32(100) + "short");
-  const Error e = errorOf([&] { GetString(f); });
+  const Error e = errorOf([&] { getString(f); });
   EXPECT_EQ(17, e.number());
   EXPECT_EQ("File seems corrupted (Unexpected end of file)", e.description());
 }
 
 TEST(Fields, PutStringWritesLengthAndBytesAndRefusesWhatNoReaderTakes) {
   BinaryFile f = BinaryFile::inMemory();
-  PutString(f, "");
+  putString(f, "");
   EXPECT_EQ(std::string(4, '\0'), f.memoryBytes());
-  PutString(f, std::string(32767, 'a'));
+  putString(f, std::string(32767, 'a'));
   EXPECT_EQ(4 + 4 + 32767, f.length());
-  const Error e = errorOf([&] { PutString(f, std::string(32768, 'a')); });
-  EXPECT_EQ(err::Overflow, e.number());
+  const Error e = errorOf([&] { putString(f, std::string(32768, 'a')); });
+  EXPECT_EQ(err::overflow, e.number());
   EXPECT_EQ(4 + 4 + 32767, f.length()); // nothing written
 }
 
 TEST(Fields, BoolIsOneCharacter) {
   BinaryFile f = BinaryFile::inMemory();
-  PutBool(f, true);
-  PutBool(f, false);
+  putBool(f, true);
+  putBool(f, false);
   EXPECT_EQ("10", f.memoryBytes());
   f.seek(0);
-  EXPECT_TRUE(GetBool(f));
-  EXPECT_FALSE(GetBool(f));
+  EXPECT_TRUE(getBool(f));
+  EXPECT_FALSE(getBool(f));
   BinaryFile bad = BinaryFile::inMemory("T");
-  const Error e = errorOf([&] { GetBool(bad); });
+  const Error e = errorOf([&] { getBool(bad); });
   EXPECT_EQ(17, e.number());
   EXPECT_EQ("File seems corrupted (Invalid Boolean)", e.description());
 }
@@ -134,16 +134,16 @@ TEST_P(LongTexts, InAFile) {
   const LongCase c = GetParam();
   const std::string text = pattern(c.length);
   const LongText lt = LongText::fromText(text);
-  EXPECT_EQ(c.length, LongTextLength(lt));
+  EXPECT_EQ(c.length, longTextLength(lt));
   BinaryFile f = BinaryFile::inMemory();
-  PutLongText(f, lt);
+  putLongText(f, lt);
   EXPECT_EQ(text, f.memoryBytes()); // no length: the record writes it
   f.seek(0);
   LongText back;
-  GetLongText(f, c.length, back);
+  getLongText(f, c.length, back);
   EXPECT_EQ(c.chunks, back.chunks.size());
   EXPECT_EQ(c.tail, back.tail.size());
-  EXPECT_EQ(c.hasChunks, back.HasChunks);
+  EXPECT_EQ(c.hasChunks, back.hasChunks);
   EXPECT_EQ(text, back.text());
 }
 
@@ -152,7 +152,7 @@ TEST_P(LongTexts, AsMessages) {
   const std::string text = pattern(c.length);
   test::MemoryChannel mem;
   MessageChannel ch = mem.channel();
-  ASSERT_TRUE(SendLongText(ch, LongText::fromText(text)));
+  ASSERT_TRUE(sendLongText(ch, LongText::fromText(text)));
   ASSERT_EQ(c.chunks + 2, mem.sent.size());
   char length[16];
   std::snprintf(length, sizeof length, "%010d", c.length);
@@ -160,9 +160,9 @@ TEST_P(LongTexts, AsMessages) {
   EXPECT_EQ(c.tail, mem.sent.back().size()); // the tail goes even when empty
   mem.loopBack();
   LongText back;
-  ASSERT_TRUE(ReceiveLongText(ch, back));
+  ASSERT_TRUE(receiveLongText(ch, back));
   EXPECT_EQ(c.chunks, back.chunks.size());
-  EXPECT_EQ(c.hasChunks, back.HasChunks);
+  EXPECT_EQ(c.hasChunks, back.hasChunks);
   EXPECT_EQ(text, back.text());
 }
 
@@ -175,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongTexts,
 TEST(Fields, LongTextLengthsAreCheckedAgainstTheFile) {
   LongText lt;
   BinaryFile f = BinaryFile::inMemory("abc");
-  EXPECT_EQ(17, errorOf([&] { GetLongText(f, 4, lt); }).number());
-  EXPECT_EQ(17, errorOf([&] { GetLongText(f, -1, lt); }).number());
+  EXPECT_EQ(17, errorOf([&] { getLongText(f, 4, lt); }).number());
+  EXPECT_EQ(17, errorOf([&] { getLongText(f, -1, lt); }).number());
   EXPECT_EQ(0, f.position());
 }
 
@@ -184,16 +184,16 @@ TEST(Fields, ReceivingALongTextFailsOnAMissingOrBadLength) {
   test::MemoryChannel mem;
   MessageChannel ch = mem.channel();
   LongText lt;
-  EXPECT_FALSE(ReceiveLongText(ch, lt)); // nothing comes
+  EXPECT_FALSE(receiveLongText(ch, lt)); // nothing comes
   for (const char* bad : {"abc", "", "-0000000001", "9999999999"}) {
     mem.incoming = {bad, ""};
-    EXPECT_FALSE(ReceiveLongText(ch, lt)) << bad;
+    EXPECT_FALSE(receiveLongText(ch, lt)) << bad;
   }
   const std::string chunk(32767, 'c');
   mem.incoming = {"0000032768", chunk}; // the tail never comes
-  EXPECT_FALSE(ReceiveLongText(ch, lt));
+  EXPECT_FALSE(receiveLongText(ch, lt));
   mem.incoming = {"0000032768", chunk, "t"};
-  ASSERT_TRUE(ReceiveLongText(ch, lt));
+  ASSERT_TRUE(receiveLongText(ch, lt));
   ASSERT_EQ(1u, lt.chunks.size());
   EXPECT_EQ(chunk, lt.chunks[0]);
   EXPECT_EQ("t", lt.tail);
@@ -221,7 +221,7 @@ TEST(Fields, ReceivingALongTextRefusesMessagesOfTheWrongSize) {
     MessageChannel ch = mem.channel();
     mem.incoming = {c.messages.begin(), c.messages.end()};
     LongText lt;
-    EXPECT_FALSE(ReceiveLongText(ch, lt)) << c.what;
+    EXPECT_FALSE(receiveLongText(ch, lt)) << c.what;
   }
 }
 
@@ -229,39 +229,39 @@ TEST(Fields, SendingStopsAtTheFirstFailedMessage) {
   test::MemoryChannel mem;
   mem.sendsLeft = 2;
   MessageChannel ch = mem.channel();
-  EXPECT_FALSE(SendLongText(ch, LongText::fromText(pattern(70000))));
+  EXPECT_FALSE(sendLongText(ch, LongText::fromText(pattern(70000))));
   EXPECT_EQ(2u, mem.sent.size());
 }
 
 TEST(Fields, BoolMessages) {
   test::MemoryChannel mem;
   MessageChannel ch = mem.channel();
-  ASSERT_TRUE(SendBool(ch, true));
-  ASSERT_TRUE(SendBool(ch, false));
+  ASSERT_TRUE(sendBool(ch, true));
+  ASSERT_TRUE(sendBool(ch, false));
   EXPECT_EQ((std::vector<std::string>{"1", "0"}), mem.sent);
   mem.incoming = {"1", "0", "-1", "True", "false", "0.0"};
   const bool expected[] = {true, false, true, true, false, false};
   for (const bool want : expected) {
     bool value = !want;
-    ASSERT_TRUE(ReceiveBool(ch, value));
+    ASSERT_TRUE(receiveBool(ch, value));
     EXPECT_EQ(want, value);
   }
   bool value = true;
-  EXPECT_FALSE(ReceiveBool(ch, value)); // no message: the value stays
+  EXPECT_FALSE(receiveBool(ch, value)); // no message: the value stays
   EXPECT_TRUE(value);
   mem.incoming = {"yes"};
-  EXPECT_EQ(err::TypeMismatch, errorOf([&] { ReceiveBool(ch, value); }).number());
+  EXPECT_EQ(err::typeMismatch, errorOf([&] { receiveBool(ch, value); }).number());
 }
 
 TEST(FileNames, AddBackslashAndFolderOf) {
-  EXPECT_EQ("/", AddBackslash(""));
-  EXPECT_EQ("/tests/", AddBackslash("/tests"));
-  EXPECT_EQ("/tests/", AddBackslash("/tests/"));
-  EXPECT_EQ("/tests/", FolderOf("\"/tests/a.qis\""));
-  EXPECT_EQ("", FolderOf("a.qis"));
-  EXPECT_EQ("", FolderOf("/a.qis"));
-  EXPECT_EQ("", FolderOf("\"\""));
-  EXPECT_EQ("/home/my.sets/", FolderOf("/home/my.sets/x.ego"));
+  EXPECT_EQ("/", addBackslash(""));
+  EXPECT_EQ("/tests/", addBackslash("/tests"));
+  EXPECT_EQ("/tests/", addBackslash("/tests/"));
+  EXPECT_EQ("/tests/", folderOf("\"/tests/a.qis\""));
+  EXPECT_EQ("", folderOf("a.qis"));
+  EXPECT_EQ("", folderOf("/a.qis"));
+  EXPECT_EQ("", folderOf("\"\""));
+  EXPECT_EQ("/home/my.sets/", folderOf("/home/my.sets/x.ego"));
 }
 
 TEST(FileNames, CheckFileExtensionLooksAtTheNameOnly) {

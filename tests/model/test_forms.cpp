@@ -31,7 +31,7 @@ public:
     QLabel* label = (*options)(1);
     label->setText(QString::fromStdString(static_cast<test::StandInScreen&>(node).question));
     label->show();
-    TopControl = std::max(TopControl, 1);
+    topControl = std::max(topControl, 1);
   }
   std::unique_ptr<ControlArray<QLabel>> options;
   int shown = 0;
@@ -53,41 +53,41 @@ protected:
 };
 
 TEST_F(Forms, OneFormPerKindIsFoundAgain) {
-  ScreenForm* first = FindScreenForm("NTESTFrm");
+  ScreenForm* first = findScreenForm("NTESTFrm");
   ASSERT_TRUE(first);
-  EXPECT_EQ(first, FindScreenForm("NTESTFrm"));
+  EXPECT_EQ(first, findScreenForm("NTESTFrm"));
   EXPECT_EQ(QSize(489, 430), first->size());
   EXPECT_EQ(QPoint(0, 0), first->pos());
   EXPECT_TRUE(first->editingPanel()->isHidden());
   EXPECT_EQ("Content and marking", first->editingPanel()->title());
   delete first;
-  ScreenForm* second = FindScreenForm("NTESTFrm");
+  ScreenForm* second = findScreenForm("NTESTFrm");
   EXPECT_TRUE(second);
   delete second;
   boxes.expect("Unable to find a form\rcalled 'NNOSUCHFrm'.");
-  EXPECT_EQ(nullptr, FindScreenForm("NNOSUCHFrm"));
+  EXPECT_EQ(nullptr, findScreenForm("NNOSUCHFrm"));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
 }
 
 TEST_F(Forms, ConfigureAttachesTheScreenAndShowLaysItOut) {
   auto screen = test::testScreen(nullptr);
   screen->setQuestion("Why?");
-  ScreenFace* face = screen->Configure();
+  ScreenFace* face = screen->configure();
   auto* form = dynamic_cast<TestForm*>(face);
   ASSERT_TRUE(form);
   EXPECT_TRUE(form->attached());
   EXPECT_EQ(screen.get(), form->attachedNode());
-  screen->Show(true);
+  screen->show(true);
   EXPECT_EQ(2, form->shown);
   EXPECT_EQ("Why?", (*form->options)(1)->text());
   delete form;
 }
 
 TEST_F(Forms, AFormRefusesAScreenOfAnotherClass) {
-  auto* form = FindScreenForm("NTESTFrm");
+  auto* form = findScreenForm("NTESTFrm");
   NErrorGeneric other;
   boxes.expect("Trying to configure with wrong node type");
-  EXPECT_FALSE(form->Attach(other));
+  EXPECT_FALSE(form->attach(other));
   EXPECT_FALSE(form->attached());
   EXPECT_EQ(Icon::None, boxes.last().icon);
   delete form;
@@ -145,15 +145,15 @@ TEST_F(Forms, ScoreBoxesClampAndColour) {
 TEST_F(Forms, ControlsArePlacedFromHowStrings) {
   QWidget parent;
   QLabel label(&parent);
-  PlaceFromHow(label, "995010100050\rFontFace~Arial");
+  placeFromHow(label, "995010100050\rFontFace~Arial");
   EXPECT_EQ(QRect(-5, 10, 100, 50), label.geometry());
-  EXPECT_EQ("995010100050", HowFromPlace(label));
-  ApplyFont(label, "\rFontFace~Arial\rFontSize~12\rFontStyle~0\rFontColour~255");
+  EXPECT_EQ("995010100050", howFromPlace(label));
+  applyFont(label, "\rFontFace~Arial\rFontSize~12\rFontStyle~0\rFontColour~255");
   EXPECT_EQ("Arial", label.font().family());
   EXPECT_EQ(12, label.font().pointSizeF());
   EXPECT_TRUE(label.font().bold());
   EXPECT_EQ(QColor(255, 0, 0), label.palette().color(QPalette::WindowText));
-  ApplyFont(label, "");
+  applyFont(label, "");
   EXPECT_EQ("MS Sans Serif", label.font().family());
   EXPECT_EQ(8, label.font().pointSizeF());
   EXPECT_FALSE(label.font().bold());

@@ -1,4 +1,4 @@
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/ui/QuestionSetActions.h"
 #include "testsupport/common/QuestionFileBytes.h"
 #include "testsupport/core/FakeClock.h"
@@ -42,7 +42,7 @@ protected:
   std::string read(const std::string& bytes) {
     boxes.clear();
     const int open = BinaryFile::openCount();
-    QFile set;
+    QuestionSet set;
     BinaryFile file = BinaryFile::inMemory(bytes);
     const bool ok = openQuestionSet(set, file, kPath);
     EXPECT_EQ(open, BinaryFile::openCount());

@@ -17,7 +17,7 @@ struct ParamCase {
 class HowParamByName : public ::testing::TestWithParam<ParamCase> {};
 
 TEST_P(HowParamByName, FindsTheLine) {
-  EXPECT_EQ(GetParam().value, HowParam(GetParam().how, GetParam().name));
+  EXPECT_EQ(GetParam().value, howParam(GetParam().how, GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -30,14 +30,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ParamCase{"\rXFontFace~Bad\rFontFace~Good", "FontFace", "Good"},
                       ParamCase{"\rFontFace~", "FontFace", ""}, ParamCase{"", "FontFace", ""}));
 
-TEST(HowParam, ByNumberAndNameAndCount) {
-  EXPECT_EQ("995010100050", HowParam(kStyled, 0));
-  EXPECT_EQ("Arial", HowParam(kStyled, 1));
-  EXPECT_EQ("a%7Eb", HowParam(kStyled, 3));
-  EXPECT_EQ("", HowParam(kStyled, 4));
-  EXPECT_EQ("FontSize", HowParamName(kStyled, 2));
-  EXPECT_EQ("", HowParamName(kStyled, 9));
-  EXPECT_EQ(3, HowParamCount(kStyled));
+TEST(howParam, ByNumberAndNameAndCount) {
+  EXPECT_EQ("995010100050", howParam(kStyled, 0));
+  EXPECT_EQ("Arial", howParam(kStyled, 1));
+  EXPECT_EQ("a%7Eb", howParam(kStyled, 3));
+  EXPECT_EQ("", howParam(kStyled, 4));
+  EXPECT_EQ("FontSize", howParamName(kStyled, 2));
+  EXPECT_EQ("", howParamName(kStyled, 9));
+  EXPECT_EQ(3, howParamCount(kStyled));
 }
 
 TEST(Placement, RoundTripWithNegatives) {
@@ -73,70 +73,70 @@ const std::string kPic(32, 'P');
 
 TEST(GInstancesArray, SlotsStartAtOneAndRemovalLeavesBlanks) {
   GInstancesArray a;
-  EXPECT_EQ(0, a.Count());
-  EXPECT_FALSE(a.Changed());
-  EXPECT_EQ(1, a.Add("TEXT", "000000010010"));
-  EXPECT_EQ(2, a.Add(kPic, "010010050050"));
-  EXPECT_EQ(3, a.Add(kPic, "020020050050"));
-  EXPECT_TRUE(a.Changed());
+  EXPECT_EQ(0, a.count());
+  EXPECT_FALSE(a.changed());
+  EXPECT_EQ(1, a.add("TEXT", "000000010010"));
+  EXPECT_EQ(2, a.add(kPic, "010010050050"));
+  EXPECT_EQ(3, a.add(kPic, "020020050050"));
+  EXPECT_TRUE(a.changed());
   a.setChanged(false);
-  a.Remove(kPic);
-  EXPECT_EQ(3, a.Count());
+  a.remove(kPic);
+  EXPECT_EQ(3, a.count());
   EXPECT_TRUE(a.isBlank(2) && a.isBlank(3));
-  EXPECT_TRUE(a.ResjUIDS().empty());
-  EXPECT_FALSE(a.Changed()); // removing leaves the flag alone
-  a.Remove(1);
-  a.Remove(7);
+  EXPECT_TRUE(a.resjUIDS().empty());
+  EXPECT_FALSE(a.changed()); // removing leaves the flag alone
+  a.remove(1);
+  a.remove(7);
   EXPECT_TRUE(a.isBlank(1));
-  EXPECT_EQ("", a.What(9));
+  EXPECT_EQ("", a.what(9));
 }
 
 TEST(GInstancesArray, PromoteMovesAnItemToTheFront) {
   GInstancesArray a;
-  a.Add("TEXT", "a");
-  a.Add("SHEP", "b");
+  a.add("TEXT", "a");
+  a.add("SHEP", "b");
   a.setChanged(false);
-  EXPECT_EQ(3, a.Promote(1));
-  EXPECT_EQ(3, a.Count());
+  EXPECT_EQ(3, a.promote(1));
+  EXPECT_EQ(3, a.count());
   EXPECT_TRUE(a.isBlank(1));
-  EXPECT_EQ("TEXT", a.What(3));
-  EXPECT_EQ("a", a.How(3));
-  EXPECT_TRUE(a.Changed());
-  EXPECT_EQ(0, a.Promote(0));
-  EXPECT_EQ(0, a.Promote(4));
+  EXPECT_EQ("TEXT", a.what(3));
+  EXPECT_EQ("a", a.how(3));
+  EXPECT_TRUE(a.changed());
+  EXPECT_EQ(0, a.promote(0));
+  EXPECT_EQ(0, a.promote(4));
 }
 
 TEST(GInstancesArray, SetHowReplacesThePlacementOrTheWhole) {
   GInstancesArray a;
-  a.Add("TEXT", "x");
-  a.Add("TEXT", "000000010010\rFontFace~Arial");
+  a.add("TEXT", "x");
+  a.add("TEXT", "000000010010\rFontFace~Arial");
   a.setChanged(false);
-  a.SetHow(2, "000000010010\rFontFace~Arial");
-  EXPECT_FALSE(a.Changed());
-  a.SetHow(2, "995010100050");
-  EXPECT_EQ("995010100050\rFontFace~Arial", a.How(2));
-  EXPECT_TRUE(a.Changed());
-  a.SetHow(2, "9950101000501");
-  EXPECT_EQ("9950101000501", a.How(2));
-  a.SetHow(1, "abc");
-  EXPECT_EQ("abc", a.How(1));
+  a.setHow(2, "000000010010\rFontFace~Arial");
+  EXPECT_FALSE(a.changed());
+  a.setHow(2, "995010100050");
+  EXPECT_EQ("995010100050\rFontFace~Arial", a.how(2));
+  EXPECT_TRUE(a.changed());
+  a.setHow(2, "9950101000501");
+  EXPECT_EQ("9950101000501", a.how(2));
+  a.setHow(1, "abc");
+  EXPECT_EQ("abc", a.how(1));
 }
 
 TEST(GInstancesArray, CloneKeepsSlotNumbersAndResjUIDSAreDistinct) {
   GInstancesArray a;
-  a.Add("TEXT", "t");
-  a.Add(kPic, "p1");
-  a.Add("SHEP", "s");
-  a.Add(kPic, "p2");
-  a.Remove(1);
+  a.add("TEXT", "t");
+  a.add(kPic, "p1");
+  a.add("SHEP", "s");
+  a.add(kPic, "p2");
+  a.remove(1);
   a.setChanged(false);
-  EXPECT_EQ(std::vector<std::string>{kPic}, a.ResjUIDS());
-  const auto copy = a.Clone();
+  EXPECT_EQ(std::vector<std::string>{kPic}, a.resjUIDS());
+  const auto copy = a.clone();
   ASSERT_TRUE(copy);
-  EXPECT_EQ(4, copy->Count());
+  EXPECT_EQ(4, copy->count());
   EXPECT_TRUE(copy->isBlank(1));
-  EXPECT_EQ("p2", copy->How(4));
-  EXPECT_TRUE(copy->Changed());
+  EXPECT_EQ("p2", copy->how(4));
+  EXPECT_TRUE(copy->changed());
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 namespace qz {
 namespace {
 
-TEST(MakeUID, LaysOutTagKindDateAndTime) {
+TEST(makeUID, LaysOutTagKindDateAndTime) {
   test::FakeClock clock(LocalTime{2026, 5, 3, 14, 7, 0, 0});
-  const std::string id = MakeUID("CREATED ");
+  const std::string id = makeUID("CREATED ");
   ASSERT_EQ(32u, id.size());
   EXPECT_EQ(std::string(build::kInstallationTag), id.substr(0, 5));
   EXPECT_EQ("CREATED ", id.substr(5, 8));
@@ -21,37 +21,37 @@ TEST(MakeUID, LaysOutTagKindDateAndTime) {
   EXPECT_EQ(std::string("0") + "00100000", id.substr(23, 9));
 }
 
-TEST(MakeUID, KindWordIsTrimmedCutAndPadded) {
+TEST(makeUID, KindWordIsTrimmedCutAndPadded) {
   test::FakeClock clock;
-  EXPECT_EQ("ABCDEFGH", MakeUID("ABCDEFGHIJ").substr(5, 8));
-  EXPECT_EQ("        ", MakeUID("").substr(5, 8));
-  EXPECT_EQ("MULTI   ", MakeUID("  MULTI ").substr(5, 8));
+  EXPECT_EQ("ABCDEFGH", makeUID("ABCDEFGHIJ").substr(5, 8));
+  EXPECT_EQ("        ", makeUID("").substr(5, 8));
+  EXPECT_EQ("MULTI   ", makeUID("  MULTI ").substr(5, 8));
 }
 
-TEST(MakeUID, WaitsForTheNextTickSoTwoIdentifiersNeverShareATimePart) {
+TEST(makeUID, WaitsForTheNextTickSoTwoIdentifiersNeverShareATimePart) {
   test::FakeClock clock(LocalTime{2026, 5, 3, 14, 7, 0, 0});
-  const std::string first = MakeUID("A");
+  const std::string first = makeUID("A");
   const int pausesBefore = clock.pauses();
-  const std::string second = MakeUID("B"); // no time has passed
+  const std::string second = makeUID("B"); // no time has passed
   EXPECT_NE(first.substr(19), second.substr(19));
   EXPECT_GT(clock.pauses(), pausesBefore);
   EXPECT_EQ(std::stoll(first.substr(23)) + 1, std::stoll(second.substr(23)));
 }
 
-TEST(MakeUID, DateAndTimeComeFromOneReading) {
+TEST(makeUID, DateAndTimeComeFromOneReading) {
   test::FakeClock clock(LocalTime{2026, 5, 3, 23, 59, 59, 995});
-  const std::string id = MakeUID("X");
+  const std::string id = makeUID("X");
   EXPECT_EQ("030526", id.substr(13, 6));
   EXPECT_EQ("2359", id.substr(19, 4));
 }
 
-TEST(MakeUID, ManyInARowAreAllDifferent) {
+TEST(makeUID, ManyInARowAreAllDifferent) {
   test::FakeClock clock;
   std::set<std::string> ids;
   for (int i = 0; i < 200; ++i)
-    ids.insert(MakeUID("ATEST"));
+    ids.insert(makeUID("ATEST"));
   EXPECT_EQ(200u, ids.size());
-  TestUIDs(5);
+  testUIDs(5);
 }
 
 TEST(Identifiers, UnsetIsThirtyTwoNuls) {

@@ -3,7 +3,7 @@
 
 #include "model/core/KindRegistry.h"
 #include "model/core/NErrorGeneric.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/ui/ScreenForm.h"
 #include "shell/core/TypeTables.h"
 #include "shell/ui/KindIcons.h"
@@ -45,7 +45,7 @@ TEST_F(KindCatalogue, EveryBuiltInKindIsDescribedOnceAndReadFromThereEverywhere)
       {"PICCY", false, 1, "Picture", "RPicture", "RPICCYFrm", false},
       {"AUDOC", false, 2, "Automation Document", "RAutoDoc", "RAUDOCFrm", false},
   };
-  QFile set;
+  QuestionSet set;
   const QImage unknownPicture = kindPicture("ERROR").toImage();
   for (const Row& row : rows) {
     const KindDescription* kind = kindEntry(row.tag);
@@ -55,33 +55,33 @@ TEST_F(KindCatalogue, EveryBuiltInKindIsDescribedOnceAndReadFromThereEverywhere)
     EXPECT_EQ(row.className, kind->className) << row.tag;
     EXPECT_EQ(row.formName, kind->formName) << row.tag;
 
-    const auto& table = row.screen ? NodeTypes() : ResourceTypes();
+    const auto& table = row.screen ? nodeTypes() : resourceTypes();
     EXPECT_EQ(row.typeIndex, row.screen ? nodeTypeIndex(row.tag) : resourceTypeIndex(row.tag));
-    EXPECT_EQ(row.description, table[std::size_t(row.typeIndex)].Description) << row.tag;
+    EXPECT_EQ(row.description, table[std::size_t(row.typeIndex)].description) << row.tag;
     EXPECT_NE(unknownPicture, kindPicture(row.tag).toImage()) << row.tag;
 
     if (row.screen) {
-      const auto node = NewNode(row.tag, &set);
+      const auto node = newNode(row.tag, &set);
       EXPECT_EQ(!row.made, node->isGeneric()) << row.tag;
       if (row.made) {
         EXPECT_EQ(row.className, node->className()) << row.tag;
         EXPECT_EQ(row.formName, node->formName()) << row.tag;
       }
     } else {
-      EXPECT_EQ(!row.made, NewResource(row.tag)->isGeneric()) << row.tag;
+      EXPECT_EQ(!row.made, newResource(row.tag)->isGeneric()) << row.tag;
     }
   }
-  EXPECT_EQ(6u, NodeTypes().size());
-  EXPECT_EQ(3u, ResourceTypes().size());
+  EXPECT_EQ(6u, nodeTypes().size());
+  EXPECT_EQ(3u, resourceTypes().size());
   EXPECT_EQ(nullptr, kindEntry("ERROR"));
   EXPECT_EQ(nullptr, kindEntry("multi"));
-  EXPECT_TRUE(NewNode("ERROR", &set)->isGeneric());
+  EXPECT_TRUE(newNode("ERROR", &set)->isGeneric());
 }
 
 // A kind this version adds: one registration on each side, and the tables,
 // the factory, the form and the picture all know it.
 TEST_F(KindCatalogue, AKindRegisteredOnceOnEachSideIsKnownEverywhere) {
-  const int tables = int(NodeTypes().size());
+  const int tables = int(nodeTypes().size());
   registerScreenKind({test::kTestScreen, true, "Test screen", "NTestScreen", "NTESTKFrm"},
                      [] { return std::make_shared<test::StandInScreen>(); });
   int formsMade = 0;
@@ -92,19 +92,19 @@ TEST_F(KindCatalogue, AKindRegisteredOnceOnEachSideIsKnownEverywhere) {
         return nullptr;
       });
 
-  ASSERT_EQ(std::size_t(tables + 1), NodeTypes().size());
+  ASSERT_EQ(std::size_t(tables + 1), nodeTypes().size());
   EXPECT_EQ(tables, nodeTypeIndex(test::kTestScreen));
-  EXPECT_EQ("Test screen", NodeTypes().back().Description);
-  QFile set;
-  EXPECT_EQ("NTestScreen", NewNode(test::kTestScreen, &set)->className());
+  EXPECT_EQ("Test screen", nodeTypes().back().description);
+  QuestionSet set;
+  EXPECT_EQ("NTestScreen", newNode(test::kTestScreen, &set)->className());
   boxes.expect("Unable to find a form\rcalled 'NTESTKFrm'.");
-  EXPECT_EQ(nullptr, FindScreenForm("NTESTKFrm"));
+  EXPECT_EQ(nullptr, findScreenForm("NTESTKFrm"));
   EXPECT_EQ(1, formsMade);
   EXPECT_EQ(QColor(Qt::red), kindPicture(test::kTestScreen).toImage().pixelColor(16, 16));
   unregisterKind(test::kTestScreen);
   unregisterScreenForm("NTESTKFrm");
-  EXPECT_EQ(std::size_t(tables), NodeTypes().size());
-  EXPECT_TRUE(NewNode(test::kTestScreen, &set)->isGeneric());
+  EXPECT_EQ(std::size_t(tables), nodeTypes().size());
+  EXPECT_TRUE(newNode(test::kTestScreen, &set)->isGeneric());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "MemoryChannel.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/NErrorGeneric.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/RErrorGeneric.h"
 #include "model/core/ScoreBox.h"
 #include "testsupport/common/Bytes.h"
@@ -44,57 +44,57 @@ TEST_F(Members, ChangesSetTheFlagOnceAndRefreshTheMenuOnce) {
   int refreshes = 0;
   const auto previous = setUpdateMenu([&] { ++refreshes; });
   auto screen = std::make_shared<test::StandInScreen>();
-  EXPECT_FALSE(screen->Changed());
+  EXPECT_FALSE(screen->changed());
   screen->setQuestion("Why?");
   screen->setQuestion("Why?");
-  EXPECT_TRUE(screen->Changed());
+  EXPECT_TRUE(screen->changed());
   EXPECT_EQ(1, refreshes);
   screen->setQuestion("How?");
   EXPECT_EQ(1, refreshes); // already changed
 
   auto other = std::make_shared<test::StandInScreen>();
   other->setDescription("d");
-  EXPECT_TRUE(other->Changed());
+  EXPECT_TRUE(other->changed());
   EXPECT_EQ(1, refreshes); // the description never refreshes the menu
   setUpdateMenu(previous);
 }
 
 TEST_F(Members, ChangedIsTheOwnFlagOrThePlacedItems) {
   auto screen = std::make_shared<test::StandInScreen>();
-  screen->Instances()->Add("TEXT", "000000010010");
-  EXPECT_TRUE(screen->Changed());
+  screen->instances()->add("TEXT", "000000010010");
+  EXPECT_TRUE(screen->changed());
   BinaryFile file = BinaryFile::inMemory();
-  ASSERT_TRUE(screen->WriteOut(file));
-  EXPECT_FALSE(screen->Changed());
-  screen->Instances()->SetHow(1, "001001010010");
-  EXPECT_TRUE(screen->Changed());
+  ASSERT_TRUE(screen->writeOut(file));
+  EXPECT_FALSE(screen->changed());
+  screen->instances()->setHow(1, "001001010010");
+  EXPECT_TRUE(screen->changed());
 
   file.seek(0);
   auto read = std::make_shared<test::StandInScreen>();
-  ASSERT_EQ(test::kTestScreen, GetString(file));
-  ASSERT_TRUE(read->ReadIn(file));
-  EXPECT_FALSE(read->Changed());
-  EXPECT_EQ(1, read->Instances()->Count());
+  ASSERT_EQ(test::kTestScreen, getString(file));
+  ASSERT_TRUE(read->readIn(file));
+  EXPECT_FALSE(read->changed());
+  EXPECT_EQ(1, read->instances()->count());
 }
 
 TEST_F(Members, CloneCopiesContentButNotIdentityOrAnswers) {
-  QFile set;
+  QuestionSet set;
   auto screen = test::testScreen(&set, "First");
-  screen->setJUID(MakeUID("TESTK"));
+  screen->setJUID(makeUID("TESTK"));
   screen->setQuestion("Q");
   screen->best = 7;
-  screen->Tries = 2;
-  screen->Instances()->Add("TEXT", "t");
-  QFile other;
-  const auto copy = screen->Clone(&other);
+  screen->tries = 2;
+  screen->instances()->add("TEXT", "t");
+  QuestionSet other;
+  const auto copy = screen->clone(&other);
   ASSERT_TRUE(copy);
-  EXPECT_EQ(&other, copy->QParent);
+  EXPECT_EQ(&other, copy->qParent);
   EXPECT_EQ(unsetJuid(), copy->jUID());
-  EXPECT_EQ("First", copy->Description());
-  EXPECT_EQ(0, copy->Tries);
-  EXPECT_EQ(7, copy->BestAnswerValue());
-  EXPECT_EQ("t", copy->Instances()->How(1));
-  EXPECT_NE(screen->Instances(), copy->Instances());
+  EXPECT_EQ("First", copy->description());
+  EXPECT_EQ(0, copy->tries);
+  EXPECT_EQ(7, copy->bestAnswerValue());
+  EXPECT_EQ("t", copy->instances()->how(1));
+  EXPECT_NE(screen->instances(), copy->instances());
 }
 
 struct ScoreCase {
@@ -142,42 +142,42 @@ TEST_F(Members, AScreenWithoutChoicesNeverCounts) {
 
 TEST_F(Members, AnUnknownScreenAnswersNeutrallyAndRefusesWhatItCannotDo) {
   NErrorGeneric screen;
-  EXPECT_EQ("ERROR", screen.Kind());
-  EXPECT_EQ("Unsupported node type", screen.Description());
-  EXPECT_EQ("-", screen.Answer());
-  EXPECT_EQ(0, screen.Answervalue());
-  EXPECT_FALSE(screen.Answerable());
-  EXPECT_TRUE(screen.AnswerSaved());
+  EXPECT_EQ("ERROR", screen.kind());
+  EXPECT_EQ("Unsupported node type", screen.description());
+  EXPECT_EQ("-", screen.answer());
+  EXPECT_EQ(0, screen.answervalue());
+  EXPECT_FALSE(screen.answerable());
+  EXPECT_TRUE(screen.answerSaved());
   screen.setAnswerSaved(false);
-  EXPECT_TRUE(screen.AnswerSaved());
-  EXPECT_FALSE(screen.Changed());
-  EXPECT_TRUE(screen.QueryLeave());
-  EXPECT_TRUE(screen.ResjUIDS().empty());
-  EXPECT_EQ(nullptr, screen.Instances());
-  EXPECT_EQ(nullptr, screen.Configure());
+  EXPECT_TRUE(screen.answerSaved());
+  EXPECT_FALSE(screen.changed());
+  EXPECT_TRUE(screen.queryLeave());
+  EXPECT_TRUE(screen.resjUIDS().empty());
+  EXPECT_EQ(nullptr, screen.instances());
+  EXPECT_EQ(nullptr, screen.configure());
 
   boxes.expect("Generic question type has no jUID!");
   EXPECT_EQ("", screen.jUID());
   boxes.expect("Can't duplicate that type of screen,\rpossibly due to version differences.");
-  EXPECT_EQ(nullptr, screen.Clone(nullptr));
+  EXPECT_EQ(nullptr, screen.clone(nullptr));
   EXPECT_EQ(Icon::None, boxes.last().icon);
 
   BinaryFile raw = BinaryFile::inMemory("abc");
   std::vector<Problem> problems;
-  EXPECT_FALSE(screen.ReadIn(raw, 0, problems));
+  EXPECT_FALSE(screen.readIn(raw, 0, problems));
   ASSERT_EQ(1u, problems.size());
   EXPECT_EQ("Unable to read the default screen (9)\rSubscript out of range", problems[0].box.text);
   problems.clear();
-  ASSERT_TRUE(screen.ReadIn(raw, 3, problems));
+  ASSERT_TRUE(screen.readIn(raw, 3, problems));
   EXPECT_TRUE(problems.empty());
   BinaryFile out = BinaryFile::inMemory();
-  ASSERT_TRUE(screen.WriteOut(out));
+  ASSERT_TRUE(screen.writeOut(out));
   EXPECT_EQ("abc", out.memoryBytes());
 
   test::MemoryChannel mem;
   MessageChannel channel = mem.channel();
   boxes.expect("Serious error trying to send an\runknown generic screen by Internet.");
-  EXPECT_TRUE(screen.WriteOut(channel));
+  EXPECT_TRUE(screen.writeOut(channel));
   EXPECT_TRUE(mem.sent.empty());
 }
 
@@ -189,9 +189,9 @@ TEST_F(Members, WhatUnknownKindsRefuseGoesToTheInstalledSink) {
       setProblemSink([&](const Problem& p) { kept.push_back(p.box.text); });
   NErrorGeneric screen;
   EXPECT_EQ("", screen.jUID());
-  EXPECT_EQ(nullptr, screen.Clone(nullptr));
+  EXPECT_EQ(nullptr, screen.clone(nullptr));
   RErrorGeneric resource;
-  resource.Configure();
+  resource.configure();
   setProblemSink(previous);
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_EQ((std::vector<std::string>{
@@ -206,20 +206,20 @@ TEST_F(Members, AnUnknownResourceKeepsItsRecordByteForByte) {
   const std::string record = test::str("LONGTAG7") + test::str("My doc") + juid + "rest\x01";
   BinaryFile in = BinaryFile::inMemory(record);
   RErrorGeneric resource;
-  EXPECT_EQ("Unsupported resource type", resource.Description());
-  ASSERT_TRUE(resource.ReadIn(in, std::int64_t(record.size())));
-  EXPECT_EQ("My doc", resource.Description());
+  EXPECT_EQ("Unsupported resource type", resource.description());
+  ASSERT_TRUE(resource.readIn(in, std::int64_t(record.size())));
+  EXPECT_EQ("My doc", resource.description());
   EXPECT_EQ(juid, resource.jUID());
   EXPECT_EQ("LONGTAG7", resource.recordTag());
-  EXPECT_FALSE(resource.Changed() || resource.InstanceAble());
+  EXPECT_FALSE(resource.changed() || resource.instanceAble());
   BinaryFile out = BinaryFile::inMemory();
-  ASSERT_TRUE(resource.WriteOut(out));
+  ASSERT_TRUE(resource.writeOut(out));
   EXPECT_EQ(record, out.memoryBytes());
 
   BinaryFile shortRecord = BinaryFile::inMemory(record);
-  EXPECT_FALSE(RErrorGeneric().ReadIn(shortRecord, 10));
+  EXPECT_FALSE(RErrorGeneric().readIn(shortRecord, 10));
   boxes.expect("This resource cannot be configured by this version of Quenza.");
-  resource.Configure();
+  resource.configure();
 }
 
 TEST_F(Members, SocketFormsBelongToOneProgramEach) {
@@ -230,20 +230,20 @@ TEST_F(Members, SocketFormsBelongToOneProgramEach) {
   {
     test::RoleScope receiver(Role::Receiver);
     boxes.expect("NTestScreen:WriteOut(socket) accessed in error");
-    EXPECT_FALSE(screen->WriteOut(channel));
+    EXPECT_FALSE(screen->writeOut(channel));
     BinaryFile file = BinaryFile::inMemory();
-    EXPECT_FALSE(screen->WriteOut(file)); // the header writer is the publisher's
+    EXPECT_FALSE(screen->writeOut(file)); // the header writer is the publisher's
     EXPECT_EQ(0, file.length());
   }
-  ASSERT_TRUE(screen->WriteOut(channel));
+  ASSERT_TRUE(screen->writeOut(channel));
   boxes.expect("NTestScreen:ReadIn(socket) accessed in error");
-  EXPECT_FALSE(test::testScreen(nullptr)->ReadIn(channel));
+  EXPECT_FALSE(test::testScreen(nullptr)->readIn(channel));
   mem.loopBack();
   mem.incoming.pop_front(); // the tag is the reader's
   test::RoleScope receiver(Role::Receiver);
   auto read = std::make_shared<test::StandInScreen>();
-  ASSERT_TRUE(read->ReadIn(channel));
-  EXPECT_EQ("d", read->Description());
+  ASSERT_TRUE(read->readIn(channel));
+  EXPECT_EQ("d", read->description());
   EXPECT_EQ(std::string(32, 'a'), read->jUID());
 }
 

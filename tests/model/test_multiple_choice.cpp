@@ -6,8 +6,8 @@
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/NMultipleChoice.h"
-#include "model/core/QFile.h"
 #include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/ScoreBox.h"
 #include "testsupport/common/Bytes.h"
 #include "testsupport/common/RoleScope.h"
@@ -48,14 +48,14 @@ std::string header() {
 }
 
 // A screen read from the bytes after its tag.
-std::shared_ptr<NMultipleChoice> readScreen(const std::string& bytes, QFile* set,
+std::shared_ptr<NMultipleChoice> readScreen(const std::string& bytes, QuestionSet* set,
                                             bool* ok = nullptr) {
   BinaryFile file = BinaryFile::inMemory(bytes);
-  EXPECT_EQ("MULTI", GetString(file));
-  auto node = NewNode("MULTI", set);
+  EXPECT_EQ("MULTI", getString(file));
+  auto node = newNode("MULTI", set);
   auto screen = std::dynamic_pointer_cast<NMultipleChoice>(node);
   EXPECT_TRUE(screen);
-  const bool read = screen->ReadIn(file);
+  const bool read = screen->readIn(file);
   if (ok) {
     *ok = read;
   } else {
@@ -72,57 +72,57 @@ protected:
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::RoleScope role{Role::Publish};
-  QFile set;
+  QuestionSet set;
 };
 
 TEST_F(MultipleChoice, ARecordReadsAndWritesBackByteForByte) {
   const std::string file = str("MULTI") + header() + body(fixed("FontFace~Arial", 255));
   auto screen = readScreen(file, &set);
-  EXPECT_EQ("Sums", screen->Description());
+  EXPECT_EQ("Sums", screen->description());
   EXPECT_EQ(kId, screen->jUID());
-  EXPECT_EQ("What is 2 + 2?", screen->Question());
-  EXPECT_EQ("FontFace~Arial", screen->How());
-  EXPECT_TRUE(screen->Shuffle());
+  EXPECT_EQ("What is 2 + 2?", screen->question());
+  EXPECT_EQ("FontFace~Arial", screen->how());
+  EXPECT_TRUE(screen->shuffle());
   EXPECT_EQ(10, screen->left());
-  EXPECT_EQ(200, screen->Height());
-  ASSERT_EQ(3, screen->ChoiceCount());
+  EXPECT_EQ(200, screen->height());
+  ASSERT_EQ(3, screen->choiceCount());
   screen->setCurrentChoice(2);
-  EXPECT_EQ("Five", screen->ChoiceAnswer());
-  EXPECT_EQ("One too many", screen->ChoiceFeedback());
-  EXPECT_EQ("-3", screen->ChoiceScore());
+  EXPECT_EQ("Five", screen->choiceAnswer());
+  EXPECT_EQ("One too many", screen->choiceFeedback());
+  EXPECT_EQ("-3", screen->choiceScore());
   screen->setCurrentChoice(1);
-  EXPECT_EQ("", screen->ChoiceFeedback());
+  EXPECT_EQ("", screen->choiceFeedback());
   EXPECT_EQ(nuls(255), screen->choices()[0].feedback); // never set stays NUL
-  EXPECT_EQ(kTextHow, screen->Instances()->How(1));
-  EXPECT_FALSE(screen->Changed());
+  EXPECT_EQ(kTextHow, screen->instances()->how(1));
+  EXPECT_FALSE(screen->changed());
 
   BinaryFile out = BinaryFile::inMemory();
-  ASSERT_TRUE(screen->WriteOut(out));
+  ASSERT_TRUE(screen->writeOut(out));
   EXPECT_EQ(file, out.memoryBytes());
 }
 
 TEST_F(MultipleChoice, AHowStoredWithALeadingCrReadsBackWithoutIt) {
   const std::string stored = fixed("\rFontFace~Arial\rFontSize~12", 255);
   auto screen = readScreen(str("MULTI") + header() + body(stored), &set);
-  EXPECT_EQ("FontFace~Arial\rFontSize~12", screen->How());
+  EXPECT_EQ("FontFace~Arial\rFontSize~12", screen->how());
   // The rest of the field moves up by one character.
   EXPECT_EQ(stored.substr(1) + " ", screen->record().how);
   BinaryFile out = BinaryFile::inMemory();
-  ASSERT_TRUE(screen->WriteOut(out));
+  ASSERT_TRUE(screen->writeOut(out));
   EXPECT_EQ(str("MULTI") + header() + body(stored.substr(1) + " "), out.memoryBytes());
 }
 
 TEST_F(MultipleChoice, ANewScreenHasItsDefaultsAndWritesNulFieldsWhereNothingWasSet) {
   NMultipleChoice screen;
-  EXPECT_EQ(0, screen.ChoiceCount());
-  EXPECT_EQ(kNoBestAnswer, screen.BestAnswerValue());
-  EXPECT_EQ(kNoWorstAnswer, screen.WorstAnswerValue());
-  EXPECT_EQ(std::string(kBuiltInChoiceStyle), screen.How());
+  EXPECT_EQ(0, screen.choiceCount());
+  EXPECT_EQ(kNoBestAnswer, screen.bestAnswerValue());
+  EXPECT_EQ(kNoWorstAnswer, screen.worstAnswerValue());
+  EXPECT_EQ(std::string(kBuiltInChoiceStyle), screen.how());
   EXPECT_EQ(nuls(255), screen.record().question);
-  EXPECT_EQ(1, screen.MakeChoice());
+  EXPECT_EQ(1, screen.makeChoice());
   screen.setJUID(kId);
   BinaryFile out = BinaryFile::inMemory();
-  ASSERT_TRUE(screen.WriteOut(out));
+  ASSERT_TRUE(screen.writeOut(out));
   const std::string expected = str("MULTI") + str("") + le16(1) + str("AJUID") + str(kId) +
                                le16(120) + le16(120) + le16(240) + le16(240) + nuls(255) +
                                fixed(kBuiltInChoiceStyle, 255) + le16(0) + le16(1) + nuls(255) +
@@ -142,7 +142,7 @@ TEST_F(MultipleChoice, AsMessagesTheRecordTheCountAndEachChoiceAreOneMessageEach
   auto screen = readScreen(str("MULTI") + header() + body(fixed("FontFace~Arial", 255)), &set);
   test::MemoryChannel mem;
   MessageChannel channel = mem.channel();
-  ASSERT_TRUE(screen->WriteOut(channel));
+  ASSERT_TRUE(screen->writeOut(channel));
   // Kind, description, pair count, one pair, the jUID pair; then the body.
   ASSERT_EQ(7u + 1 + 1 + 3, mem.sent.size());
   EXPECT_EQ("00002", mem.sent[2]);
@@ -156,8 +156,8 @@ TEST_F(MultipleChoice, AsMessagesTheRecordTheCountAndEachChoiceAreOneMessageEach
   test::RoleScope receiver(Role::Receiver);
   mem.loopBack();
   mem.incoming.pop_front(); // the kind, which the test reader takes
-  auto copy = std::dynamic_pointer_cast<NMultipleChoice>(NewNode("MULTI", &set));
-  ASSERT_TRUE(copy->ReadIn(channel));
+  auto copy = std::dynamic_pointer_cast<NMultipleChoice>(newNode("MULTI", &set));
+  ASSERT_TRUE(copy->readIn(channel));
   EXPECT_EQ(screen->record(), copy->record());
   EXPECT_EQ(screen->choices(), copy->choices());
   EXPECT_EQ(kId, copy->jUID());
@@ -166,10 +166,10 @@ TEST_F(MultipleChoice, AsMessagesTheRecordTheCountAndEachChoiceAreOneMessageEach
 TEST_F(MultipleChoice, ShortOrMissingMessagesAreRefused) {
   NMultipleChoice source;
   source.setJUID(kId);
-  source.MakeChoice();
+  source.makeChoice();
   test::MemoryChannel sent;
   MessageChannel out = sent.channel();
-  ASSERT_TRUE(source.WriteOut(out));
+  ASSERT_TRUE(source.writeOut(out));
   const std::vector<std::string> good(sent.sent.begin() + 1, sent.sent.end());
   const std::size_t recordAt = 4; // description, "00001", "AJUID", jUID, record
   struct Case {
@@ -193,7 +193,7 @@ TEST_F(MultipleChoice, ShortOrMissingMessagesAreRefused) {
     mem.incoming.assign(messages.begin(), messages.end());
     MessageChannel in = mem.channel();
     NMultipleChoice screen;
-    EXPECT_EQ(c.reads, screen.ReadIn(in)) << c.what;
+    EXPECT_EQ(c.reads, screen.readIn(in)) << c.what;
   }
 }
 
@@ -202,26 +202,26 @@ TEST_F(MultipleChoice, EachBuildRefusesTheOtherBuildsSocketSide) {
   test::MemoryChannel mem;
   MessageChannel channel = mem.channel();
   boxes.expect("NMultipleChoice:ReadIn(socket) accessed in error");
-  EXPECT_FALSE(screen.ReadIn(channel));
+  EXPECT_FALSE(screen.readIn(channel));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   test::RoleScope receiver(Role::Receiver);
   boxes.expect("NMultipleChoice:WriteOut(socket) accessed in error");
-  EXPECT_FALSE(screen.WriteOut(channel));
+  EXPECT_FALSE(screen.writeOut(channel));
   BinaryFile file = BinaryFile::inMemory();
-  EXPECT_FALSE(screen.WriteOut(file)); // the Receiver writes no question files
+  EXPECT_FALSE(screen.writeOut(file)); // the Receiver writes no question files
   EXPECT_TRUE(mem.sent.empty());
 }
 
 TEST_F(MultipleChoice, AssignmentsTrackChangesAndKeepTheFieldsRules) {
   NMultipleChoice screen;
-  EXPECT_FALSE(screen.Changed());
+  EXPECT_FALSE(screen.changed());
   screen.setQuestion("  Why?  ");
-  EXPECT_TRUE(screen.Changed());
-  EXPECT_EQ("Why?", screen.Question());
+  EXPECT_TRUE(screen.changed());
+  EXPECT_EQ("Why?", screen.question());
   EXPECT_EQ(fixed("  Why?  ", 255), screen.record().question);
   screen.setQuestion(std::string(300, 'q'));
-  EXPECT_EQ(std::string(255, 'q'), screen.Question());
-  screen.MakeChoice();
+  EXPECT_EQ(std::string(255, 'q'), screen.question());
+  screen.makeChoice();
   screen.setCurrentChoice(1);
   const struct {
     const char* typed;
@@ -229,7 +229,7 @@ TEST_F(MultipleChoice, AssignmentsTrackChangesAndKeepTheFieldsRules) {
   } scores[] = {{"7.5", "8"}, {"-2.5", "-2"}, {"abc", "0"}, {"12x", "12"}, {"99999", "32767"}};
   for (const auto& s : scores) {
     screen.setChoiceScore(s.typed);
-    EXPECT_EQ(s.stored, screen.ChoiceScore()) << s.typed;
+    EXPECT_EQ(s.stored, screen.choiceScore()) << s.typed;
   }
   screen.setCurrentChoice(5); // no such choice: the current one stays
   EXPECT_EQ(1, screen.currentChoice());
@@ -239,38 +239,38 @@ TEST_F(MultipleChoice, KillChoiceDeletesTheCurrentChoiceButNeverTheLast) {
   const auto threeChoices = [] {
     auto s = std::make_shared<NMultipleChoice>();
     for (const char* text : {"a", "b", "c"}) {
-      s->setCurrentChoice(s->MakeChoice());
+      s->setCurrentChoice(s->makeChoice());
       s->setChoiceAnswer(text);
     }
     return s;
   };
   const auto answers = [](NMultipleChoice& s) {
     std::string all;
-    for (int n = 1; n <= s.ChoiceCount(); ++n) {
+    for (int n = 1; n <= s.choiceCount(); ++n) {
       s.setCurrentChoice(n);
-      all += s.ChoiceAnswer();
+      all += s.choiceAnswer();
     }
     return all;
   };
   auto middle = threeChoices();
   middle->setCurrentChoice(2);
-  middle->KillChoice();
+  middle->killChoice();
   EXPECT_EQ(2, middle->currentChoice());
-  EXPECT_EQ("c", middle->ChoiceAnswer());
+  EXPECT_EQ("c", middle->choiceAnswer());
   EXPECT_EQ("ac", answers(*middle));
 
   auto last = threeChoices();
   last->setCurrentChoice(3);
-  last->KillChoice();
-  EXPECT_EQ(2, last->ChoiceCount());
+  last->killChoice();
+  EXPECT_EQ(2, last->choiceCount());
   EXPECT_EQ(2, last->currentChoice());
   EXPECT_EQ("ab", answers(*last));
 
   NMultipleChoice only;
-  only.MakeChoice();
+  only.makeChoice();
   boxes.expect("You cannot delete all the choices!");
-  only.KillChoice();
-  EXPECT_EQ(1, only.ChoiceCount());
+  only.killChoice();
+  EXPECT_EQ(1, only.choiceCount());
   EXPECT_EQ(Icon::None, boxes.last().icon);
 }
 
@@ -278,33 +278,33 @@ TEST_F(MultipleChoice, CloneCopiesTheContentButNotTheRunOrTheIdentifier) {
   auto source = readScreen(str("MULTI") + header() + body(fixed("FontFace~Arial", 255)), &set);
   source->setAnswer("1");
   source->setCurrentChoice(1);
-  QFile other;
-  auto copy = std::dynamic_pointer_cast<NMultipleChoice>(source->Clone(&other));
+  QuestionSet other;
+  auto copy = std::dynamic_pointer_cast<NMultipleChoice>(source->clone(&other));
   ASSERT_TRUE(copy);
-  EXPECT_EQ(&other, copy->QParent);
+  EXPECT_EQ(&other, copy->qParent);
   EXPECT_EQ(unsetJuid(), copy->jUID());
-  EXPECT_EQ("", copy->Answer());
-  EXPECT_EQ(3, copy->ChoiceCount());
+  EXPECT_EQ("", copy->answer());
+  EXPECT_EQ(3, copy->choiceCount());
   EXPECT_EQ(3, source->currentChoice()); // left on the last choice
   for (int n = 1; n <= 3; ++n) {
     source->setCurrentChoice(n);
     copy->setCurrentChoice(n);
-    EXPECT_EQ(source->ChoiceAnswer(), copy->ChoiceAnswer());
-    EXPECT_EQ(source->ChoiceFeedback(), copy->ChoiceFeedback());
-    EXPECT_EQ(source->ChoiceScore(), copy->ChoiceScore());
+    EXPECT_EQ(source->choiceAnswer(), copy->choiceAnswer());
+    EXPECT_EQ(source->choiceFeedback(), copy->choiceFeedback());
+    EXPECT_EQ(source->choiceScore(), copy->choiceScore());
   }
-  EXPECT_EQ(source->Question(), copy->Question());
-  EXPECT_EQ(source->How(), copy->How());
-  EXPECT_EQ(source->Shuffle(), copy->Shuffle());
-  EXPECT_EQ(source->Width(), copy->Width());
-  EXPECT_EQ("Sums", copy->Description());
-  EXPECT_EQ(kTextHow, copy->Instances()->How(1));
+  EXPECT_EQ(source->question(), copy->question());
+  EXPECT_EQ(source->how(), copy->how());
+  EXPECT_EQ(source->shuffle(), copy->shuffle());
+  EXPECT_EQ(source->width(), copy->width());
+  EXPECT_EQ("Sums", copy->description());
+  EXPECT_EQ(kTextHow, copy->instances()->how(1));
 }
 
 TEST_F(MultipleChoice, ThePrintedPageListsEveryChoiceWithScoreAndFeedback) {
   auto screen = readScreen(str("MULTI") + header() + body(fixed("FontFace~Arial", 255)), &set);
   test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
-  screen->PrintMe(printer, nullptr);
+  screen->printMe(printer, nullptr);
   std::vector<std::string> texts;
   for (const auto& line : printer.printed())
     texts.push_back(line.text);
@@ -328,11 +328,11 @@ TEST_F(MultipleChoice, ThePrintedPageListsEveryChoiceWithScoreAndFeedback) {
 
   screen->setShuffle(false);
   test::RecordingPrintTarget again(test::RecordingPrintTarget::Metrics::Fixed);
-  screen->PrintMe(again, nullptr);
+  screen->printMe(again, nullptr);
   EXPECT_EQ("Possible responses not shuffled", again.printed()[3].text);
   test::RoleScope receiver(Role::Receiver);
   test::RecordingPrintTarget none(test::RecordingPrintTarget::Metrics::Fixed);
-  screen->PrintMe(none, nullptr);
+  screen->printMe(none, nullptr);
   EXPECT_TRUE(none.printed().empty());
 }
 
@@ -342,17 +342,17 @@ TEST_F(MultipleChoice, OurWriterMakesAPublishedTestTheReceiverReads) {
   ASSERT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
   EXPECT_EQ(Role::Publish, qz::role());
   test::RoleScope receiver(Role::Receiver);
-  QFile test;
+  QuestionSet test;
   ASSERT_TRUE(readQuestionFile(test, path).ok);
-  ASSERT_EQ(3, test.Nodes.Count());
-  auto third = std::dynamic_pointer_cast<NMultipleChoice>(test.Nodes.Item(3));
+  ASSERT_EQ(3, test.nodes.count());
+  auto third = std::dynamic_pointer_cast<NMultipleChoice>(test.nodes.item(3));
   ASSERT_TRUE(third);
-  EXPECT_EQ("Prime numbers", third->Description());
-  EXPECT_EQ(5, third->ChoiceCount());
-  EXPECT_TRUE(third->Shuffle());
-  EXPECT_EQ(5, third->BestAnswerValue());
-  EXPECT_EQ(2, third->Instances()->Count());
-  EXPECT_EQ(&test, third->QParent);
+  EXPECT_EQ("Prime numbers", third->description());
+  EXPECT_EQ(5, third->choiceCount());
+  EXPECT_TRUE(third->shuffle());
+  EXPECT_EQ(5, third->bestAnswerValue());
+  EXPECT_EQ(2, third->instances()->count());
+  EXPECT_EQ(&test, third->qParent);
 }
 
 } // namespace

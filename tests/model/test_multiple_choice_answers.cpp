@@ -3,7 +3,7 @@
 
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/NMultipleChoice.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/StageHooks.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
@@ -16,12 +16,12 @@ namespace qz {
 namespace {
 
 // Scores 5, -3 and 0; each choice's feedback names it.
-std::shared_ptr<NMultipleChoice> scoredScreen(QFile* set, int count = 3) {
+std::shared_ptr<NMultipleChoice> scoredScreen(QuestionSet* set, int count = 3) {
   auto screen = std::make_shared<NMultipleChoice>();
-  screen->QParent = set;
+  screen->qParent = set;
   const int scores[] = {5, -3, 0, 1, 2, 3};
   for (int i = 0; i < count; ++i) {
-    const int n = screen->MakeChoice();
+    const int n = screen->makeChoice();
     screen->setCurrentChoice(n);
     screen->setChoiceAnswer("Choice " + std::to_string(n));
     screen->setChoiceFeedback("Feedback " + std::to_string(n));
@@ -43,7 +43,7 @@ public:
 class Answers : public ::testing::Test {
 protected:
   Answers() {
-    CurrentQFile() = test;
+    currentQuestionSet() = test;
     test->setTries(0);
     setFeedbackPresenter([this](const std::string& text, int x, int y) {
       feedback.push_back(text + "@" + std::to_string(x) + "," + std::to_string(y));
@@ -53,51 +53,51 @@ protected:
   ~Answers() override {
     setFeedbackPresenter({});
     setTriesPresenter({});
-    CurrentQFile().reset();
+    currentQuestionSet().reset();
   }
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::RoleScope role{Role::Receiver};
-  QFileRef test = std::make_shared<QFile>();
+  QuestionSetRef test = std::make_shared<QuestionSet>();
   std::vector<std::string> feedback;
   int triesShown = 0;
 };
 
 TEST_F(Answers, BestWorstAndTheMarkOfTheAnswer) {
   auto screen = scoredScreen(test.get());
-  EXPECT_EQ(5, screen->BestAnswerValue());
-  EXPECT_EQ(-3, screen->WorstAnswerValue());
-  EXPECT_TRUE(screen->Click(2));
-  EXPECT_EQ("2", screen->Answer());
-  EXPECT_EQ(-3, screen->Answervalue());
+  EXPECT_EQ(5, screen->bestAnswerValue());
+  EXPECT_EQ(-3, screen->worstAnswerValue());
+  EXPECT_TRUE(screen->click(2));
+  EXPECT_EQ("2", screen->answer());
+  EXPECT_EQ(-3, screen->answervalue());
   screen->setAnswer("3");
-  EXPECT_EQ(0, screen->Answervalue());
+  EXPECT_EQ(0, screen->answervalue());
   // A number that names no choice changes nothing.
   for (const char* bad : {"0", "4", "-1", "", "x"})
     screen->setAnswer(bad);
-  EXPECT_EQ("3", screen->Answer());
-  EXPECT_EQ(0, screen->Answervalue());
+  EXPECT_EQ("3", screen->answer());
+  EXPECT_EQ(0, screen->answervalue());
 }
 
 TEST_F(Answers, AClickAnswersCountsATryAndTellsTheViewAndThePanel) {
   auto screen = scoredScreen(test.get());
   RecordingView view;
   screen->setView(&view);
-  EXPECT_TRUE(screen->AnswerSaved());
-  EXPECT_TRUE(screen->Click(1));
-  EXPECT_FALSE(screen->AnswerSaved());
-  EXPECT_EQ(1, screen->Tries);
+  EXPECT_TRUE(screen->answerSaved());
+  EXPECT_TRUE(screen->click(1));
+  EXPECT_FALSE(screen->answerSaved());
+  EXPECT_EQ(1, screen->tries);
   EXPECT_EQ(std::vector<int>{1}, view.chosen);
   EXPECT_EQ(1, triesShown);
   EXPECT_TRUE(feedback.empty()); // the test gives no feedback after each attempt
   screen->setAnswerSaved(true);
   // The chosen choice again: nothing happens and no try counts.
-  EXPECT_FALSE(screen->Click(1));
-  EXPECT_EQ(1, screen->Tries);
-  EXPECT_TRUE(screen->AnswerSaved());
+  EXPECT_FALSE(screen->click(1));
+  EXPECT_EQ(1, screen->tries);
+  EXPECT_TRUE(screen->answerSaved());
   EXPECT_EQ(1, triesShown);
-  EXPECT_TRUE(screen->Click(3));
-  EXPECT_EQ(2, screen->Tries);
+  EXPECT_TRUE(screen->click(3));
+  EXPECT_EQ(2, screen->tries);
   EXPECT_EQ((std::vector<int>{1, 3}), view.chosen);
   screen.reset();
   EXPECT_TRUE(view.gone);
@@ -118,17 +118,17 @@ TEST_F(Answers, TheTestsRulesDecideWhetherAClickCounts) {
       {"a secured test", 0, true, 3, 0},
   };
   for (const Case& c : cases) {
-    QFileRef run = std::make_shared<QFile>();
+    QuestionSetRef run = std::make_shared<QuestionSet>();
     run->setTries(std::int16_t(c.tries));
     if (c.secured)
-      run->Secure();
-    CurrentQFile() = run;
+      run->secure();
+    currentQuestionSet() = run;
     auto screen = scoredScreen(run.get());
     int counted = 0;
     for (int i = 0; i < c.clicks; ++i)
-      counted += screen->Click(1 + i % 3) ? 1 : 0;
+      counted += screen->click(1 + i % 3) ? 1 : 0;
     EXPECT_EQ(c.counted, counted) << c.what;
-    EXPECT_EQ(c.counted, screen->Tries) << c.what;
+    EXPECT_EQ(c.counted, screen->tries) << c.what;
   }
 }
 
@@ -136,12 +136,12 @@ TEST_F(Answers, ClicksNeedATestAndTheReceiver) {
   auto screen = scoredScreen(test.get());
   {
     test::RoleScope publish(Role::Publish);
-    EXPECT_FALSE(screen->Click(1));
+    EXPECT_FALSE(screen->click(1));
   }
-  CurrentQFile().reset();
-  EXPECT_FALSE(screen->Click(1));
-  EXPECT_EQ(0, screen->Tries);
-  EXPECT_EQ("", screen->Answer());
+  currentQuestionSet().reset();
+  EXPECT_FALSE(screen->click(1));
+  EXPECT_EQ(0, screen->tries);
+  EXPECT_EQ("", screen->answer());
 }
 
 TEST_F(Answers, FeedbackAfterEachAttemptPopsUpBesideTheButton) {
@@ -149,16 +149,16 @@ TEST_F(Answers, FeedbackAfterEachAttemptPopsUpBesideTheButton) {
   auto screen = scoredScreen(test.get());
   RecordingView view;
   screen->setView(&view);
-  screen->Click(2);
+  screen->click(2);
   EXPECT_EQ(std::vector<std::string>{"Feedback 2@3000,3000"}, feedback);
   screen->setView(nullptr);
 }
 
 TEST_F(Answers, FeedbackShowsTheAnsweredChoicesTextOrNothing) {
   auto screen = scoredScreen(test.get());
-  screen->Feedback(10, 20);
+  screen->feedback(10, 20);
   screen->setAnswer("3");
-  screen->Feedback(30, 40);
+  screen->feedback(30, 40);
   EXPECT_EQ((std::vector<std::string>{"@10,20", "Feedback 3@30,40"}), feedback);
 }
 
@@ -166,22 +166,22 @@ TEST_F(Answers, FakeAnswerClicksARandomChoice) {
   auto screen = scoredScreen(test.get());
   {
     test::ScriptedRandom random({0.6}); // 1 + int(0.6 x 3) = 2
-    screen->FakeAnswer();
+    screen->fakeAnswer();
   }
-  EXPECT_EQ("2", screen->Answer());
-  EXPECT_EQ(1, screen->Tries);
+  EXPECT_EQ("2", screen->answer());
+  EXPECT_EQ(1, screen->tries);
   {
     test::ScriptedRandom random({0.5}); // 2 again: the chosen choice, nothing changes
-    screen->FakeAnswer();
+    screen->fakeAnswer();
   }
-  EXPECT_EQ(1, screen->Tries);
+  EXPECT_EQ(1, screen->tries);
   NMultipleChoice empty;
-  empty.FakeAnswer(); // no choices: nothing to click
-  EXPECT_EQ("", empty.Answer());
+  empty.fakeAnswer(); // no choices: nothing to click
+  EXPECT_EQ("", empty.answer());
   test::RoleScope publish(Role::Publish);
   test::ScriptedRandom random({0.0});
-  screen->FakeAnswer();
-  EXPECT_EQ("2", screen->Answer());
+  screen->fakeAnswer();
+  EXPECT_EQ("2", screen->answer());
 }
 
 TEST_F(Answers, TheShuffleFollowsItsRuleAndRepeatsOnEveryShowing) {
@@ -204,7 +204,7 @@ TEST_F(Answers, TheShuffleFollowsItsRuleAndRepeatsOnEveryShowing) {
     for (const ChoiceRow& row : screen->liveLayout().rows)
       first.push_back(row.choice);
   }
-  EXPECT_EQ(8192, screen->ShuffleSeed());
+  EXPECT_EQ(8192, screen->shuffleSeed());
   EXPECT_EQ(expectedOrder(5, 8192), first);
   EXPECT_EQ(shuffledOrder(5, 8192), first);
   EXPECT_NE(storedOrder(5), first);
@@ -215,8 +215,8 @@ TEST_F(Answers, TheShuffleFollowsItsRuleAndRepeatsOnEveryShowing) {
       second.push_back(row.choice);
   }
   EXPECT_EQ(first, second);
-  EXPECT_EQ(8192, screen->ShuffleSeed());
-  EXPECT_EQ(2, screen->ShowCount());
+  EXPECT_EQ(8192, screen->shuffleSeed());
+  EXPECT_EQ(2, screen->showCount());
 }
 
 TEST_F(Answers, TheStoredOrderStaysWithoutShuffleWithOneChoiceAndInThePublisher) {
@@ -236,7 +236,7 @@ TEST_F(Answers, TheStoredOrderStaysWithoutShuffleWithOneChoiceAndInThePublisher)
   EXPECT_EQ(storedOrder(1), order(*one));
   test::RoleScope publish(Role::Publish);
   EXPECT_EQ(storedOrder(4), order(*previewed));
-  EXPECT_EQ(0, previewed->ShuffleSeed());
+  EXPECT_EQ(0, previewed->shuffleSeed());
 }
 
 TEST_F(Answers, TheLayoutMarksTheAnswerForTheLearnerAndTheScoringChoicesInThePreview) {
@@ -262,7 +262,7 @@ TEST_F(Answers, TheLayoutMarksTheAnswerForTheLearnerAndTheScoringChoicesInThePre
 TEST_F(Answers, InTheReviewTheChosenChoicesFeedbackPopsUpOnlyWhenTheTestSaysSo) {
   auto screen = scoredScreen(test.get());
   screen->setAnswer("3");
-  test->Secure();
+  test->secure();
   EXPECT_EQ(0, screen->liveLayout().reviewFeedback);
   test->setFeedbackReview(true);
   EXPECT_EQ(3, screen->liveLayout().reviewFeedback);

@@ -4,7 +4,7 @@
 
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/NMultipleChoice.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/StageHooks.h"
 #include "model/ui/ImagePicture.h"
 #include "model/ui/NMULTIFrm.h"
@@ -38,9 +38,9 @@ void click(QWidget& widget) {
   QApplication::sendEvent(&widget, &release);
 }
 
-std::shared_ptr<NMultipleChoice> screenOf(QFile* set, std::vector<std::string> answers) {
+std::shared_ptr<NMultipleChoice> screenOf(QuestionSet* set, std::vector<std::string> answers) {
   auto screen = std::make_shared<NMultipleChoice>();
-  screen->QParent = set;
+  screen->qParent = set;
   screen->setDescription("Sums");
   screen->setQuestion("What & why?");
   screen->setLeft(20);
@@ -49,7 +49,7 @@ std::shared_ptr<NMultipleChoice> screenOf(QFile* set, std::vector<std::string> a
   screen->setHeight(300);
   int score = 5;
   for (const std::string& text : answers) {
-    screen->setCurrentChoice(screen->MakeChoice());
+    screen->setCurrentChoice(screen->makeChoice());
     screen->setChoiceAnswer(text);
     screen->setChoiceFeedback("About " + text);
     screen->setChoiceScore(std::to_string(score));
@@ -61,18 +61,18 @@ std::shared_ptr<NMultipleChoice> screenOf(QFile* set, std::vector<std::string> a
 class MultipleChoiceForm : public ::testing::Test {
 protected:
   MultipleChoiceForm() {
-    CurrentQFile() = test;
+    currentQuestionSet() = test;
     test->setTries(0);
   }
-  ~MultipleChoiceForm() override { CurrentQFile().reset(); }
+  ~MultipleChoiceForm() override { currentQuestionSet().reset(); }
   void show(NMultipleChoice& screen, bool live = true) {
-    ASSERT_TRUE(form.Attach(screen));
+    ASSERT_TRUE(form.attach(screen));
     form.showNode(screen, live);
   }
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::RoleScope role{Role::Receiver};
-  QFileRef test = std::make_shared<QFile>();
+  QuestionSetRef test = std::make_shared<QuestionSet>();
   NMULTIFrm form;
 };
 
@@ -105,7 +105,7 @@ TEST_F(MultipleChoiceForm, TheLearnersViewStacksTheChoicesDownTheRegion) {
   EXPECT_EQ(0, form.chosenChoice());
   QLabel* last = form.choiceText(3);
   EXPECT_EQ(340, last->y() + last->height()); // the region's foot
-  EXPECT_EQ(3, form.TopControl);
+  EXPECT_EQ(3, form.topControl);
   EXPECT_EQ("Arial", form.choiceText(1)->font().family());
 }
 
@@ -116,22 +116,22 @@ TEST_F(MultipleChoiceForm, ClicksOnButtonsAndTextsAnswerUnderTheRules) {
   setTriesPresenter([&] { ++triesShown; });
   show(*screen);
   click(*form.choiceText(2));
-  EXPECT_EQ("2", screen->Answer());
-  EXPECT_EQ(1, screen->Answervalue());
+  EXPECT_EQ("2", screen->answer());
+  EXPECT_EQ(1, screen->answervalue());
   EXPECT_EQ(1, triesShown);
   EXPECT_TRUE(form.showsSelected(2));
   EXPECT_EQ(2, form.chosenChoice());
   EXPECT_EQ(3, form.shownChoices());
   click(*form.choiceButton(2)); // the chosen one again
-  EXPECT_EQ(1, screen->Tries);
+  EXPECT_EQ(1, screen->tries);
   click(*form.choiceButton(3));
-  EXPECT_EQ("3", screen->Answer());
+  EXPECT_EQ("3", screen->answer());
   EXPECT_FALSE(form.showsSelected(2));
   EXPECT_TRUE(form.showsSelected(3));
   EXPECT_EQ(3, form.chosenChoice());
   click(*form.choiceButton(1)); // two tries used
-  EXPECT_EQ("3", screen->Answer());
-  EXPECT_EQ(2, screen->Tries);
+  EXPECT_EQ("3", screen->answer());
+  EXPECT_EQ(2, screen->tries);
   EXPECT_EQ(2, triesShown);
   setTriesPresenter({});
 
@@ -171,7 +171,7 @@ TEST_F(MultipleChoiceForm, RowsOfAnEarlierScreenDoNotStayOnShow) {
   EXPECT_FALSE(form.choiceText(2)->isHidden());
   EXPECT_TRUE(form.choiceText(3)->isHidden());
   EXPECT_TRUE(form.choiceButton(4)->isHidden());
-  EXPECT_EQ(4, form.TopControl);
+  EXPECT_EQ(4, form.topControl);
   show(*none);
   EXPECT_TRUE(form.choiceText(1)->isHidden());
   EXPECT_FALSE(form.questionLabel()->isHidden());
@@ -185,7 +185,7 @@ TEST_F(MultipleChoiceForm, ThePublishersPreviewMarksTheChoicesThatScore) {
   EXPECT_TRUE(form.showsSelected(2));
   EXPECT_FALSE(form.showsSelected(3));
   click(*form.choiceButton(3)); // the preview takes no answers
-  EXPECT_EQ("", screen->Answer());
+  EXPECT_EQ("", screen->answer());
 }
 
 TEST_F(MultipleChoiceForm, TheLayoutViewShowsTheRegion) {
@@ -210,33 +210,33 @@ TEST_F(MultipleChoiceForm, TheViewForgetsAScreenThatGoes) {
 TEST_F(MultipleChoiceForm, TheEditorAddsAndDeletesChoices) {
   test::RoleScope publish(Role::Publish);
   auto screen = screenOf(test.get(), {"a", "b"});
-  ASSERT_TRUE(form.Attach(*screen));
+  ASSERT_TRUE(form.attach(*screen));
   form.fillEditingControls();
-  EXPECT_EQ("What & why?", form.QuestionBox()->text());
-  EXPECT_EQ(3, form.ChoiceCombo()->count());
-  EXPECT_EQ("Add another choice", form.ChoiceCombo()->itemText(0));
+  EXPECT_EQ("What & why?", form.questionBox()->text());
+  EXPECT_EQ(3, form.choiceCombo()->count());
+  EXPECT_EQ("Add another choice", form.choiceCombo()->itemText(0));
   form.chooseComboEntry(0);
-  EXPECT_EQ(3, screen->ChoiceCount());
-  EXPECT_EQ("New Choice (09:26:53)", form.ChoiceCombo()->itemText(3));
-  EXPECT_TRUE(form.CurrentChoiceFrame()->isEnabled());
-  EXPECT_EQ("0", form.ChoiceScore()->text());
+  EXPECT_EQ(3, screen->choiceCount());
+  EXPECT_EQ("New Choice (09:26:53)", form.choiceCombo()->itemText(3));
+  EXPECT_TRUE(form.currentChoiceFrame()->isEnabled());
+  EXPECT_EQ("0", form.choiceScore()->text());
   form.chooseComboEntry(1);
-  EXPECT_EQ("a", form.ChoiceAnswer()->text());
-  EXPECT_EQ("5", form.ChoiceScore()->text());
-  EXPECT_TRUE(form.DeleteChoice()->isEnabled());
-  form.ChoiceScore()->setText("250");
-  emit form.ChoiceScore()->textEdited("250");
-  EXPECT_EQ("100", form.ChoiceScore()->text());
-  EXPECT_EQ("100", screen->ChoiceScore());
+  EXPECT_EQ("a", form.choiceAnswer()->text());
+  EXPECT_EQ("5", form.choiceScore()->text());
+  EXPECT_TRUE(form.deleteChoice()->isEnabled());
+  form.choiceScore()->setText("250");
+  emit form.choiceScore()->textEdited("250");
+  EXPECT_EQ("100", form.choiceScore()->text());
+  EXPECT_EQ("100", screen->choiceScore());
   boxes.expect("Really delete this choice?\rYou cannot undo this operation.", Answer::Yes);
   form.deleteChoiceClicked();
   EXPECT_EQ(Buttons::YesNo, boxes.last().buttons);
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
-  EXPECT_EQ(2, screen->ChoiceCount());
+  EXPECT_EQ(2, screen->choiceCount());
   screen->setCurrentChoice(1);
-  EXPECT_EQ("b", screen->ChoiceAnswer());
-  EXPECT_FALSE(form.CurrentChoiceFrame()->isEnabled());
-  EXPECT_EQ("", form.ChoiceAnswer()->text());
+  EXPECT_EQ("b", screen->choiceAnswer());
+  EXPECT_FALSE(form.currentChoiceFrame()->isEnabled());
+  EXPECT_EQ("", form.choiceAnswer()->text());
 }
 
 TEST_F(MultipleChoiceForm, PrintMeMakesAPageThatReadsBack) {
@@ -250,7 +250,7 @@ TEST_F(MultipleChoiceForm, PrintMeMakesAPageThatReadsBack) {
   printers.setPdfOutput(pdf);
   auto printer = printers.open("Screen");
   ASSERT_TRUE(printer);
-  screen->PrintMe(*printer, &stage);
+  screen->printMe(*printer, &stage);
   printer->endDoc();
   const std::string text = test::pdfText(pdf);
   for (const char* expected :

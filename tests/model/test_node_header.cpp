@@ -19,11 +19,11 @@ const std::string kId(32, 'S');
 std::shared_ptr<test::StandInScreen> screenWithThreeItemsOneRemoved() {
   auto screen = test::testScreen(nullptr, "Sums");
   screen->setJUID(kId);
-  GInstancesArray& items = *screen->Instances();
-  items.Add("TEXT", "000000100020\rTextContent~Hi");
-  items.Add(kPic, "010010050050");
-  items.Add("SHEP", "020020030030\rShapeShape~2");
-  items.Remove(2);
+  GInstancesArray& items = *screen->instances();
+  items.add("TEXT", "000000100020\rTextContent~Hi");
+  items.add(kPic, "010010050050");
+  items.add("SHEP", "020020030030\rShapeShape~2");
+  items.remove(2);
   return screen;
 }
 
@@ -31,21 +31,21 @@ TEST(NodeHeader, ThreeSlotsWithOneBlankWriteTwoPairsAndTheJuid) {
   test::ScriptedMessages boxes;
   auto screen = screenWithThreeItemsOneRemoved();
   BinaryFile file = BinaryFile::inMemory();
-  ASSERT_TRUE(WriteNodeHeader(file, *screen));
+  ASSERT_TRUE(writeNodeHeader(file, *screen));
   const std::string expected = str("TESTK") + str("Sums") + le16(3) + str("TEXT") +
                                str("000000100020\rTextContent~Hi") + str("SHEP") +
                                str("020020030030\rShapeShape~2") + str("AJUID") + str(kId);
   EXPECT_EQ(expected, file.memoryBytes());
-  EXPECT_FALSE(screen->Instances()->Changed());
+  EXPECT_FALSE(screen->instances()->changed());
 
   file.seek(0);
-  ASSERT_EQ("TESTK", GetString(file));
+  ASSERT_EQ("TESTK", getString(file));
   auto read = std::make_shared<test::StandInScreen>();
-  ASSERT_TRUE(ReadNodeHeader(file, *read));
-  EXPECT_EQ(2, read->Instances()->Count());
-  EXPECT_EQ("SHEP", read->Instances()->What(2));
+  ASSERT_TRUE(readNodeHeader(file, *read));
+  EXPECT_EQ(2, read->instances()->count());
+  EXPECT_EQ("SHEP", read->instances()->what(2));
   EXPECT_EQ(kId, read->jUID());
-  EXPECT_EQ("Sums", read->Description());
+  EXPECT_EQ("Sums", read->description());
 }
 
 TEST(NodeHeader, AsMessagesTheCountHasFiveDigits) {
@@ -53,7 +53,7 @@ TEST(NodeHeader, AsMessagesTheCountHasFiveDigits) {
   auto screen = screenWithThreeItemsOneRemoved();
   test::MemoryChannel mem;
   MessageChannel channel = mem.channel();
-  ASSERT_TRUE(WriteNodeHeader(channel, *screen));
+  ASSERT_TRUE(writeNodeHeader(channel, *screen));
   const std::vector<std::string> expected = {"TESTK",
                                              "Sums",
                                              "00003",
@@ -67,12 +67,12 @@ TEST(NodeHeader, AsMessagesTheCountHasFiveDigits) {
   mem.loopBack();
   mem.incoming.pop_front();
   auto read = std::make_shared<test::StandInScreen>();
-  ASSERT_TRUE(ReadNodeHeader(channel, *read));
-  EXPECT_EQ(2, read->Instances()->Count());
+  ASSERT_TRUE(readNodeHeader(channel, *read));
+  EXPECT_EQ(2, read->instances()->count());
   EXPECT_EQ(kId, read->jUID());
 
   mem.sendsLeft = 4;
-  EXPECT_FALSE(WriteNodeHeader(channel, *screen));
+  EXPECT_FALSE(writeNodeHeader(channel, *screen));
 }
 
 TEST(NodeHeader, AScreenStillWithoutAJuidGetsOneOfItsKind) {
@@ -80,7 +80,7 @@ TEST(NodeHeader, AScreenStillWithoutAJuidGetsOneOfItsKind) {
   test::ScriptedMessages boxes;
   BinaryFile file = BinaryFile::inMemory(str("d") + le16(1) + str("AJUID") + str(test::nuls(32)));
   auto read = std::make_shared<test::StandInScreen>();
-  ASSERT_TRUE(ReadNodeHeader(file, *read));
+  ASSERT_TRUE(readNodeHeader(file, *read));
   EXPECT_EQ("TESTK   ", read->jUID().substr(5, 8));
 }
 
@@ -90,7 +90,7 @@ TEST(NodeHeader, DamagedCountsFailWithoutAMessage) {
                                    str("d") + le16(2) + str("TEXT") + str("x"), str("d")}) {
     BinaryFile file = BinaryFile::inMemory(bytes);
     auto read = std::make_shared<test::StandInScreen>();
-    EXPECT_FALSE(ReadNodeHeader(file, *read));
+    EXPECT_FALSE(readNodeHeader(file, *read));
   }
   EXPECT_TRUE(boxes.shown().empty());
 }

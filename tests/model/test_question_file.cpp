@@ -1,7 +1,7 @@
 #include "model/core/FixedText.h"
 #include "model/core/NErrorGeneric.h"
-#include "model/core/QFile.h"
 #include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/RErrorGeneric.h"
 #include "model/ui/QuestionSetActions.h"
 #include "platform/core/CommonDialog.h"
@@ -42,10 +42,10 @@ struct ProgressLog {
       ++opened;
       struct Sink final : ProgressSink {
         ProgressLog* log;
-        void Maximum(std::int32_t max, const std::string& caption) override {
+        void maximum(std::int32_t max, const std::string& caption) override {
           log->calls.push_back("max " + std::to_string(max) + " " + caption);
         }
-        void Done(std::int32_t n) override { log->calls.push_back(std::to_string(n)); }
+        void done(std::int32_t n) override { log->calls.push_back(std::to_string(n)); }
       };
       auto sink = std::make_unique<Sink>();
       sink->log = this;
@@ -57,13 +57,13 @@ struct ProgressLog {
 
 // Opens the file into a fresh set, as the designer does.
 bool opensFresh(const std::string& path) {
-  QFile set;
+  QuestionSet set;
   return openQuestionSet(set, path);
 }
 
 // The quick probe of a fresh set, which shows nothing.
 bool probes(const std::string& path) {
-  QFile set;
+  QuestionSet set;
   return readQuestionFile(set, path, ReadDepth::HeaderOnly).ok;
 }
 
@@ -77,8 +77,8 @@ protected:
   ProgressLog progress;
 
   // A set holding exactly the header of Header's defaults.
-  static std::shared_ptr<QFile> headerOnlySet() {
-    auto set = std::make_shared<QFile>();
+  static std::shared_ptr<QuestionSet> headerOnlySet() {
+    auto set = std::make_shared<QuestionSet>();
     set->setBranding("Acme Training");
     set->setJUIDCreated("QZ001CREATED 1403260926000100000");
     set->setHName("Maths test");
@@ -110,14 +110,14 @@ TEST_F(QuestionFile, TheReaderAndWriterReportWhatTheEdgeShows) {
     const std::string path = dir.file(c.file);
     removeSetting("Startup", "LastGood");
     boxes.clear();
-    QFile quiet;
+    QuestionSet quiet;
     const ReadReport read = readQuestionFile(quiet, path);
     EXPECT_EQ(c.ok, read.ok);
     ASSERT_EQ(c.told, read.problems.size());
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ("", readSetting("Startup", "LastGood"));
 
-    QFile shown;
+    QuestionSet shown;
     for (const Problem& p : read.problems)
       boxes.expect(p.box.text, Answer::Yes);
     EXPECT_EQ(c.ok, openQuestionSet(shown, path));
@@ -149,12 +149,12 @@ TEST_F(QuestionFile, AnEmptySetIsItsHeaderEndingWithTheEndMark) {
   EXPECT_EQ(path, readSetting("Startup", "LastGood"));
   EXPECT_EQ(dir.path() + "/", commonDialogFolder());
 
-  QFile read;
+  QuestionSet read;
   ASSERT_TRUE(openQuestionSet(read, path));
-  EXPECT_EQ("Maths test", read.HName());
-  EXPECT_EQ(path, read.FileName());
-  EXPECT_FALSE(read.Changed());
-  EXPECT_EQ(0, read.Nodes.Count());
+  EXPECT_EQ("Maths test", read.hName());
+  EXPECT_EQ(path, read.fileName());
+  EXPECT_FALSE(read.changed());
+  EXPECT_EQ(0, read.nodes.count());
 }
 
 TEST_F(QuestionFile, EveryHeaderValueGoesToItsPlace) {
@@ -171,31 +171,31 @@ TEST_F(QuestionFile, EveryHeaderValueGoesToItsPlace) {
   const std::string path = dir.file("all.qis");
   test::writeFileBytes(path, h.bytes());
 
-  auto set = std::make_shared<QFile>();
+  auto set = std::make_shared<QuestionSet>();
   EXPECT_EQ(TestOrigin(), set->origin());
   ASSERT_TRUE(openQuestionSet(*set, "\"" + path + "\""));
   EXPECT_EQ(TestOrigin::inFolder(dir.path() + "/"), set->origin());
   EXPECT_FALSE(set->origin().fromServer());
-  EXPECT_EQ(set->origin(), set->Clone().value->origin());
-  EXPECT_EQ("Caf\xE9 & co", set->HName());
-  EXPECT_EQ(fixedText("Acme Training", 48), set->Branding());
+  EXPECT_EQ(set->origin(), set->clone().value->origin());
+  EXPECT_EQ("Caf\xE9 & co", set->hName());
+  EXPECT_EQ(fixedText("Acme Training", 48), set->branding());
   EXPECT_EQ(h.created + h.modified + kPublished, set->jUIDs());
-  EXPECT_EQ(20, set->PointsPer());
+  EXPECT_EQ(20, set->pointsPer());
   EXPECT_EQ(45, set->timeLimit());
-  EXPECT_TRUE(set->FeedbackEach());
-  EXPECT_FALSE(set->FeedbackReview());
-  EXPECT_TRUE(set->FeedbackFinal());
-  EXPECT_EQ(0, set->Tries());
-  EXPECT_FALSE(set->AllowSkip());
-  EXPECT_TRUE(set->AllowJump());
-  EXPECT_FALSE(set->ShowWhere());
-  EXPECT_EQ(32767, set->MaxAnswers());
-  EXPECT_EQ(2, set->NameCount());
-  EXPECT_EQ("Bob", set->Name(2));
-  EXPECT_EQ("fp", set->FeedbackPrefs());
-  EXPECT_EQ("mp", set->MoreParameters());
-  EXPECT_TRUE(set->DontAnswer());
-  EXPECT_EQ(2, set->CoerceMultrStyle());
+  EXPECT_TRUE(set->feedbackEach());
+  EXPECT_FALSE(set->feedbackReview());
+  EXPECT_TRUE(set->feedbackFinal());
+  EXPECT_EQ(0, set->tries());
+  EXPECT_FALSE(set->allowSkip());
+  EXPECT_TRUE(set->allowJump());
+  EXPECT_FALSE(set->showWhere());
+  EXPECT_EQ(32767, set->maxAnswers());
+  EXPECT_EQ(2, set->nameCount());
+  EXPECT_EQ("Bob", set->name(2));
+  EXPECT_EQ("fp", set->feedbackPrefs());
+  EXPECT_EQ("mp", set->moreParameters());
+  EXPECT_TRUE(set->dontAnswer());
+  EXPECT_EQ(2, set->coerceMultrStyle());
 
   ASSERT_TRUE(saveQuestionSet(*set, std::nullopt, true));
   EXPECT_EQ(h.bytes(), test::readFileBytes(path)); // through a save unchanged
@@ -205,16 +205,16 @@ TEST_F(QuestionFile, EveryHeaderValueGoesToItsPlace) {
 // kept: a file holding 5 reads back 5 and saves 5, not -1.
 TEST_F(QuestionFile, OnOffSettingsKeepTheNumberTheyHold) {
   Header h;
-  // PointsPer, timeLimit, FeedbackEach, FeedbackReview, FeedbackFinal, Tries,
-  // AllowSkip, AllowJump, ShowWhere, MaxAnswers.
+  // pointsPer, timeLimit, FeedbackEach, FeedbackReview, FeedbackFinal, Tries,
+  // AllowSkip, AllowJump, ShowWhere, maxAnswers.
   h.settings = {10, 0, 2, -7, 1, 3, 5, 0, 32767, 100};
   h.dontAnswer = 9;
   const std::string path = dir.file("numbers.ego");
   test::writeFileBytes(path, h.bytes());
 
-  auto set = std::make_shared<QFile>();
+  auto set = std::make_shared<QuestionSet>();
   ASSERT_TRUE(openQuestionSet(*set, path));
-  using OnOff = QFile::OnOff;
+  using OnOff = QuestionSet::OnOff;
   const struct {
     OnOff setting;
     std::int16_t number;
@@ -225,26 +225,26 @@ TEST_F(QuestionFile, OnOffSettingsKeepTheNumberTheyHold) {
                {OnOff::DontAnswer, 9, true}};
   for (const auto& c : cases)
     EXPECT_EQ(c.number, set->onOffNumber(c.setting)) << int(c.setting);
-  EXPECT_TRUE(set->AllowSkip());
-  EXPECT_FALSE(set->AllowJump());
-  EXPECT_TRUE(set->FeedbackReview());
-  EXPECT_TRUE(set->DontAnswer());
+  EXPECT_TRUE(set->allowSkip());
+  EXPECT_FALSE(set->allowJump());
+  EXPECT_TRUE(set->feedbackReview());
+  EXPECT_TRUE(set->dontAnswer());
 
   ASSERT_TRUE(saveQuestionSet(*set, std::nullopt, true));
   EXPECT_EQ(h.bytes(), test::readFileBytes(path));
 
   // A copy keeps the numbers too. The on-off Lets keep a number that already
   // says the same, and store -1 or 0 when the setting turns.
-  const auto copy = set->Clone().value;
+  const auto copy = set->clone().value;
   ASSERT_NE(nullptr, copy);
   EXPECT_EQ(5, copy->onOffNumber(OnOff::AllowSkip));
   copy->setChanged(false);
   copy->setAllowSkip(true);
   EXPECT_EQ(5, copy->onOffNumber(OnOff::AllowSkip));
-  EXPECT_FALSE(copy->Changed());
+  EXPECT_FALSE(copy->changed());
   copy->setAllowSkip(false);
   EXPECT_EQ(0, copy->onOffNumber(OnOff::AllowSkip));
-  EXPECT_TRUE(copy->Changed());
+  EXPECT_TRUE(copy->changed());
   copy->setAllowSkip(true);
   EXPECT_EQ(-1, copy->onOffNumber(OnOff::AllowSkip));
   copy->setAllowJump(false);
@@ -277,19 +277,19 @@ TEST_F(QuestionFile, UnknownKindsSurviveAReadAndASaveByteForByte) {
   ASSERT_EQ("OFFSETS:", table.substr(0, 8));
   EXPECT_EQ(original.size() - 8 * 5 + 1, std::stoul(table.substr(32, 8)));
 
-  auto set = std::make_shared<QFile>();
+  auto set = std::make_shared<QuestionSet>();
   boxes.expect(kUnknownNotice);
   ASSERT_TRUE(openQuestionSet(*set, path));
   EXPECT_EQ(Icon::None, boxes.last().icon);
-  ASSERT_EQ(2, set->Nodes.Count());
-  EXPECT_EQ("NTestScreen", set->Nodes.Item(1)->className());
-  EXPECT_EQ(1, set->Nodes.Item(1)->Instances()->Count());
-  EXPECT_TRUE(set->Nodes.Item(2)->isGeneric());
-  EXPECT_EQ(set.get(), set->Nodes.Item(2)->QParent);
-  const ResourceRef resource = set->Resources.find(std::string(32, 'R'));
+  ASSERT_EQ(2, set->nodes.count());
+  EXPECT_EQ("NTestScreen", set->nodes.item(1)->className());
+  EXPECT_EQ(1, set->nodes.item(1)->instances()->count());
+  EXPECT_TRUE(set->nodes.item(2)->isGeneric());
+  EXPECT_EQ(set.get(), set->nodes.item(2)->qParent);
+  const ResourceRef resource = set->resources.find(std::string(32, 'R'));
   ASSERT_TRUE(resource);
   EXPECT_TRUE(resource->isGeneric());
-  EXPECT_EQ("A sound", resource->Description());
+  EXPECT_EQ("A sound", resource->description());
 
   ASSERT_TRUE(saveQuestionSet(*set, std::nullopt, true));
   EXPECT_EQ(original, test::readFileBytes(path));
@@ -302,7 +302,7 @@ TEST_F(QuestionFile, ProgressReportsRecordsWhileSavingAndPositionsWhileReading) 
   h.r = 1;
   const std::string path = dir.file("mixed.ego");
   test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
-  QFile set;
+  QuestionSet set;
   boxes.expect(kUnknownNotice);
   ASSERT_TRUE(openQuestionSet(set, path));
   ASSERT_EQ(4u, progress.calls.size());
@@ -319,12 +319,12 @@ TEST_F(QuestionFile, TheOlderHeaderIsReadInBothPrograms) {
   h.older = true;
   const std::string ego = dir.file("old.ego");
   test::writeFileBytes(ego, h.bytes());
-  QFile set;
+  QuestionSet set;
   boxes.expect("This file was created or modified\rin an earlier version of Quenza.");
   ASSERT_TRUE(openQuestionSet(set, ego));
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
-  EXPECT_EQ("", set.FeedbackPrefs());
-  EXPECT_FALSE(set.DontAnswer());
+  EXPECT_EQ("", set.feedbackPrefs());
+  EXPECT_FALSE(set.dontAnswer());
   EXPECT_TRUE(probes(ego)); // a probe says nothing
 
   test::RoleScope receiver(Role::Receiver);
@@ -332,7 +332,7 @@ TEST_F(QuestionFile, TheOlderHeaderIsReadInBothPrograms) {
   const std::string qis = dir.file("old.qis");
   test::writeFileBytes(qis, h.bytes());
   boxes.clear();
-  QFile learner;
+  QuestionSet learner;
   ASSERT_TRUE(openQuestionSet(learner, qis));
   EXPECT_TRUE(boxes.shown().empty());
 }
@@ -348,7 +348,7 @@ TEST_F(QuestionFile, ANewerHeaderIsAskedAboutOrWarnedOf) {
   boxes.expect(question, Answer::No);
   EXPECT_FALSE(opensFresh(ego));
   boxes.expect(question, Answer::Yes);
-  QFile set;
+  QuestionSet set;
   EXPECT_TRUE(openQuestionSet(set, ego));
   EXPECT_FALSE(probes(ego));
 
@@ -379,11 +379,11 @@ TEST_P(WhichFilesEachProgramOpens, ByPublicationAndName) {
   const std::string path = dir.file(c.name);
   test::writeFileBytes(path, h.bytes());
   test::RoleScope role(c.role);
-  QFile set;
+  QuestionSet set;
   if (c.refusal)
     boxes.expect("Cannot open " + path + ".\r" + c.refusal);
   EXPECT_EQ(c.refusal == nullptr, openQuestionSet(set, path));
-  EXPECT_EQ(c.refusal == nullptr ? path : "", set.FileName());
+  EXPECT_EQ(c.refusal == nullptr ? path : "", set.fileName());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -404,12 +404,12 @@ TEST_F(QuestionFile, AProbeReadsTheHeaderAndLeavesNothingOpen) {
   const std::string path = dir.file("mixed.ego");
   test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
   const int open = BinaryFile::openCount();
-  QFile set;
+  QuestionSet set;
   EXPECT_TRUE(readQuestionFile(set, path, ReadDepth::HeaderOnly).ok);
   EXPECT_EQ(open, BinaryFile::openCount());
-  EXPECT_EQ("Maths test", set.HName());
-  EXPECT_EQ("", set.FileName());
-  EXPECT_EQ(0, set.Nodes.Count());
+  EXPECT_EQ("Maths test", set.hName());
+  EXPECT_EQ("", set.fileName());
+  EXPECT_EQ(0, set.nodes.count());
   EXPECT_EQ(0, progress.opened);
   EXPECT_TRUE(boxes.shown().empty());
 }
@@ -417,7 +417,7 @@ TEST_F(QuestionFile, AProbeReadsTheHeaderAndLeavesNothingOpen) {
 TEST_F(QuestionFile, ASetIsReadOnceAndMustExist) {
   const std::string path = dir.file("empty.ego");
   ASSERT_TRUE(saveQuestionSet(*headerOnlySet(), path, true));
-  QFile set;
+  QuestionSet set;
   ASSERT_TRUE(openQuestionSet(set, path));
   boxes.expect("Trying to over-open a file!");
   EXPECT_FALSE(openQuestionSet(set, path));
@@ -439,31 +439,31 @@ TEST_F(QuestionFile, SavingStampsANewPublicationUnlessKept) {
   ASSERT_TRUE(saveQuestionSet(*set, path, true));
   EXPECT_EQ(second, set->jUIDPublished());
   EXPECT_EQ(second, test::readFileBytes(path).substr(69 + 48 + 64, 32));
-  EXPECT_FALSE(set->Changed());
+  EXPECT_FALSE(set->changed());
 }
 
 TEST_F(QuestionFile, ThePlacedItemsOfAScreenGoThroughTheFile) {
   auto set = headerOnlySet();
   auto screen = test::testScreen(set.get(), "Sums");
-  GInstancesArray& items = *screen->Instances();
-  items.Add("TEXT", "a");
-  items.Add("SHEP", "b");
-  items.Add("TEXT", "c");
-  items.Remove(2);
-  set->AddNode(screen);
+  GInstancesArray& items = *screen->instances();
+  items.add("TEXT", "a");
+  items.add("SHEP", "b");
+  items.add("TEXT", "c");
+  items.remove(2);
+  set->addNode(screen);
   const std::string path = dir.file("items.ego");
   ASSERT_TRUE(saveQuestionSet(*set, path, true));
   const std::string bytes = test::readFileBytes(path);
   const std::string header = str("TESTK") + str("Sums") + le16(3);
   EXPECT_NE(std::string::npos, bytes.find(header));
 
-  QFile read;
+  QuestionSet read;
   ASSERT_TRUE(openQuestionSet(read, path));
-  const NodeRef& node = read.Nodes.Item(1);
-  EXPECT_EQ(2, node->Instances()->Count());
-  EXPECT_EQ("c", node->Instances()->How(2));
+  const NodeRef& node = read.nodes.item(1);
+  EXPECT_EQ(2, node->instances()->count());
+  EXPECT_EQ("c", node->instances()->how(2));
   EXPECT_EQ("TESTK   ", node->jUID().substr(5, 8)); // it had none, so reading made one
-  EXPECT_FALSE(read.Changed());
+  EXPECT_FALSE(read.changed());
 }
 
 TEST_F(QuestionFile, AFailedSaveLeavesTheOldFileAndStamp) {
@@ -474,7 +474,7 @@ TEST_F(QuestionFile, AFailedSaveLeavesTheOldFileAndStamp) {
   const std::string before = test::readFileBytes(path);
   const std::string stamp = set->jUIDPublished();
 
-  set->AddNode(test::testScreen(set.get()));
+  set->addNode(test::testScreen(set.get()));
   test::StandInScreen::failWrites = 1; // a record writer says it failed
   EXPECT_FALSE(saveQuestionSet(*set));
   EXPECT_EQ(before, test::readFileBytes(path));
@@ -533,9 +533,9 @@ TEST_F(QuestionFile, TheReaderLeavesTheAnswerSwitchAndTheSettingsAlone) {
   test::RoleScope receiver(Role::Receiver);
   setCommandLine("/a OfF");
   removeSetting("Startup", "LastGood");
-  QFile set;
+  QuestionSet set;
   ASSERT_TRUE(readQuestionFile(set, path).ok);
-  EXPECT_FALSE(set.DontAnswer());
+  EXPECT_FALSE(set.dontAnswer());
   EXPECT_EQ("", readSetting("Startup", "LastGood"));
   setCommandLine("");
 }
@@ -562,7 +562,7 @@ TEST_F(QuestionFile, SaveAsRefusesExistingFilesAndKeepsThePublication) {
 
   dialogs.choose(dir.file("new.ego"));
   ASSERT_TRUE(saveQuestionSetAs(*set));
-  EXPECT_EQ(dir.file("new.ego"), set->FileName());
+  EXPECT_EQ(dir.file("new.ego"), set->fileName());
   EXPECT_EQ(unsetJuid(), set->jUIDPublished());
 }
 
@@ -574,7 +574,7 @@ TEST_F(QuestionFile, SavePublishProposesTheTestsNameAndStampsIt) {
   ASSERT_TRUE(publishQuestionSet(*set));
   EXPECT_EQ(dir.file("maths.qis"), dialogs.requests().back().fileName);
   EXPECT_EQ("Published Tests (*.qis)|*.qis", dialogs.requests().back().filter);
-  EXPECT_EQ(dir.file("maths.qis"), set->FileName());
+  EXPECT_EQ(dir.file("maths.qis"), set->fileName());
   EXPECT_EQ("PUBLISHD", set->jUIDPublished().substr(5, 8));
 
   dialogs.choose(dir.file("maths.qis"));
@@ -594,7 +594,7 @@ TEST_F(QuestionFile, ReadyToDieSavesAChangedSetWhenAsked) {
   set->setHName("Renamed");
   boxes.expect("Save changes to file: Renamed?", Answer::Yes);
   EXPECT_TRUE(readyToClose(*set));
-  EXPECT_FALSE(set->Changed());
+  EXPECT_FALSE(set->changed());
   EXPECT_EQ(stamp, set->jUIDPublished()); // the publication is kept
   boxes.expect("Save changes to file: Renamed2?", Answer::Cancel);
   set->setHName("Renamed2");

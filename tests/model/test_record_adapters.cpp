@@ -86,7 +86,7 @@ std::shared_ptr<NMultipleChoice> newScreen() {
 
 void addChoice(NMultipleChoice& screen, const std::string& answer, const std::string& feedback,
                const std::string& score) {
-  const int n = screen.MakeChoice();
+  const int n = screen.makeChoice();
   screen.setCurrentChoice(n);
   screen.setChoiceAnswer(answer);
   screen.setChoiceFeedback(feedback);
@@ -108,7 +108,7 @@ const std::vector<RecordCase>& cases() {
       {"a choice made and never filled",
        [] {
          auto screen = newScreen();
-         screen->MakeChoice();
+         screen->makeChoice();
          return screen;
        },
        "050000004d554c544900000000010005000000414a55494420000000515a3030314d554c54492020"
@@ -123,7 +123,7 @@ const std::vector<RecordCase>& cases() {
        [] {
          auto screen = newScreen();
          screen->setDescription("Sums");
-         screen->Instances()->Add("TEXT", "010020100030\rTextContent~Hello");
+         screen->instances()->add("TEXT", "010020100030\rTextContent~Hello");
          screen->setQuestion("What is 2 + 2?");
          screen->setHow("FontFace~Arial\rFontSize~12");
          screen->setLeft(10);
@@ -185,10 +185,10 @@ TEST_F(RecordAdapters, EveryRecordIsWrittenAsBeforeInBothForms) {
   for (const RecordCase& c : cases()) {
     auto screen = c.make();
     BinaryFile file = BinaryFile::inMemory();
-    ASSERT_TRUE(screen->WriteOut(file)) << c.what;
+    ASSERT_TRUE(screen->writeOut(file)) << c.what;
     test::MemoryChannel mem;
     MessageChannel channel = mem.channel();
-    ASSERT_TRUE(screen->WriteOut(channel)) << c.what;
+    ASSERT_TRUE(screen->writeOut(channel)) << c.what;
     EXPECT_EQ(hexOf(expand(c.file)), hexOf(file.memoryBytes())) << c.what;
     std::vector<std::string> expected;
     for (const char* m : c.messages)
@@ -210,9 +210,9 @@ TEST_F(RecordAdapters, BothFormsReadBackTheSameScreen) {
       expected.how = expected.how.substr(1) + ' ';
 
     BinaryFile file = BinaryFile::inMemory(expand(c.file));
-    ASSERT_EQ("MULTI", GetString(file)) << c.what;
+    ASSERT_EQ("MULTI", getString(file)) << c.what;
     NMultipleChoice fromFile;
-    ASSERT_TRUE(fromFile.ReadIn(file)) << c.what;
+    ASSERT_TRUE(fromFile.readIn(file)) << c.what;
     EXPECT_EQ(file.length(), file.position()) << c.what;
 
     test::RoleScope receiver(Role::Receiver);
@@ -221,11 +221,11 @@ TEST_F(RecordAdapters, BothFormsReadBackTheSameScreen) {
       mem.incoming.push_back(expand(c.messages[i]));
     MessageChannel channel = mem.channel();
     NMultipleChoice fromMessages;
-    ASSERT_TRUE(fromMessages.ReadIn(channel)) << c.what;
+    ASSERT_TRUE(fromMessages.readIn(channel)) << c.what;
     EXPECT_TRUE(mem.incoming.empty()) << c.what;
 
     for (const NMultipleChoice* read : {&fromFile, &fromMessages}) {
-      EXPECT_EQ(written->Description(), read->Description()) << c.what;
+      EXPECT_EQ(written->description(), read->description()) << c.what;
       EXPECT_EQ(kId, read->jUID()) << c.what;
       EXPECT_EQ(hexOf(expected.bytes()), hexOf(read->record().bytes())) << c.what;
       EXPECT_EQ(written->choices(), read->choices()) << c.what;
@@ -260,14 +260,14 @@ TEST_F(RecordAdapters, ChoiceCountsFollowOneRuleInBothForms) {
     }
     BinaryFile file = BinaryFile::inMemory(bytes);
     NMultipleChoice fromFile;
-    EXPECT_EQ(c.reads, fromFile.ReadIn(file)) << c.count;
+    EXPECT_EQ(c.reads, fromFile.readIn(file)) << c.count;
     test::RoleScope receiver(Role::Receiver);
     MessageChannel channel = mem.channel();
     NMultipleChoice fromMessages;
-    EXPECT_EQ(c.reads, fromMessages.ReadIn(channel)) << c.count;
+    EXPECT_EQ(c.reads, fromMessages.readIn(channel)) << c.count;
     if (c.reads) {
-      EXPECT_EQ(c.choices, fromFile.ChoiceCount()) << c.count;
-      EXPECT_EQ(c.choices, fromMessages.ChoiceCount()) << c.count;
+      EXPECT_EQ(c.choices, fromFile.choiceCount()) << c.count;
+      EXPECT_EQ(c.choices, fromMessages.choiceCount()) << c.count;
     }
   }
   for (const char* past : {"32768", "40000", "-32769"}) {
@@ -276,7 +276,7 @@ TEST_F(RecordAdapters, ChoiceCountsFollowOneRuleInBothForms) {
     mem.incoming = {"", "00001", "AJUID", kId, record, past};
     MessageChannel channel = mem.channel();
     NMultipleChoice screen;
-    EXPECT_FALSE(screen.ReadIn(channel)) << past;
+    EXPECT_FALSE(screen.readIn(channel)) << past;
   }
 }
 
@@ -295,13 +295,13 @@ TEST_F(RecordAdapters, HeaderPairCountsFollowOneRuleInBothForms) {
         BinaryFile::inMemory(test::str("d") + test::le16(c.fileCount) + test::str("AJUID") +
                              test::str(kId) + record + test::le16(0));
     NMultipleChoice fromFile;
-    EXPECT_EQ(c.reads, fromFile.ReadIn(file)) << c.count;
+    EXPECT_EQ(c.reads, fromFile.readIn(file)) << c.count;
     test::RoleScope receiver(Role::Receiver);
     test::MemoryChannel mem;
     mem.incoming = {"d", c.count, "AJUID", kId, record, "00000"};
     MessageChannel channel = mem.channel();
     NMultipleChoice fromMessages;
-    EXPECT_EQ(c.reads, fromMessages.ReadIn(channel)) << c.count;
+    EXPECT_EQ(c.reads, fromMessages.readIn(channel)) << c.count;
   }
 }
 

@@ -107,11 +107,11 @@ TEST(ScreenPage, PrintMeIsThePublishersAndUnknownScreensRefuse) {
   NErrorGeneric unknown;
   {
     test::RoleScope receiver(Role::Receiver);
-    unknown.PrintMe(printer, nullptr);
+    unknown.printMe(printer, nullptr);
   }
   boxes.expect("You cannot print this screen. It is a\rplaceholder for something "
                "corrupted\rof from a different version of Quenza.");
-  unknown.PrintMe(printer, nullptr);
+  unknown.printMe(printer, nullptr);
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
   EXPECT_TRUE(printer.printed().empty());
 }

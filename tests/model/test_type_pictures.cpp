@@ -1,4 +1,4 @@
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/ui/QuestionSetActions.h"
 #include "model/ui/TypePictures.h"
 #include "platform/core/Role.h"
@@ -21,17 +21,17 @@ TEST(TypePictures, ScreensReadFromAFileCarryAndPrintTheirKindsIcon) {
   const std::string path = dir.file("icons.qis");
   ASSERT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
   test::RoleScope role{Role::Receiver};
-  QFile test;
+  QuestionSet test;
   ASSERT_TRUE(openQuestionSet(test, path));
   role.switchTo(Role::Publish);
-  const NodeRef& screen = test.Nodes.Item(1);
-  ASSERT_NE(nullptr, screen->Pict);
-  ASSERT_NE(nullptr, screen->SmallPict);
-  EXPECT_EQ(32, screen->Pict->width());
-  EXPECT_EQ(16, screen->SmallPict->width());
+  const NodeRef& screen = test.nodes.item(1);
+  ASSERT_NE(nullptr, screen->pict);
+  ASSERT_NE(nullptr, screen->smallPict);
+  EXPECT_EQ(32, screen->pict->width());
+  EXPECT_EQ(16, screen->smallPict->width());
 
   test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
-  screen->PrintMe(printer, nullptr);
+  screen->printMe(printer, nullptr);
   ASSERT_FALSE(printer.pictures().empty());
   EXPECT_EQ("95,5,20,20", printer.pictures().front());
   setTypePictureSource(nullptr);

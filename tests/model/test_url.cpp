@@ -14,8 +14,8 @@ class UrlRoundTrip : public ::testing::TestWithParam<Coding> {};
 
 TEST_P(UrlRoundTrip, EncodesAndDecodesBack) {
   const Coding& c = GetParam();
-  EXPECT_EQ(c.encoded, URLEncode(c.text));
-  EXPECT_EQ(c.text, URLDecode(c.encoded));
+  EXPECT_EQ(c.encoded, urlEncode(c.text));
+  EXPECT_EQ(c.text, urlDecode(c.encoded));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UrlRoundTrip,
@@ -32,7 +32,7 @@ struct Lenient {
 
 class UrlDecodeLeniently : public ::testing::TestWithParam<Lenient> {};
 
-TEST_P(UrlDecodeLeniently, Decodes) { EXPECT_EQ(GetParam().text, URLDecode(GetParam().encoded)); }
+TEST_P(UrlDecodeLeniently, Decodes) { EXPECT_EQ(GetParam().text, urlDecode(GetParam().encoded)); }
 
 INSTANTIATE_TEST_SUITE_P(Table, UrlDecodeLeniently,
                          ::testing::Values(Lenient{"abc%", std::string("abc\0", 4)},

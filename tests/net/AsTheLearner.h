@@ -15,7 +15,7 @@ namespace qz {
 // has been told why).
 inline std::string postAnswers(const std::string& record, Socket& socket) {
   std::string reply;
-  tell(IPPostAnswers(record, socket, learnerWaits(), reply));
+  tell(ipPostAnswers(record, socket, learnerWaits(), reply));
   return reply;
 }
 

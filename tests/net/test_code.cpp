@@ -42,66 +42,66 @@ TEST(LetterCode, EveryByteSurvivesTheRoundTrip) {
   std::string all;
   for (int c = 0; c < 256; ++c)
     all += char(c);
-  const std::string code = BytesToCode(all);
+  const std::string code = bytesToCode(all);
   EXPECT_EQ(512u, code.size());
-  EXPECT_EQ(all, CodeToBytes(code));
-  EXPECT_EQ(all, CodeToBytes(lower(code)));
+  EXPECT_EQ(all, codeToBytes(code));
+  EXPECT_EQ(all, codeToBytes(lower(code)));
   EXPECT_EQ(all, decodeLetterCode(code));
 }
 
 TEST(LetterCode, HighHalfFirst) {
   // Codes 10, 0, 0, 1: the 1st and 11th letters, 1st and 1st, 1st and 1st, 1st and 2nd.
-  const std::string code = BytesToCode(bytes({10, 0, 0, 1}));
+  const std::string code = bytesToCode(bytes({10, 0, 0, 1}));
   EXPECT_EQ(letters({0, 10, 0, 0, 0, 0, 0, 1}), code);
-  EXPECT_EQ(bytes({10, 0, 0, 1}), CodeToBytes(code));
-  EXPECT_EQ(bytes({10, 0, 0, 1}), CodeToBytes(lower(code)));
+  EXPECT_EQ(bytes({10, 0, 0, 1}), codeToBytes(code));
+  EXPECT_EQ(bytes({10, 0, 0, 1}), codeToBytes(lower(code)));
 }
 
 TEST(LetterCode, EmptyAndOddCodes) {
-  EXPECT_EQ("", BytesToCode(""));
-  EXPECT_EQ("", CodeToBytes(""));
+  EXPECT_EQ("", bytesToCode(""));
+  EXPECT_EQ("", codeToBytes(""));
   // A last letter without a partner has a low half of 0.
-  EXPECT_EQ(bytes({3 * 16}), CodeToBytes(letters({3})));
-  EXPECT_EQ(bytes({0x21, 0x50}), CodeToBytes(letters({2, 1, 5})));
+  EXPECT_EQ(bytes({3 * 16}), codeToBytes(letters({3})));
+  EXPECT_EQ(bytes({0x21, 0x50}), codeToBytes(letters({2, 1, 5})));
 }
 
 TEST(LetterCode, ALetterOutsideTheAlphabetMarksItsPairAndTheResult) {
-  const std::string good = BytesToCode("ABC");
+  const std::string good = bytesToCode("ABC");
   std::string code = good;
   code[3] = 'I'; // the second pair's low half
-  EXPECT_EQ("error A*C", CodeToBytes(code));
+  EXPECT_EQ("error A*C", codeToBytes(code));
   EXPECT_EQ(std::nullopt, decodeLetterCode(code));
-  EXPECT_EQ("error *", CodeToBytes("O"));
-  EXPECT_EQ("error *", CodeToBytes("7A"));
+  EXPECT_EQ("error *", codeToBytes("O"));
+  EXPECT_EQ("error *", codeToBytes("7A"));
   EXPECT_EQ(std::nullopt, decodeLetterCode("AB C"));
 }
 
 TEST(LetterCode, AGoodCodeMayDecodeToTextThatLooksLikeAnError) {
-  const std::string code = BytesToCode("error x");
-  EXPECT_EQ("error x", CodeToBytes(code));
+  const std::string code = bytesToCode("error x");
+  EXPECT_EQ("error x", codeToBytes(code));
   EXPECT_EQ("error x", decodeLetterCode(code));
 }
 
 TEST(QuenzaCode, OfAnAddress) {
-  EXPECT_EQ(BytesToCode(bytes({10, 60, 1, 2})), QuenzaCodeOfAddress("10.60.1.2"));
-  EXPECT_EQ(BytesToCode(bytes({10, 5, 200, 7})), QuenzaCodeOfAddress("10.5.200.7"));
-  EXPECT_EQ(8u, QuenzaCodeOfAddress("255.255.255.255")->size());
+  EXPECT_EQ(bytesToCode(bytes({10, 60, 1, 2})), quenzaCodeOfAddress("10.60.1.2"));
+  EXPECT_EQ(bytesToCode(bytes({10, 5, 200, 7})), quenzaCodeOfAddress("10.5.200.7"));
+  EXPECT_EQ(8u, quenzaCodeOfAddress("255.255.255.255")->size());
   for (const char* bad :
        {"", "10.0.0", "10.0.0.1.5", "10.0.0.256", "10..0.1", "a.b.c.d", "10.0.0.1 ", "-1.0.0.0"})
-    EXPECT_EQ(std::nullopt, QuenzaCodeOfAddress(bad)) << bad;
+    EXPECT_EQ(std::nullopt, quenzaCodeOfAddress(bad)) << bad;
 }
 
 TEST(QuenzaCode, BackToAnAddress) {
-  const std::string code = *QuenzaCodeOfAddress("10.5.200.7");
-  EXPECT_EQ("10.5.200.7", AddressOfQuenzaCode(code));
-  EXPECT_EQ("10.5.200.7", AddressOfQuenzaCode(lower(code)));
+  const std::string code = *quenzaCodeOfAddress("10.5.200.7");
+  EXPECT_EQ("10.5.200.7", addressOfQuenzaCode(code));
+  EXPECT_EQ("10.5.200.7", addressOfQuenzaCode(lower(code)));
   // A bad letter never gives an address to connect to.
   std::string bad = code;
   bad[2] = 'O';
-  EXPECT_EQ(std::nullopt, AddressOfQuenzaCode(bad));
-  EXPECT_EQ(std::nullopt, AddressOfQuenzaCode(code.substr(0, 6)));
-  EXPECT_EQ(std::nullopt, AddressOfQuenzaCode(code + "AA"));
-  EXPECT_EQ(std::nullopt, AddressOfQuenzaCode(""));
+  EXPECT_EQ(std::nullopt, addressOfQuenzaCode(bad));
+  EXPECT_EQ(std::nullopt, addressOfQuenzaCode(code.substr(0, 6)));
+  EXPECT_EQ(std::nullopt, addressOfQuenzaCode(code + "AA"));
+  EXPECT_EQ(std::nullopt, addressOfQuenzaCode(""));
 }
 
 } // namespace

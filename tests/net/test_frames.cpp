@@ -42,13 +42,13 @@ protected:
   // Writes as the Publisher does.
   bool write(FakeSocket& socket, std::string_view text) {
     role_.switchTo(Role::Publish);
-    return tell(IPWrite(socket, text, learnerWaits()));
+    return tell(ipWrite(socket, text, learnerWaits()));
   }
   // Reads as the Receiver does.
   std::optional<std::string> read(FakeSocket& socket) {
     role_.switchTo(Role::Receiver);
     std::string text;
-    if (!tell(IPRead(socket, text, learnerWaits())))
+    if (!tell(ipRead(socket, text, learnerWaits())))
       return std::nullopt;
     return text;
   }
@@ -112,7 +112,7 @@ TEST_F(Frames, AFailureWhileWritingNamesThePieceItHappenedIn) {
   socket.raiseOnWrite(0, Error(57, "Device I/O error"));
   ScriptedMessages boxes;
   boxes.expect("Error during send (57.0).\rDevice I/O error");
-  EXPECT_FALSE(tell(IPSend(socket, "page", 0, learnerWaits())));
+  EXPECT_FALSE(tell(ipSend(socket, "page", 0, learnerWaits())));
 }
 
 TEST_F(Frames, ChecksumIsTheSumKeptBelow100000AtEveryStep) {
@@ -252,7 +252,7 @@ TEST_F(Frames, EachConnectionStartsWithAnEmptyReceiveBuffer) {
   socket.arrive(messageFrame("one") + messageFrame("left behind"));
   EXPECT_EQ("one", read(socket));
   ASSERT_FALSE(socket.receiveBuffer().data.empty());
-  ASSERT_EQ(0, socket.Connect());
+  ASSERT_EQ(0, socket.connect());
   EXPECT_EQ("", socket.receiveBuffer().data);
   socket.arrive(messageFrame("fresh"));
   EXPECT_EQ("fresh", read(socket));
@@ -296,7 +296,7 @@ TEST_F(Frames, FillBufferSpillsIntoTheOverflowAndStopsWhenBothAreFull) {
   Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
   buffer.data.assign(kReceiveBufferSize - 10, 'd');
   socket.arrive(std::string(20, 'o'));
-  IPFillBuffer(socket, 20);
+  ipFillBuffer(socket, 20);
   EXPECT_EQ(20u, buffer.overflow.size());
   EXPECT_TRUE(log.contains("gMsgBuf overflowing (" + std::to_string(kReceiveBufferSize - 10) + ")"))
       << log.text();
@@ -304,7 +304,7 @@ TEST_F(Frames, FillBufferSpillsIntoTheOverflowAndStopsWhenBothAreFull) {
   buffer.data.assign(kReceiveBufferSize, 'd');
   buffer.overflow.assign(kReceiveBufferSize, 'o');
   socket.arrive("more");
-  IPFillBuffer(socket, 4);
+  ipFillBuffer(socket, 4);
   EXPECT_EQ(4u, socket.waiting());
   const std::string full = std::to_string(kReceiveBufferSize);
   EXPECT_TRUE(log.contains("gMsgBuf andoverflow full (" + full + "," + full + ")")) << log.text();
@@ -315,7 +315,7 @@ TEST_F(Frames, FillBufferDrainsTheOverflowFirst) {
   Socket::ReceiveBuffer& buffer = socket.receiveBuffer();
   buffer.overflow = "older";
   socket.arrive("newer");
-  IPFillBuffer(socket, 5);
+  ipFillBuffer(socket, 5);
   EXPECT_EQ("oldernewer", buffer.data);
   EXPECT_EQ("", buffer.overflow);
 }
@@ -324,7 +324,7 @@ TEST_F(Frames, FillBufferTakesWhatFitsWhenMoreIsWaitingThanEitherBufferHolds) {
   FakeSocket socket;
   const std::string frame = messageFrame(repeated(kMaxMessageText));
   socket.arrive(frame + frame);
-  IPFillBuffer(socket, std::int32_t(socket.waiting()));
+  ipFillBuffer(socket, std::int32_t(socket.waiting()));
   EXPECT_EQ(kReceiveBufferSize, socket.receiveBuffer().data.size());
   EXPECT_EQ(repeated(kMaxMessageText), read(socket));
   EXPECT_EQ(repeated(kMaxMessageText), read(socket));
@@ -334,16 +334,16 @@ TEST_F(Frames, FillBufferEnteredAgainReceivesNothing) {
   FakeSocket socket;
   socket.arrive("abc");
   socket.receiveBuffer().fillBusy = true;
-  IPFillBuffer(socket, 3);
+  ipFillBuffer(socket, 3);
   EXPECT_EQ("", socket.receiveBuffer().data);
   socket.receiveBuffer().fillBusy = false;
-  IPFillBuffer(socket, 3);
+  ipFillBuffer(socket, 3);
   EXPECT_EQ("abc", socket.receiveBuffer().data);
 }
 
 TEST_F(Frames, TheReadEventFillsTheBufferAsDataArrives) {
   FakeSocket socket;
-  socket.onRead = [&socket](std::int32_t n) { IPFillBuffer(socket, n); };
+  socket.onRead = [&socket](std::int32_t n) { ipFillBuffer(socket, n); };
   socket.arrive("0000500500");
   socket.arrive("Hello");
   EXPECT_EQ(0u, socket.waiting());
@@ -354,8 +354,8 @@ TEST_F(Frames, ReadLengthRefusesMoreThanABufferCanHold) {
   FakeSocket socket;
   std::string text;
   EXPECT_FALSE(
-      tell(IPReadLength(socket, text, std::int32_t(kReceiveBufferSize + 1), learnerWaits())));
-  EXPECT_TRUE(tell(IPReadLength(socket, text, 0, learnerWaits())));
+      tell(ipReadLength(socket, text, std::int32_t(kReceiveBufferSize + 1), learnerWaits())));
+  EXPECT_TRUE(tell(ipReadLength(socket, text, 0, learnerWaits())));
   EXPECT_EQ("", text);
 }
 
@@ -367,21 +367,21 @@ TEST_F(Frames, EachBuildRefusesTheOtherBuildsSide) {
   std::string text;
   role_.switchTo(Role::Receiver);
   boxes.expect("IPWrite accessed in error");
-  EXPECT_FALSE(tell(IPWrite(socket, "x", learnerWaits())));
+  EXPECT_FALSE(tell(ipWrite(socket, "x", learnerWaits())));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   role_.switchTo(Role::Publish);
   socket.arrive(messageFrame("x"));
   boxes.expect("IPRead accessed in error");
-  EXPECT_FALSE(tell(IPRead(socket, text, learnerWaits())));
+  EXPECT_FALSE(tell(ipRead(socket, text, learnerWaits())));
   boxes.expect("IPActualRead accessed in error");
-  EXPECT_FALSE(tell(IPActualRead(socket, text, learnerWaits())));
+  EXPECT_FALSE(tell(ipActualRead(socket, text, learnerWaits())));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   EXPECT_EQ("", socket.written());
 }
 
 // --- texts
 
-TEST(TransportTexts, SocketErrorText) {
+TEST(TransportTexts, socketErrorText) {
   const std::pair<int, const char*> cases[] = {
       {24035, "Socket would block on this operation"},
       {24036, "Blocking function in progress"},
@@ -394,14 +394,14 @@ TEST(TransportTexts, SocketErrorText) {
       {0, "0"},
   };
   for (const auto& [code, text] : cases)
-    EXPECT_EQ(text, SocketErrorText(code)) << code;
+    EXPECT_EQ(text, socketErrorText(code)) << code;
 }
 
-TEST(TransportTexts, ToHexText) {
-  EXPECT_EQ("", ToHexText(""));
-  EXPECT_EQ("", ToHexText("A"));
-  EXPECT_EQ("4142", ToHexText("AB"));
-  EXPECT_EQ("000AFF", ToHexText(std::string("\0\n\xff", 3)));
+TEST(TransportTexts, toHexText) {
+  EXPECT_EQ("", toHexText(""));
+  EXPECT_EQ("", toHexText("A"));
+  EXPECT_EQ("4142", toHexText("AB"));
+  EXPECT_EQ("000AFF", toHexText(std::string("\0\n\xff", 3)));
 }
 
 } // namespace

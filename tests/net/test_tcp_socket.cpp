@@ -39,26 +39,26 @@ struct Connection {
   TcpSocket client;
 
   void open() {
-    ASSERT_EQ(0, listener.Listen());
-    listener.onAccept = [this](std::int64_t id) { EXPECT_EQ(0, served.Accept(id)); };
+    ASSERT_EQ(0, listener.listen());
+    listener.onAccept = [this](std::int64_t id) { EXPECT_EQ(0, served.accept(id)); };
     client.setHostAddress("127.0.0.1");
-    client.setRemotePort(listener.LocalPort());
-    ASSERT_TRUE(tell(IPConnect(client, learnerWaits())));
-    ASSERT_TRUE(serviceUntil([this] { return served.Connected(); }));
+    client.setRemotePort(listener.localPort());
+    ASSERT_TRUE(tell(ipConnect(client, learnerWaits())));
+    ASSERT_TRUE(serviceUntil([this] { return served.connected(); }));
   }
 };
 
 std::optional<std::string> readFrame(Socket& socket) {
   test::RoleScope receiver{Role::Receiver};
   std::string text;
-  if (!tell(IPRead(socket, text, learnerWaits())))
+  if (!tell(ipRead(socket, text, learnerWaits())))
     return std::nullopt;
   return text;
 }
 
 bool writeFrame(Socket& socket, const std::string& text) {
   test::RoleScope publisher{Role::Publish};
-  return tell(IPWrite(socket, text, learnerWaits()));
+  return tell(ipWrite(socket, text, learnerWaits()));
 }
 
 class TcpSocketTest : public ::testing::Test {
@@ -70,14 +70,14 @@ protected:
 TEST_F(TcpSocketTest, ListensAcceptsByIdAndCarriesFrames) {
   Connection c;
   c.open();
-  EXPECT_TRUE(c.listener.Listening());
-  EXPECT_EQ(SocketState::Listening, c.listener.State());
-  EXPECT_GT(c.listener.LocalPort(), 0);
-  EXPECT_EQ(SocketState::Connected, c.served.State());
-  EXPECT_EQ("127.0.0.1", c.served.PeerAddress());
-  EXPECT_EQ("127.0.0.1", c.client.PeerAddress());
-  EXPECT_EQ("127.0.0.1", c.client.LocalAddress());
-  EXPECT_TRUE(c.client.IsWritable());
+  EXPECT_TRUE(c.listener.listening());
+  EXPECT_EQ(SocketState::Listening, c.listener.state());
+  EXPECT_GT(c.listener.localPort(), 0);
+  EXPECT_EQ(SocketState::Connected, c.served.state());
+  EXPECT_EQ("127.0.0.1", c.served.peerAddress());
+  EXPECT_EQ("127.0.0.1", c.client.peerAddress());
+  EXPECT_EQ("127.0.0.1", c.client.localAddress());
+  EXPECT_TRUE(c.client.isWritable());
 
   std::string all;
   for (int i = 0; i < 256; ++i)
@@ -93,10 +93,10 @@ TEST_F(TcpSocketTest, ListensAcceptsByIdAndCarriesFrames) {
   EXPECT_EQ("two", readFrame(c.client));
 
   // Raw requests go the other way with the socket's own write and read.
-  EXPECT_EQ(9, c.client.Write("GET TESTS", 9));
-  ASSERT_TRUE(serviceUntil([&] { return c.served.RecvNext() >= 9; }));
+  EXPECT_EQ(9, c.client.write("GET TESTS", 9));
+  ASSERT_TRUE(serviceUntil([&] { return c.served.recvNext() >= 9; }));
   std::string request;
-  EXPECT_EQ(9, c.served.Read(request, 100));
+  EXPECT_EQ(9, c.served.read(request, 100));
   EXPECT_EQ("GET TESTS", request);
 }
 
@@ -105,19 +105,19 @@ TEST_F(TcpSocketTest, TheReadEventComesWhenEventsRunNotInTheMiddleOfAPoll) {
   c.open();
   std::vector<std::int32_t> announced;
   c.served.onRead = [&](std::int32_t n) { announced.push_back(n); };
-  ASSERT_EQ(3, c.client.Write("abc", 3));
+  ASSERT_EQ(3, c.client.write("abc", 3));
   // Polling without events takes the data in but runs no handler.
   QElapsedTimer elapsed;
   elapsed.start();
-  while (c.served.RecvNext() < 3 && elapsed.elapsed() < 5000) {
+  while (c.served.recvNext() < 3 && elapsed.elapsed() < 5000) {
   }
-  EXPECT_EQ(3, c.served.RecvNext());
+  EXPECT_EQ(3, c.served.recvNext());
   EXPECT_TRUE(announced.empty());
   ASSERT_TRUE(serviceUntil([&] { return !announced.empty(); }));
   EXPECT_EQ(std::vector<std::int32_t>{3}, announced);
 
   // The usual handler takes arriving data into the receive buffer.
-  c.client.onRead = [&](std::int32_t n) { IPFillBuffer(c.client, n); };
+  c.client.onRead = [&](std::int32_t n) { ipFillBuffer(c.client, n); };
   ASSERT_TRUE(writeFrame(c.served, "pushed"));
   ASSERT_TRUE(serviceUntil([&] { return c.client.receiveBuffer().data.size() == 16; }));
   EXPECT_EQ("pushed", readFrame(c.client));
@@ -131,38 +131,38 @@ TEST_F(TcpSocketTest, ThePeerClosing) {
   c.client.onDisconnect = [&] { ++clientSaw; };
   c.served.onDisconnect = [&] { ++servedSaw; };
   ASSERT_TRUE(writeFrame(c.served, "bye"));
-  EXPECT_EQ(0, c.served.Disconnect());
+  EXPECT_EQ(0, c.served.disconnect());
   // What was sent before the close is still read.
   EXPECT_EQ("bye", readFrame(c.client));
   ASSERT_TRUE(serviceUntil([&] { return clientSaw > 0; }));
-  EXPECT_FALSE(c.client.Connected());
-  EXPECT_EQ(SocketState::NotInUse, c.client.State());
+  EXPECT_FALSE(c.client.connected());
+  EXPECT_EQ(SocketState::NotInUse, c.client.state());
   EXPECT_EQ(1, clientSaw);
   EXPECT_EQ(0, servedSaw); // closing it ourselves is no event
   // Nothing more can come: the reader gives up without asking.
   EXPECT_EQ(std::nullopt, readFrame(c.client));
   std::string text;
-  EXPECT_EQ(-1, c.client.Read(text, 10));
-  EXPECT_EQ(sockerr::NotConnected, c.client.LastError());
+  EXPECT_EQ(-1, c.client.read(text, 10));
+  EXPECT_EQ(sockerr::notConnected, c.client.lastError());
 }
 
 TEST_F(TcpSocketTest, AListeningSocketCanAcceptOnItself) {
   TcpSocket listener;
-  ASSERT_EQ(0, listener.Listen());
-  listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, listener.Accept(id)); };
+  ASSERT_EQ(0, listener.listen());
+  listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, listener.accept(id)); };
   TcpSocket client;
   client.setHostAddress("127.0.0.1");
-  client.setRemotePort(listener.LocalPort());
-  ASSERT_TRUE(tell(IPConnect(client, learnerWaits())));
-  ASSERT_TRUE(serviceUntil([&] { return listener.Connected(); }));
-  EXPECT_FALSE(listener.Listening());
-  EXPECT_EQ(5, client.Write("hello", 5));
-  ASSERT_TRUE(serviceUntil([&] { return listener.RecvNext() == 5; }));
+  client.setRemotePort(listener.localPort());
+  ASSERT_TRUE(tell(ipConnect(client, learnerWaits())));
+  ASSERT_TRUE(serviceUntil([&] { return listener.connected(); }));
+  EXPECT_FALSE(listener.listening());
+  EXPECT_EQ(5, client.write("hello", 5));
+  ASSERT_TRUE(serviceUntil([&] { return listener.recvNext() == 5; }));
 }
 
 TEST_F(TcpSocketTest, AnUnknownAcceptIdIsRefused) {
   TcpSocket socket;
-  EXPECT_EQ(sockerr::NotASocket, socket.Accept(123456789));
+  EXPECT_EQ(sockerr::notASocket, socket.accept(123456789));
 }
 
 TEST_F(TcpSocketTest, EveryNewConnectionStartsWithAnEmptyReceiveBuffer) {
@@ -172,11 +172,11 @@ TEST_F(TcpSocketTest, EveryNewConnectionStartsWithAnEmptyReceiveBuffer) {
   ASSERT_TRUE(writeFrame(c.served, "left behind"));
   EXPECT_EQ("one", readFrame(c.client));
   ASSERT_FALSE(c.client.receiveBuffer().data.empty());
-  EXPECT_EQ(0, c.client.Disconnect());
-  c.listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, c.served.Accept(id)); };
-  ASSERT_TRUE(tell(IPConnect(c.client, learnerWaits())));
+  EXPECT_EQ(0, c.client.disconnect());
+  c.listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, c.served.accept(id)); };
+  ASSERT_TRUE(tell(ipConnect(c.client, learnerWaits())));
   EXPECT_TRUE(c.client.receiveBuffer().data.empty());
-  ASSERT_TRUE(serviceUntil([&] { return c.served.Connected(); }));
+  ASSERT_TRUE(serviceUntil([&] { return c.served.connected(); }));
   ASSERT_TRUE(writeFrame(c.served, "fresh"));
   EXPECT_EQ("fresh", readFrame(c.client));
 }
@@ -185,57 +185,57 @@ TEST_F(TcpSocketTest, ARefusedConnectionReports24061) {
   int closedPort = 0;
   {
     TcpSocket probe;
-    ASSERT_EQ(0, probe.Listen());
-    closedPort = probe.LocalPort();
+    ASSERT_EQ(0, probe.listen());
+    closedPort = probe.localPort();
   }
   TcpSocket client;
   client.setHostAddress("127.0.0.1");
   client.setRemotePort(closedPort);
-  ASSERT_EQ(0, client.Connect());
-  ASSERT_TRUE(serviceUntil([&] { return client.State() == SocketState::NotInUse; }));
-  EXPECT_EQ(sockerr::ConnectionRefused, client.LastError());
-  EXPECT_FALSE(client.Connected());
+  ASSERT_EQ(0, client.connect());
+  ASSERT_TRUE(serviceUntil([&] { return client.state() == SocketState::NotInUse; }));
+  EXPECT_EQ(sockerr::connectionRefused, client.lastError());
+  EXPECT_FALSE(client.connected());
 }
 
 TEST_F(TcpSocketTest, ConnectsByHostName) {
   TcpSocket listener;
-  ASSERT_EQ(0, listener.Listen());
+  ASSERT_EQ(0, listener.listen());
   TcpSocket client;
   client.setHostName("localhost");
-  EXPECT_EQ("", client.HostAddress());
-  client.setRemotePort(listener.LocalPort());
-  ASSERT_TRUE(tell(IPConnect(client, learnerWaits())));
-  EXPECT_EQ("127.0.0.1", client.HostAddress());
+  EXPECT_EQ("", client.hostAddress());
+  client.setRemotePort(listener.localPort());
+  ASSERT_TRUE(tell(ipConnect(client, learnerWaits())));
+  EXPECT_EQ("127.0.0.1", client.hostAddress());
   client.setHostName("127.0.0.1");
-  EXPECT_EQ("127.0.0.1", client.HostAddress());
+  EXPECT_EQ("127.0.0.1", client.hostAddress());
   client.setHostAddress("127.0.0.2");
-  EXPECT_EQ("", client.HostName());
+  EXPECT_EQ("", client.hostName());
 }
 
 TEST_F(TcpSocketTest, WhatCannotBeDoneSaysWhy) {
   TcpSocket socket;
   std::string text;
-  EXPECT_EQ(-1, socket.Write("x", 1));
-  EXPECT_EQ(sockerr::NotConnected, socket.LastError());
-  EXPECT_EQ(-1, socket.Read(text, 1));
-  EXPECT_EQ(sockerr::NotConnected, socket.Disconnect());
-  EXPECT_EQ(sockerr::DestinationRequired, socket.Connect());
+  EXPECT_EQ(-1, socket.write("x", 1));
+  EXPECT_EQ(sockerr::notConnected, socket.lastError());
+  EXPECT_EQ(-1, socket.read(text, 1));
+  EXPECT_EQ(sockerr::notConnected, socket.disconnect());
+  EXPECT_EQ(sockerr::destinationRequired, socket.connect());
   socket.setHostAddress("127.0.0.1");
-  EXPECT_EQ(sockerr::AddressNotAvailable, socket.Connect());
-  EXPECT_FALSE(socket.IsWritable());
-  EXPECT_EQ(0, socket.RecvNext());
-  EXPECT_EQ(SocketState::NotInUse, socket.State());
+  EXPECT_EQ(sockerr::addressNotAvailable, socket.connect());
+  EXPECT_FALSE(socket.isWritable());
+  EXPECT_EQ(0, socket.recvNext());
+  EXPECT_EQ(SocketState::NotInUse, socket.state());
 
   TcpSocket first;
-  ASSERT_EQ(0, first.Listen());
+  ASSERT_EQ(0, first.listen());
   TcpSocket second;
-  second.setLocalPort(first.LocalPort());
-  EXPECT_EQ(sockerr::AddressInUse, second.Listen());
-  EXPECT_EQ(sockerr::AddressInUse, second.LastError());
-  EXPECT_FALSE(second.Listening());
-  EXPECT_EQ(0, first.Close());
-  EXPECT_FALSE(first.Listening());
-  EXPECT_EQ(SocketState::NotInUse, first.State());
+  second.setLocalPort(first.localPort());
+  EXPECT_EQ(sockerr::addressInUse, second.listen());
+  EXPECT_EQ(sockerr::addressInUse, second.lastError());
+  EXPECT_FALSE(second.listening());
+  EXPECT_EQ(0, first.close());
+  EXPECT_FALSE(first.listening());
+  EXPECT_EQ(SocketState::NotInUse, first.state());
 }
 
 TEST_F(TcpSocketTest, AFullSendBufferRefusesWritesInsteadOfBlocking) {
@@ -245,23 +245,23 @@ TEST_F(TcpSocketTest, AFullSendBufferRefusesWritesInsteadOfBlocking) {
   std::int64_t total = 0;
   std::int32_t written = 1;
   for (int i = 0; i < 100000 && written > 0; ++i) {
-    written = c.client.Write(chunk, std::int32_t(chunk.size()));
+    written = c.client.write(chunk, std::int32_t(chunk.size()));
     total += std::max(written, 0);
   }
   EXPECT_EQ(0, written);
-  EXPECT_EQ(sockerr::WouldBlock, c.client.LastError());
-  EXPECT_FALSE(c.client.IsWritable());
+  EXPECT_EQ(sockerr::wouldBlock, c.client.lastError());
+  EXPECT_FALSE(c.client.isWritable());
   EXPECT_GT(total, 0);
 }
 
 TEST_F(TcpSocketTest, ThisComputersAddress) {
   TcpSocket socket;
   setThisComputerAddress("10.1.2.3");
-  EXPECT_EQ("10.1.2.3", socket.LocalAddress());
+  EXPECT_EQ("10.1.2.3", socket.localAddress());
   EXPECT_EQ("10.1.2.3", thisComputerAddress());
   setThisComputerAddress("");
-  EXPECT_TRUE(QuenzaCodeOfAddress(thisComputerAddress()).has_value()) << thisComputerAddress();
-  EXPECT_NE("", socket.LocalAddress());
+  EXPECT_TRUE(quenzaCodeOfAddress(thisComputerAddress()).has_value()) << thisComputerAddress();
+  EXPECT_NE("", socket.localAddress());
 }
 
 TEST_F(TcpSocketTest, QtErrorsAreReportedAsTheirWindowsSocketsNumbers) {

@@ -96,7 +96,7 @@ TEST_F(Upload, ThePortIsASettingThatDefaultsTo80) {
 
 TEST_F(Upload, WithNoAnalysisHostNothingIsSent) {
   setCommandLine("");
-  ASSERT_EQ("", GetServerHost());
+  ASSERT_EQ("", getServerHost());
   FakeSocket socket;
   socket.setConnected(false);
   ScriptedMessages boxes;
@@ -113,8 +113,8 @@ TEST_F(Upload, SendsTheRequestToTheHostAndPortAndDecodesTheBody) {
   socket.setConnected(false);
   socket.arriveSlowly("HTTP/1.0 200 OK\r\nContent-length: 14\r\n\r\nwell+done%21\r\n", 4);
   EXPECT_EQ("well done!\r\n", postAnswers("a b", socket));
-  EXPECT_EQ("127.0.0.1", socket.HostName());
-  EXPECT_EQ(8123, socket.RemotePort());
+  EXPECT_EQ("127.0.0.1", socket.hostName());
+  EXPECT_EQ(8123, socket.remotePort());
   EXPECT_EQ(analysisRequest("a b"), socket.written());
   EXPECT_EQ(1, socket.disconnectCalls());
 }

@@ -88,7 +88,7 @@ TEST_F(UploadLoopback, RepliesAndWhatTheLearnerIsTold) {
     TcpSocket socket;
     EXPECT_EQ(c.result, postAnswers("score 5", socket));
     EXPECT_EQ(analysisRequest("score 5"), peer.received());
-    EXPECT_FALSE(socket.Connected());
+    EXPECT_FALSE(socket.connected());
   }
 }
 
@@ -119,10 +119,10 @@ TEST_F(UploadLoopback, AServerThatNeverFinishesIsBounded) {
     test::FakeClock clock;
     // Once the request is out, waiting time only counts after the server has
     // said all it will say.
-    const std::int64_t sentBefore = IPBytesSent();
+    const std::int64_t sentBefore = ipBytesSent();
     const auto requestSize = std::int64_t(analysisRequest("score").size());
     clock.onPause([&](std::int64_t) {
-      if (IPBytesSent() - sentBefore >= requestSize)
+      if (ipBytesSent() - sentBefore >= requestSize)
         peer.waitUntilReplied();
     });
     ScriptedMessages boxes;
@@ -137,8 +137,8 @@ TEST_F(UploadLoopback, NoServerListening) {
   int closedPort = 0;
   {
     TcpSocket probe;
-    ASSERT_EQ(0, probe.Listen());
-    closedPort = probe.LocalPort();
+    ASSERT_EQ(0, probe.listen());
+    closedPort = probe.localPort();
   }
   writeSetting("Startup", "AnalysisPort", std::to_string(closedPort));
   TcpSocket socket;

@@ -38,7 +38,7 @@ protected:
     readStartupSwitches();
   }
   static std::string status(const std::string& error) {
-    return "[" + error + ", " + std::to_string(IPBytesSent()) + " total]";
+    return "[" + error + ", " + std::to_string(ipBytesSent()) + " total]";
   }
 
   test::FakeClock clock_;
@@ -67,7 +67,7 @@ TEST_F(Waits, RefusedWritesPauseThenAsk) {
     boxes.expect("Nothing written . Keep trying?\r" +
                      status("Socket would block on this operation"),
                  Answer::No);
-    EXPECT_FALSE(tell(IPSend(socket, "abc", 3, learnerWaits())));
+    EXPECT_FALSE(tell(ipSend(socket, "abc", 3, learnerWaits())));
     EXPECT_EQ(c.pausedBeforeQuestionMs, clock_.totalPausedMs() - pausedBefore);
     EXPECT_EQ(c.refusals, socket.writeCalls());
     EXPECT_EQ(Icon::Question, boxes.last().icon);
@@ -79,25 +79,25 @@ TEST_F(Waits, KeepTryingAfterRefusedWritesStartsAFreshRound) {
   useSwitches("/n 5.1");
   FakeSocket socket;
   socket.refuseWrites(7);
-  const std::int64_t sentBefore = IPBytesSent();
+  const std::int64_t sentBefore = ipBytesSent();
   ScriptedMessages boxes;
   boxes.expect("Nothing written . Keep trying?\r" + status("Socket would block on this operation"),
                Answer::Yes);
-  EXPECT_TRUE(tell(IPSend(socket, "abc", 3, learnerWaits())));
+  EXPECT_TRUE(tell(ipSend(socket, "abc", 3, learnerWaits())));
   // Five pauses, the question, one more refusal and pause, then the write.
   EXPECT_EQ(30000, clock_.totalPausedMs());
   EXPECT_EQ("abc", socket.written());
-  EXPECT_EQ(sentBefore + 3, IPBytesSent());
+  EXPECT_EQ(sentBefore + 3, ipBytesSent());
   EXPECT_EQ(0, socket.flushCalls());
 }
 
 TEST_F(Waits, KeepTryingWithoutBufferSpaceDiscardsWhatWaits) {
   useSwitches("/n 0.1");
   FakeSocket socket;
-  socket.refuseWrites(1, sockerr::NoBufferSpace);
+  socket.refuseWrites(1, sockerr::noBufferSpace);
   ScriptedMessages boxes;
   boxes.expect("Nothing written . Keep trying?\r" + status("24055"), Answer::Yes);
-  EXPECT_TRUE(tell(IPSend(socket, "abc", 3, learnerWaits())));
+  EXPECT_TRUE(tell(ipSend(socket, "abc", 3, learnerWaits())));
   EXPECT_EQ(1, socket.flushCalls());
 }
 
@@ -105,7 +105,7 @@ TEST_F(Waits, WritesThatTakeLittleGoOnUntilAllIsWritten) {
   FakeSocket socket;
   socket.takeAtMost(7);
   const std::string text(100, 'w');
-  EXPECT_TRUE(tell(IPSend(socket, text, 0, learnerWaits())));
+  EXPECT_TRUE(tell(ipSend(socket, text, 0, learnerWaits())));
   EXPECT_EQ(text, socket.written());
   EXPECT_EQ(15, socket.writeCalls());
   EXPECT_EQ(0, clock_.totalPausedMs());
@@ -115,12 +115,12 @@ TEST_F(Waits, ASocketThatStaysUnwritableAsksAfterTheLimitHasPassed) {
   FakeSocket socket;
   socket.setWritable(false);
   socket.setPeerAddress("127.0.0.9");
-  socket.setLastError(sockerr::WouldBlock);
+  socket.setLastError(sockerr::wouldBlock);
   ScriptedMessages boxes;
   const std::string question = "Waiting to write to 127.0.0.9. Keep trying?\r" +
                                status("Socket would block on this operation");
   boxes.expect(question, Answer::Yes).expect(question, Answer::No);
-  EXPECT_FALSE(tell(IPSend(socket, "abc", 1, learnerWaits())));
+  EXPECT_FALSE(tell(ipSend(socket, "abc", 1, learnerWaits())));
   // The limit of 5 seconds has passed when 6 whole seconds have gone, twice.
   EXPECT_EQ(12000, clock_.totalPausedMs());
   EXPECT_EQ(0, socket.writeCalls());
@@ -133,7 +133,7 @@ TEST_F(Waits, AWriteGoesAsSoonAsTheSocketBecomesWritable) {
     if (paused >= 2000)
       socket.setWritable(true);
   });
-  EXPECT_TRUE(tell(IPSend(socket, "abc", 1, learnerWaits())));
+  EXPECT_TRUE(tell(ipSend(socket, "abc", 1, learnerWaits())));
   EXPECT_EQ("abc", socket.written());
   EXPECT_GE(clock_.totalPausedMs(), 2000);
   EXPECT_LT(clock_.totalPausedMs(), 2100);
@@ -142,22 +142,22 @@ TEST_F(Waits, AWriteGoesAsSoonAsTheSocketBecomesWritable) {
 TEST_F(Waits, WritingToAConnectionThatEndedFailsWithoutAsking) {
   FakeSocket socket;
   socket.setConnected(false);
-  EXPECT_FALSE(tell(IPSend(socket, "abc", 1, learnerWaits())));
+  EXPECT_FALSE(tell(ipSend(socket, "abc", 1, learnerWaits())));
   EXPECT_EQ(0, clock_.totalPausedMs());
 }
 
 TEST_F(Waits, NothingToSendIsDoneAtOnce) {
   FakeSocket socket;
   socket.setConnected(false);
-  EXPECT_TRUE(tell(IPSend(socket, "", 3, learnerWaits())));
+  EXPECT_TRUE(tell(ipSend(socket, "", 3, learnerWaits())));
 }
 
 // --- connecting
 
 TEST_F(Waits, ConnectRefusedAtOnceShowsTheNumberAndAnyWords) {
   const std::pair<int, std::string> cases[] = {
-      {sockerr::ConnectionRefused, "Unable to connect (24061)."},
-      {sockerr::TimedOut, "Unable to connect (24060).\rOperation timed out before completion"},
+      {sockerr::connectionRefused, "Unable to connect (24061)."},
+      {sockerr::timedOut, "Unable to connect (24060).\rOperation timed out before completion"},
   };
   for (const auto& [code, text] : cases) {
     FakeSocket socket;
@@ -165,14 +165,14 @@ TEST_F(Waits, ConnectRefusedAtOnceShowsTheNumberAndAnyWords) {
     socket.setConnectResult(code);
     ScriptedMessages boxes;
     boxes.expect(text);
-    EXPECT_FALSE(tell(IPConnect(socket, learnerWaits())));
+    EXPECT_FALSE(tell(ipConnect(socket, learnerWaits())));
     EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
   }
 }
 
 TEST_F(Waits, AConnectedSocketIsNotConnectedAgain) {
   FakeSocket socket;
-  EXPECT_TRUE(tell(IPConnect(socket, learnerWaits())));
+  EXPECT_TRUE(tell(ipConnect(socket, learnerWaits())));
   EXPECT_EQ(0, socket.connectCalls());
 }
 
@@ -180,7 +180,7 @@ TEST_F(Waits, ConnectWaitsForTheAttemptToComplete) {
   FakeSocket socket;
   socket.setConnected(false);
   socket.completeConnectAfter(50);
-  EXPECT_TRUE(tell(IPConnect(socket, learnerWaits())));
+  EXPECT_TRUE(tell(ipConnect(socket, learnerWaits())));
   EXPECT_EQ(1, socket.connectCalls());
   EXPECT_LT(clock_.totalPausedMs(), 1000);
 }
@@ -193,7 +193,7 @@ TEST_F(Waits, AnAttemptThatNeverCompletesAsksAndIsAbandoned) {
   ScriptedMessages boxes;
   boxes.expect("Not yet connected to host 127.0.0.5\r(0) Keep trying?", Answer::Yes)
       .expect("Not yet connected to host 127.0.0.5\r(0) Keep trying?", Answer::No);
-  EXPECT_FALSE(tell(IPConnect(socket, learnerWaits())));
+  EXPECT_FALSE(tell(ipConnect(socket, learnerWaits())));
   EXPECT_EQ(12000, clock_.totalPausedMs());
   EXPECT_EQ(1, socket.cleanupCalls());
   EXPECT_EQ(1, socket.connectCalls());
@@ -206,21 +206,21 @@ TEST_F(Waits, AHostNotYetResolvedIsNamedInTheQuestion) {
   socket.completeConnectAfter(1'000'000'000);
   ScriptedMessages boxes;
   boxes.expect("Not yet connected to host localhost\r(0) Keep trying?", Answer::No);
-  EXPECT_FALSE(tell(IPConnect(socket, learnerWaits())));
+  EXPECT_FALSE(tell(ipConnect(socket, learnerWaits())));
 }
 
 TEST_F(Waits, KeepTryingAfterAFailedAttemptStartsAnother) {
   FakeSocket socket;
   socket.setConnected(false);
   socket.setHostAddress("127.0.0.5");
-  socket.completeConnectAfter(-1, sockerr::ConnectionRefused);
+  socket.completeConnectAfter(-1, sockerr::connectionRefused);
   ScriptedMessages boxes;
   boxes.expect("Not yet connected to host 127.0.0.5\r(24061) Keep trying?", Answer::Yes);
   clock_.onPause([&socket](std::int64_t paused) {
     if (paused >= 6000)
       socket.completeConnectAfter(0);
   });
-  EXPECT_TRUE(tell(IPConnect(socket, learnerWaits())));
+  EXPECT_TRUE(tell(ipConnect(socket, learnerWaits())));
   EXPECT_EQ(2, socket.connectCalls());
 }
 
@@ -240,7 +240,7 @@ TEST_F(Waits, ReadingWaitsUntilTheLimitIsReachedThenAsks) {
     }
   });
   std::string text;
-  EXPECT_TRUE(tell(IPRead(socket, text, learnerWaits())));
+  EXPECT_TRUE(tell(ipRead(socket, text, learnerWaits())));
   EXPECT_EQ("Hello", text);
   EXPECT_EQ(Icon::Question, boxes.last().icon);
   ASSERT_EQ(1u, boxes.shown().size());
@@ -252,7 +252,7 @@ TEST_F(Waits, ReadingAsksWithTheLimitReachedNotPassed) {
   ScriptedMessages boxes;
   boxes.expect("Waiting for data from host (Received 0 of 5). Keep trying?", Answer::No);
   std::string text;
-  EXPECT_FALSE(tell(IPRead(socket, text, learnerWaits())));
+  EXPECT_FALSE(tell(ipRead(socket, text, learnerWaits())));
   EXPECT_EQ(5000, clock_.totalPausedMs());
 }
 
@@ -280,14 +280,14 @@ TEST_F(Waits, OnlyWritingAndConnectingLetOtherEventsRun) {
   FakeSocket socket;
   std::string text;
   EXPECT_FALSE(
-      servicesEvents([&] { EXPECT_FALSE(tell(IPReadLength(socket, text, 5, learnerWaits()))); }));
+      servicesEvents([&] { EXPECT_FALSE(tell(ipReadLength(socket, text, 5, learnerWaits()))); }));
   EXPECT_FALSE(servicesEvents(
-      [&] { EXPECT_FALSE(tell(WaitForReplyHeader(socket, text, "HTTP", learnerWaits()))); }));
+      [&] { EXPECT_FALSE(tell(waitForReplyHeader(socket, text, "HTTP", learnerWaits()))); }));
   socket.refuseWrites(1);
-  EXPECT_TRUE(servicesEvents([&] { EXPECT_TRUE(tell(IPSend(socket, "x", 1, learnerWaits()))); }));
+  EXPECT_TRUE(servicesEvents([&] { EXPECT_TRUE(tell(ipSend(socket, "x", 1, learnerWaits()))); }));
   socket.setConnected(false);
   socket.completeConnectAfter(3);
-  EXPECT_TRUE(servicesEvents([&] { EXPECT_TRUE(tell(IPConnect(socket, learnerWaits()))); }));
+  EXPECT_TRUE(servicesEvents([&] { EXPECT_TRUE(tell(ipConnect(socket, learnerWaits()))); }));
 }
 
 // Unattended waits (a server, batch work) never ask and never let events run:
@@ -304,16 +304,16 @@ TEST_F(Waits, UnattendedWaitsNeverAskAndNeverLetEventsRun) {
   FakeSocket socket;
   std::string text;
   const std::function<StepOutcome()> waits[] = {
-      [&] { return IPReadLength(socket, text, 5, unattendedWaits()); },
-      [&] { return WaitForReplyHeader(socket, text, "HTTP", unattendedWaits()); },
+      [&] { return ipReadLength(socket, text, 5, unattendedWaits()); },
+      [&] { return waitForReplyHeader(socket, text, "HTTP", unattendedWaits()); },
       [&] {
         socket.setWritable(false);
-        return IPSend(socket, "x", 1, unattendedWaits());
+        return ipSend(socket, "x", 1, unattendedWaits());
       },
       [&] {
         socket.setConnected(false);
         socket.completeConnectAfter(1'000'000'000);
-        return IPConnect(socket, unattendedWaits());
+        return ipConnect(socket, unattendedWaits());
       },
   };
   for (const auto& wait : waits) {
@@ -334,12 +334,12 @@ TEST_F(Waits, UnattendedWaitsNeverAskAndNeverLetEventsRun) {
 TEST_F(Waits, ARefusedConnectionReportsItsBoxWithoutShowingIt) {
   FakeSocket socket;
   socket.setConnected(false);
-  socket.setConnectResult(sockerr::ConnectionRefused);
+  socket.setConnectResult(sockerr::connectionRefused);
   ScriptedMessages boxes;
-  const StepOutcome outcome = IPConnect(socket, unattendedWaits());
+  const StepOutcome outcome = ipConnect(socket, unattendedWaits());
   EXPECT_FALSE(outcome.ok);
   ASSERT_EQ(1u, outcome.problems.size());
-  EXPECT_EQ(sockerr::ConnectionRefused, outcome.problems[0].number);
+  EXPECT_EQ(sockerr::connectionRefused, outcome.problems[0].number);
   EXPECT_EQ("Unable to connect (24061).", outcome.problems[0].box.text);
   EXPECT_EQ(Icon::Exclamation, outcome.problems[0].box.icon);
   EXPECT_TRUE(boxes.shown().empty());
@@ -368,7 +368,7 @@ TEST_F(Waits, ReplyHeaderArrivingInPieces) {
   FakeSocket socket;
   socket.arriveSlowly("HTTP/1.0 200 OK\r\nContent-length: 2\r\n\r\nhi", 3);
   std::string reply;
-  EXPECT_TRUE(tell(WaitForReplyHeader(socket, reply, "", learnerWaits())));
+  EXPECT_TRUE(tell(waitForReplyHeader(socket, reply, "", learnerWaits())));
   EXPECT_EQ(0u, reply.find("HTTP/1.0 200 OK\r\nContent-length: 2\r\n\r\n"));
   EXPECT_EQ(0, clock_.totalPausedMs());
 }
@@ -377,14 +377,14 @@ TEST_F(Waits, ACompleteHeaderReturnsAfterTheFirstReadThatBringsMore) {
   FakeSocket socket;
   socket.arrive("abc");
   std::string reply;
-  EXPECT_TRUE(tell(WaitForReplyHeader(socket, reply, "H\r\n\r\n", learnerWaits())));
+  EXPECT_TRUE(tell(waitForReplyHeader(socket, reply, "H\r\n\r\n", learnerWaits())));
   EXPECT_EQ("H\r\n\r\nabc", reply);
 }
 
 TEST_F(Waits, ACompleteHeaderReturnsWithoutAskingWhenNothingMoreComes) {
   FakeSocket socket;
   std::string reply;
-  EXPECT_TRUE(tell(WaitForReplyHeader(socket, reply, "H\r\n\r\n", learnerWaits())));
+  EXPECT_TRUE(tell(waitForReplyHeader(socket, reply, "H\r\n\r\n", learnerWaits())));
   EXPECT_EQ("H\r\n\r\n", reply);
   EXPECT_EQ(5000, clock_.totalPausedMs());
 }
@@ -396,7 +396,7 @@ TEST_F(Waits, AnIncompleteHeaderAsksAndGivesWhatCame) {
   boxes.expect("Waiting for reply. Keep trying?", Answer::Yes)
       .expect("Waiting for reply. Keep trying?", Answer::No);
   std::string reply;
-  EXPECT_FALSE(tell(WaitForReplyHeader(socket, reply, "", learnerWaits())));
+  EXPECT_FALSE(tell(waitForReplyHeader(socket, reply, "", learnerWaits())));
   EXPECT_EQ("HTTP/1.0 200", reply);
   EXPECT_EQ(10000, clock_.totalPausedMs());
 }
@@ -407,7 +407,7 @@ TEST_F(Waits, HeaderReadingEndsOnAFailedReadAClosedConnectionOrAnEndlessHeader) 
     socket.arrive("HTTP");
     socket.failReads();
     std::string reply;
-    EXPECT_FALSE(tell(WaitForReplyHeader(socket, reply, "x", learnerWaits())));
+    EXPECT_FALSE(tell(waitForReplyHeader(socket, reply, "x", learnerWaits())));
     EXPECT_EQ("x", reply);
   }
   {
@@ -415,14 +415,14 @@ TEST_F(Waits, HeaderReadingEndsOnAFailedReadAClosedConnectionOrAnEndlessHeader) 
     socket.arrive("HTTP/1.0 200 OK\r\n");
     socket.closeByPeer();
     std::string reply;
-    EXPECT_FALSE(tell(WaitForReplyHeader(socket, reply, "", learnerWaits())));
+    EXPECT_FALSE(tell(waitForReplyHeader(socket, reply, "", learnerWaits())));
     EXPECT_EQ("HTTP/1.0 200 OK\r\n", reply);
   }
   {
     FakeSocket socket;
     socket.arrive(std::string(kReplyLimit + 1, 'h'));
     std::string reply;
-    EXPECT_FALSE(tell(WaitForReplyHeader(socket, reply, "", learnerWaits())));
+    EXPECT_FALSE(tell(waitForReplyHeader(socket, reply, "", learnerWaits())));
     EXPECT_EQ(kReplyLimit + 1, reply.size());
   }
   EXPECT_EQ(0, clock_.totalPausedMs());
@@ -430,8 +430,8 @@ TEST_F(Waits, HeaderReadingEndsOnAFailedReadAClosedConnectionOrAnEndlessHeader) 
 
 TEST(NetWaitRule, CountsWholeSecondsOnTheSteadyClock) {
   resetStartup();
-  startup().NetRetries = 3;
-  startup().NetBackoff = 2;
+  startup().netRetries = 3;
+  startup().netBackoff = 2;
   test::FakeClock clock;
   NetWait atLimit(NetWait::Ends::AtLimit);
   NetWait pastLimit(NetWait::Ends::PastLimit);

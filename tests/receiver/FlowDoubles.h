@@ -5,7 +5,7 @@
 
 #include "model/core/Identifiers.h"
 #include "model/core/Node.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
 #include "platform/core/Role.h"
 #include "receiver/core/AnswerSaver.h"
@@ -24,29 +24,29 @@
 namespace qz::test {
 
 // A test of `count` stand-in screens described "Q1", "Q2", ...
-inline QFileRef standInTest(int count) {
-  auto test = std::make_shared<QFile>();
+inline QuestionSetRef standInTest(int count) {
+  auto test = std::make_shared<QuestionSet>();
   test->setHName("Rivers of Europe");
   for (int i = 1; i <= count; ++i) {
     auto screen = std::make_shared<StandInScreen>("TESTQ");
-    screen->setJUID(MakeUID(screen->Kind()));
+    screen->setJUID(makeUID(screen->kind()));
     screen->best = 10;
-    screen->QParent = test.get();
+    screen->qParent = test.get();
     screen->setDescription("Q" + std::to_string(i));
-    test->AddNode(screen);
+    test->addNode(screen);
   }
   return test;
 }
 
-inline StandInScreen& screenOf(const QFile& test, int n) {
-  return static_cast<StandInScreen&>(*test.Nodes.Item(n));
+inline StandInScreen& screenOf(const QuestionSet& test, int n) {
+  return static_cast<StandInScreen&>(*test.nodes.item(n));
 }
 
 // The stage, status strip and final window as a log of what the run asked.
 class RecordingHost final : public PlayerHost {
 public:
   bool hostScreen(Node& screen) override {
-    hosted.push_back(screen.Description());
+    hosted.push_back(screen.description());
     return canHost;
   }
   void showInstances() override { ++instancesDrawn; }

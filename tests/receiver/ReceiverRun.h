@@ -7,7 +7,7 @@
 
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileAccess.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/ui/NMULTIFrm.h"
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Forms.h"
@@ -77,7 +77,7 @@ public:
     start_.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setReceiverParts({});
-    CurrentQFile().reset();
+    currentQuestionSet().reset();
   }
   ReceiverRun(const ReceiverRun&) = delete;
   ReceiverRun& operator=(const ReceiverRun&) = delete;
@@ -85,7 +85,7 @@ public:
   QShowFrm* stage() const { return QShowFrm::current(); }
   LogonFrm* logon() const { return LogonFrm::loaded(); }
   QControlFrm* panel() const { return QControlFrm::loaded(); }
-  NMULTIFrm* screen() const { return dynamic_cast<NMULTIFrm*>(stage()->Child.data()); }
+  NMULTIFrm* screen() const { return dynamic_cast<NMULTIFrm*>(stage()->child.data()); }
 
   // Clicks the choice whose text reads `text` on the screen shown.
   void choose(const std::string& text) const {

@@ -21,8 +21,8 @@ using test::ScriptedMessages;
 using test::StandInScreen;
 
 // A test whose screens carry these (achieved, best, worst) marks.
-QFileRef markedTest(const std::vector<std::array<std::int16_t, 3>>& marks) {
-  QFileRef test = test::standInTest(int(marks.size()));
+QuestionSetRef markedTest(const std::vector<std::array<std::int16_t, 3>>& marks) {
+  QuestionSetRef test = test::standInTest(int(marks.size()));
   for (std::size_t i = 0; i < marks.size(); ++i) {
     StandInScreen& s = test::screenOf(*test, int(i) + 1);
     s.value = marks[i][0];
@@ -80,36 +80,36 @@ TEST(FinalWindow, SentencesRateAndLowestScore) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QFileRef test = markedTest(c.marks);
-    const PerformanceReport report = ShowPerformance(*test, 0);
+    const QuestionSetRef test = markedTest(c.marks);
+    const PerformanceReport report = showPerformance(*test, 0);
     EXPECT_EQ(c.score, report.score);
     EXPECT_EQ(c.rate, report.rate);
     EXPECT_EQ(c.lowest, report.lowest);
     EXPECT_EQ(c.lowestVisible, report.lowestVisible);
     EXPECT_TRUE(report.canSubmit);
     ASSERT_TRUE(report.kept);
-    EXPECT_EQ(test->Nodes.Item(1), report.kept->Nodes.Item(1)) << "the copy shares the screens";
+    EXPECT_EQ(test->nodes.item(1), report.kept->nodes.item(1)) << "the copy shares the screens";
   }
 }
 
 TEST(FinalWindow, TheAnalysisRecord) {
   test::FakeClock clock;
-  const QFileRef test = markedTest({{5, 5, -2}, {0, 0, 0}});
+  const QuestionSetRef test = markedTest({{5, 5, -2}, {0, 0, 0}});
   test->setHName("Rivers");
   test->setTries(2);
   test->setTimeLimit(30);
   test->setFeedbackFinal(true);
   test->setJUIDModified(std::string(32, 'M'));
   test->setJUIDPublished(std::string(32, 'P'));
-  test::screenOf(*test, 1).answer = "3";
-  test::screenOf(*test, 2).answerable = false;
-  const PerformanceReport report = ShowPerformance(*test, 12);
+  test::screenOf(*test, 1).answerText = "3";
+  test::screenOf(*test, 2).canAnswer = false;
+  const PerformanceReport report = showPerformance(*test, 12);
   EXPECT_EQ(18, report.minutesTaken);
   const std::string expected = "00000\r\nRivers\r\n00002\r\n00030\r\n00000\r\n00000\r\n00001\r\n"
                                "00018\r\n00002\r\n" +
                                test->jUIDs() + "\r\n00005\r\n00005\r\n-00002\r\n" +
-                               test->Nodes.Item(1)->jUID() + "\r\n3\r\n" +
-                               test->Nodes.Item(2)->jUID() + "\r\n\r\n";
+                               test->nodes.item(1)->jUID() + "\r\n3\r\n" +
+                               test->nodes.item(2)->jUID() + "\r\n\r\n";
   EXPECT_EQ(expected, report.record);
   EXPECT_EQ("00042", recordNumber(42));
   EXPECT_EQ("-00015", recordNumber(-15));
@@ -118,11 +118,11 @@ TEST(FinalWindow, TheAnalysisRecord) {
 
 TEST(FinalWindow, NoHighestScoreStopsTheRecordAndSubmit) {
   test::FakeClock clock;
-  const QFileRef test = markedTest({{0, -32768, 32767}});
+  const QuestionSetRef test = markedTest({{0, -32768, 32767}});
   test->setTimeLimit(-4);
   ScriptedMessages boxes;
   boxes.expect("Error analysing performance (11)\rDivision by zero");
-  const PerformanceReport report = ShowPerformance(*test, 0);
+  const PerformanceReport report = showPerformance(*test, 0);
   EXPECT_EQ(".", report.score);
   EXPECT_EQ(".", report.rate);
   EXPECT_EQ(".", report.lowest);
@@ -140,16 +140,16 @@ TEST(FinalWindow, NoHighestScoreStopsTheRecordAndSubmit) {
 
 TEST(FinalWindow, ModuleAdviceAndUnsavedAnswers) {
   test::FakeClock clock;
-  const QFileRef test = markedTest({{1, 1, 0}});
+  const QuestionSetRef test = markedTest({{1, 1, 0}});
   test->setHName("Module 3: Safety");
-  const PerformanceReport report = ShowPerformance(*test, 0, {{2, "Q2"}, {5, "Rivers"}});
+  const PerformanceReport report = showPerformance(*test, 0, {{2, "Q2"}, {5, "Rivers"}});
   EXPECT_EQ(std::string(kModuleAdvice) + "\r\r" + kFinalWindowAdvice, report.advice);
   EXPECT_EQ("Your answers to these questions could not be saved:\rQuestion 2: Q2\rQuestion 5: "
             "Rivers",
             report.unsavedText);
   test->setHName("A Module");
-  EXPECT_EQ(kFinalWindowAdvice, ShowPerformance(*test, 0).advice);
-  EXPECT_EQ("", ShowPerformance(*test, 0).unsavedText);
+  EXPECT_EQ(kFinalWindowAdvice, showPerformance(*test, 0).advice);
+  EXPECT_EQ("", showPerformance(*test, 0).unsavedText);
 }
 
 TEST(FinalWindow, TheServersReply) {
@@ -184,8 +184,8 @@ TEST(FinalWindow, TheServersReply) {
 TEST(FinalWindow, SubmitPostsTheRecord) {
   test::FakeClock clock;
   setCommandLine("/host 127.0.0.1");
-  const QFileRef test = markedTest({{1, 1, 0}});
-  const PerformanceReport report = ShowPerformance(*test, 0);
+  const QuestionSetRef test = markedTest({{1, 1, 0}});
+  const PerformanceReport report = showPerformance(*test, 0);
   test::FakeSocket socket;
   socket.arrive("HTTP/1.0 200 OK\r\nContent-length: 23\r\n\r\nhttp://a.org%0D%0AFine+");
   std::vector<Problem> problems;

@@ -27,7 +27,7 @@ class Flow : public ::testing::Test {
 protected:
   void start(const std::string& name = "Alice Smith", const std::string& address = "127.0.0.1") {
     flow = std::make_unique<TestFlow>(host, panel, answers.saver());
-    flow->TakeTest(test, name, address);
+    flow->takeTest(test, name, address);
   }
   StandInScreen& screen(int n) { return test::screenOf(*test, n); }
   MapMark mark(int n) const { return flow->mapRows()[std::size_t(n - 1)].mark; }
@@ -42,14 +42,14 @@ protected:
   test::RecordingHost host;
   test::RecordingPanel panel;
   RecordingAnswers answers;
-  QFileRef test = test::standInTest(3);
+  QuestionSetRef test = test::standInTest(3);
   std::unique_ptr<TestFlow> flow;
 };
 
 TEST_F(Flow, StartingShowsTheFirstScreenAndTheMap) {
-  screen(2).answerable = false;
+  screen(2).canAnswer = false;
   start();
-  EXPECT_EQ(1, flow->CurrentNode());
+  EXPECT_EQ(1, flow->currentNode());
   EXPECT_EQ(std::vector<std::string>{"Q1"}, host.hosted);
   EXPECT_EQ(1, host.instancesDrawn);
   EXPECT_EQ(1, host.revealed);
@@ -86,8 +86,8 @@ TEST_F(Flow, ABrokenFirstScreenLeavesBackUnusable) {
   boxes.expect("Error: Unable to display that question");
   start();
   flow->back();
-  EXPECT_FALSE(test->Secured());
-  EXPECT_EQ(1, flow->CurrentNode());
+  EXPECT_FALSE(test->secured());
+  EXPECT_EQ(1, flow->currentNode());
 }
 
 TEST_F(Flow, WithoutJumpingTheBookmarkHidesAndForwardMovesLeft) {
@@ -178,7 +178,7 @@ TEST_F(Flow, LeavingAScreenFollowsTheTestsRules) {
       flow->forward();
     else
       flow->mapClick(2);
-    EXPECT_EQ(c.current, flow->CurrentNode());
+    EXPECT_EQ(c.current, flow->currentNode());
     EXPECT_EQ(c.leftMark, mark(1));
     EXPECT_EQ(c.statuses, host.statuses);
     EXPECT_EQ(c.beeps, host.beeps);
@@ -192,13 +192,13 @@ TEST_F(Flow, WithoutJumpingBackIsUnusableAndTheEndIsNotRefusedOnAnUnansweredScre
   start();
   screen(1).answerWith("1", 10);
   flow->forward();
-  ASSERT_EQ(2, flow->CurrentNode());
+  ASSERT_EQ(2, flow->currentNode());
   EXPECT_FALSE(flow->button(NavButton::Back).enabled);
   flow->back();
-  EXPECT_EQ(2, flow->CurrentNode());
+  EXPECT_EQ(2, flow->currentNode());
   boxes.expect("Really end now?", Answer::Yes).expect(kReview);
   flow->end();
-  EXPECT_TRUE(test->Secured());
+  EXPECT_TRUE(test->secured());
   EXPECT_EQ(MapMark::Skipped, mark(2)) << "left without an answer";
 }
 
@@ -217,14 +217,14 @@ TEST_F(Flow, TheEndQuestionAndReviewMode) {
     start();
     boxes.expect(c.question, Answer::No);
     flow->end();
-    EXPECT_FALSE(test->Secured());
+    EXPECT_FALSE(test->secured());
     EXPECT_EQ(2, boxes.last().defaultButton) << "No is the default";
   }
   boxes.expect("Really end now?", Answer::Yes).expect(kReview);
   flow->end();
-  EXPECT_TRUE(test->Secured());
+  EXPECT_TRUE(test->secured());
   EXPECT_EQ("Test finished", host.statuses.back());
-  EXPECT_EQ(1, flow->CurrentNode()) << "review starts at the first screen";
+  EXPECT_EQ(1, flow->currentNode()) << "review starts at the first screen";
   EXPECT_FALSE(flow->button(NavButton::Bookmark).enabled);
   EXPECT_EQ(8, flow->button(NavButton::Bookmark).picture);
   EXPECT_EQ(21, flow->button(NavButton::End).picture);
@@ -241,7 +241,7 @@ TEST_F(Flow, ReviewModeWritesNothingAndGivesTheMarksBack) {
   flow->forward();
   boxes.expect(kReallyEnd, Answer::Yes).expect(kReview);
   flow->end();
-  ASSERT_TRUE(test->Secured());
+  ASSERT_TRUE(test->secured());
   const std::vector<Record> before = answers.calls;
   EXPECT_EQ((std::vector<MapMark>{MapMark::Current, MapMark::SkippedBookmarked, MapMark::Skipped}),
             (std::vector<MapMark>{mark(1), mark(2), mark(3)}));
@@ -252,7 +252,7 @@ TEST_F(Flow, ReviewModeWritesNothingAndGivesTheMarksBack) {
   EXPECT_TRUE(flow->button(NavButton::Back).enabled) << "review moves anywhere";
   flow->back();
   flow->mapClick(0);
-  EXPECT_EQ(1, flow->CurrentNode());
+  EXPECT_EQ(1, flow->currentNode());
   EXPECT_EQ(MapMark::Skipped, mark(3));
   EXPECT_EQ(MapMark::SkippedBookmarked, mark(2));
   EXPECT_EQ(before, answers.calls);
@@ -263,13 +263,13 @@ TEST_F(Flow, TriesAreShownForTheScreenAndClearedAtTheEnd) {
   start();
   EXPECT_EQ(3, flow->tryIconRow().count);
   EXPECT_EQ(std::vector<TryIcon>(3, TryIcon::Good), flow->tryIcons());
-  screen(1).Tries = 2;
-  flow->ShowTries();
+  screen(1).tries = 2;
+  flow->showTries();
   EXPECT_EQ((std::vector<TryIcon>{TryIcon::Bad, TryIcon::Bad, TryIcon::Good}), flow->tryIcons());
-  screen(1).Tries = 5;
-  flow->ShowTries();
+  screen(1).tries = 5;
+  flow->showTries();
   EXPECT_EQ(std::vector<TryIcon>(3, TryIcon::Bad), flow->tryIcons());
-  screen(2).Tries = 1;
+  screen(2).tries = 1;
   flow->forward();
   EXPECT_EQ((std::vector<TryIcon>{TryIcon::Bad, TryIcon::Good, TryIcon::Good}), flow->tryIcons());
 }
@@ -277,8 +277,8 @@ TEST_F(Flow, TriesAreShownForTheScreenAndClearedAtTheEnd) {
 TEST_F(Flow, UnlimitedTriesShowNoIcons) {
   test->setTries(0);
   start();
-  screen(1).Tries = 4;
-  flow->ShowTries();
+  screen(1).tries = 4;
+  flow->showTries();
   EXPECT_EQ(0, flow->tryIconRow().count);
   EXPECT_TRUE(flow->tryIcons().empty());
 }
@@ -304,7 +304,7 @@ TEST_F(Flow, TheClockCountsDownAndEndsTheTestOnce) {
 
   clock.advance(10'000);
   flow->quizTick();
-  EXPECT_TRUE(test->Secured());
+  EXPECT_TRUE(test->secured());
   EXPECT_EQ(std::vector<std::int16_t>{0}, host.performances);
   EXPECT_EQ(1, host.alertStops);
   EXPECT_FALSE(panel.running(PanelTimer::Quiz));
@@ -364,11 +364,11 @@ TEST_F(Flow, TheTimeLimitHoldsWhenLeavingIsRefused) {
     screen(1).mayLeave = c.mayLeave;
     answers.results = c.saves;
     endByButton();
-    EXPECT_FALSE(test->Secured()) << "End is refused like any other move";
+    EXPECT_FALSE(test->secured()) << "End is refused like any other move";
     EXPECT_TRUE(panel.running(PanelTimer::Quiz)) << "and the clock goes on";
     clock.advance(60'000);
     flow->quizTick();
-    EXPECT_TRUE(test->Secured()) << "the time limit holds";
+    EXPECT_TRUE(test->secured()) << "the time limit holds";
     EXPECT_EQ(1u, host.performances.size());
     EXPECT_EQ(c.unsaved, host.lastUnsaved);
     EXPECT_EQ(c.unsaved, flow->unsavedAnswers());
@@ -382,11 +382,11 @@ TEST_F(Flow, AMoveAskedForDuringASaveWaitsForIt) {
     EXPECT_TRUE(flow->busy());
     flow->forward(); // the learner clicks again while the answer is stored
     flow->forward();
-    EXPECT_EQ(1, flow->CurrentNode()) << "nothing moves half-way";
+    EXPECT_EQ(1, flow->currentNode()) << "nothing moves half-way";
   };
   flow->forward();
   EXPECT_FALSE(flow->busy());
-  EXPECT_EQ(3, flow->CurrentNode()) << "the waiting Forward ran once the first had finished";
+  EXPECT_EQ(3, flow->currentNode()) << "the waiting Forward ran once the first had finished";
   EXPECT_EQ((std::vector<Record>{{1, 8, "2"}}), answers.calls) << "one record, one slot";
   EXPECT_EQ((std::vector<MapMark>{MapMark::Answered, MapMark::Skipped, MapMark::Current}),
             (std::vector<MapMark>{mark(1), mark(2), mark(3)}));
@@ -399,15 +399,15 @@ TEST_F(Flow, TheClockRunningOutDuringASaveWaitsForIt) {
   answers.duringSave = [&] {
     clock.advance(61'000);
     flow->quizTick();
-    EXPECT_FALSE(test->Secured()) << "the end waits for the save";
+    EXPECT_FALSE(test->secured()) << "the end waits for the save";
     EXPECT_TRUE(panel.running(PanelTimer::Quiz));
   };
   boxes.expect(kReview);
   flow->forward();
-  EXPECT_TRUE(test->Secured());
+  EXPECT_TRUE(test->secured());
   EXPECT_EQ((std::vector<Record>{{1, 8, "2"}}), answers.calls);
   EXPECT_EQ(MapMark::Skipped, mark(2)) << "the screen reached was left by the end";
-  EXPECT_EQ(1, flow->CurrentNode()) << "and review began";
+  EXPECT_EQ(1, flow->currentNode()) << "and review began";
   EXPECT_FALSE(panel.running(PanelTimer::Quiz));
   flow->forward();
   EXPECT_EQ(MapMark::Answered, mark(1));
@@ -418,7 +418,7 @@ TEST_F(Flow, AnAnswerChangedDuringItsSaveStaysUnsaved) {
   screen(1).answerWith("2", 8);
   answers.duringSave = [&] { screen(1).answerWith("3", 0); };
   flow->forward();
-  EXPECT_FALSE(screen(1).AnswerSaved());
+  EXPECT_FALSE(screen(1).answerSaved());
   boxes.expect(kReallyEnd, Answer::Yes).expect(kReview);
   flow->end();
   EXPECT_EQ((std::vector<Record>{{1, 8, "2"}, {1, 0, "3"}}), answers.stored);
@@ -446,7 +446,7 @@ TEST_F(Flow, FailedSavesAreTriedAgainBeforeTheTestIsSecured) {
     screen(1).answerWith("1", 10);
     boxes.expect(kInternetLoss);
     flow->forward();
-    EXPECT_EQ(2, flow->CurrentNode()) << "a server test goes on";
+    EXPECT_EQ(2, flow->currentNode()) << "a server test goes on";
     EXPECT_EQ(MapMark::Answered, mark(1));
     EXPECT_EQ(1, flow->saveCount(1));
     boxes.expect(kReallyEnd, Answer::Yes);
@@ -474,10 +474,10 @@ TEST_F(Flow, AFailedLocalSaveKeepsTheLearnerOnTheScreen) {
   screen(1).answerWith("1", 10);
   answers.results = {false, true};
   flow->forward();
-  EXPECT_EQ(1, flow->CurrentNode());
+  EXPECT_EQ(1, flow->currentNode());
   EXPECT_EQ(MapMark::Current, mark(1));
   flow->forward();
-  EXPECT_EQ(2, flow->CurrentNode());
+  EXPECT_EQ(2, flow->currentNode());
   EXPECT_EQ((std::vector<Record>{{1, 10, "1"}}), answers.stored);
 }
 
@@ -485,8 +485,8 @@ TEST_F(Flow, NextOnTheLastScreenSavesAndStays) {
   start();
   flow->mapClick(2);
   screen(3).answerWith("1", 10);
-  flow->NextNode();
-  EXPECT_EQ(3, flow->CurrentNode());
+  flow->nextNode();
+  EXPECT_EQ(3, flow->currentNode());
   EXPECT_EQ(MapMark::Current, mark(3));
   EXPECT_FALSE(flow->button(NavButton::Forward).enabled);
   EXPECT_EQ(5, flow->button(NavButton::Forward).picture);
@@ -499,7 +499,7 @@ TEST_F(Flow, ATestThatStoresNoAnswersNeverSaves) {
   screen(1).answerWith("1", 10);
   flow->forward();
   EXPECT_TRUE(answers.calls.empty());
-  EXPECT_TRUE(screen(1).AnswerSaved());
+  EXPECT_TRUE(screen(1).answerSaved());
   EXPECT_EQ(MapMark::Answered, mark(1));
 }
 
@@ -517,7 +517,7 @@ TEST_F(Flow, BookmarksMarkTheMapWhenTheScreenIsLeft) {
   flow->forward();
   EXPECT_EQ(MapMark::SkippedBookmarked, mark(1));
   EXPECT_EQ(MapMark::AnsweredBookmarked, mark(2));
-  screen(3).answerable = false;
+  screen(3).canAnswer = false;
   screen(3).answerWith("-", 0);
   flow->back();
   EXPECT_EQ(MapMark::None, mark(3)) << "an answer that counts in no score";
@@ -534,7 +534,7 @@ TEST_F(Flow, ScreensThatCannotBeShownOrFailInside) {
                "possible!\rWould you like to quit now?",
                Answer::No);
   flow->forward();
-  EXPECT_EQ(1, flow->CurrentNode());
+  EXPECT_EQ(1, flow->currentNode());
   EXPECT_EQ(0, host.programEnds);
   boxes.answer(Answer::Yes);
   flow->forward();
@@ -600,10 +600,10 @@ TEST_F(LoopingFlow, EachTickVisitsARandomScreenAndAnswersIt) {
   start("Quiet Heron", "10.20.30.45");
   ASSERT_TRUE(flow->loopingInterval());
   flow->loopingTick();
-  EXPECT_EQ(2, flow->CurrentNode());
+  EXPECT_EQ(2, flow->currentNode());
   EXPECT_EQ(1, screen(2).fakeAnswers);
   flow->loopingTick();
-  EXPECT_EQ(3, flow->CurrentNode());
+  EXPECT_EQ(3, flow->currentNode());
   EXPECT_EQ(1, screen(3).fakeAnswers);
 }
 

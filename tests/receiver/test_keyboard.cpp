@@ -120,7 +120,7 @@ protected:
     run.logon()->beginButton()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(run.panel());
-    ASSERT_EQ(1, run.panel()->flow().CurrentNode());
+    ASSERT_EQ(1, run.panel()->flow().currentNode());
     activate(*run.stage());
   }
 
@@ -136,12 +136,12 @@ protected:
 std::string runState(const ReceiverRun& run, const std::string& answers) {
   std::ostringstream out;
   QControlFrm& panel = *run.panel();
-  out << "screen " << panel.flow().CurrentNode();
-  if (run.stage()->NParent)
-    out << " answer '" << run.stage()->NParent->Answer() << "'";
+  out << "screen " << panel.flow().currentNode();
+  if (run.stage()->nParent)
+    out << " answer '" << run.stage()->nParent->answer() << "'";
   if (run.screen())
     if (auto* shown = run.screen()->shownScreen())
-      out << " tries " << shown->Tries;
+      out << " tries " << shown->tries;
   for (int i = 0; i < 6; ++i) {
     const QImage picture = panel.navButton(NavButton(i))->pixmap().toImage();
     out << " b" << i << (panel.navButton(NavButton(i))->isEnabled() ? "+" : "-")
@@ -189,7 +189,7 @@ const ControlCase kControls[] = {
      {},
      [](ReceiverRun& run) { run.choose("Lyon"); }},
     {"map",
-     [](ReceiverRun& run) { return run.panel()->QGrid(); },
+     [](ReceiverRun& run) { return run.panel()->qGrid(); },
      {Qt::Key_Down, Qt::Key_Return},
      {},
      {},
@@ -287,19 +287,19 @@ TEST_F(Keyboard, ALineChosenInTheTestListByKeysIsChosenAsByAClick) {
     LogonFrm& logon = *run.logon();
     activate(*run.stage());
     logon.finishLoad();
-    ASSERT_EQ(1, logon.LogonTab()->currentIndex());
-    ASSERT_TRUE(tabTo(*logon.QFileList()));
+    ASSERT_EQ(1, logon.logonTab()->currentIndex());
+    ASSERT_TRUE(tabTo(*logon.qFileList()));
     press(Qt::Key_Down); // the arrows alone choose nothing
     press(Qt::Key_Up);
-    EXPECT_FALSE(CurrentQFile());
-    EXPECT_EQ(1, logon.LogonTab()->currentIndex());
+    EXPECT_FALSE(currentQuestionSet());
+    EXPECT_EQ(1, logon.logonTab()->currentIndex());
     press(key);
-    ASSERT_TRUE(CurrentQFile());
-    EXPECT_EQ("Arithmetic check", CurrentQFile()->HName());
-    ASSERT_EQ(2, logon.LogonTab()->currentIndex());
+    ASSERT_TRUE(currentQuestionSet());
+    EXPECT_EQ("Arithmetic check", currentQuestionSet()->hName());
+    ASSERT_EQ(2, logon.logonTab()->currentIndex());
     EXPECT_FALSE(logon.beginButton()->isEnabled());
     QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
-    EXPECT_EQ("Bo Li", fromQt(logon.NameText()->text()));
+    EXPECT_EQ("Bo Li", fromQt(logon.nameText()->text()));
     ASSERT_TRUE(logon.beginButton()->isEnabled());
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
       activate(d);
@@ -312,7 +312,7 @@ TEST_F(Keyboard, ALineChosenInTheTestListByKeysIsChosenAsByAClick) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(run.panel());
     EXPECT_TRUE(run.panel()->flow().started());
-    EXPECT_EQ(1, run.panel()->flow().CurrentNode());
+    EXPECT_EQ(1, run.panel()->flow().currentNode());
   }
 }
 
@@ -325,18 +325,18 @@ TEST_F(Keyboard, ANameFromTheNamesListIsPickedByKeysAsByAClick) {
   LogonFrm& logon = *run.logon();
   activate(*run.stage());
   logon.finishLoad();
-  ASSERT_TRUE(tabTo(*logon.QFileList()));
+  ASSERT_TRUE(tabTo(*logon.qFileList()));
   press(Qt::Key_Down);
   press(Qt::Key_Return);
-  ASSERT_EQ(2, logon.LogonTab()->currentIndex());
-  QListWidget* names = logon.NameList();
+  ASSERT_EQ(2, logon.logonTab()->currentIndex());
+  QListWidget* names = logon.nameList();
   ASSERT_TRUE(names->isVisible());
   ASSERT_TRUE(tabTo(*names));
   names->setCurrentRow(0);
   press(Qt::Key_Down); // the arrows alone pick nothing
   EXPECT_FALSE(logon.beginButton()->isEnabled());
   press(Qt::Key_Return);
-  EXPECT_EQ("Bo Li", fromQt(logon.NameText()->text()));
+  EXPECT_EQ("Bo Li", fromQt(logon.nameText()->text()));
   EXPECT_TRUE(logon.beginButton()->isEnabled());
 }
 
@@ -347,7 +347,7 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   activate(*run.stage());
   LogonFrm& logon = *run.logon();
   logon.finishLoad();
-  ASSERT_TRUE(tabTo(*logon.QFileList()));
+  ASSERT_TRUE(tabTo(*logon.qFileList()));
   press(Qt::Key_Down);
   press(Qt::Key_Return);
   QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
@@ -361,7 +361,7 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QControlFrm* panel = run.panel();
   ASSERT_TRUE(panel);
-  ASSERT_EQ(1, panel->flow().CurrentNode());
+  ASSERT_EQ(1, panel->flow().currentNode());
   activate(*run.stage());
 
   const char* const answers[3] = {"Paris", "100 degrees Celsius", "29"};
@@ -374,7 +374,7 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
     if (screen < 3) {
       ASSERT_TRUE(tabTo(*panel->forwardButton()));
       press(Qt::Key_Return);
-      ASSERT_EQ(screen + 1, panel->flow().CurrentNode());
+      ASSERT_EQ(screen + 1, panel->flow().currentNode());
     }
   }
 
@@ -393,7 +393,7 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   ASSERT_TRUE(tabTo(*panel->endButton()));
   press(Qt::Key_Return);
   EXPECT_EQ(1, finalWindows);
-  ASSERT_TRUE(CurrentQFile()->Secured());
+  ASSERT_TRUE(currentQuestionSet()->secured());
 
   // Review: the results button opens the final window again.
   activate(*run.stage());
@@ -467,7 +467,7 @@ TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
   EXPECT_FALSE(accessibleState(*run.panel()->forwardButton()).checkable);
   ASSERT_NE(nullptr, forward->actionInterface());
   forward->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  EXPECT_EQ(2, run.panel()->flow().CurrentNode());
+  EXPECT_EQ(2, run.panel()->flow().currentNode());
 }
 
 TEST_F(Keyboard, TabGoesDownTheChoicesAsTheyAreShown) {
@@ -502,7 +502,7 @@ TEST_F(Keyboard, FeedbackGoesAtAKeyAndTheKeysComeBack) {
   press(Qt::Key_Space);
   FeedbackFrm* popup = FeedbackFrm::loaded();
   ASSERT_TRUE(popup);
-  EXPECT_EQ("Right: Paris has been the capital for centuries.", fromQt(popup->Feedback()->text()));
+  EXPECT_EQ("Right: Paris has been the capital for centuries.", fromQt(popup->feedback()->text()));
   // The pop-up takes the keys as it takes the focus.
   for (int wait = 0; wait < 100 && QApplication::activeWindow() != popup; ++wait)
     QTest::qWait(10);
@@ -515,7 +515,7 @@ TEST_F(Keyboard, FeedbackGoesAtAKeyAndTheKeysComeBack) {
   EXPECT_TRUE(paris->hasFocus());
   ASSERT_TRUE(tabTo(*run.panel()->forwardButton()));
   press(Qt::Key_Return);
-  EXPECT_EQ(2, run.panel()->flow().CurrentNode());
+  EXPECT_EQ(2, run.panel()->flow().currentNode());
 }
 
 TEST_F(Keyboard, TheMapKeepsTheShownScreenSelectedOnceTheKeysLeaveIt) {
@@ -524,13 +524,13 @@ TEST_F(Keyboard, TheMapKeepsTheShownScreenSelectedOnceTheKeysLeaveIt) {
   publish(spec);
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
   logOn(run);
-  QTableWidget* map = run.panel()->QGrid();
+  QTableWidget* map = run.panel()->qGrid();
   ASSERT_TRUE(tabTo(*map));
   press(Qt::Key_Down);
   press(Qt::Key_Down);
   press(Qt::Key_Tab);
   EXPECT_FALSE(map->hasFocus());
-  EXPECT_EQ(1, run.panel()->flow().CurrentNode());
+  EXPECT_EQ(1, run.panel()->flow().currentNode());
   ASSERT_EQ(1, map->selectionModel()->selectedRows().size());
   EXPECT_EQ(0, map->selectionModel()->selectedRows()[0].row());
 }

@@ -29,17 +29,17 @@ protected:
   void TearDown() override {
     for (const char* key : {"SourcePath", "SourceIP", "Name", "LoopingTestPhrase"})
       removeSetting("Startup", key);
-    DisposeQFile(CurrentQFile().get());
-    CurrentQFile() = nullptr;
+    disposeQuestionSet(currentQuestionSet().get());
+    currentQuestionSet() = nullptr;
   }
   // A published test with only a header, written by our own writer.
   std::string publish(const std::string& file, const std::string& name,
                       const std::vector<std::string>& learners = {}) {
     test::RoleScope publisher(Role::Publish);
-    QFile test;
+    QuestionSet test;
     test.setHName(name);
     for (const auto& learner : learners)
-      test.AddName(learner);
+      test.addName(learner);
     const std::string path = dir.file(file);
     EXPECT_TRUE(writeQuestionFile(test, path).ok());
     return path;
@@ -183,7 +183,7 @@ TEST_F(Logon, AFolderOfDamagedFilesIsReportedOnce) {
   test::writeFileBytes(dir.file("garbage.qis"), "not a test");
   {
     test::RoleScope publisher(Role::Publish);
-    QFile set; // a question set that was never published, named as a test
+    QuestionSet set; // a question set that was never published, named as a test
     set.setHName("Draft");
     ASSERT_TRUE(writeQuestionFile(set, dir.file("draft.qis"), true).ok());
   }
@@ -221,16 +221,16 @@ TEST_F(Logon, OpeningATestFileAppliesTheAnswerSwitch) {
     SCOPED_TRACE(line);
     setCommandLine(line);
     removeSetting("Startup", "LastGood");
-    QFile test;
+    QuestionSet test;
     ASSERT_TRUE(openTestFile(test, path));
-    EXPECT_EQ(*line != 0, test.DontAnswer());
-    EXPECT_FALSE(test.Changed());
+    EXPECT_EQ(*line != 0, test.dontAnswer());
+    EXPECT_FALSE(test.changed());
     EXPECT_EQ(path, readSetting("Startup", "LastGood"));
   }
   setCommandLine("");
   const std::string missing = dir.file("missing.qis");
   boxes.expect("Cannot open " + missing + ".\rFile does not exist.");
-  QFile test;
+  QuestionSet test;
   EXPECT_FALSE(openTestFile(test, missing));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
 }
@@ -344,8 +344,8 @@ TEST_F(Logon, APresetTestFile) {
   EXPECT_EQ("Connection settings defined by specified file: " + path, start.presetLabel);
   EXPECT_EQ("File specified: " + path, start.fileLabel);
   EXPECT_FALSE(start.pressConnect);
-  ASSERT_TRUE(CurrentQFile());
-  EXPECT_EQ("Rivers of Europe", CurrentQFile()->HName());
+  ASSERT_TRUE(currentQuestionSet());
+  EXPECT_EQ("Rivers of Europe", currentQuestionSet()->hName());
 
   const std::string missing = dir.file("missing.qis");
   boxes
@@ -356,17 +356,17 @@ TEST_F(Logon, APresetTestFile) {
   EXPECT_EQ(
       std::vector<std::string>{"ERROR: A specified file could not be loaded (" + missing + ")"},
       failed.problems);
-  EXPECT_FALSE(CurrentQFile());
+  EXPECT_FALSE(currentQuestionSet());
   EXPECT_EQ(std::vector<std::string>{"Couldn't load test"}, statuses);
 }
 
 TEST_F(Logon, AFailedReadIsTriedAgainOnAFreshTest) {
   std::vector<std::string> tried; // each test's own identifier for the run
   boxes.expect("Couldn't load test file. Try again?", Answer::Yes);
-  const QFileRef loaded = readTestWithRetries(
-      [&](QFile& test) {
+  const QuestionSetRef loaded = readTestWithRetries(
+      [&](QuestionSet& test) {
         tried.push_back(test.jUID());
-        EXPECT_EQ("", test.HName()) << "never the half-filled one";
+        EXPECT_EQ("", test.hName()) << "never the half-filled one";
         test.setHName("half read");
         return tried.size() == 2;
       },
@@ -385,8 +385,8 @@ TEST_F(Logon, ChoosingATestFromTheList) {
   const TestList list = updateTestList(page, {}, unused);
   EXPECT_FALSE(chooseListedTest(list, -1, {}, statusLog()));
   EXPECT_TRUE(chooseListedTest(list, 0, {}, statusLog()));
-  EXPECT_EQ("Rivers of Europe", CurrentQFile()->HName());
-  EXPECT_EQ(TestOrigin::inFolder(dir.path() + "/"), CurrentQFile()->origin());
+  EXPECT_EQ("Rivers of Europe", currentQuestionSet()->hName());
+  EXPECT_EQ(TestOrigin::inFolder(dir.path() + "/"), currentQuestionSet()->origin());
 
   TestList server;
   server.source = TestSource{'h', "quiz.example.org"};
@@ -394,31 +394,32 @@ TEST_F(Logon, ChoosingATestFromTheList) {
   std::string asked;
   EXPECT_TRUE(chooseListedTest(
       server, 2,
-      [&](QFile& test, const std::string& code) {
+      [&](QuestionSet& test, const std::string& code) {
         asked = code;
         test.setHName("From the server");
         return true;
       },
       statusLog()));
   EXPECT_EQ(std::string(96, 'B'), asked);
-  EXPECT_EQ("From the server", CurrentQFile()->HName());
-  EXPECT_EQ(TestOrigin::onServer("quiz.example.org", 0, 0), CurrentQFile()->origin())
+  EXPECT_EQ("From the server", currentQuestionSet()->hName());
+  EXPECT_EQ(TestOrigin::onServer("quiz.example.org", 0, 0), currentQuestionSet()->origin())
       << "marked as the server's even when the reader did not say";
   const TestOrigin told = TestOrigin::onServer("10.0.0.7", 1013, 1014);
   EXPECT_TRUE(chooseListedTest(
       server, 1,
-      [&](QFile& test, const std::string&) {
+      [&](QuestionSet& test, const std::string&) {
         test.setOrigin(told);
         return true;
       },
       statusLog()));
-  EXPECT_EQ(told, CurrentQFile()->origin()) << "the reader's own address and ports stay";
+  EXPECT_EQ(told, currentQuestionSet()->origin()) << "the reader's own address and ports stay";
 
   boxes.expect("Couldn't load test from Internet. Try again?", Answer::No);
   EXPECT_FALSE(chooseListedTest(
-      server, 1, [](QFile&, const std::string&) { return false; }, statusLog()));
-  EXPECT_FALSE(CurrentQFile());
-  EXPECT_FALSE(chooseListedTest(server, 3, [](QFile&, const std::string&) { return true; }, {}))
+      server, 1, [](QuestionSet&, const std::string&) { return false; }, statusLog()));
+  EXPECT_FALSE(currentQuestionSet());
+  EXPECT_FALSE(
+      chooseListedTest(server, 3, [](QuestionSet&, const std::string&) { return true; }, {}))
       << "no such line";
 }
 
@@ -427,7 +428,7 @@ TEST_F(Logon, TheNamePage) {
   EXPECT_TRUE(none.noTest);
   EXPECT_EQ("You must select a test before you can give a name for logging on.", none.label);
 
-  CurrentQFile() = std::make_shared<QFile>();
+  currentQuestionSet() = std::make_shared<QuestionSet>();
   const IdentityPage free = enterIdentityPage("", "Ann", false, "*");
   EXPECT_TRUE(free.refreshed);
   EXPECT_FALSE(free.showList);
@@ -438,7 +439,7 @@ TEST_F(Logon, TheNamePage) {
             enterIdentityPage("", "Ann", true, "*").label);
 
   for (const char* name : {"Ann Lee", "Bo Day", "Cy Annan"})
-    CurrentQFile()->AddName(name);
+    currentQuestionSet()->addName(name);
   const IdentityPage named = enterIdentityPage("", "bo day", false, "Ann");
   EXPECT_TRUE(named.showList);
   EXPECT_EQ("Select your name from the list below.", named.label);
@@ -454,7 +455,7 @@ TEST_F(Logon, TheNamePage) {
                "used\rwith this test.");
   const IdentityPage rejected = enterIdentityPage("", "Dee", true, "*");
   EXPECT_TRUE(rejected.rejected);
-  EXPECT_FALSE(CurrentQFile());
+  EXPECT_FALSE(currentQuestionSet());
 }
 
 TEST_F(Logon, NameKeysAndPastedNames) {
@@ -562,26 +563,26 @@ TEST_F(Logon, Begin) {
   test::RecordingAnswers answers;
   std::vector<std::string> dialogs;
   bool accept = true;
-  const TakeTestDialog really = [&](const QFile& test, const std::string& who) {
-    dialogs.push_back(test.HName() + "/" + who);
+  const TakeTestDialog really = [&](const QuestionSet& test, const std::string& who) {
+    dialogs.push_back(test.hName() + "/" + who);
     return accept;
   };
   BeginRequest request{"Ann Lee", TestSource{'i', "10.0.0.5"}, "", {"10", "0", "0", "5"}};
 
-  EXPECT_EQ(BeginOutcome::Ignored, Begin(request, really, answers.saver())) << "no test";
-  CurrentQFile() = std::make_shared<QFile>();
-  CurrentQFile()->setHName("Rivers");
+  EXPECT_EQ(BeginOutcome::Ignored, begin(request, really, answers.saver())) << "no test";
+  currentQuestionSet() = std::make_shared<QuestionSet>();
+  currentQuestionSet()->setHName("Rivers");
   request.nameText = "  ";
-  EXPECT_EQ(BeginOutcome::Ignored, Begin(request, really, answers.saver())) << "no name";
+  EXPECT_EQ(BeginOutcome::Ignored, begin(request, really, answers.saver())) << "no name";
   request.nameText = "Ann Lee ";
 
   accept = false;
-  EXPECT_EQ(BeginOutcome::Declined, Begin(request, really, answers.saver()));
+  EXPECT_EQ(BeginOutcome::Declined, begin(request, really, answers.saver()));
   EXPECT_EQ("", readSetting("Startup", "Name")) << "nothing stored when cancelled";
   EXPECT_TRUE(answers.calls.empty());
 
   accept = true;
-  EXPECT_EQ(BeginOutcome::Started, Begin(request, really, answers.saver()));
+  EXPECT_EQ(BeginOutcome::Started, begin(request, really, answers.saver()));
   EXPECT_EQ((std::vector<std::string>{"Rivers/Ann Lee ", "Rivers/Ann Lee "}), dialogs);
   EXPECT_EQ("Ann Lee ", readSetting("Startup", "Name"));
   EXPECT_EQ("10.0.0.5", readSetting("Startup", "SourceIP"));
@@ -595,29 +596,29 @@ TEST_F(Logon, Begin) {
 
   removeSetting("Startup", "SourceIP");
   request.presetLabel = "Connection pre-set to host at address: 10.0.0.5";
-  CurrentQFile()->setDontAnswer(true);
-  EXPECT_EQ(BeginOutcome::Started, Begin(request, really, answers.saver()));
+  currentQuestionSet()->setDontAnswer(true);
+  EXPECT_EQ(BeginOutcome::Started, begin(request, really, answers.saver()));
   EXPECT_EQ("", readSetting("Startup", "SourceIP")) << "a preset address is not stored";
   EXPECT_EQ(1u, answers.calls.size()) << "a test that stores no answers writes no logon";
 
-  CurrentQFile()->setDontAnswer(false);
-  CurrentQFile()->setHName("Module 4");
-  CurrentQFile()->setFeedbackFinal(true);
+  currentQuestionSet()->setDontAnswer(false);
+  currentQuestionSet()->setHName("Module 4");
+  currentQuestionSet()->setFeedbackFinal(true);
   answers.results = {false};
   boxes.expect(kPrinterReminder).expect("Couldn't log onto answer file.");
-  EXPECT_EQ(BeginOutcome::LogonFailed, Begin(request, really, answers.saver()));
+  EXPECT_EQ(BeginOutcome::LogonFailed, begin(request, really, answers.saver()));
   EXPECT_EQ(kPrinterReminderTitle, boxes.shown()[0].title);
-  EXPECT_FALSE(CurrentQFile());
+  EXPECT_FALSE(currentQuestionSet());
 }
 
 TEST_F(Logon, ASecondBeginWhileTheLogonIsSavedIsIgnored) {
-  CurrentQFile() = std::make_shared<QFile>();
+  currentQuestionSet() = std::make_shared<QuestionSet>();
   test::RecordingAnswers answers;
   const BeginRequest request{"Ann", std::nullopt, "", {}};
-  const TakeTestDialog really = [](const QFile&, const std::string&) { return true; };
+  const TakeTestDialog really = [](const QuestionSet&, const std::string&) { return true; };
   BeginOutcome inner = BeginOutcome::Started;
-  answers.duringSave = [&] { inner = Begin(request, really, answers.saver()); };
-  EXPECT_EQ(BeginOutcome::Started, Begin(request, really, answers.saver()));
+  answers.duringSave = [&] { inner = begin(request, really, answers.saver()); };
+  EXPECT_EQ(BeginOutcome::Started, begin(request, really, answers.saver()));
   EXPECT_EQ(BeginOutcome::Ignored, inner);
   EXPECT_EQ(1u, answers.calls.size());
 }

@@ -1,7 +1,7 @@
 // The player panel's pieces that are plain values: the clock, the pace gauge,
 // the map's place, the try icons, the name's fitting, the port switch, the
 // administrator's messages and the take-test text.
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "platform/core/Socket.h"
 #include "receiver/core/AdminMessages.h"
 #include "receiver/core/ClockFace.h"
@@ -120,7 +120,7 @@ TEST(TryIcons, RowAndPictures) {
   EXPECT_EQ(51, three.statusShift);
 
   test::StandInScreen multr("MULTR");
-  multr.Tries = 6;
+  multr.tries = 6;
   const ChoiceCountReader previous = setChoiceCountReader([](const Node&) { return 4; });
   EXPECT_DOUBLE_EQ(1.5, usedTries(multr));
   EXPECT_EQ((std::vector<TryIcon>{TryIcon::Bad, TryIcon::Good, TryIcon::Good}),
@@ -130,7 +130,7 @@ TEST(TryIcons, RowAndPictures) {
   setChoiceCountReader(previous);
 
   test::StandInScreen alert("ALERT");
-  alert.answerable = false;
+  alert.canAnswer = false;
   EXPECT_EQ(std::vector<TryIcon>(2, TryIcon::None), tryIcons(2, &alert));
   EXPECT_EQ(std::vector<TryIcon>(2, TryIcon::None), tryIcons(2, nullptr));
   EXPECT_TRUE(tryIcons(0, &multr).empty());
@@ -230,8 +230,8 @@ TEST(PortPreset, TestAndMessagePorts) {
     for (const auto& text : c.boxes)
       boxes.expect(text);
     applyPortPreset(c.value, rx, message);
-    EXPECT_EQ(c.testPort, rx.RemotePort());
-    EXPECT_EQ(c.messagePort, message.LocalPort());
+    EXPECT_EQ(c.testPort, rx.remotePort());
+    EXPECT_EQ(c.messagePort, message.localPort());
   }
 }
 
@@ -259,7 +259,7 @@ TEST(AdminMessages, ShowsTheServersMessageAndListensAgain) {
     if (std::string(peer) == "10.0.0.5")
       boxes.expect("Please finish now");
     messages.onRead(17);
-    EXPECT_EQ(SocketState::Listening, socket.State()) << peer;
+    EXPECT_EQ(SocketState::Listening, socket.state()) << peer;
   }
   ASSERT_EQ(1u, boxes.shown().size()) << "the other machine's message is not shown";
   EXPECT_EQ("Message from administrator", boxes.shown()[0].title);
@@ -271,16 +271,16 @@ TEST(TakeTestText, TheTestParameters) {
   test::FakeClock clock;
   struct Case {
     const char* name;
-    std::function<void(QFile&)> set;
+    std::function<void(QuestionSet&)> set;
     std::string parameters;
   };
   const std::string defaults = "This test has no time limit\rYou will be shown the map of the "
                                "test\rYou can try each question 3 times\rYou will receive no "
                                "feedback on your performance";
   const Case cases[] = {
-      {"defaults", [](QFile&) {}, defaults},
+      {"defaults", [](QuestionSet&) {}, defaults},
       {"strict and timed",
-       [](QFile& q) {
+       [](QuestionSet& q) {
          q.setTimeLimit(20);
          q.setShowWhere(false);
          q.setTries(1);
@@ -293,7 +293,7 @@ TEST(TakeTestText, TheTestParameters) {
        "on\rYou must answer the questions in order. You cannot go back to a question\rYou will "
        "receive no feedback on your performance\rYour answers will not be recorded"},
       {"twice, all feedback",
-       [](QFile& q) {
+       [](QuestionSet& q) {
          q.setTries(2);
          q.setFeedbackEach(true);
          q.setFeedbackReview(true);
@@ -303,7 +303,7 @@ TEST(TakeTestText, TheTestParameters) {
        "question twice\rYou will receive feedback:\r\xB7   After each attempt at a "
        "question\r\xB7   At the end of the test\r\xB7   When reviewing the test"},
       {"unlimited tries, a negative limit",
-       [](QFile& q) {
+       [](QuestionSet& q) {
          q.setTries(0);
          q.setTimeLimit(-3);
        },
@@ -312,7 +312,7 @@ TEST(TakeTestText, TheTestParameters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QFile q;
+    QuestionSet q;
     q.setHName("Rivers of Europe");
     q.setBranding("  Northfield College  ");
     c.set(q);

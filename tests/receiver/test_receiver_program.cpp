@@ -45,10 +45,10 @@ protected:
     LogonFrm* logon = run.logon();
     ASSERT_TRUE(logon);
     logon->finishLoad();
-    ASSERT_EQ(1, logon->QFileList()->count());
-    EXPECT_EQ(toQt(testName), logon->QFileList()->item(0)->text());
+    ASSERT_EQ(1, logon->qFileList()->count());
+    EXPECT_EQ(toQt(testName), logon->qFileList()->item(0)->text());
     logon->testListClicked(0);
-    ASSERT_EQ(2, logon->LogonTab()->currentIndex());
+    ASSERT_EQ(2, logon->logonTab()->currentIndex());
     ASSERT_TRUE(logon->beginButton()->isEnabled());
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
       static_cast<TakeTest&>(d).okButton()->click();
@@ -80,16 +80,16 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   ASSERT_TRUE(logon);
   EXPECT_EQ("File source pre-set to: " + folder.path() + "/",
             fromQt(logon->presetSourceLabel()->text()));
-  EXPECT_TRUE(logon->NameText()->isReadOnly());
-  EXPECT_EQ("Alice Smith", fromQt(logon->NameText()->text()));
+  EXPECT_TRUE(logon->nameText()->isReadOnly());
+  EXPECT_EQ("Alice Smith", fromQt(logon->nameText()->text()));
 
   // The list shows the test's name.
   logon->finishLoad();
-  EXPECT_EQ(1, logon->LogonTab()->currentIndex());
-  ASSERT_EQ(1, logon->QFileList()->count());
-  EXPECT_EQ("Arithmetic check", fromQt(logon->QFileList()->item(0)->text()));
+  EXPECT_EQ(1, logon->logonTab()->currentIndex());
+  ASSERT_EQ(1, logon->qFileList()->count());
+  EXPECT_EQ("Arithmetic check", fromQt(logon->qFileList()->item(0)->text()));
   logon->testListClicked(0);
-  ASSERT_EQ(2, logon->LogonTab()->currentIndex());
+  ASSERT_EQ(2, logon->logonTab()->currentIndex());
   EXPECT_EQ("Your logon name, below, has been fixed by the administrator.",
             fromQt(logon->nameNote()->text()));
 
@@ -132,43 +132,43 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   QControlFrm* panel = run.panel();
   ASSERT_TRUE(panel);
   EXPECT_EQ("Alice Smith", panel->whoCaption());
-  EXPECT_EQ(1, panel->flow().CurrentNode());
+  EXPECT_EQ(1, panel->flow().currentNode());
   ASSERT_TRUE(run.screen());
-  EXPECT_TRUE(panel->QGrid()->isVisibleTo(panel));
-  EXPECT_EQ(3, panel->QGrid()->rowCount());
+  EXPECT_TRUE(panel->qGrid()->isVisibleTo(panel));
+  EXPECT_EQ(3, panel->qGrid()->rowCount());
   EXPECT_TRUE(panel->clockDigit(0)->isVisibleTo(panel));
-  EXPECT_TRUE(panel->QuizTimer().isActive());
+  EXPECT_TRUE(panel->quizTimer().isActive());
   EXPECT_FALSE(panel->backButton()->isEnabled()); // no going back
 
   // Forward without an answer is refused: skipping is off.
   panel->clickButton(2);
-  EXPECT_EQ(1, panel->flow().CurrentNode());
+  EXPECT_EQ(1, panel->flow().currentNode());
   EXPECT_TRUE(run.said("You have to answer each question."));
 
   // Tries are counted and limited: two answers, then no more.
   run.choose("Lyon");
   run.choose("Marseille");
   run.choose("Paris");
-  EXPECT_EQ("3", run.stage()->NParent->Answer());
+  EXPECT_EQ("3", run.stage()->nParent->answer());
   QStatusFrm* strip = run.stage()->statusFrm();
-  EXPECT_EQ("A try used", fromQt(strip->ATry()(1)->accessibleName()));
-  EXPECT_EQ("A try used", fromQt(strip->ATry()(2)->accessibleName()));
+  EXPECT_EQ("A try used", fromQt(strip->aTry()(1)->accessibleName()));
+  EXPECT_EQ("A try used", fromQt(strip->aTry()(2)->accessibleName()));
 
   // Leaving the screen appends its record.
   panel->clickButton(2);
-  ASSERT_EQ(2, panel->flow().CurrentNode());
+  ASSERT_EQ(2, panel->flow().currentNode());
   EXPECT_EQ(2u, test::readAnswers(answers).records.size());
-  EXPECT_EQ("A try left", fromQt(strip->ATry()(1)->accessibleName()));
+  EXPECT_EQ("A try left", fromQt(strip->aTry()(1)->accessibleName()));
 
   // The map refuses a jump when jumping is off.
   panel->clickMap(0);
-  EXPECT_EQ(2, panel->flow().CurrentNode());
+  EXPECT_EQ(2, panel->flow().currentNode());
   EXPECT_TRUE(run.said("You must do all questions in sequence."));
   run.choose("90 degrees Celsius");
   panel->clickMap(2);
-  ASSERT_EQ(3, panel->flow().CurrentNode());
+  ASSERT_EQ(3, panel->flow().currentNode());
   run.choose("27");
-  const std::string thirdAnswer = run.stage()->NParent->Answer();
+  const std::string thirdAnswer = run.stage()->nParent->answer();
   EXPECT_EQ("2", thirdAnswer); // the choice's own number, shuffled or not
 
   // The clock runs out and ends the test once: the final window shows the score.
@@ -180,7 +180,7 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
     EXPECT_EQ("This is a success rate of 12%", fromQt(window.rateLabel()->text()));
     EXPECT_EQ("The lowest possible score was -3", fromQt(window.lowestLabel()->text()));
     EXPECT_FALSE(window.lowestLabel()->isHidden());
-    EXPECT_TRUE(window.UnsavedLabel()->isHidden());
+    EXPECT_TRUE(window.unsavedLabel()->isHidden());
     EXPECT_TRUE(window.submitButton()->isEnabled());
     window.printButton()->click();
     window.okButton()->click();
@@ -188,16 +188,16 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   });
   clock.advance(4 * 60 * 1000);
   panel->quizTimerTick();
-  EXPECT_EQ(3, panel->flow().CurrentNode());
+  EXPECT_EQ(3, panel->flow().currentNode());
   EXPECT_EQ("1", fromQt(panel->minutesTag()));
   clock.advance(60 * 1000);
   panel->quizTimerTick();
   EXPECT_EQ(1, finalWindows);
-  EXPECT_FALSE(panel->QuizTimer().isActive());
+  EXPECT_FALSE(panel->quizTimer().isActive());
   panel->quizTimerTick();
   EXPECT_EQ(1, finalWindows);
-  EXPECT_TRUE(CurrentQFile()->Secured());
-  EXPECT_EQ(1, panel->flow().CurrentNode()); // review starts at the first screen
+  EXPECT_TRUE(currentQuestionSet()->secured());
+  EXPECT_EQ(1, panel->flow().currentNode()); // review starts at the first screen
   EXPECT_TRUE(panel->resultsButton()->isVisibleTo(panel));
   EXPECT_FALSE(panel->clockDigit(0)->isVisibleTo(panel));
   EXPECT_EQ("Close", fromQt(panel->endButton()->accessibleName()));
@@ -215,16 +215,17 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   const std::string before = test::readFileBytes(answers);
   run.choose("Paris");
   panel->clickButton(2);
-  EXPECT_EQ(2, panel->flow().CurrentNode());
+  EXPECT_EQ(2, panel->flow().currentNode());
   panel->clickMap(2);
-  EXPECT_EQ(3, panel->flow().CurrentNode());
+  EXPECT_EQ(3, panel->flow().currentNode());
   EXPECT_EQ(before, test::readFileBytes(answers));
 
   // The answer file holds exactly the logon and the three answers.
   const auto content = test::readAnswers(answers);
-  EXPECT_EQ("Arithmetic check", content.header.HName);
-  EXPECT_EQ(CurrentQFile()->jUIDs(), content.header.jUIDCreated + content.header.jUIDModified +
-                                         content.header.jUIDPublished);
+  EXPECT_EQ("Arithmetic check", content.header.hName);
+  EXPECT_EQ(currentQuestionSet()->jUIDs(), content.header.jUIDCreated +
+                                               content.header.jUIDModified +
+                                               content.header.jUIDPublished);
   ASSERT_EQ(4u, content.records.size());
   struct Expected {
     int question;
@@ -252,7 +253,7 @@ TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   QApplication::sendPostedEvents(run.stage(), QEvent::MetaCall);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(QControlFrm::loaded());
-  EXPECT_FALSE(CurrentQFile());
+  EXPECT_FALSE(currentQuestionSet());
 }
 
 TEST_F(ReceiverProgram, ATestThatStoresNoAnswersCreatesNoFile) {
@@ -266,11 +267,11 @@ TEST_F(ReceiverProgram, ATestThatStoresNoAnswersCreatesNoFile) {
   ASSERT_TRUE(panel);
   run.choose("Paris");
   panel->clickButton(2);
-  ASSERT_EQ(2, panel->flow().CurrentNode());
+  ASSERT_EQ(2, panel->flow().currentNode());
   boxes.expect("Really end now?", Answer::Yes);
   boxes.expect("You may now review the test");
   panel->clickButton(3);
-  EXPECT_TRUE(CurrentQFile()->Secured());
+  EXPECT_TRUE(currentQuestionSet()->secured());
   EXPECT_FALSE(std::filesystem::exists(folder.file("maths.ans")));
 }
 
@@ -301,8 +302,8 @@ TEST_F(ReceiverProgram, AReadOnlyAnswerFileAsksForAnotherPlace) {
   logOn(run, "Arithmetic check", [&] {
     modal.on(QStringLiteral("AnsFail"), [&](QDialog& d) {
       auto& dialog = static_cast<AnsFail&>(d);
-      reason = fromQt(dialog.Label()->text());
-      dialog.GuessField()->setText(toQt(chosen));
+      reason = fromQt(dialog.label()->text());
+      dialog.guessField()->setText(toQt(chosen));
       dialog.useFileButton()->click();
       return 1;
     });

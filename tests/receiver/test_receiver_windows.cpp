@@ -76,7 +76,7 @@ protected:
   // Lists the folder and chooses its first test.
   void chooseTest(LogonFrm& logon) {
     logon.finishLoad();
-    ASSERT_GT(logon.QFileList()->count(), 0);
+    ASSERT_GT(logon.qFileList()->count(), 0);
     logon.testListClicked(0);
   }
   void acceptTakeTest() {
@@ -98,7 +98,7 @@ TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {
   ReceiverRun run(modal, "/c p:" + folder.path());
   LogonFrm& logon = *run.logon();
   chooseTest(logon);
-  QLineEdit* name = logon.NameText();
+  QLineEdit* name = logon.nameText();
   ASSERT_FALSE(name->isReadOnly());
   name->clear();
   EXPECT_FALSE(logon.beginButton()->isEnabled());
@@ -125,8 +125,8 @@ TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {
   EXPECT_TRUE(panel.whoUnderline()->isHidden());
   panel.whoLabelClockTick();
   EXPECT_FALSE(panel.whoUnderline()->isHidden());
-  EXPECT_FALSE(panel.WhoLabelClock().isActive());
-  EXPECT_LE(panel.WhoLabel()->width(), panel.width() - 16);
+  EXPECT_FALSE(panel.whoLabelClock().isActive());
+  EXPECT_LE(panel.whoLabel()->width(), panel.width() - 16);
 }
 
 TEST_F(ReceiverWindows, NamesPutInWholeAreKeptAsWritten) {
@@ -158,12 +158,12 @@ TEST_F(ReceiverWindows, NamesPutInWholeAreKeptAsWritten) {
     ReceiverRun run(modal, "/c p:" + here.path() + c.switches);
     LogonFrm& logon = *run.logon();
     chooseTest(logon);
-    ASSERT_EQ(2, logon.LogonTab()->currentIndex());
+    ASSERT_EQ(2, logon.logonTab()->currentIndex());
     if (c.pick >= 0) {
-      ASSERT_FALSE(logon.NameList()->isHidden());
-      emit logon.NameList()->itemClicked(logon.NameList()->item(c.pick));
+      ASSERT_FALSE(logon.nameList()->isHidden());
+      emit logon.nameList()->itemClicked(logon.nameList()->item(c.pick));
     }
-    EXPECT_EQ(c.name, fromQt(logon.NameText()->text()));
+    EXPECT_EQ(c.name, fromQt(logon.nameText()->text()));
     EXPECT_EQ(c.name, run.panel()->whoCaption());
     acceptTakeTest();
     logon.beginButton()->click();
@@ -182,7 +182,7 @@ TEST_F(ReceiverWindows, TypingIntoAKeptNameFiltersOnlyTheKeys) {
   ReceiverRun run(modal, "/c p:" + folder.path());
   LogonFrm& logon = *run.logon();
   chooseTest(logon);
-  QLineEdit* name = logon.NameText();
+  QLineEdit* name = logon.nameText();
   EXPECT_EQ("Anne-Marie O'Brien", fromQt(name->text()));
   name->deselect();
   name->end(false);
@@ -214,24 +214,24 @@ TEST_F(ReceiverWindows, AddressBoxesTakeDigitsAndMoveOn) {
   logon.addressPart(2)->setText(QStringLiteral("0"));
   logon.addressPart(3)->setText(QStringLiteral("7"));
   EXPECT_TRUE(logon.addressOption()->isChecked());
-  logon.HostText()->setText(QStringLiteral("quiz.example"));
+  logon.hostText()->setText(QStringLiteral("quiz.example"));
   EXPECT_TRUE(logon.hostOption()->isChecked());
   EXPECT_FALSE(logon.addressOption()->isChecked());
-  logon.HostText()->clear();
+  logon.hostText()->clear();
   EXPECT_FALSE(logon.hostOption()->isChecked());
 
   // "Connect" with "Via Code" showing and no code does nothing.
   logon.chooseSource(SourceFrame::Code);
-  logon.CodeText()->clear();
+  logon.codeText()->clear();
   logon.connectClicked();
-  EXPECT_EQ(0, logon.LogonTab()->currentIndex());
+  EXPECT_EQ(0, logon.logonTab()->currentIndex());
   // A bad code never connects: the box says so, and nothing is listed.
-  logon.CodeText()->setText(QStringLiteral("ZZ"));
+  logon.codeText()->setText(QStringLiteral("ZZ"));
   boxes.expect("The Quenza Code ZZ is not valid.\rCheck the code and try again.");
   boxes.expect("Couldn't connect to any questions");
   logon.connectClicked();
-  EXPECT_FALSE(logon.QFileList()->isEnabled());
-  EXPECT_EQ("No published tests could be found there", fromQt(logon.QFileList()->item(0)->text()));
+  EXPECT_FALSE(logon.qFileList()->isEnabled());
+  EXPECT_EQ("No published tests could be found there", fromQt(logon.qFileList()->item(0)->text()));
   EXPECT_EQ("Go back to 'Connection' and try an alternative source",
             fromQt(logon.testListLabel()->text()));
 }
@@ -242,10 +242,10 @@ TEST_F(ReceiverWindows, TheFolderBrowserListsFoldersAndTests) {
   ReceiverRun run(modal, "");
   LogonFrm& logon = *run.logon();
   logon.chooseSource(SourceFrame::Network);
-  logon.FileText()->setText(toQt(folder.path()));
-  EXPECT_FALSE(logon.FileList()->isHidden());
-  ASSERT_EQ(1, logon.FileList()->count());
-  EXPECT_EQ("maths.qis", fromQt(logon.FileList()->item(0)->text()));
+  logon.fileText()->setText(toQt(folder.path()));
+  EXPECT_FALSE(logon.fileList()->isHidden());
+  ASSERT_EQ(1, logon.fileList()->count());
+  EXPECT_EQ("maths.qis", fromQt(logon.fileList()->item(0)->text()));
   EXPECT_EQ(folder.path(), logon.dirPath());
   EXPECT_EQ(2, logon.folderList()->count()); // ".." and "empty"
   boxes.expect("This is a list of test files found\rin the currently selected location.\r"
@@ -253,20 +253,20 @@ TEST_F(ReceiverWindows, TheFolderBrowserListsFoldersAndTests) {
   logon.fileListClicked();
   logon.fileListClicked(); // told once
   logon.setDirPath(folder.file("empty"));
-  EXPECT_EQ(folder.file("empty"), fromQt(logon.FileText()->text()));
-  EXPECT_TRUE(logon.FileList()->isHidden());
+  EXPECT_EQ(folder.file("empty"), fromQt(logon.fileText()->text()));
+  EXPECT_TRUE(logon.fileList()->isHidden());
   EXPECT_EQ("That file location or network path contains no published tests",
             fromQt(logon.folderNote()->text()));
-  logon.FileText()->setText(toQt(folder.file("nowhere")));
+  logon.fileText()->setText(toQt(folder.file("nowhere")));
   EXPECT_EQ("That file location or network path is invalid or cannot be accessed",
             fromQt(logon.folderNote()->text()));
   // Connect lists the folder's tests.
-  logon.FileText()->setText(toQt(folder.path()));
+  logon.fileText()->setText(toQt(folder.path()));
   logon.connectClicked();
-  EXPECT_EQ(1, logon.LogonTab()->currentIndex());
+  EXPECT_EQ(1, logon.logonTab()->currentIndex());
   EXPECT_EQ("Hit 'Update List' to look for tests under path: " + folder.path(),
             fromQt(logon.testHint()->text()));
-  EXPECT_EQ("Arithmetic check", fromQt(logon.QFileList()->item(0)->text()));
+  EXPECT_EQ("Arithmetic check", fromQt(logon.qFileList()->item(0)->text()));
 }
 
 TEST_F(ReceiverWindows, ProblemsBlockTheLogonAndTheWindowGrowsWithTheStage) {
@@ -276,49 +276,49 @@ TEST_F(ReceiverWindows, ProblemsBlockTheLogonAndTheWindowGrowsWithTheStage) {
   EXPECT_NE(
       std::string::npos,
       fromQt(logon.problemText()->text()).find("ERROR: IP address incorrectly specified (10.0.0)"));
-  EXPECT_FALSE(logon.LogonTab()->isEnabled());
+  EXPECT_FALSE(logon.logonTab()->isEnabled());
   EXPECT_EQ("Connection pre-set to host at address: 10.0.0.",
             fromQt(logon.presetSourceLabel()->text()));
   for (int i = 0; i < 3; ++i)
     EXPECT_FALSE(logon.sourceButton(SourceFrame(i))->isEnabled()) << i;
   logon.finishLoad(); // a blocked logon lists nothing
-  logon.DoSize(-300);
+  logon.doSize(-300);
   EXPECT_EQ(430, logon.height());
-  logon.DoSize(1500);
+  logon.doSize(1500);
   EXPECT_EQ(530, logon.height());
-  EXPECT_EQ((5295 + 1500) / 15, logon.LogonTab()->height());
+  EXPECT_EQ((5295 + 1500) / 15, logon.logonTab()->height());
 }
 
 TEST_F(ReceiverWindows, ATestFileOnTheCommandLineGoesStraightToTheNamePage) {
   const std::string path = publish(test::arithmeticCheck());
   ReceiverRun run(modal, path);
   LogonFrm& logon = *run.logon();
-  EXPECT_EQ(2, logon.LogonTab()->currentIndex());
+  EXPECT_EQ(2, logon.logonTab()->currentIndex());
   EXPECT_EQ("File specified: " + path, fromQt(logon.presetTestLabel()->text()));
   EXPECT_FALSE(logon.presetTestFrame()->isHidden());
   EXPECT_TRUE(logon.testFrame()->isHidden());
   EXPECT_EQ("Connection settings defined by specified file: " + path,
             fromQt(logon.presetSourceLabel()->text()));
-  ASSERT_TRUE(CurrentQFile());
-  EXPECT_EQ("Arithmetic check", CurrentQFile()->HName());
-  logon.NameText()->setText(QStringLiteral("Bo Li"));
+  ASSERT_TRUE(currentQuestionSet());
+  EXPECT_EQ("Arithmetic check", currentQuestionSet()->hName());
+  logon.nameText()->setText(QStringLiteral("Bo Li"));
   EXPECT_TRUE(logon.beginButton()->isEnabled());
 }
 
 TEST_F(ReceiverWindows, ChoosingAServerTestSaysItCannotBeTakenYet) {
   ReceiverRun run(modal, "");
   LogonFrm& logon = *run.logon();
-  // A list as MakeIPList leaves it.
+  // A list as makeIPList leaves it.
   auto& list = const_cast<TestList&>(logon.testList());
   list.source = TestSource{'h', "quiz.example"};
   list.lines = {{"Served test", 1}};
   list.codes = std::string(96, 'A');
-  logon.QFileList()->addItem(QStringLiteral("Served test"));
-  logon.QFileList()->item(0)->setData(Qt::UserRole, 1);
+  logon.qFileList()->addItem(QStringLiteral("Served test"));
+  logon.qFileList()->item(0)->setData(Qt::UserRole, 1);
   boxes.expect("Tests on a question server are listed here, but this version of Quenza "
                "Receiver cannot take them yet.\rPlease take a test from a folder instead.");
   logon.testListClicked(0);
-  EXPECT_FALSE(CurrentQFile());
+  EXPECT_FALSE(currentQuestionSet());
 }
 
 TEST_F(ReceiverWindows, BeginWaitsForTheAnswerFileWithTheTabsHidden) {
@@ -333,7 +333,7 @@ TEST_F(ReceiverWindows, BeginWaitsForTheAnswerFileWithTheTabsHidden) {
   bool beginUsable = true;
   clock.onPause([&](std::int64_t) {
     // Only the wait for the answer file hides the tabs; other pauses pass.
-    if (!held || !logon->LogonTab()->isHidden())
+    if (!held || !logon->logonTab()->isHidden())
       return;
     tabsHidden = true;
     beginUsable = logon->beginButton()->isEnabled();
@@ -347,7 +347,7 @@ TEST_F(ReceiverWindows, BeginWaitsForTheAnswerFileWithTheTabsHidden) {
   const auto content = test::readAnswers(answers);
   ASSERT_EQ(1u, content.records.size());
   EXPECT_EQ(1, content.records[0].attempt);
-  EXPECT_EQ(1, run.panel()->flow().CurrentNode());
+  EXPECT_EQ(1, run.panel()->flow().currentNode());
 }
 
 TEST_F(ReceiverWindows, CancelInTheTakeTestDialogStaysOnTheNamePage) {
@@ -362,7 +362,7 @@ TEST_F(ReceiverWindows, CancelInTheTakeTestDialogStaysOnTheNamePage) {
     return 0;
   });
   logon.beginButton()->click();
-  EXPECT_EQ(2, logon.LogonTab()->currentIndex());
+  EXPECT_EQ(2, logon.logonTab()->currentIndex());
   EXPECT_TRUE(logon.beginButton()->isEnabled());
   EXPECT_FALSE(std::filesystem::exists(folder.file("maths.ans")));
   EXPECT_FALSE(run.panel()->flow().started());
@@ -385,7 +385,7 @@ TEST_F(ReceiverWindows, ThePanelsPicturesSayWhatTheyDo) {
     EXPECT_EQ(QSize(20, 24), panel.navButton(NavButton(i))->pixmap().size()) << i;
   }
   EXPECT_EQ("Results", fromQt(panel.resultsButton()->accessibleName()));
-  EXPECT_EQ("Map of the test", fromQt(panel.QGrid()->accessibleName()));
+  EXPECT_EQ("Map of the test", fromQt(panel.qGrid()->accessibleName()));
   EXPECT_EQ(720 / 15, panel.forwardButton()->x()); // Forward beside Bookmark
   EXPECT_EQ(QSize(17, 25), clockGlyph(35).size());
   EXPECT_TRUE(mapMarkPicture(MapMark::None).isNull());
@@ -394,22 +394,22 @@ TEST_F(ReceiverWindows, ThePanelsPicturesSayWhatTheyDo) {
   QLabel* forward = panel.forwardButton();
   run.choose("Paris");
   mouse(forward, QEvent::MouseButtonPress, QPoint(5, 5));
-  EXPECT_EQ(2, panel.PressedButton());
+  EXPECT_EQ(2, panel.pressedButton());
   EXPECT_EQ(buttonPicture(4).toImage(), forward->pixmap().toImage());
   mouse(forward, QEvent::MouseButtonRelease, QPoint(5, 5));
-  EXPECT_EQ(-1, panel.PressedButton());
-  EXPECT_EQ(2, panel.flow().CurrentNode());
+  EXPECT_EQ(-1, panel.pressedButton());
+  EXPECT_EQ(2, panel.flow().currentNode());
   // Released outside, it does not click.
   mouse(forward, QEvent::MouseButtonPress, QPoint(5, 5));
   mouse(forward, QEvent::MouseButtonRelease, QPoint(40, 5));
-  EXPECT_EQ(2, panel.flow().CurrentNode());
+  EXPECT_EQ(2, panel.flow().currentNode());
   // Bookmarking marks the map when the screen is left.
   panel.clickButton(1);
   EXPECT_EQ(buttonPicture(9).toImage(), panel.bookmarkButton()->pixmap().toImage());
   panel.clickMap(0);
-  EXPECT_EQ(1, panel.flow().CurrentNode());
+  EXPECT_EQ(1, panel.flow().currentNode());
   EXPECT_EQ(int(MapMark::SkippedBookmarked) + 100,
-            panel.QGrid()->item(1, 2)->data(Qt::UserRole).toInt());
+            panel.qGrid()->item(1, 2)->data(Qt::UserRole).toInt());
 }
 
 TEST_F(ReceiverWindows, ClosingDuringATestSavesTheShownAnswer) {
@@ -454,8 +454,8 @@ TEST_F(ReceiverWindows, TheCalculatorStartsOnceAtATime) {
 
 TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
   using namespace std::chrono_literals;
-  const QFileRef set = test::makeTest(test::arithmeticCheck());
-  CurrentQFile() = set;
+  const QuestionSetRef set = test::makeTest(test::arithmeticCheck());
+  currentQuestionSet() = set;
   std::string opened;
   const auto previous = FinalFrm::setWebPageOpener([&](const std::string& address) {
     opened = address;
@@ -471,7 +471,7 @@ TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
                {"file:///etc/passwd\r\nWell done.", ""},
                {"\r\nWell done.", ""}};
   for (const auto& c : cases) {
-    const std::string body = URLEncode(c.reply);
+    const std::string body = urlEncode(c.reply);
     test::LoopbackPeer peer(
         {test::LoopbackPeer::httpRequestComplete,
          {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
@@ -479,7 +479,7 @@ TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
          true});
     writeSetting("Startup", "AnalysisPort", std::to_string(peer.port()));
     FinalFrm window;
-    window.ShowPerformance(*set, 2, {}, "Bo Li");
+    window.showPerformance(*set, 2, {}, "Bo Li");
     EXPECT_EQ("You achieved a score of 0 out of 8", fromQt(window.scoreLabel()->text()));
     ASSERT_TRUE(window.submitButton()->isEnabled());
     window.submit();
@@ -506,14 +506,14 @@ TEST_F(ReceiverWindows, SubmitIsUnavailableWithoutAHighestScoreAndLostAnswersAre
   for (auto& screen : spec.screens)
     for (auto& choice : screen.choices)
       choice.score = 0;
-  const QFileRef set = test::makeTest(spec);
-  set->Nodes.Item(1)->setAnswer("1"); // counts in no score now
+  const QuestionSetRef set = test::makeTest(spec);
+  set->nodes.item(1)->setAnswer("1"); // counts in no score now
   FinalFrm window;
   boxes.answerAllWith(Answer::Ok);
-  window.ShowPerformance(*set, 0, {{2, "Boiling water"}}, "Bo Li");
+  window.showPerformance(*set, 0, {{2, "Boiling water"}}, "Bo Li");
   EXPECT_FALSE(window.submitButton()->isEnabled());
-  EXPECT_FALSE(window.UnsavedLabel()->isHidden());
-  EXPECT_NE(-1, window.UnsavedLabel()->text().indexOf(QStringLiteral("Question 2: Boiling water")));
+  EXPECT_FALSE(window.unsavedLabel()->isHidden());
+  EXPECT_NE(-1, window.unsavedLabel()->text().indexOf(QStringLiteral("Question 2: Boiling water")));
 }
 
 } // namespace

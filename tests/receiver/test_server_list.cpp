@@ -48,7 +48,7 @@ TEST_F(ServerList, AnEndedTestIsLeftOutAndTheCodesStayAligned) {
                                    {"GET INFO 4", kLakes + "Lakes"}}));
   TcpSocket socket;
   socket.setRemotePort(server.port());
-  const ServerTests tests = MakeIPList("i:127.0.0.1", socket);
+  const ServerTests tests = makeIPList("i:127.0.0.1", socket);
   EXPECT_EQ((std::vector<std::string>{"Rivers of Europe", "Lakes"}), tests.names);
   EXPECT_EQ(kRivers + kLakes, tests.codes);
   EXPECT_EQ(kLakes, serverTestCode(tests.codes, 2));
@@ -56,7 +56,7 @@ TEST_F(ServerList, AnEndedTestIsLeftOutAndTheCodesStayAligned) {
   EXPECT_EQ((std::vector<std::string>{"GET TESTS", "GET INFO 1", "GET INFO 2", "GET INFO 3",
                                       "GET INFO 4"}),
             server.requests());
-  EXPECT_FALSE(socket.Connected());
+  EXPECT_FALSE(socket.connected());
 }
 
 TEST_F(ServerList, TheUpdatedListFromAServer) {
@@ -82,7 +82,7 @@ TEST_F(ServerList, ARefusalIsShownAndListsNothing) {
   socket.setRemotePort(server.port());
   boxes.expect("When you tried to connect the server said:\rYou may not connect to this question "
                "server.");
-  const ServerTests tests = MakeIPList("h:127.0.0.1", socket);
+  const ServerTests tests = makeIPList("h:127.0.0.1", socket);
   EXPECT_TRUE(tests.names.empty());
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
   EXPECT_EQ(std::vector<std::string>{"GET TESTS"}, server.requests());
@@ -94,7 +94,7 @@ TEST_F(ServerList, AServerThatStopsKeepsTheTestsListedSoFar) {
   TcpSocket socket;
   socket.setRemotePort(server.port());
   boxes.answer(Answer::Ok);
-  const ServerTests tests = MakeIPList("i:127.0.0.1", socket);
+  const ServerTests tests = makeIPList("i:127.0.0.1", socket);
   EXPECT_EQ(std::vector<std::string>{"Rivers of Europe"}, tests.names);
   EXPECT_EQ(kRivers, tests.codes);
   const std::string said = boxes.last().text;
@@ -106,7 +106,7 @@ TEST_F(ServerList, ACountBeyondAnyListIsAnError) {
   test::FakeSocket socket;
   socket.arrive(messageFrame("99999"));
   boxes.answer(Answer::Ok);
-  EXPECT_EQ(ServerTests{}, MakeIPList("i:10.0.0.5", socket));
+  EXPECT_EQ(ServerTests{}, makeIPList("i:10.0.0.5", socket));
   EXPECT_EQ(0u, boxes.last().text.find("Error connecting to host (6, "));
   EXPECT_NE(std::string::npos, boxes.last().text.find(")\rOverflow"));
   EXPECT_EQ("GET TESTS", socket.written());
@@ -117,19 +117,19 @@ TEST_F(ServerList, ABadCodeNeverConnects) {
     SCOPED_TRACE(code);
     test::FakeSocket socket;
     boxes.expect("The Quenza Code " + code + " is not valid.\rCheck the code and try again.");
-    EXPECT_EQ(ServerTests{}, MakeIPList("c:" + code, socket));
+    EXPECT_EQ(ServerTests{}, makeIPList("c:" + code, socket));
     EXPECT_EQ(0, socket.connectCalls());
     EXPECT_EQ("", socket.written());
-    EXPECT_EQ("", socket.HostAddress());
+    EXPECT_EQ("", socket.hostAddress());
   }
 }
 
 TEST_F(ServerList, AGoodCodeGivesTheAddress) {
   test::FakeSocket socket;
   socket.arrive(messageFrame("00000"));
-  const std::string code = *QuenzaCodeOfAddress("10.60.1.2");
-  EXPECT_EQ(ServerTests{}, MakeIPList("c:" + code, socket));
-  EXPECT_EQ("10.60.1.2", socket.HostAddress());
+  const std::string code = *quenzaCodeOfAddress("10.60.1.2");
+  EXPECT_EQ(ServerTests{}, makeIPList("c:" + code, socket));
+  EXPECT_EQ("10.60.1.2", socket.hostAddress());
   EXPECT_EQ("GET TESTS", socket.written());
 }
 
@@ -137,7 +137,7 @@ TEST_F(ServerList, ThePublisherDoesNotList) {
   test::RoleScope publish(Role::Publish);
   test::FakeSocket socket;
   boxes.expect("MakeIPList accessed in error");
-  EXPECT_EQ(ServerTests{}, MakeIPList("i:10.0.0.5", socket));
+  EXPECT_EQ(ServerTests{}, makeIPList("i:10.0.0.5", socket));
   EXPECT_EQ(0, socket.connectCalls());
 }
 

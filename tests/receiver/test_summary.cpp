@@ -18,8 +18,8 @@ struct Marked {
   std::int16_t value, best, worst;
   const char* answer;
 };
-QFileRef summaryTest(const std::vector<Marked>& screens, std::int16_t limit) {
-  QFileRef test = test::standInTest(int(screens.size()));
+QuestionSetRef summaryTest(const std::vector<Marked>& screens, std::int16_t limit) {
+  QuestionSetRef test = test::standInTest(int(screens.size()));
   test->setHName("Rivers of Europe");
   test->setTimeLimit(limit);
   for (std::size_t i = 0; i < screens.size(); ++i) {
@@ -27,7 +27,7 @@ QFileRef summaryTest(const std::vector<Marked>& screens, std::int16_t limit) {
     s.value = screens[i].value;
     s.best = screens[i].best;
     s.worst = screens[i].worst;
-    s.answer = screens[i].answer;
+    s.answerText = screens[i].answer;
   }
   return test;
 }
@@ -81,16 +81,16 @@ protected:
 };
 
 TEST_F(Summary, PrintsThePageInItsOrder) {
-  const QFileRef test = summaryTest(
+  const QuestionSetRef test = summaryTest(
       {{5, 5, 0, "1"}, {2, 5, 0, "2"}, {0, 5, 0, "3"}, {0, 5, 0, ""}, {0, 0, 0, "-"}}, 30);
-  test::screenOf(*test, 5).answerable = false;
+  test::screenOf(*test, 5).canAnswer = false;
   RecordingPrintTarget target;
-  PrintSummary(target, test.get(), 12, "Alice Smith");
+  printSummary(target, test.get(), 12, "Alice Smith");
   const std::vector<std::string> lines = texts(target);
   ASSERT_EQ(19u, lines.size());
   EXPECT_EQ("", lines[0]);
   EXPECT_EQ("Rivers of Europe", lines[1]);
-  EXPECT_EQ("Printed from Quenza Receiver (1.1.21) " + test->Branding(), lines[2]);
+  EXPECT_EQ("Printed from Quenza Receiver (1.1.21) " + test->branding(), lines[2]);
   EXPECT_EQ(0u, lines[3].find("Printed on ")) << lines[3];
   EXPECT_NE(std::string::npos, lines[3].find("2026")) << lines[3];
   EXPECT_EQ("Alice Smith", lines[4]);
@@ -177,9 +177,9 @@ TEST_F(Summary, EmptyListsAndRates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QFileRef test = summaryTest(c.screens, c.limit);
+    const QuestionSetRef test = summaryTest(c.screens, c.limit);
     RecordingPrintTarget target;
-    PrintSummary(target, test.get(), 0, "Bo");
+    printSummary(target, test.get(), 0, "Bo");
     std::vector<std::string> lines = texts(target);
     ASSERT_GE(lines.size(), 10u);
     EXPECT_EQ(c.score, lines[5]);
@@ -194,32 +194,32 @@ TEST_F(Summary, FailuresAreTold) {
   ScriptedMessages boxes;
   RecordingPrintTarget target;
   boxes.expect("Can't print summary.\rNot a question file.");
-  PrintSummary(target, nullptr, 0, "Bo");
+  printSummary(target, nullptr, 0, "Bo");
   EXPECT_EQ("Printing error", boxes.last().title);
 
-  const QFileRef noScore = summaryTest({{0, -32768, 32767, ""}}, 0);
+  const QuestionSetRef noScore = summaryTest({{0, -32768, 32767, ""}}, 0);
   boxes.expect("Printing error (11)\rDivision by zero");
-  PrintSummary(target, noScore.get(), 0, "Bo");
+  printSummary(target, noScore.get(), 0, "Bo");
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
   EXPECT_TRUE(target.printed().empty()) << "nothing is printed before the rate";
 
   test::RoleScope publish(Role::Publish);
   boxes.expect("Summary printout is only\ravailable from Receiver.");
-  PrintSummary(target, noScore.get(), 0, "Bo");
+  printSummary(target, noScore.get(), 0, "Bo");
   EXPECT_EQ("Sorry. Can't print", boxes.last().title);
   EXPECT_TRUE(target.printed().empty());
 }
 
 TEST_F(Summary, AJobThatCannotStartOrFailsIsToldAndReportsFailure) {
   using Failure = RecordingPrintTarget::Failure;
-  const QFileRef test = summaryTest({{5, 5, 0, "1"}, {0, 5, 0, ""}}, 0);
+  const QuestionSetRef test = summaryTest({{5, 5, 0, "1"}, {0, 5, 0, ""}}, 0);
   {
     SCOPED_TRACE("no printer: the page never starts");
     ScriptedMessages boxes;
     RecordingPrintTarget target;
     target.setFailure(Failure::AtStart);
     boxes.expect("Printing error (482)\rPrinter error");
-    EXPECT_FALSE(PrintSummary(target, test.get(), 0, "Bo"));
+    EXPECT_FALSE(printSummary(target, test.get(), 0, "Bo"));
     EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
     EXPECT_EQ("Printing error", boxes.last().title);
     EXPECT_EQ(1u, boxes.shown().size());

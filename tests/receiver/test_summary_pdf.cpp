@@ -19,7 +19,7 @@ TEST(SummaryPdf, ThePageReadsBack) {
   factory.setPdfOutput(dir.file("summary.pdf"));
   PrinterFactory* previous = setPrinterFactory(&factory);
 
-  const QFileRef test = test::standInTest(2);
+  const QuestionSetRef test = test::standInTest(2);
   test->setTimeLimit(20);
   test::screenOf(*test, 1).answerWith("1", 10);
   test::screenOf(*test, 2).answerWith("2", 0);
@@ -39,7 +39,7 @@ TEST(SummaryPdf, NoPrinterIsTold) {
   test::ScriptedMessages boxes;
   PrinterFactory* previous = setPrinterFactory(nullptr);
   boxes.expect("Printing error (482)\rPrinter error");
-  const QFileRef test = test::standInTest(1);
+  const QuestionSetRef test = test::standInTest(1);
   EXPECT_FALSE(printSummaryJob(test.get(), 0, "Bo"));
   setPrinterFactory(previous);
 }
@@ -52,7 +52,7 @@ TEST(SummaryPdf, APrinterThatCannotStartIsTold) {
   QtPrinterFactory factory;
   factory.setPdfOutput(dir.file("gone/summary.pdf"));
   PrinterFactory* previous = setPrinterFactory(&factory);
-  const QFileRef test = test::standInTest(1);
+  const QuestionSetRef test = test::standInTest(1);
   test::screenOf(*test, 1).answerWith("1", 10);
   boxes.expect("Printing error (482)\rPrinter error");
   EXPECT_FALSE(printSummaryJob(test.get(), 0, "Bo"));

@@ -78,7 +78,7 @@ TEST_F(About, ShowsTheVersionAndRoleAndBuildsTheTypeTables) {
 }
 
 TEST_F(About, DebugModeChangesTheCaption) {
-  startup().DebugMode = true;
+  startup().debugMode = true;
   AboutFrm about;
   EXPECT_EQ(QStringLiteral("Quenza Question System Debug"), about.windowTitle());
 }
@@ -164,9 +164,9 @@ TEST_F(About, TheAccessWordIsExact) {
 TEST_F(About, AMaximisedSplashMeansAMaximisedStart) {
   AboutFrm about;
   about.show();
-  EXPECT_FALSE(startup().StartMaximized);
+  EXPECT_FALSE(startup().startMaximized);
   about.setWindowState(Qt::WindowMaximized);
-  EXPECT_TRUE(startup().StartMaximized);
+  EXPECT_TRUE(startup().startMaximized);
   EXPECT_FALSE(about.isMaximized());
 }
 
@@ -200,9 +200,9 @@ TEST(KindIcons, LargeAndSmallPicturesForEveryKind) {
     seen.push_back(image);
   }
   EXPECT_EQ(kindPicture("ERROR").toImage(), kindPicture("WHAT?").toImage());
-  EXPECT_TRUE(smallPictOf(ResourceTypes()[1]).isNull());
-  EXPECT_FALSE(smallPictOf(NodeTypes()[1]).isNull());
-  EXPECT_FALSE(pictOf(ResourceTypes()[0]).isNull());
+  EXPECT_TRUE(smallPictOf(resourceTypes()[1]).isNull());
+  EXPECT_FALSE(smallPictOf(nodeTypes()[1]).isNull());
+  EXPECT_FALSE(pictOf(resourceTypes()[0]).isNull());
 }
 
 TEST(Help, FourParagraphsOfReadOnlyText) {

@@ -61,7 +61,7 @@ class DebugWindow : public ::testing::Test {
 protected:
   void SetUp() override {
     resetStartup();
-    startup().DebugMode = true;
+    startup().debugMode = true;
     BugsForm::installLoader();
   }
   void TearDown() override {
@@ -94,7 +94,7 @@ TEST_F(DebugWindow, ReportsLoadItHiddenWithItsThreeTabs) {
 }
 
 TEST_F(DebugWindow, NothingWithoutDebugMode) {
-  startup().DebugMode = false;
+  startup().debugMode = false;
   debugSay("quiet");
   debugObj("QFile", true);
   EXPECT_EQ(nullptr, BugsForm::loaded());

@@ -15,19 +15,19 @@ protected:
   test::RoleScope role_{Role::Publish};
   void SetUp() override {
     resetStartup();
-    Locations().clear();
+    locations().clear();
     removeSetting("Startup", "AddCare");
   }
   void TearDown() override {
     removeSetting("Startup", "AddCare");
-    Locations().clear();
+    locations().clear();
   }
   test::ScriptedMessages boxes;
 };
 
 TEST_F(LocationsList, KnownLocationsCompareExactlyAfterCleaning) {
-  EXPECT_FALSE(IsKnownLocation("/home/me/tests/"));
-  Locations().assign({"/home/me/Tests/", "\"/srv/quenza sets\""});
+  EXPECT_FALSE(isKnownLocation("/home/me/tests/"));
+  locations().assign({"/home/me/Tests/", "\"/srv/quenza sets\""});
   const std::pair<const char*, bool> cases[] = {{"/home/me/Tests/", true},
                                                 {"/home/me/Tests", true},
                                                 {"/home/me/tests/", false},
@@ -36,17 +36,17 @@ TEST_F(LocationsList, KnownLocationsCompareExactlyAfterCleaning) {
                                                 {"/srv/", false},
                                                 {"", false}};
   for (const auto& [folder, known] : cases)
-    EXPECT_EQ(known, IsKnownLocation(folder)) << folder;
+    EXPECT_EQ(known, isKnownLocation(folder)) << folder;
 }
 
 TEST_F(LocationsList, AddAppendsInOrderFromOne) {
-  EXPECT_TRUE(AddLocation("/a/"));
-  EXPECT_TRUE(AddLocation("/b/"));
-  EXPECT_EQ(2, Locations().count());
-  EXPECT_EQ("/a/", Locations().at(1));
-  EXPECT_EQ("/b/", Locations().at(2));
-  Locations().removeAt(1);
-  EXPECT_EQ("/b/", Locations().at(1));
+  EXPECT_TRUE(addLocation("/a/"));
+  EXPECT_TRUE(addLocation("/b/"));
+  EXPECT_EQ(2, locations().count());
+  EXPECT_EQ("/a/", locations().at(1));
+  EXPECT_EQ("/b/", locations().at(2));
+  locations().removeAt(1);
+  EXPECT_EQ("/b/", locations().at(1));
 }
 
 TEST_F(LocationsList, FolderOfAPath) {
@@ -60,43 +60,43 @@ TEST_F(LocationsList, FolderOfAPath) {
 }
 
 TEST_F(LocationsList, ConsiderAddsANewFolderSilentlyWithoutAddCare) {
-  ConsiderLocation("/home/me/sets/maths.ego");
-  ConsiderLocation("/home/me/sets/english.ego"); // known now: nothing more
-  ConsiderLocation("maths.ego");                 // no folder to remember
-  ASSERT_EQ(1, Locations().count());
-  EXPECT_EQ("/home/me/sets/", Locations().at(1));
+  considerLocation("/home/me/sets/maths.ego");
+  considerLocation("/home/me/sets/english.ego"); // known now: nothing more
+  considerLocation("maths.ego");                 // no folder to remember
+  ASSERT_EQ(1, locations().count());
+  EXPECT_EQ("/home/me/sets/", locations().at(1));
 }
 
 TEST_F(LocationsList, ConsiderAsksFirstWithAddCare) {
   writeSetting("Startup", "AddCare", "TRUE");
   boxes.expect("Do you want to store this\rlocation for future reference?\r(/home/me/sets/)",
                Answer::No);
-  ConsiderLocation("/home/me/sets/maths.ego");
-  EXPECT_EQ(0, Locations().count());
+  considerLocation("/home/me/sets/maths.ego");
+  EXPECT_EQ(0, locations().count());
   const MessageRequest box = boxes.last();
   EXPECT_EQ("Remember location?", box.title);
   EXPECT_EQ(Buttons::YesNo, box.buttons);
   EXPECT_EQ(Icon::Question, box.icon);
 
   boxes.answer(Answer::Yes);
-  ConsiderLocation("/home/me/sets/maths.ego");
-  EXPECT_EQ(1, Locations().count());
-  ConsiderLocation("/home/me/sets/other.ego"); // known: no question
+  considerLocation("/home/me/sets/maths.ego");
+  EXPECT_EQ(1, locations().count());
+  considerLocation("/home/me/sets/other.ego"); // known: no question
   EXPECT_EQ(2u, boxes.shown().size());
 }
 
 TEST_F(LocationsList, AddCareOtherThanTRUEAsksNothing) {
   writeSetting("Startup", "AddCare", "true");
-  ConsiderLocation("/home/me/sets/maths.ego");
-  EXPECT_EQ(1, Locations().count());
+  considerLocation("/home/me/sets/maths.ego");
+  EXPECT_EQ(1, locations().count());
 }
 
 TEST_F(LocationsList, TheReceiverKeepsNoLocations) {
   role_.switchTo(Role::Receiver);
-  EXPECT_FALSE(AddLocation("/a/"));
-  ConsiderLocation("/home/me/sets/maths.ego");
-  EXPECT_FALSE(IsKnownLocation("/a/"));
-  EXPECT_EQ(0, Locations().count());
+  EXPECT_FALSE(addLocation("/a/"));
+  considerLocation("/home/me/sets/maths.ego");
+  EXPECT_FALSE(isKnownLocation("/a/"));
+  EXPECT_EQ(0, locations().count());
 }
 
 } // namespace

@@ -14,8 +14,8 @@ protected:
   void SetUp() override { resetStartup(); }
   void TearDown() override { resetStartup(); }
   void logTo(const std::string& path, int level) {
-    startup().LogPath = path;
-    startup().LogLevel = std::int16_t(level);
+    startup().logPath = path;
+    startup().logLevel = std::int16_t(level);
   }
 
   test::FakeClock clock{LocalTime{2026, 3, 14, 7, 5, 9, 0}};
@@ -28,18 +28,18 @@ TEST_F(Log, AppendsTimeBlankTextCrLfForLevelsWithinTheSwitch) {
   test::writeFileBytes(path, "kept\r\n");
   logTo(path, 2);
   for (int level = 1; level <= 4; ++level)
-    WriteLog("level " + std::to_string(level), level);
+    writeLog("level " + std::to_string(level), level);
   clock.advance(61'000);
-  WriteLog("", 2);
+  writeLog("", 2);
   EXPECT_EQ("kept\r\n07:05:09 level 1\r\n07:05:09 level 2\r\n07:06:10 \r\n",
             test::readFileBytes(path));
 }
 
 TEST_F(Log, NothingWithoutAPathOrWithLevelZero) {
   logTo(path, 0);
-  WriteLog("never", 1);
+  writeLog("never", 1);
   logTo("", 4);
-  WriteLog("never", 1);
+  writeLog("never", 1);
   EXPECT_EQ("", test::readFileBytes(path));
   EXPECT_TRUE(boxes.shown().empty());
 }
@@ -47,10 +47,10 @@ TEST_F(Log, NothingWithoutAPathOrWithLevelZero) {
 TEST_F(Log, AFailedWriteSaysSoOnceAndSwitchesTheLogOff) {
   logTo(dir.file("no such folder/run.log"), 4);
   boxes.expect("Logging cancelled due to error (76).\rPath not found");
-  WriteLog("first", 1);
-  EXPECT_EQ("", startup().LogPath);
-  EXPECT_EQ(0, startup().LogLevel);
-  WriteLog("second", 1);
+  writeLog("first", 1);
+  EXPECT_EQ("", startup().logPath);
+  EXPECT_EQ(0, startup().logLevel);
+  writeLog("second", 1);
   EXPECT_EQ(1u, boxes.shown().size());
 }
 
@@ -61,7 +61,7 @@ public:
   ~LoggingBox() override { setMessageService(previous_); }
   Answer show(const MessageRequest&) override {
     ++shown;
-    WriteLog("while the box shows", 1);
+    writeLog("while the box shows", 1);
     return Answer::Ok;
   }
   std::optional<std::string> input(const InputRequest&) override { return std::nullopt; }
@@ -74,7 +74,7 @@ private:
 TEST_F(Log, TheFailureBoxCannotLogItselfIntoALoop) {
   logTo(dir.path(), 4); // a folder cannot be opened for appending
   LoggingBox box;
-  WriteLog("first", 1);
+  writeLog("first", 1);
   EXPECT_EQ(1, box.shown);
 }
 

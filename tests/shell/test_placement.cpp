@@ -73,39 +73,39 @@ TEST_F(PlacementKeeping, SavesInTwipsUnderTheWindowsName) {
   window.setGeometry(1, 2, 320, 240);
   window.show();
   window.move(1, 2);
-  SaveWindowPlacement(window);
+  saveWindowPlacement(window);
   EXPECT_EQ("   15   30 4800 3600", readSetting("Window", "TestFrm"));
-  EXPECT_EQ("   15   30 4800 3600", ReadSetting("Kelvory", "Quenza Publisher Window", "TestFrm"));
+  EXPECT_EQ("   15   30 4800 3600", readSetting("Kelvory", "Quenza Publisher Window", "TestFrm"));
 }
 
 TEST_F(PlacementKeeping, MaximisedOrMinimisedWindowsKeepTheOldValue) {
   writeSetting("Window", "TestFrm", "   15   30 4800 3600");
   window.resize(100, 100);
   window.showMaximized();
-  SaveWindowPlacement(window);
+  saveWindowPlacement(window);
   window.showMinimized();
-  SaveWindowPlacement(window);
+  saveWindowPlacement(window);
   EXPECT_EQ("   15   30 4800 3600", readSetting("Window", "TestFrm"));
 }
 
 TEST_F(PlacementKeeping, RestoresFixedWindowsWithoutResizing) {
   writeSetting("Window", "TestFrm", "   15   30 4800 3600");
   window.resize(200, 100);
-  RestoreWindowPlacement(window, Border::Fixed);
+  restoreWindowPlacement(window, Border::Fixed);
   EXPECT_EQ(QPoint(1, 2), window.pos());
   EXPECT_EQ(QSize(200, 100), window.size());
-  RestoreWindowPlacement(window, Border::Sizable);
+  restoreWindowPlacement(window, Border::Sizable);
   EXPECT_EQ(QSize(320, 240), window.size());
 }
 
 TEST_F(PlacementKeeping, CentresWhenNothingIsStoredOrTheLeftIsOffScreen) {
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
   window.resize(200, 100);
-  RestoreWindowPlacement(window, Border::Fixed);
+  restoreWindowPlacement(window, Border::Fixed);
   EXPECT_EQ(QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2), window.pos());
 
   writeSetting("Window", "TestFrm", formatPlacement({screen.width() * 15, 450, 0, 0}));
-  RestoreWindowPlacement(window, Border::Fixed);
+  restoreWindowPlacement(window, Border::Fixed);
   EXPECT_EQ(QPoint((screen.width() - 200) / 2, 30), window.pos());
 }
 

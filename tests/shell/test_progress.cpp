@@ -25,8 +25,8 @@ TEST(Progress, PercentStaysWithinNoughtAndAHundred) {
 TEST(Progress, WithoutAWindowTheSinkIsSilent) {
   auto sink = openProgress();
   ASSERT_NE(nullptr, sink);
-  sink->Maximum(10, "Saving");
-  sink->Done(5);
+  sink->maximum(10, "Saving");
+  sink->done(5);
 }
 
 TEST(ProgressWindow, ShowsAtOnceAboveOtherWindows) {
@@ -44,20 +44,20 @@ TEST(ProgressWindow, ShowsAtOnceAboveOtherWindows) {
 TEST(ProgressWindow, DoneShowsThePercentAndABarOf50TwipsEach) {
   test::ScriptedMessages boxes;
   ProgressFrm progress;
-  progress.Maximum(200, "");
+  progress.maximum(200, "");
   EXPECT_EQ(QStringLiteral("Progress"), progress.windowTitle());
   const std::tuple<std::int32_t, const char*, int> cases[] = {
       {50, "25%", 1250}, {1, "1%", 25}, {300, "100%", 5000}, {-5, "0%", 0}, {199, "100%", 4975}};
   for (const auto& [n, text, twips] : cases) {
-    progress.Done(n);
+    progress.done(n);
     EXPECT_EQ(QString::fromLatin1(text), progress.percentText()) << n;
     EXPECT_EQ(twips, progress.barTwips()) << n;
   }
-  progress.Maximum(0, "Saving question set");
+  progress.maximum(0, "Saving question set");
   EXPECT_EQ(QStringLiteral("Saving question set"), progress.windowTitle());
-  progress.Done(5);
+  progress.done(5);
   EXPECT_EQ(QStringLiteral("0%"), progress.percentText());
-  progress.Maximum(10, "");
+  progress.maximum(10, "");
   EXPECT_EQ(QStringLiteral("Saving question set"), progress.windowTitle());
 }
 

@@ -38,7 +38,7 @@ protected:
   // A flat file whose record for Startup "Name" has lost its NUL.
   void useCorruptFile() {
     test::writeFileBytes(flat, withLength("Kelvory\0Quenza Publisher Startup\0Name\0Ann"s));
-    startup().SettingsFile = flat;
+    startup().settingsFile = flat;
   }
 
   test::ScriptedMessages boxes;
@@ -49,7 +49,7 @@ protected:
 TEST_F(SettingsStore, PerUserStoreKeepsEachProgramsValuesApart) {
   EXPECT_EQ("Quenza Publisher Startup", settingsSection("Startup"));
   writeSetting("Startup", "Dir", "/home/me/sets/");
-  WriteSetting(kSettingsApp, settingsSection("Startup"), "Locations", 3);
+  writeSetting(kSettingsApp, settingsSection("Startup"), "Locations", 3);
   EXPECT_EQ("/home/me/sets/", readSetting("Startup", "Dir"));
   EXPECT_EQ("3", readSetting("Startup", "Locations"));
 
@@ -78,19 +78,19 @@ TEST_F(SettingsStore, ValuesKeepTheirBytesInTheStore) {
 }
 
 TEST_F(SettingsStore, FlatFileServesEveryOperationWithR) {
-  startup().SettingsFile = flat;
+  startup().settingsFile = flat;
   writeSetting("Startup", "Dir", "/x/");
   EXPECT_EQ("/x/", readSetting("Startup", "Dir"));
   EXPECT_EQ(withLength("Kelvory\0Quenza Publisher Startup\0Dir\0/x/\0"s),
             test::readFileBytes(flat));
   removeSetting("Startup", "Dir");
   EXPECT_EQ(withLength(""), test::readFileBytes(flat));
-  startup().SettingsFile.clear();
+  startup().settingsFile.clear();
   EXPECT_EQ("", readSetting("Startup", "Dir"));
 }
 
 TEST_F(SettingsStore, MissingFlatFileReadsEmptyWithoutAWarning) {
-  startup().SettingsFile = dir.file("absent.dat");
+  startup().settingsFile = dir.file("absent.dat");
   EXPECT_EQ("", readSetting("Startup", "Dir"));
   EXPECT_TRUE(boxes.shown().empty());
 }
@@ -139,7 +139,7 @@ TEST_F(SettingsStore, SwitchEWithAnRSilencesEveryWarning) {
 }
 
 TEST_F(SettingsStore, SavingIntoAMissingFolderWarnsWithThePlatformsNumber) {
-  startup().SettingsFile = dir.file("gone/settings.dat");
+  startup().settingsFile = dir.file("gone/settings.dat");
   boxes.expect("Error saving setting (76)\r\nPath not found\r\nShow this warning again?",
                Answer::Yes);
   writeSetting("Window", "AboutFrm", "   15   30 4800 3600");

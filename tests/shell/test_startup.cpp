@@ -81,7 +81,7 @@ TEST_F(Startup, PublisherWaitsForOkOnTheSplashThenOpensItsWindow) {
   EXPECT_EQ(QStringLiteral("Quenza Publisher"), start.mainWindow()->windowTitle());
   EXPECT_TRUE(start.mainWindow()->isVisible());
   EXPECT_EQ(nullptr, BugsForm::loaded());
-  EXPECT_EQ(3, startup().NetRetries);
+  EXPECT_EQ(3, startup().netRetries);
   EXPECT_EQ("08:00:00 Logging started to " + log +
                 " at level 2\r\n"
                 "08:00:00 Setting network tweaks to 3.4\r\n"
@@ -135,7 +135,7 @@ TEST_F(Startup, AMaximisedSplashMaximisesTheStage) {
   });
   ProgramStart start(mainWindowOf(Role::Receiver), uniqueInstance());
   ASSERT_TRUE(start.run(""));
-  EXPECT_TRUE(startup().StartMaximized);
+  EXPECT_TRUE(startup().startMaximized);
   EXPECT_TRUE(start.mainWindow()->isMaximized());
   EXPECT_EQ(nullptr, BugsForm::loaded());
 }
@@ -168,7 +168,7 @@ TEST_F(PreviousCopies, TheRunningCopyComesForwardAndTheNewOneEndsQuietly) {
   EXPECT_FALSE(secondStarts());
   EXPECT_TRUE(boxes.shown().empty());
   EXPECT_EQ("", test::readFileBytes(dir.file("second.log")));
-  EXPECT_EQ("", startup().LogPath);
+  EXPECT_EQ("", startup().logPath);
 }
 
 TEST_F(PreviousCopies, CaptionsMatchExactlyThenByPrefixThenTestPerformance) {

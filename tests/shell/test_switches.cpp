@@ -25,7 +25,7 @@ TEST_P(GetSwitchTable, ReadsTheValue) {
   const SwitchCase& c = GetParam();
   EXPECT_EQ(c.value, switchValue(c.line, c.name)) << c.line << " /" << c.name;
   setCommandLine(c.line);
-  EXPECT_EQ(c.value, GetSwitch(c.name));
+  EXPECT_EQ(c.value, getSwitch(c.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +100,7 @@ TEST_F(StartupSwitches, DebugModeOnlyForTheValueOnInAnyCase) {
       {"/d OFF", false}, {"/d ONE", false}, {"", false}};
   for (const auto& [line, debug] : cases) {
     start(line);
-    EXPECT_EQ(debug, startup().DebugMode) << line;
+    EXPECT_EQ(debug, startup().debugMode) << line;
   }
 }
 
@@ -119,8 +119,8 @@ TEST_P(NetworkTweaks, SetRetriesAndBackoffWithTheirLogLines) {
   if (c.value)
     line += std::string(" /n ") + c.value;
   const std::string written = start(line);
-  EXPECT_EQ(c.retries, startup().NetRetries);
-  EXPECT_EQ(c.backoff, startup().NetBackoff);
+  EXPECT_EQ(c.retries, startup().netRetries);
+  EXPECT_EQ(c.backoff, startup().netBackoff);
   EXPECT_EQ("09:26:53 Logging started to " + logPath + " at level 2\r\n" + c.lines, written);
 }
 
@@ -164,8 +164,8 @@ TEST_F(StartupSwitches, LogSwitchGivesLevelAndPath) {
   for (const Case& c : cases) {
     std::filesystem::remove(logPath);
     const std::string written = start("/l " + c.value + " /n 3.4");
-    EXPECT_EQ(c.path, startup().LogPath) << c.value;
-    EXPECT_EQ(c.level, startup().LogLevel) << c.value;
+    EXPECT_EQ(c.path, startup().logPath) << c.value;
+    EXPECT_EQ(c.level, startup().logLevel) << c.value;
     std::string expected;
     if (c.level >= 1 && c.path == logPath)
       expected += "09:26:53 Logging started to " + logPath + " at level " +
@@ -182,8 +182,8 @@ TEST_F(StartupSwitches, LogLevelsPast16BitsAreKeptInRange) {
   std::filesystem::current_path(dir.path());
   start("/l 70000");
   std::filesystem::current_path(home);
-  EXPECT_EQ(32767, startup().LogLevel);
-  EXPECT_EQ("000", startup().LogPath);
+  EXPECT_EQ(32767, startup().logLevel);
+  EXPECT_EQ("000", startup().logPath);
   EXPECT_EQ("09:26:53 Logging started to 000 at level 32767\r\n"
             "09:26:53 Setting network tweaks to \r\n"
             "09:26:53 Invalid: Using network defaults, 5 retries, Backoff 1\r\n",
@@ -192,17 +192,17 @@ TEST_F(StartupSwitches, LogLevelsPast16BitsAreKeptInRange) {
 
 TEST_F(StartupSwitches, NoLogWithoutThePath) {
   start("/l 3");
-  EXPECT_EQ("", startup().LogPath);
+  EXPECT_EQ("", startup().logPath);
   start("");
-  EXPECT_EQ("", startup().LogPath);
-  EXPECT_EQ(0, startup().LogLevel);
+  EXPECT_EQ("", startup().logPath);
+  EXPECT_EQ(0, startup().logLevel);
 }
 
 TEST_F(StartupSwitches, SettingsFileComesFromR) {
   start("/r /home/me/quenza settings.dat /d ON");
-  EXPECT_EQ("/home/me/quenza settings.dat", startup().SettingsFile);
+  EXPECT_EQ("/home/me/quenza settings.dat", startup().settingsFile);
   start("/d ON");
-  EXPECT_EQ("", startup().SettingsFile);
+  EXPECT_EQ("", startup().settingsFile);
 }
 
 // Sets an environment variable for the life of the object.
@@ -235,11 +235,11 @@ TEST_F(StartupSwitches, TempFolderTakesTheFirstExistingCandidate) {
   EnvValue tmpdir("TMPDIR", std::nullopt);
 
   start("/temp \"" + dir.file("my temp") + "\"");
-  EXPECT_EQ(dir.file("my temp") + "/", startup().TempFolder);
+  EXPECT_EQ(dir.file("my temp") + "/", startup().tempFolder);
   start("/temp " + dir.file("my temp") + "/");
-  EXPECT_EQ(dir.file("my temp") + "/", startup().TempFolder);
+  EXPECT_EQ(dir.file("my temp") + "/", startup().tempFolder);
   start("/temp " + missing);
-  EXPECT_EQ(dir.file("env") + "/", startup().TempFolder);
+  EXPECT_EQ(dir.file("env") + "/", startup().tempFolder);
 }
 
 TEST_F(StartupSwitches, TempFolderFallsBackToTmpdirThenSlashTmp) {
@@ -248,18 +248,18 @@ TEST_F(StartupSwitches, TempFolderFallsBackToTmpdirThenSlashTmp) {
   {
     EnvValue tmpdir("TMPDIR", dir.path());
     start("");
-    EXPECT_EQ(dir.path() + "/", startup().TempFolder);
+    EXPECT_EQ(dir.path() + "/", startup().tempFolder);
   }
   EnvValue tmpdir("TMPDIR", dir.file("missing"));
   start("");
-  EXPECT_EQ("/tmp/", startup().TempFolder);
+  EXPECT_EQ("/tmp/", startup().tempFolder);
 }
 
 TEST(ServerHost, ComesFromHostElseTheBuildSetting) {
   setCommandLine("/host analysis.example.org /d ON");
-  EXPECT_EQ("analysis.example.org", GetServerHost());
+  EXPECT_EQ("analysis.example.org", getServerHost());
   setCommandLine("/d ON");
-  EXPECT_EQ(build::kDefaultAnalysisHost, GetServerHost());
+  EXPECT_EQ(build::kDefaultAnalysisHost, getServerHost());
   setCommandLine("");
 }
 

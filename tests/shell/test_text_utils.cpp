@@ -8,7 +8,7 @@ namespace {
 
 using Pair = std::pair<std::string, std::string>;
 
-TEST(TextUtils, CleanText) {
+TEST(TextUtils, cleanText) {
   const Pair cases[] = {{std::string(255, '\0'), ""},
                         {"   Paris   ", "Paris"},
                         {"Paris" + std::string(250, ' '), "Paris"},
@@ -18,15 +18,15 @@ TEST(TextUtils, CleanText) {
                         {std::string("\0abc", 4), ""},
                         {std::string("a\0b ", 4), std::string("a\0b", 3)}};
   for (const auto& [text, clean] : cases)
-    EXPECT_EQ(clean, CleanText(text)) << text;
+    EXPECT_EQ(clean, cleanText(text)) << text;
 }
 
-TEST(TextUtils, IsTrueText) {
+TEST(TextUtils, isTrueText) {
   const std::pair<const char*, bool> cases[] = {
       {"True", true},   {"TrueFalse", true}, {"True ", true}, {"true", false},
       {"False", false}, {"Tru", false},      {"", false},     {" True", false}};
   for (const auto& [text, answer] : cases)
-    EXPECT_EQ(answer, IsTrueText(text)) << text;
+    EXPECT_EQ(answer, isTrueText(text)) << text;
 }
 
 TEST(TextUtils, DoubleAmpersandsChangesTheCallersText) {
@@ -36,13 +36,13 @@ TEST(TextUtils, DoubleAmpersandsChangesTheCallersText) {
                         {"&a&", "&&a&&"},
                         {"", ""}};
   for (auto [text, doubled] : cases) {
-    std::string& result = DoubleAmpersands(text);
+    std::string& result = doubleAmpersands(text);
     EXPECT_EQ(doubled, text);
     EXPECT_EQ(&text, &result);
   }
 }
 
-TEST(TextUtils, NormaliseFolder) {
+TEST(TextUtils, normaliseFolder) {
   const Pair cases[] = {{"\"/home/me/My Files\"", "/home/me/My Files/"},
                         {"/tmp/", "/tmp/"},
                         {"/tmp", "/tmp/"},
@@ -51,13 +51,13 @@ TEST(TextUtils, NormaliseFolder) {
                         {"\"/tmp", "\"/tmp/"},
                         {"a\\b", "a\\b/"}};
   for (auto [text, folder] : cases) {
-    std::string& result = NormaliseFolder(text);
+    std::string& result = normaliseFolder(text);
     EXPECT_EQ(folder, text);
     EXPECT_EQ(&text, &result);
   }
 }
 
-TEST(TextUtils, SplitLeadingName) {
+TEST(TextUtils, splitLeadingName) {
   struct Case {
     std::string text, name, rest;
   };
@@ -70,12 +70,12 @@ TEST(TextUtils, SplitLeadingName) {
                         {"", "", ""}};
   for (const auto& c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(c.name, SplitLeadingName(text)) << c.text;
+    EXPECT_EQ(c.name, splitLeadingName(text)) << c.text;
     EXPECT_EQ(c.rest, text) << c.text;
   }
 }
 
-TEST(TextUtils, StripAll) {
+TEST(TextUtils, stripAll) {
   struct Case {
     std::string text, sought, stripped;
   };
@@ -84,7 +84,7 @@ TEST(TextUtils, StripAll) {
                         {"abc", "d", "abc"},    {"ABab", "ab", "AB"}, // case matters
                         {"", " ", ""}};
   for (auto c : cases) {
-    std::string& result = StripAll(c.text, c.sought);
+    std::string& result = stripAll(c.text, c.sought);
     EXPECT_EQ(c.stripped, c.text);
     EXPECT_EQ(&c.text, &result);
   }
@@ -115,7 +115,7 @@ TEST(TextUtils, PrintAtPlacesOneLine) {
     test::RecordingPrintTarget target;
     target.setCurrentX(7);
     target.setCurrentY(5);
-    PrintAt(target, "Result", c.x, c.y, c.size, c.align);
+    printAt(target, "Result", c.x, c.y, c.size, c.align);
     ASSERT_EQ(1u, target.printed().size());
     const auto& line = target.printed()[0];
     EXPECT_EQ("Result", line.text);

@@ -23,8 +23,8 @@ void expectTable(const std::vector<TypeEntry>& table, std::initializer_list<Row>
   ASSERT_EQ(rows.size(), table.size());
   std::size_t i = 0;
   for (const Row& row : rows) {
-    EXPECT_EQ(row.kind, table[i].Kind) << i;
-    EXPECT_EQ(row.description, table[i].Description) << i;
+    EXPECT_EQ(row.kind, table[i].kind) << i;
+    EXPECT_EQ(row.description, table[i].description) << i;
     EXPECT_TRUE(table[i].hasPict) << i;
     EXPECT_EQ(row.small, table[i].hasSmallPict) << i;
     ++i;
@@ -32,10 +32,10 @@ void expectTable(const std::vector<TypeEntry>& table, std::initializer_list<Row>
 }
 
 TEST(TypeTables, ScreenKindsInTheirOrder) {
-  BuildNodeTypes();
-  BuildResourceTypes();
+  buildNodeTypes();
+  buildResourceTypes();
   EXPECT_TRUE(typeTablesBuilt());
-  expectTable(NodeTypes(), {{"ERROR", "Unsupported node type", true},
+  expectTable(nodeTypes(), {{"ERROR", "Unsupported node type", true},
                             {"MULTI", "Multiple choice", true},
                             {"ALERT", "User alert", true},
                             {"HOTS1", "Hot spot 1", true},
@@ -44,18 +44,18 @@ TEST(TypeTables, ScreenKindsInTheirOrder) {
 }
 
 TEST(TypeTables, ResourceKindsInTheirOrder) {
-  expectTable(ResourceTypes(), {{"ERROR", "Unsupported resource type", false},
+  expectTable(resourceTypes(), {{"ERROR", "Unsupported resource type", false},
                                 {"PICCY", "Picture", false},
                                 {"AUDOC", "Automation Document", false}});
 }
 
 TEST(TypeTables, BuiltOncePerRun) {
-  const TypeEntry* first = &NodeTypes()[1];
-  BuildNodeTypes();
-  BuildResourceTypes();
-  EXPECT_EQ(first, &NodeTypes()[1]);
-  EXPECT_EQ(6u, NodeTypes().size());
-  EXPECT_EQ(3u, ResourceTypes().size());
+  const TypeEntry* first = &nodeTypes()[1];
+  buildNodeTypes();
+  buildResourceTypes();
+  EXPECT_EQ(first, &nodeTypes()[1]);
+  EXPECT_EQ(6u, nodeTypes().size());
+  EXPECT_EQ(3u, resourceTypes().size());
 }
 
 TEST(TypeTables, KindCodesFindTheirEntryAndUnknownOnesTheFirst) {

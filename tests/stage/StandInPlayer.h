@@ -22,21 +22,21 @@ public:
     loadForm(*this, QStringLiteral("QControlFrm"), Placement::Placed);
   }
   QWidget& panelWidget() override { return *this; }
-  bool QueryLeave() override {
+  bool queryLeave() override {
     calls.push_back("QueryLeave");
     return mayLeave;
   }
   bool saveBeforeClose() override {
     calls.push_back("saveBeforeClose");
-    if (stage_.NParent && !stage_.NParent->AnswerSaved() && saveWorks) {
-      saved->push_back(stage_.NParent->Answer());
-      stage_.NParent->setAnswerSaved(true);
+    if (stage_.nParent && !stage_.nParent->answerSaved() && saveWorks) {
+      saved->push_back(stage_.nParent->answer());
+      stage_.nParent->setAnswerSaved(true);
     }
     return saveWorks;
   }
   void closeSockets() override { calls.push_back("closeSockets"); }
   void stageFitted(const ReceiverFit& fit) override { fits.push_back(fit); }
-  void ShowTries() override { calls.push_back("ShowTries"); }
+  void showTries() override { calls.push_back("ShowTries"); }
 
   std::vector<std::string> calls;
   std::vector<ReceiverFit> fits;

@@ -42,32 +42,32 @@ TEST_F(Feedback, ShowsTheTextFortyPixelsRightOfThePointCentredOnIt) {
   EXPECT_TRUE(frm->isVisible());
   EXPECT_EQ("Feedback", frm->windowTitle());
   EXPECT_TRUE(frm->windowFlags() & Qt::Tool);
-  EXPECT_EQ("Right: Paris.", frm->Feedback()->text());
-  EXPECT_EQ(Qt::PlainText, frm->Feedback()->textFormat());
+  EXPECT_EQ("Right: Paris.", frm->feedback()->text());
+  EXPECT_EQ(Qt::PlainText, frm->feedback()->textFormat());
   EXPECT_EQ("Your next click will remove this feedback", frm->dismissNote()->text());
   EXPECT_EQ(140, frm->x());
   EXPECT_EQ(300 - frm->height() / 2, frm->y());
-  EXPECT_GT(frm->dismissNote()->y(), frm->Feedback()->geometry().bottom());
+  EXPECT_GT(frm->dismissNote()->y(), frm->feedback()->geometry().bottom());
   EXPECT_LE(frm->dismissNote()->geometry().bottom(), frm->height());
 }
 
 TEST_F(Feedback, ALongTextGrowsTheWindowByTheLabelsGrowth) {
   FeedbackFrm& frm = FeedbackFrm::load();
-  frm.Say("Short.", 0, 3000);
+  frm.say("Short.", 0, 3000);
   const int height = frm.height();
-  const int label = frm.Feedback()->height();
+  const int label = frm.feedback()->height();
   const int note = frm.dismissNote()->y();
   const std::string longText(12, ' ');
-  frm.Say("This feedback is long enough to wrap over several lines of the pop-up, so the "
+  frm.say("This feedback is long enough to wrap over several lines of the pop-up, so the "
           "window has to grow to hold it all & keep its note below.",
           0, 3000);
-  const int growth = frm.Feedback()->height() - label;
+  const int growth = frm.feedback()->height() - label;
   EXPECT_GT(growth, 0);
   EXPECT_EQ(height + growth, frm.height());
   EXPECT_EQ(note + growth, frm.dismissNote()->y());
-  EXPECT_GT(frm.dismissNote()->y(), frm.Feedback()->geometry().bottom());
-  EXPECT_NE(std::string::npos, frm.Feedback()->text().toStdString().find("all & keep"));
-  frm.Say("Short.", 0, 3000);
+  EXPECT_GT(frm.dismissNote()->y(), frm.feedback()->geometry().bottom());
+  EXPECT_NE(std::string::npos, frm.feedback()->text().toStdString().find("all & keep"));
+  frm.say("Short.", 0, 3000);
   EXPECT_EQ(height, frm.height()); // and shrinks back
 }
 
@@ -75,7 +75,7 @@ TEST_F(Feedback, BlanksOrALeadingNulCloseThePopUp) {
   for (const std::string& text : {std::string("   "), std::string("\0abc", 4), std::string()}) {
     FeedbackFrm::present("Shown", 0, 0);
     ASSERT_TRUE(FeedbackFrm::loaded());
-    FeedbackFrm::loaded()->Say(text, 0, 0);
+    FeedbackFrm::loaded()->say(text, 0, 0);
     EXPECT_EQ(nullptr, FeedbackFrm::loaded());
   }
   FeedbackFrm::present("  ", 0, 0); // nothing loaded: nothing shown

@@ -2,7 +2,7 @@
 // placeholders, in slot order, before the screen lays out its own controls.
 
 #include "model/core/NMultipleChoice.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/ui/NMULTIFrm.h"
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
@@ -33,22 +33,22 @@ protected:
   PlacedItems() {
     installScreenForms();
     installResourceViews();
-    set->Nodes.Add(screen);
-    screen->QParent = set.get();
+    set->nodes.add(screen);
+    screen->qParent = set.get();
     screen->setQuestion("Question");
-    screen->setCurrentChoice(screen->MakeChoice());
+    screen->setCurrentChoice(screen->makeChoice());
     screen->setChoiceAnswer("Only choice");
   }
   ~PlacedItems() override { setScreenFaceFinder({}); }
-  GInstancesArray& items() { return *screen->Instances(); }
-  ScreenForm& form() { return *stage.Child; }
+  GInstancesArray& items() { return *screen->instances(); }
+  ScreenForm& form() { return *stage.child; }
   bool show(bool live) { return stage.showScreen(*screen, live); }
   int visibleItems() {
     int shown = 0;
     for (int i = 1; i <= 8; ++i) {
-      if (form().ALabel().exists(i) && form().ALabel()(i)->isVisibleTo(&form()))
+      if (form().aLabel().exists(i) && form().aLabel()(i)->isVisibleTo(&form()))
         ++shown;
-      if (form().AShape().exists(i) && form().AShape()(i)->isVisibleTo(&form()))
+      if (form().aShape().exists(i) && form().aShape()(i)->isVisibleTo(&form()))
         ++shown;
     }
     return shown;
@@ -58,20 +58,20 @@ protected:
   test::ScriptedMessages boxes;
   test::RoleScope role{Role::Receiver};
   QShowFrm stage;
-  std::shared_ptr<QFile> set = std::make_shared<QFile>();
+  std::shared_ptr<QuestionSet> set = std::make_shared<QuestionSet>();
   std::shared_ptr<NMultipleChoice> screen = std::make_shared<NMultipleChoice>();
 };
 
 TEST_F(PlacedItems, AShapeABlankSlotAndATextDrawTwoItemsTheTextInFront) {
-  items().Add("SHEP", kShape);
-  items().Add("TEXT", "000000010010");
-  items().Add("TEXT", kText);
-  items().Remove(2);
+  items().add("SHEP", kShape);
+  items().add("TEXT", "000000010010");
+  items().add("TEXT", kText);
+  items().remove(2);
   stage.show();
   ASSERT_TRUE(show(true));
   EXPECT_EQ(2, visibleItems());
-  ShapeControl* shape = form().AShape()(1);
-  QLabel* text = form().ALabel()(3);
+  ShapeControl* shape = form().aShape()(1);
+  QLabel* text = form().aLabel()(3);
   EXPECT_EQ(QRect(10, 20, 100, 50), shape->geometry());
   EXPECT_EQ(ShapeControl::Oval, shape->shape());
   EXPECT_EQ(ShapeControl::Solid, shape->fillStyle());
@@ -84,50 +84,50 @@ TEST_F(PlacedItems, AShapeABlankSlotAndATextDrawTwoItemsTheTextInFront) {
   // The screen's own controls come on top of the placed items.
   EXPECT_GT(stackPosition(*static_cast<NMULTIFrm&>(form()).choiceText(1)), stackPosition(*text));
   EXPECT_EQ(stage.clientArea(), form().parentWidget());
-  EXPECT_EQ(screen.get(), stage.NParent);
+  EXPECT_EQ(screen.get(), stage.nParent);
 }
 
 TEST_F(PlacedItems, AShortHowIsReportedAndDrawnAtTheTopLeftUnchanged) {
-  items().Add("SHEP", "0101");
+  items().add("SHEP", "0101");
   boxes.expect("Serious error: An resource instance has no parameters. Defaulting (temporary) "
                "to top left.");
   ASSERT_TRUE(show(true));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
-  EXPECT_EQ(QRect(0, 0, 64, 64), form().AShape()(1)->geometry());
-  EXPECT_TRUE(form().AShape()(1)->isVisibleTo(&form()));
-  EXPECT_EQ("0101", items().How(1));
+  EXPECT_EQ(QRect(0, 0, 64, 64), form().aShape()(1)->geometry());
+  EXPECT_TRUE(form().aShape()(1)->isVisibleTo(&form()));
+  EXPECT_EQ("0101", items().how(1));
 }
 
 TEST_F(PlacedItems, AMissingResourceIsReportedAndTheOtherItemsStillDraw) {
-  items().Add(std::string(32, 'R'), "000000050050");
-  items().Add("TEXT", kText);
+  items().add(std::string(32, 'R'), "000000050050");
+  items().add("TEXT", kText);
   boxes.expect("A resource referenced by this screen is missing!");
   ASSERT_TRUE(show(true));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
-  EXPECT_TRUE(form().ALabel()(2)->isVisibleTo(&form()));
+  EXPECT_TRUE(form().aLabel()(2)->isVisibleTo(&form()));
 }
 
 TEST_F(PlacedItems, AnUnknownWhatIsAnErrorPlaceholderInTheLayoutAndNothingLive) {
   // 33 characters is no resource identifier: only exactly 32 is.
-  items().Add(std::string(33, 'R'), "010010100030");
-  items().Add("WIDGT", "020020100030");
+  items().add(std::string(33, 'R'), "010010100030");
+  items().add("WIDGT", "020020100030");
   ASSERT_TRUE(show(true));
   EXPECT_EQ(0, visibleItems());
-  EXPECT_FALSE(form().APlaceholder()(0)->isVisibleTo(&form()));
+  EXPECT_FALSE(form().aPlaceholder()(0)->isVisibleTo(&form()));
   for (int i = 1; i <= 2; ++i)
-    EXPECT_FALSE(form().APlaceholder().exists(i) && form().APlaceholder()(i)->isVisibleTo(&form()));
+    EXPECT_FALSE(form().aPlaceholder().exists(i) && form().aPlaceholder()(i)->isVisibleTo(&form()));
 
   ASSERT_TRUE(show(false));
-  EXPECT_EQ("ERROR(010010100030)", form().APlaceholder()(1)->text());
-  EXPECT_EQ("ERROR(020020100030)", form().APlaceholder()(2)->text());
-  EXPECT_TRUE(form().APlaceholder()(2)->isVisibleTo(&form()));
-  EXPECT_EQ(QRect(20, 20, 100, 30), form().APlaceholder()(2)->geometry());
+  EXPECT_EQ("ERROR(010010100030)", form().aPlaceholder()(1)->text());
+  EXPECT_EQ("ERROR(020020100030)", form().aPlaceholder()(2)->text());
+  EXPECT_TRUE(form().aPlaceholder()(2)->isVisibleTo(&form()));
+  EXPECT_EQ(QRect(20, 20, 100, 30), form().aPlaceholder()(2)->geometry());
 }
 
 TEST_F(PlacedItems, TheLayoutViewCaptionsEachPlaceholderWithWhatAndHow) {
-  items().Add("SHEP", "010020100050\rShapeShape~2");
+  items().add("SHEP", "010020100050\rShapeShape~2");
   ASSERT_TRUE(show(false));
-  QLabel* placeholder = form().APlaceholder()(1);
+  QLabel* placeholder = form().aPlaceholder()(1);
   EXPECT_EQ("SHEP(010020100050)\n\nShapeShape~2", placeholder->text());
   EXPECT_EQ(QRect(10, 20, 100, 50), placeholder->geometry());
   EXPECT_EQ(colorFromBgr(0x80000003), placeholder->palette().color(QPalette::Window));
@@ -138,19 +138,19 @@ TEST_F(PlacedItems, ResourcesDrawOnTheFormsOwnSurfaceUnderItsControls) {
   test::TestKinds kinds;
   auto picture = std::make_shared<test::TestResource>();
   picture->setDescription("Banner");
-  set->AddResource(picture);
+  set->addResource(picture);
   std::vector<std::string> drawn;
   registerResourceView(
       "RTestResource",
       [&](Resource& r, QWidget& placeholder, const std::string& how, bool live, int index) {
-        drawn.push_back(r.Description() + " " + how + " " + (live ? "live" : "layout") + " " +
+        drawn.push_back(r.description() + " " + how + " " + (live ? "live" : "layout") + " " +
                         std::to_string(index) + " " + placeholder.objectName().toStdString());
         auto* target = qobject_cast<ScreenForm*>(placeholder.parentWidget());
         QPainter painter(&target->surface());
         painter.fillRect(QRect(0, 0, 10, 10), Qt::red);
       },
       {});
-  items().Add(picture->jUID(), "000000010010");
+  items().add(picture->jUID(), "000000010010");
   ASSERT_TRUE(show(true));
   ASSERT_EQ(1u, drawn.size());
   EXPECT_EQ("Banner 000000010010 live 1 APlaceholder", drawn[0]);
@@ -159,25 +159,25 @@ TEST_F(PlacedItems, ResourcesDrawOnTheFormsOwnSurfaceUnderItsControls) {
   EXPECT_EQ(QColor(Qt::red), QColor(shown.pixel(5, 5)));
 
   // The next drawing starts from a clear surface.
-  items().Remove(1);
+  items().remove(1);
   ASSERT_TRUE(show(true));
   EXPECT_EQ(0, qAlpha(form().surface().pixel(5, 5)));
   registerResourceView("RTestResource", {}, {});
 }
 
 TEST_F(PlacedItems, ItemsOfTheScreenShownBeforeAreHidden) {
-  items().Add("TEXT", kText);
-  items().Add("SHEP", kShape);
+  items().add("TEXT", kText);
+  items().add("SHEP", kShape);
   ASSERT_TRUE(show(true));
   EXPECT_EQ(2, visibleItems());
   auto other = std::make_shared<NMultipleChoice>();
-  other->QParent = set.get();
-  other->Instances()->Add("TEXT", kText);
+  other->qParent = set.get();
+  other->instances()->add("TEXT", kText);
   ASSERT_TRUE(stage.showScreen(*other, true));
-  EXPECT_EQ(&form(), stage.Child.data()); // the same form serves both
+  EXPECT_EQ(&form(), stage.child.data()); // the same form serves both
   EXPECT_EQ(1, visibleItems());
-  EXPECT_TRUE(form().ALabel()(1)->isVisibleTo(&form()));
-  EXPECT_FALSE(form().AShape()(2)->isVisibleTo(&form()));
+  EXPECT_TRUE(form().aLabel()(1)->isVisibleTo(&form()));
+  EXPECT_FALSE(form().aShape()(2)->isVisibleTo(&form()));
 }
 
 TEST_F(PlacedItems, ShapesDrawTheirFillBorderAndBack) {

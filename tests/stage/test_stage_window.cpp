@@ -5,7 +5,7 @@
 #include "StandInPlayer.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/NMultipleChoice.h"
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 #include "model/ui/NMULTIFrm.h"
 #include "model/ui/QuestionSetActions.h"
 #include "platform/ui/Forms.h"
@@ -44,17 +44,17 @@ protected:
   ~Stage() override {
     setReceiverParts({});
     setScreenFaceFinder({});
-    CurrentQFile().reset();
+    currentQuestionSet().reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   // A published test read as the learner's program reads it.
-  QFileRef loadTest() {
+  QuestionSetRef loadTest() {
     test::TempDir dir;
     const std::string path = dir.file("three.qis");
     EXPECT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
-    auto set = std::make_shared<QFile>();
+    auto set = std::make_shared<QuestionSet>();
     EXPECT_TRUE(openQuestionSet(*set, path));
-    CurrentQFile() = set;
+    currentQuestionSet() = set;
     return set;
   }
   // Lets the debounce settle: the first tick waits, the next fits.
@@ -77,15 +77,15 @@ TEST_F(Stage, TheReceiversStageHoldsTheScreenAreaThePanelAndTheStatusStrip) {
   ASSERT_TRUE(stage.statusFrm());
   EXPECT_EQ(QRect(0, 430, 489, 21), stage.statusFrm()->geometry());
   EXPECT_EQ("Waiting for user...", stage.statusFrm()->scroller().slot(0));
-  EXPECT_TRUE(stage.statusFrm()->StatusTimer().isActive());
+  EXPECT_TRUE(stage.statusFrm()->statusTimer().isActive());
   ASSERT_EQ(player, stage.player());
   EXPECT_EQ(QRect(489, 0, 143, 451), player->geometry());
   EXPECT_EQ(stage.clientArea(), player->parentWidget());
   EXPECT_EQ(&stage, QShowFrm::current());
-  EXPECT_FALSE(stage.ShowTimer().isActive());
-  EXPECT_EQ(1000, stage.ShowTimer().interval());
+  EXPECT_FALSE(stage.showTimer().isActive());
+  EXPECT_EQ(1000, stage.showTimer().interval());
   EXPECT_EQ("0", stage.showTimerTag());
-  EXPECT_EQ(300, stage.Unsize().interval());
+  EXPECT_EQ(300, stage.unsize().interval());
   for (QMenu* menu : {stage.fileMenu(), stage.nodeMenu(), stage.editMenu(), stage.itemsMenu(),
                       stage.instanceMenu()})
     EXPECT_FALSE(menu->menuAction()->isVisible());
@@ -109,19 +109,19 @@ TEST_F(Stage, ThreeResizesWithinTheDebounceFitTheStageOnce) {
   stage.unsizeTick();
   stage.resize(900, 650);
   EXPECT_EQ(QShowFrm::ResizeDebounce::Wait, stage.resizeDebounce());
-  EXPECT_TRUE(stage.Unsize().isActive());
+  EXPECT_TRUE(stage.unsize().isActive());
   stage.unsizeTick();
   EXPECT_EQ(QShowFrm::ResizeDebounce::Go, stage.resizeDebounce());
   EXPECT_EQ(0, fits);
   stage.unsizeTick();
   EXPECT_EQ(1, fits);
-  EXPECT_FALSE(stage.Unsize().isActive());
+  EXPECT_FALSE(stage.unsize().isActive());
   EXPECT_EQ(QRect(489, 0, 411, 650), player->geometry());
   ASSERT_EQ(1u, player->fits.size());
   EXPECT_EQ(395, player->fits[0].gridWidth);
   EXPECT_EQ(629, stage.statusFrm()->y());
   EXPECT_EQ((650 - 451) * 15, last.logonShift);
-  EXPECT_FALSE(stage.Child);
+  EXPECT_FALSE(stage.child);
 }
 
 TEST_F(Stage, ASmallerStageComesBackToItsMinimum) {
@@ -137,14 +137,14 @@ TEST_F(Stage, TheAlertCountdownFollowsItsTag) {
   QShowFrm stage;
   int ended = 0;
   stage.startCountdown(3, [&] { ++ended; });
-  EXPECT_TRUE(stage.ShowTimer().isActive());
+  EXPECT_TRUE(stage.showTimer().isActive());
   for (int tick = 1; tick <= 3; ++tick) {
     stage.showTimerTick();
     EXPECT_EQ(0, ended) << tick;
   }
   stage.showTimerTick();
   EXPECT_EQ(1, ended);
-  EXPECT_FALSE(stage.ShowTimer().isActive());
+  EXPECT_FALSE(stage.showTimer().isActive());
 
   stage.startCountdown(1, [&] { ++ended; });
   stage.setShowTimerTag("-2");
@@ -164,23 +164,23 @@ TEST_F(Stage, TheAlertCountdownFollowsItsTag) {
   EXPECT_EQ("2", stage.showTimerTag());
   auto screen = std::make_shared<NMultipleChoice>();
   ASSERT_TRUE(stage.showScreen(*screen, true));
-  EXPECT_FALSE(stage.ShowTimer().isActive());
+  EXPECT_FALSE(stage.showTimer().isActive());
   EXPECT_EQ(3, ended);
 }
 
 TEST_F(Stage, AScreenFromAPublishedTestShowsOnTheStage) {
   QShowFrm stage;
   stage.show();
-  const QFileRef set = loadTest();
-  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
-  auto* form = dynamic_cast<NMULTIFrm*>(stage.Child.data());
+  const QuestionSetRef set = loadTest();
+  ASSERT_TRUE(stage.showScreen(*set->nodes.item(1), true));
+  auto* form = dynamic_cast<NMULTIFrm*>(stage.child.data());
   ASSERT_TRUE(form);
-  EXPECT_EQ(set->Nodes.Item(1).get(), stage.NParent);
+  EXPECT_EQ(set->nodes.item(1).get(), stage.nParent);
   EXPECT_EQ(QPoint(0, 0), form->pos());
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ("Which city is the capital of France?", form->questionLabel()->text());
   EXPECT_EQ("Paris", form->choiceText(2)->text());
-  EXPECT_EQ("Geography", form->ALabel()(2)->text());
+  EXPECT_EQ("Geography", form->aLabel()(2)->text());
   // The screen area lies behind the strip and the panel.
   const QObjectList order = stage.clientArea()->children();
   EXPECT_LT(order.indexOf(form), order.indexOf(stage.statusFrm()));
@@ -190,49 +190,49 @@ TEST_F(Stage, AScreenFromAPublishedTestShowsOnTheStage) {
   EXPECT_EQ(430, picture->height());
 
   // Showing the next screen hides no more than it must: one form serves them.
-  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(2), true));
-  EXPECT_EQ(form, stage.Child.data());
-  EXPECT_EQ("Science", form->ALabel()(2)->text());
+  ASSERT_TRUE(stage.showScreen(*set->nodes.item(2), true));
+  EXPECT_EQ(form, stage.child.data());
+  EXPECT_EQ("Science", form->aLabel()(2)->text());
   EXPECT_TRUE(form->choiceText(4)->isHidden());
 }
 
 TEST_F(Stage, TheTestFlowsStepsShowAScreenInTheSameOrder) {
   QShowFrm stage;
   stage.show();
-  const QFileRef set = loadTest();
-  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
-  QPointer<ScreenForm> first = stage.Child;
+  const QuestionSetRef set = loadTest();
+  ASSERT_TRUE(stage.showScreen(*set->nodes.item(1), true));
+  QPointer<ScreenForm> first = stage.child;
   stage.startCountdown(5, [] {});
-  Node& second = *set->Nodes.Item(2);
+  Node& second = *set->nodes.item(2);
   ASSERT_TRUE(stage.hostScreen(second));
-  EXPECT_EQ(&second, stage.NParent);
-  EXPECT_FALSE(stage.ShowTimer().isActive());
-  EXPECT_EQ(stage.height(), stage.Child->y()); // below the visible area
-  stage.ShowInstances(true);
-  second.Show(true);
+  EXPECT_EQ(&second, stage.nParent);
+  EXPECT_FALSE(stage.showTimer().isActive());
+  EXPECT_EQ(stage.height(), stage.child->y()); // below the visible area
+  stage.showInstances(true);
+  second.show(true);
   stage.revealScreen();
-  EXPECT_EQ(0, stage.Child->y());
-  EXPECT_EQ("Science", stage.Child->ALabel()(2)->text());
-  EXPECT_EQ(first, stage.Child); // one form per kind
+  EXPECT_EQ(0, stage.child->y());
+  EXPECT_EQ("Science", stage.child->aLabel()(2)->text());
+  EXPECT_EQ(first, stage.child); // one form per kind
 
   NErrorGeneric unknown; // a screen without a form: nothing changes
   EXPECT_FALSE(stage.hostScreen(unknown));
-  EXPECT_EQ(&second, stage.NParent);
+  EXPECT_EQ(&second, stage.nParent);
 }
 
 TEST_F(Stage, AnAnswerClickTellsThePanelAndFeedbackPopsUpBesideTheButton) {
   QShowFrm stage;
   stage.show();
-  const QFileRef set = loadTest();
+  const QuestionSetRef set = loadTest();
   set->setFeedbackEach(true);
-  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
-  auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
+  ASSERT_TRUE(stage.showScreen(*set->nodes.item(1), true));
+  auto* form = static_cast<NMULTIFrm*>(stage.child.data());
   emit form->choiceText(2)->clicked();
-  EXPECT_EQ("2", stage.NParent->Answer());
+  EXPECT_EQ("2", stage.nParent->answer());
   EXPECT_EQ(std::vector<std::string>{"ShowTries"}, player->calls);
   FeedbackFrm* popup = FeedbackFrm::loaded();
   ASSERT_TRUE(popup);
-  EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->Feedback()->text());
+  EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->feedback()->text());
   const QPoint button = form->choiceButton(2)->mapToGlobal(QPoint(0, 0));
   EXPECT_EQ(button.x() + 40, popup->x());
 }
@@ -241,17 +241,17 @@ TEST_F(Stage, ReviewFeedbackPopsUpBesideTheChosenButtonWhereTheScreenIsShown) {
   QShowFrm stage;
   stage.move(30, 20);
   stage.show();
-  const QFileRef set = loadTest();
+  const QuestionSetRef set = loadTest();
   set->setFeedbackReview(true);
-  set->Secure();
-  Node& screen = *set->Nodes.Item(1);
+  set->secure();
+  Node& screen = *set->nodes.item(1);
   screen.setAnswer("2");
   ASSERT_TRUE(stage.showScreen(screen, true));
-  auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
+  auto* form = static_cast<NMULTIFrm*>(stage.child.data());
   ASSERT_EQ(0, form->y());
   FeedbackFrm* popup = FeedbackFrm::loaded();
   ASSERT_TRUE(popup);
-  EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->Feedback()->text());
+  EXPECT_EQ("Right: Paris has been the capital for centuries.", popup->feedback()->text());
   const QPoint button = form->choiceButton(2)->mapToGlobal(QPoint(0, 0));
   QScreen* monitor = QGuiApplication::primaryScreen();
   ASSERT_TRUE(monitor);
@@ -279,35 +279,35 @@ TEST_F(Stage, ClosingWithoutATestAsksOnlyWhetherToExit) {
 TEST_F(Stage, ClosingDuringATestSavesTheUnsavedAnswerFirstThenTakesEverythingDown) {
   auto stage = std::make_unique<QShowFrm>();
   stage->show();
-  const QFileRef set = loadTest();
-  ASSERT_TRUE(stage->showScreen(*set->Nodes.Item(2), true));
-  auto* form = static_cast<NMULTIFrm*>(stage->Child.data());
+  const QuestionSetRef set = loadTest();
+  ASSERT_TRUE(stage->showScreen(*set->nodes.item(2), true));
+  auto* form = static_cast<NMULTIFrm*>(stage->child.data());
   emit form->choiceButton(2)->clicked();
-  ASSERT_FALSE(stage->NParent->AnswerSaved());
+  ASSERT_FALSE(stage->nParent->answerSaved());
   const auto saved = player->saved;
   const QPointer<QWidget> panel(player);
   const QPointer<QWidget> strip(stage->statusFrm());
-  const QPointer<QWidget> screenForm(stage->Child.data());
+  const QPointer<QWidget> screenForm(stage->child.data());
   boxes.expect("There is a test currently loaded.\r\nAre you sure you want to exit?", Answer::Yes);
   player->calls.clear();
   ASSERT_TRUE(stage->close());
   EXPECT_EQ(std::vector<std::string>{"2"}, *saved);
-  EXPECT_TRUE(set->Nodes.Item(2)->AnswerSaved());
+  EXPECT_TRUE(set->nodes.item(2)->answerSaved());
   EXPECT_TRUE(panel.isNull());
   EXPECT_TRUE(strip.isNull());
   EXPECT_TRUE(screenForm.isNull());
-  EXPECT_EQ(nullptr, CurrentQFile());
-  EXPECT_EQ(nullptr, stage->NParent);
-  EXPECT_EQ(nullptr, set->Nodes.Item(2)->QParent); // disposed of
+  EXPECT_EQ(nullptr, currentQuestionSet());
+  EXPECT_EQ(nullptr, stage->nParent);
+  EXPECT_EQ(nullptr, set->nodes.item(2)->qParent); // disposed of
   EXPECT_TRUE(loadedForms().contains("QShowFrm"));
 }
 
 TEST_F(Stage, ThePanelCanRefuseTheClosingOrAFailedSaveCanKeepTheProgramOpen) {
   QShowFrm stage;
   stage.show();
-  const QFileRef set = loadTest();
-  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
-  emit static_cast<NMULTIFrm*>(stage.Child.data())->choiceButton(1)->clicked();
+  const QuestionSetRef set = loadTest();
+  ASSERT_TRUE(stage.showScreen(*set->nodes.item(1), true));
+  emit static_cast<NMULTIFrm*>(stage.child.data())->choiceButton(1)->clicked();
   player->calls.clear();
 
   player->mayLeave = false;
@@ -322,7 +322,7 @@ TEST_F(Stage, ThePanelCanRefuseTheClosingOrAFailedSaveCanKeepTheProgramOpen) {
   EXPECT_FALSE(stage.close());
   EXPECT_EQ((std::vector<std::string>{"QueryLeave", "saveBeforeClose"}), player->calls);
   EXPECT_TRUE(player->saved->empty());
-  EXPECT_EQ(set, CurrentQFile());
+  EXPECT_EQ(set, currentQuestionSet());
   EXPECT_TRUE(stage.statusFrm());
 
   player->saveWorks = true;
@@ -340,8 +340,8 @@ TEST_F(Stage, ThePublishersPreviewKeepsTheScreenAreasSize) {
   EXPECT_EQ("Quenza", stage.windowTitle());
   EXPECT_FALSE(stage.statusFrm());
   EXPECT_FALSE(stage.player());
-  const QFileRef set = loadTest();
-  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), true));
+  const QuestionSetRef set = loadTest();
+  ASSERT_TRUE(stage.showScreen(*set->nodes.item(1), true));
   stage.show();
   EXPECT_TRUE(stage.close()); // no question in the publisher
 }
@@ -352,11 +352,11 @@ TEST_F(Stage, TheDesignerModesLayTheScreenOutAgain) {
   boxes.expect("There doesn't seem to be a question loaded\rfor configuration at the moment!");
   stage.chooseNodeMode(QShowFrm::NodeMode::TryOut);
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
-  const QFileRef set = loadTest();
-  ASSERT_TRUE(stage.showScreen(*set->Nodes.Item(1), false));
-  auto* form = static_cast<NMULTIFrm*>(stage.Child.data());
+  const QuestionSetRef set = loadTest();
+  ASSERT_TRUE(stage.showScreen(*set->nodes.item(1), false));
+  auto* form = static_cast<NMULTIFrm*>(stage.child.data());
   EXPECT_TRUE(form->regionBox()->isVisibleTo(form));
-  EXPECT_EQ("SHEP", std::string(form->APlaceholder()(1)->text().toStdString().substr(0, 4)));
+  EXPECT_EQ("SHEP", std::string(form->aPlaceholder()(1)->text().toStdString().substr(0, 4)));
 
   stage.chooseNodeMode(QShowFrm::NodeMode::Marking);
   EXPECT_TRUE(form->editingPanel()->isVisibleTo(form));
@@ -367,34 +367,34 @@ TEST_F(Stage, TheDesignerModesLayTheScreenOutAgain) {
   stage.chooseNodeMode(QShowFrm::NodeMode::TryOut);
   EXPECT_FALSE(form->editingPanel()->isVisibleTo(form));
   EXPECT_TRUE(form->choiceText(1)->isVisibleTo(form));
-  EXPECT_FALSE(form->APlaceholder()(1)->isVisibleTo(form));
-  EXPECT_TRUE(form->ALabel()(2)->isVisibleTo(form));
+  EXPECT_FALSE(form->aPlaceholder()(1)->isVisibleTo(form));
+  EXPECT_TRUE(form->aLabel()(2)->isVisibleTo(form));
 
   stage.chooseNodeMode(QShowFrm::NodeMode::Layout);
   EXPECT_TRUE(stage.itemsMenu()->isEnabled());
-  const int before = stage.NParent->Instances()->Count();
+  const int before = stage.nParent->instances()->count();
   stage.addStandardItem("SHEP");
-  ASSERT_EQ(before + 1, stage.NParent->Instances()->Count());
-  const std::string how = stage.NParent->Instances()->How(before + 1);
+  ASSERT_EQ(before + 1, stage.nParent->instances()->count());
+  const std::string how = stage.nParent->instances()->how(before + 1);
   EXPECT_EQ("122108245215\rShapeShape~0\rShapeStyle~1\rShapeWidth~1\rShapeBack~0\rColourLine~0"
             "\rColour1~0\rColour2~0",
             how);
-  EXPECT_TRUE(form->APlaceholder()(before + 1)->isVisibleTo(form));
+  EXPECT_TRUE(form->aPlaceholder()(before + 1)->isVisibleTo(form));
 
   // The instance menu acts on the item whose number the stage keeps.
   stage.instanceItem = 1;
   stage.bringToFront();
-  EXPECT_TRUE(stage.NParent->Instances()->isBlank(1));
-  EXPECT_EQ("SHEP", stage.NParent->Instances()->What(before + 2));
-  EXPECT_FALSE(form->APlaceholder()(1)->isVisibleTo(form));
-  EXPECT_TRUE(form->APlaceholder()(before + 2)->isVisibleTo(form));
+  EXPECT_TRUE(stage.nParent->instances()->isBlank(1));
+  EXPECT_EQ("SHEP", stage.nParent->instances()->what(before + 2));
+  EXPECT_FALSE(form->aPlaceholder()(1)->isVisibleTo(form));
+  EXPECT_TRUE(form->aPlaceholder()(before + 2)->isVisibleTo(form));
   stage.instanceItem = 2;
   boxes.expect("Only resources can have default sizes.");
   stage.defaultSize();
   boxes.expect("Duplication not yet supported");
   stage.duplicateInstance();
   stage.deleteInstance();
-  EXPECT_TRUE(stage.NParent->Instances()->isBlank(2));
+  EXPECT_TRUE(stage.nParent->instances()->isBlank(2));
   stage.instanceItem = 0; // the template stands for no item
   stage.bringToFront();
   stage.deleteInstance();

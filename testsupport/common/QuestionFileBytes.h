@@ -25,8 +25,8 @@ struct Header {
   int n = 0;
   int r = 0;
   std::string encodedName = "Maths+test";
-  // PointsPer, timeLimit, FeedbackEach, FeedbackReview, FeedbackFinal, Tries,
-  // AllowSkip, AllowJump, ShowWhere, MaxAnswers.
+  // pointsPer, timeLimit, FeedbackEach, FeedbackReview, FeedbackFinal, Tries,
+  // AllowSkip, AllowJump, ShowWhere, maxAnswers.
   std::vector<int> settings = {10, 0, 0, 0, 0, 3, -1, -1, -1, 100};
   std::vector<std::string> names;
   bool older = false; // the end mark right after the names

@@ -5,13 +5,13 @@
 namespace qz::test {
 
 DebugRecorder::DebugRecorder()
-    : previous_(setDebugChannel(this)), previousMode_(startup().DebugMode) {
-  startup().DebugMode = true;
+    : previous_(setDebugChannel(this)), previousMode_(startup().debugMode) {
+  startup().debugMode = true;
 }
 
 DebugRecorder::~DebugRecorder() {
   setDebugChannel(previous_);
-  startup().DebugMode = previousMode_;
+  startup().debugMode = previousMode_;
 }
 
 void DebugRecorder::obj(const std::string& className, bool created) {

@@ -49,7 +49,7 @@ void FakeSocket::setHostName(const std::string& name) {
   hostAddress_.clear();
 }
 
-SocketState FakeSocket::State() const {
+SocketState FakeSocket::state() const {
   if (listening_)
     return SocketState::Listening;
   if (connected_)
@@ -57,7 +57,7 @@ SocketState FakeSocket::State() const {
   return connecting_ ? SocketState::Connecting : SocketState::NotInUse;
 }
 
-bool FakeSocket::Connected() const {
+bool FakeSocket::connected() const {
   if (connecting_ && connectAfter_ >= 0 && ++connectQueries_ > connectAfter_) {
     auto* self = const_cast<FakeSocket*>(this);
     self->connecting_ = false;
@@ -66,7 +66,7 @@ bool FakeSocket::Connected() const {
   return connected_;
 }
 
-std::int32_t FakeSocket::RecvNext() {
+std::int32_t FakeSocket::recvNext() {
   if (!slow_.empty()) {
     const std::size_t n = std::min(perPoll_, slow_.size());
     arrived_.append(slow_, 0, n);
@@ -75,7 +75,7 @@ std::int32_t FakeSocket::RecvNext() {
   return std::int32_t(std::min<std::size_t>(arrived_.size(), INT_MAX));
 }
 
-int FakeSocket::Connect() {
+int FakeSocket::connect() {
   ++connectCalls_;
   if (connectResult_ != 0) {
     lastError_ = connectResult_;
@@ -95,22 +95,22 @@ int FakeSocket::Connect() {
   return 0;
 }
 
-int FakeSocket::Listen() {
+int FakeSocket::listen() {
   listening_ = true;
   return 0;
 }
 
-int FakeSocket::Accept(std::int64_t) {
+int FakeSocket::accept(std::int64_t) {
   listening_ = false;
   beginConnection();
   connected_ = true;
   return 0;
 }
 
-std::int32_t FakeSocket::Read(std::string& buffer, std::int32_t length) {
+std::int32_t FakeSocket::read(std::string& buffer, std::int32_t length) {
   buffer.clear();
   if (failReads_ || arrived_.empty() || length <= 0) {
-    lastError_ = connected_ ? sockerr::WouldBlock : sockerr::NotConnected;
+    lastError_ = connected_ ? sockerr::wouldBlock : sockerr::notConnected;
     return -1;
   }
   const std::size_t n = std::min<std::size_t>(std::size_t(length), arrived_.size());
@@ -119,7 +119,7 @@ std::int32_t FakeSocket::Read(std::string& buffer, std::int32_t length) {
   return std::int32_t(n);
 }
 
-std::int32_t FakeSocket::Write(std::string_view data, std::int32_t length) {
+std::int32_t FakeSocket::write(std::string_view data, std::int32_t length) {
   ++writeCalls_;
   if (raise_ && raiseAfter_-- == 0) {
     const Error error = *raise_;
@@ -127,7 +127,7 @@ std::int32_t FakeSocket::Write(std::string_view data, std::int32_t length) {
     throw error;
   }
   if (!connected_) {
-    lastError_ = sockerr::NotConnected;
+    lastError_ = sockerr::notConnected;
     return -1;
   }
   if (refusals_ > 0) {
@@ -143,24 +143,24 @@ std::int32_t FakeSocket::Write(std::string_view data, std::int32_t length) {
   return std::int32_t(n);
 }
 
-int FakeSocket::Disconnect() {
+int FakeSocket::disconnect() {
   ++disconnectCalls_;
   if (!connected_)
-    return sockerr::NotConnected;
+    return sockerr::notConnected;
   connected_ = false;
   if (peerSocket_)
     peerSocket_->closeByPeer();
   return 0;
 }
 
-int FakeSocket::Close() {
+int FakeSocket::close() {
   listening_ = false;
   if (connected_)
-    Disconnect();
+    disconnect();
   return 0;
 }
 
-void FakeSocket::Cleanup() {
+void FakeSocket::cleanup() {
   ++cleanupCalls_;
   connecting_ = false;
 }

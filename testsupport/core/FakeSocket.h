@@ -22,21 +22,21 @@ public:
   // --- the world, as the test sets it
   // Characters now waiting to be read (the read event runs when a handler is set).
   void arrive(const std::string& bytes);
-  // Characters that arrive perPoll at a time: each look at RecvNext lets the
+  // Characters that arrive perPoll at a time: each look at recvNext lets the
   // next ones in (one byte at a time by default).
   void arriveSlowly(const std::string& bytes, std::size_t perPoll = 1);
   // The other end closes: not connected any more; what has arrived stays readable.
   void closeByPeer();
-  // The next count writes take nothing and set LastError to error.
-  void refuseWrites(int count, int error = sockerr::WouldBlock);
+  // The next count writes take nothing and set lastError to error.
+  void refuseWrites(int count, int error = sockerr::wouldBlock);
   // Every write takes at most this many characters.
   void takeAtMost(std::size_t perWrite) { takeAtMost_ = perWrite; }
   void setWritable(bool writable) { writable_ = writable; }
   // Connect returns this number (0 starts an attempt).
   void setConnectResult(int result) { connectResult_ = result; }
   // An attempt completes after Connected() has been asked this many times;
-  // -1: never (it fails, leaving LastError at error).
-  void completeConnectAfter(int queries, int error = sockerr::ConnectionRefused) {
+  // -1: never (it fails, leaving lastError at error).
+  void completeConnectAfter(int queries, int error = sockerr::connectionRefused) {
     connectAfter_ = queries;
     connectError_ = error;
   }
@@ -65,33 +65,33 @@ public:
   std::size_t waiting() const { return arrived_.size(); }
 
   // --- Socket
-  std::string HostAddress() const override { return hostAddress_; }
+  std::string hostAddress() const override { return hostAddress_; }
   void setHostAddress(const std::string& address) override;
-  std::string HostName() const override { return hostName_; }
+  std::string hostName() const override { return hostName_; }
   void setHostName(const std::string& name) override;
-  int RemotePort() const override { return remotePort_; }
+  int remotePort() const override { return remotePort_; }
   void setRemotePort(int port) override { remotePort_ = port; }
-  int LocalPort() const override { return localPort_; }
+  int localPort() const override { return localPort_; }
   void setLocalPort(int port) override { localPort_ = port; }
-  std::string LocalAddress() const override { return "127.0.0.1"; }
-  std::string PeerAddress() const override { return peer_; }
-  SocketState State() const override;
-  bool Listening() const override { return listening_; }
-  bool Connected() const override;
-  bool IsWritable() const override { return connected_ && writable_; }
-  int LastError() const override { return lastError_; }
-  std::int32_t LargestSend() const override { return 8192; }
-  std::int32_t MostSockets() const override { return 1024; }
-  std::int32_t RecvNext() override;
-  int Connect() override;
-  int Listen() override;
-  int Accept(std::int64_t id) override;
-  std::int32_t Read(std::string& buffer, std::int32_t length) override;
-  std::int32_t Write(std::string_view data, std::int32_t length) override;
-  int Disconnect() override;
-  int Close() override;
-  void Flush() override { ++flushCalls_; }
-  void Cleanup() override;
+  std::string localAddress() const override { return "127.0.0.1"; }
+  std::string peerAddress() const override { return peer_; }
+  SocketState state() const override;
+  bool listening() const override { return listening_; }
+  bool connected() const override;
+  bool isWritable() const override { return connected_ && writable_; }
+  int lastError() const override { return lastError_; }
+  std::int32_t largestSend() const override { return 8192; }
+  std::int32_t mostSockets() const override { return 1024; }
+  std::int32_t recvNext() override;
+  int connect() override;
+  int listen() override;
+  int accept(std::int64_t id) override;
+  std::int32_t read(std::string& buffer, std::int32_t length) override;
+  std::int32_t write(std::string_view data, std::int32_t length) override;
+  int disconnect() override;
+  int close() override;
+  void flush() override { ++flushCalls_; }
+  void cleanup() override;
 
 private:
   std::string hostAddress_;
@@ -107,12 +107,12 @@ private:
   int lastError_ = 0;
   int connectResult_ = 0;
   int connectAfter_ = 0;
-  int connectError_ = sockerr::ConnectionRefused;
+  int connectError_ = sockerr::connectionRefused;
   mutable int connectQueries_ = 0;
   int refusals_ = 0;
   int raiseAfter_ = 0;
   std::optional<Error> raise_;
-  int refusalError_ = sockerr::WouldBlock;
+  int refusalError_ = sockerr::wouldBlock;
   std::size_t takeAtMost_ = SIZE_MAX;
   std::string arrived_;
   std::string slow_;

@@ -7,14 +7,14 @@
 namespace qz::test {
 
 LogCapture::LogCapture(int level)
-    : previousPath_(startup().LogPath), previousLevel_(startup().LogLevel) {
-  startup().LogPath = dir_.file("run.log");
-  startup().LogLevel = std::int16_t(level);
+    : previousPath_(startup().logPath), previousLevel_(startup().logLevel) {
+  startup().logPath = dir_.file("run.log");
+  startup().logLevel = std::int16_t(level);
 }
 
 LogCapture::~LogCapture() {
-  startup().LogPath = previousPath_;
-  startup().LogLevel = std::int16_t(previousLevel_);
+  startup().logPath = previousPath_;
+  startup().logLevel = std::int16_t(previousLevel_);
 }
 
 std::string LogCapture::text() const {

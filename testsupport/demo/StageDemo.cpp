@@ -7,8 +7,8 @@
 // With a choice to click, the test gives feedback after each attempt and the
 // choice is clicked once the stage shows.
 
-#include "model/core/QFile.h"
 #include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Messages.h"
@@ -49,23 +49,23 @@ int main(int argc, char** argv) {
   qz::setMessageService(&messages);
   qz::installScreenForms();
   qz::installResourceViews();
-  auto test = std::make_shared<qz::QFile>();
+  auto test = std::make_shared<qz::QuestionSet>();
   const qz::ReadReport read = qz::readQuestionFile(*test, argv[2]);
   if (!qz::tellInOrder(read.problems) || !read.ok)
     return 1;
-  qz::CurrentQFile() = test;
+  qz::currentQuestionSet() = test;
   const int n = argc > 3 ? std::atoi(argv[3]) : 1;
-  if (n < 1 || n > test->Nodes.Count())
+  if (n < 1 || n > test->nodes.count())
     return 1;
   auto* stage = new qz::QShowFrm;
   stage->setAttribute(Qt::WA_DeleteOnClose);
   stage->show();
-  stage->showScreen(*test->Nodes.Item(n), true);
+  stage->showScreen(*test->nodes.item(n), true);
   if (argc > 4) {
     test->setFeedbackEach(true);
     const int choice = std::atoi(argv[4]);
     QTimer::singleShot(500, stage, [stage, choice] {
-      if (auto* form = dynamic_cast<qz::NMULTIFrm*>(stage->Child.data()))
+      if (auto* form = dynamic_cast<qz::NMULTIFrm*>(stage->child.data()))
         emit form->choiceButton(choice)->clicked();
     });
   }

@@ -11,7 +11,7 @@ namespace qz::test {
 
 std::string textItemHow(int left, int top, int width, int height, const std::string& text,
                         const std::string& styleLines) {
-  return howFromPlacement(left, top, width, height) + "\rTextContent~" + URLEncode(text) +
+  return howFromPlacement(left, top, width, height) + "\rTextContent~" + urlEncode(text) +
          styleLines;
 }
 
@@ -61,8 +61,8 @@ TestSpec threeScreenTest() {
   return spec;
 }
 
-std::shared_ptr<QFile> makeTest(const TestSpec& spec) {
-  auto set = std::make_shared<QFile>();
+std::shared_ptr<QuestionSet> makeTest(const TestSpec& spec) {
+  auto set = std::make_shared<QuestionSet>();
   set->setHName(spec.name);
   set->setBranding(spec.branding);
   set->setTries(std::int16_t(spec.tries));
@@ -75,10 +75,10 @@ std::shared_ptr<QFile> makeTest(const TestSpec& spec) {
   set->setFeedbackFinal(spec.feedbackFinal);
   set->setDontAnswer(spec.dontAnswer);
   for (const std::string& name : spec.names)
-    set->AddName(name);
+    set->addName(name);
   for (const ScreenSpec& s : spec.screens) {
     auto screen = std::make_shared<NMultipleChoice>();
-    screen->QParent = set.get();
+    screen->qParent = set.get();
     screen->setDescription(s.description);
     screen->setQuestion(s.question);
     screen->setShuffle(s.shuffle);
@@ -87,15 +87,15 @@ std::shared_ptr<QFile> makeTest(const TestSpec& spec) {
     screen->setWidth(std::int16_t(s.width));
     screen->setHeight(std::int16_t(s.height));
     for (const ChoiceSpec& c : s.choices) {
-      const int n = screen->MakeChoice();
+      const int n = screen->makeChoice();
       screen->setCurrentChoice(n);
       screen->setChoiceAnswer(c.answer);
       screen->setChoiceFeedback(c.feedback);
       screen->setChoiceScore(std::to_string(c.score));
     }
     for (const auto& [what, how] : s.items)
-      screen->Instances()->Add(what, how);
-    set->AddNode(screen);
+      screen->instances()->add(what, how);
+    set->addNode(screen);
   }
   return set;
 }

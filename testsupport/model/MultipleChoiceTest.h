@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 
 #include <memory>
 #include <string>
@@ -59,7 +59,7 @@ std::string shapeItemHow(int left, int top, int width, int height, int shape, in
 TestSpec threeScreenTest();
 
 // The test in memory; its screens are multiple-choice screens.
-std::shared_ptr<QFile> makeTest(const TestSpec& spec);
+std::shared_ptr<QuestionSet> makeTest(const TestSpec& spec);
 // Writes the test as a published test (whatever the program's role), with a
 // new publication identity. True when it was saved.
 bool writePublishedTest(const std::string& path, const TestSpec& spec);

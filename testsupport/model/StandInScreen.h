@@ -22,35 +22,35 @@ inline const char* const kTestScreen = "TESTK";
 class StandInScreen final : public Node {
 public:
   explicit StandInScreen(std::string kind = kTestScreen) : kind_(std::move(kind)) {}
-  std::string Kind() const override { return kind_; }
+  std::string kind() const override { return kind_; }
   std::string className() const override { return "NTestScreen"; }
   std::string formName() const override { return "NTESTFrm"; }
-  std::string Answer() const override { return answer; }
+  std::string answer() const override { return answerText; }
   // The learner answers: a new answer is not saved yet.
   void setAnswer(const std::string& text) override {
-    answer = text;
+    answerText = text;
     setAnswerSaved(false);
   }
-  std::int16_t Answervalue() const override { return value; }
-  std::int16_t BestAnswerValue() const override { return best; }
-  std::int16_t WorstAnswerValue() const override { return worst; }
-  bool Answerable() const override { return answerable; }
-  bool QueryLeave() override {
+  std::int16_t answervalue() const override { return value; }
+  std::int16_t bestAnswerValue() const override { return best; }
+  std::int16_t worstAnswerValue() const override { return worst; }
+  bool answerable() const override { return canAnswer; }
+  bool queryLeave() override {
     ++queryLeaveCalls;
     if (failLeave)
-      throw Error(err::CorruptFile, "File seems corrupted (test)");
+      throw Error(err::corruptFile, "File seems corrupted (test)");
     return mayLeave;
   }
-  void FakeAnswer() override { ++fakeAnswers; }
-  std::shared_ptr<Node> Clone(QFile* newParent) const override {
+  void fakeAnswer() override { ++fakeAnswers; }
+  std::shared_ptr<Node> clone(QuestionSet* newParent) const override {
     auto copy = std::make_shared<StandInScreen>(kind_);
     if (!cloneCommonInto(*copy, newParent))
       return nullptr;
     copy->setQuestion(question);
     copy->best = best;
     copy->worst = worst;
-    copy->answerable = answerable;
-    copy->setDescription(Description());
+    copy->canAnswer = canAnswer;
+    copy->setDescription(description());
     return copy;
   }
   void setQuestion(const std::string& text) { assign(question, text); }
@@ -61,11 +61,11 @@ public:
   }
 
   std::string question;
-  std::string answer;
+  std::string answerText;
   std::int16_t value = 0;
   std::int16_t best = 0;
   std::int16_t worst = 0;
-  bool answerable = true;
+  bool canAnswer = true;
   bool mayLeave = true;
   bool failLeave = false;
   int queryLeaveCalls = 0;
@@ -76,16 +76,16 @@ public:
 protected:
   void writeBody(BinaryFile& file) override {
     if (failWrites == 2)
-      throw Error(err::DiskFull, errorDescription(err::DiskFull));
-    PutInt16(file, best);
-    PutString(file, question);
+      throw Error(err::diskFull, errorDescription(err::diskFull));
+    putInt16(file, best);
+    putString(file, question);
   }
   bool writeRecord(BinaryFile& file) override {
     return failWrites == 1 ? false : Node::writeRecord(file);
   }
   void readBody(BinaryFile& file) override {
-    best = GetInt16(file);
-    question = GetString(file);
+    best = getInt16(file);
+    question = getString(file);
   }
   bool sendBody(MessageChannel& channel) override { return channel.send(question); }
   bool receiveBody(MessageChannel& channel) override { return channel.receive(question); }
@@ -96,11 +96,11 @@ private:
 
 // A screen of the set that marks as given.
 inline std::shared_ptr<StandInScreen> markedScreen(std::int16_t best, std::int16_t worst,
-                                                   bool answerable) {
+                                                   bool canAnswer) {
   auto screen = std::make_shared<StandInScreen>();
   screen->best = best;
   screen->worst = worst;
-  screen->answerable = answerable;
+  screen->canAnswer = canAnswer;
   return screen;
 }
 

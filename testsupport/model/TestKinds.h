@@ -19,26 +19,26 @@ inline const char* const kTestResource = "TESTR";
 
 class TestResource final : public Resource {
 public:
-  TestResource() : juid_(MakeUID(kTestResource)) {}
-  std::string Kind() const override { return kTestResource; }
+  TestResource() : juid_(makeUID(kTestResource)) {}
+  std::string kind() const override { return kTestResource; }
   std::string className() const override { return "RTestResource"; }
   std::string jUID() const override { return juid_; }
-  bool InstanceAble() const override { return true; }
+  bool instanceAble() const override { return true; }
   std::string payload;
 
 protected:
   bool writeRecord(BinaryFile& file) override {
-    PutString(file, kTestResource);
-    PutString(file, Description());
-    PutFixed(file, juid_, kJuidLength);
-    PutString(file, payload);
+    putString(file, kTestResource);
+    putString(file, description());
+    putFixed(file, juid_, kJuidLength);
+    putString(file, payload);
     setOwnChanged(false);
     return true;
   }
   bool readRecord(BinaryFile& file) override {
-    setDescription(GetString(file));
-    juid_ = GetFixed(file, kJuidLength);
-    payload = GetString(file);
+    setDescription(getString(file));
+    juid_ = getFixed(file, kJuidLength);
+    payload = getString(file);
     setOwnChanged(false);
     return true;
   }
@@ -66,9 +66,10 @@ public:
   TestKinds& operator=(const TestKinds&) = delete;
 };
 
-inline std::shared_ptr<StandInScreen> testScreen(QFile* set, const std::string& description = "q") {
+inline std::shared_ptr<StandInScreen> testScreen(QuestionSet* set,
+                                                 const std::string& description = "q") {
   auto node = std::make_shared<StandInScreen>();
-  node->QParent = set;
+  node->qParent = set;
   node->setDescription(description);
   return node;
 }

@@ -16,13 +16,13 @@ namespace qz {
 // The screens of a set in question order, numbered from 1.
 class NodeList {
 public:
-  int Count() const { return int(items_.size()); }
+  int count() const { return int(items_.size()); }
   // Screen i (1-based); error 9 for a number outside 1..Count.
-  const NodeRef& Item(int i) const;
-  void Add(NodeRef node) { items_.push_back(std::move(node)); }
+  const NodeRef& item(int i) const;
+  void add(NodeRef node) { items_.push_back(std::move(node)); }
   // Puts the screen at position i (1-based, 1..Count + 1).
-  void Insert(int i, NodeRef node);
-  void Remove(int i);
+  void insert(int i, NodeRef node);
+  void remove(int i);
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
@@ -33,15 +33,15 @@ private:
 // The resources of a set, each under its jUID, in the order they were added.
 class ResourceList {
 public:
-  int Count() const { return int(items_.size()); }
-  const ResourceRef& Item(int i) const; // 1-based; error 9 outside
+  int count() const { return int(items_.size()); }
+  const ResourceRef& item(int i) const; // 1-based; error 9 outside
   // nullptr when no resource has that key.
   ResourceRef find(const std::string& key) const;
   bool contains(const std::string& key) const { return index_.count(key) != 0; }
   // Under the resource's jUID; error 457 when that key is taken.
-  void Add(ResourceRef resource);
-  void Remove(int i);
-  void Remove(const std::string& key); // error 5 for a key not held
+  void add(ResourceRef resource);
+  void remove(int i);
+  void remove(const std::string& key); // error 5 for a key not held
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
@@ -75,55 +75,55 @@ struct TestOrigin {
 // A question set (.ego) or published test (.qis) in memory: the header, the
 // test parameters, the learner names, and the screens and resources it holds.
 // The set shares ownership of its screens and resources (a clone holds the
-// same objects); each screen points back to the set that made it (QParent, not
+// same objects); each screen points back to the set that made it (qParent, not
 // owned), and the set clears that pointer when it is disposed of or destroyed.
-class QFile {
+class QuestionSet {
 public:
-  QFile();
-  ~QFile(); // clears the back pointers that still point here
-  QFile(const QFile&) = delete;
-  QFile& operator=(const QFile&) = delete;
+  QuestionSet();
+  ~QuestionSet(); // clears the back pointers that still point here
+  QuestionSet(const QuestionSet&) = delete;
+  QuestionSet& operator=(const QuestionSet&) = delete;
 
-  NodeList Nodes;
-  ResourceList Resources;
+  NodeList nodes;
+  ResourceList resources;
 
   // jUIDCreated + jUIDModified + jUIDPublished: the 96-character test identity.
   std::string jUIDs() const;
-  std::string Name(int i) const; // "" outside 1..NameCount
-  int NameCount() const { return int(names_.size()); }
-  void AddName(const std::string& name) { names_.push_back(name); }
-  void FlushNames() { names_.clear(); }
-  void Secure() { secured_ = true; }
-  bool Secured() const { return secured_; }
+  std::string name(int i) const; // "" outside 1..nameCount
+  int nameCount() const { return int(names_.size()); }
+  void addName(const std::string& name) { names_.push_back(name); }
+  void flushNames() { names_.clear(); }
+  void secure() { secured_ = true; }
+  bool secured() const { return secured_; }
 
   // Adds a screen: appended without a position; before p (p > 1: before
   // min(p, Count), else at the front); or after p (p other than 0: after
   // min(p, Count); 0: at the front). A position on an empty set appends. A
   // failure ("Problem adding question") leaves the screens as they were.
-  Outcome AddNode(NodeRef node, std::optional<int> before = std::nullopt,
+  Outcome addNode(NodeRef node, std::optional<int> before = std::nullopt,
                   std::optional<int> after = std::nullopt);
   // Error 457 when a resource with that jUID is already held.
-  void AddResource(ResourceRef resource);
+  void addResource(ResourceRef resource);
   // Removes at once; whoever offers the removal to a person asks first. The
   // problem names an index or key the set does not hold.
-  Outcome RemoveNode(int index);
-  Outcome RemoveResource(int index);
-  Outcome RemoveResource(const std::string& key);
+  Outcome removeNode(int index);
+  Outcome removeResource(int index);
+  Outcome removeResource(const std::string& key);
 
   // A new set with this header, names and the same screen and resource
   // objects, or the problem ("Error in cloning file") that stopped it.
-  Result<std::shared_ptr<QFile>> Clone() const;
+  Result<std::shared_ptr<QuestionSet>> clone() const;
 
   // Header values. Setting a text or number that differs sets the changed
-  // flag; the fixed fields and FileName do not touch it.
-  const std::string& HName() const { return hName_; }
+  // flag; the fixed fields and fileName do not touch it.
+  const std::string& hName() const { return hName_; }
   void setHName(const std::string& name);
-  const std::string& FileName() const { return fileName_; }
+  const std::string& fileName() const { return fileName_; }
   void setFileName(const std::string& path) { fileName_ = path; }
   // Where the set came from; set by whoever read it, and not a change.
   const TestOrigin& origin() const { return origin_; }
   void setOrigin(TestOrigin origin) { origin_ = std::move(origin); }
-  const std::string& Branding() const { return branding_; } // 48 characters
+  const std::string& branding() const { return branding_; } // 48 characters
   void setBranding(const std::string& text);
   const std::string& jUID() const { return juid_; }
   const std::string& jUIDCreated() const { return juidCreated_; }
@@ -133,29 +133,29 @@ public:
   const std::string& jUIDPublished() const { return juidPublished_; }
   void setJUIDPublished(const std::string& id);
 
-  std::int16_t PointsPer() const { return pointsPer_; }
+  std::int16_t pointsPer() const { return pointsPer_; }
   void setPointsPer(std::int16_t value);
   std::int16_t timeLimit() const { return timeLimit_; }
   void setTimeLimit(std::int16_t minutes);
-  std::int16_t Tries() const { return tries_; }
+  std::int16_t tries() const { return tries_; }
   void setTries(std::int16_t tries);
-  std::int16_t MaxAnswers() const { return maxAnswers_; }
+  std::int16_t maxAnswers() const { return maxAnswers_; }
   void setMaxAnswers(std::int16_t slots);
-  std::int16_t CoerceMultrStyle() const { return coerceMultrStyle_; }
+  std::int16_t coerceMultrStyle() const { return coerceMultrStyle_; }
   void setCoerceMultrStyle(std::int16_t value);
-  bool AllowSkip() const { return allowSkip_ != 0; }
+  bool allowSkip() const { return allowSkip_ != 0; }
   void setAllowSkip(bool on);
-  bool AllowJump() const { return allowJump_ != 0; }
+  bool allowJump() const { return allowJump_ != 0; }
   void setAllowJump(bool on);
-  bool ShowWhere() const { return showWhere_ != 0; }
+  bool showWhere() const { return showWhere_ != 0; }
   void setShowWhere(bool on);
-  bool FeedbackEach() const { return feedbackEach_ != 0; }
+  bool feedbackEach() const { return feedbackEach_ != 0; }
   void setFeedbackEach(bool on);
-  bool FeedbackReview() const { return feedbackReview_ != 0; }
+  bool feedbackReview() const { return feedbackReview_ != 0; }
   void setFeedbackReview(bool on);
-  bool FeedbackFinal() const { return feedbackFinal_ != 0; }
+  bool feedbackFinal() const { return feedbackFinal_ != 0; }
   void setFeedbackFinal(bool on);
-  bool DontAnswer() const { return dontAnswer_ != 0; }
+  bool dontAnswer() const { return dontAnswer_ != 0; }
   void setDontAnswer(bool on);
   // The on-off settings are 16-bit numbers in files and transfers; any
   // non-zero number means on. The set keeps the number it was given, so a
@@ -172,14 +172,14 @@ public:
   };
   std::int16_t onOffNumber(OnOff setting) const { return *onOffField(setting); }
   void setOnOffNumber(OnOff setting, std::int16_t number);
-  const std::string& FeedbackPrefs() const { return feedbackPrefs_; }
+  const std::string& feedbackPrefs() const { return feedbackPrefs_; }
   void setFeedbackPrefs(const std::string& text);
-  const std::string& MoreParameters() const { return moreParameters_; }
+  const std::string& moreParameters() const { return moreParameters_; }
   void setMoreParameters(const std::string& text);
 
   // The own flag, else the first screen or resource that says it changed
   // (which sets the own flag).
-  bool Changed() const;
+  bool changed() const;
   // Marks the set as changed or saved (readers and writers of its forms).
   void setChanged(bool changed) { changed_ = changed; }
 
@@ -202,7 +202,7 @@ private:
   }
   std::int16_t* onOffField(OnOff setting);
   const std::int16_t* onOffField(OnOff setting) const {
-    return const_cast<QFile*>(this)->onOffField(setting);
+    return const_cast<QuestionSet*>(this)->onOffField(setting);
   }
 
   std::string hName_;
@@ -232,19 +232,19 @@ private:
   bool secured_ = false;
 };
 
-using QFileRef = std::shared_ptr<QFile>;
+using QuestionSetRef = std::shared_ptr<QuestionSet>;
 
 // Cuts the back pointers of the set's screens that point to it, so the set
 // can be released; screens shared with another set keep their own parent.
 // Nothing happens for nullptr.
-void DisposeQFile(QFile* set);
+void disposeQuestionSet(QuestionSet* set);
 
 // The test being taken (and, in the designer, the active set).
-QFileRef& CurrentQFile();
+QuestionSetRef& currentQuestionSet();
 
 // Does the set hold a resource under that jUID.
-bool ResourceExists(const QFile& set, const std::string& juid);
+bool resourceExists(const QuestionSet& set, const std::string& juid);
 // Does any screen of the set place the resource.
-bool IsResourceUsed(const Resource& resource, const QFile& set);
+bool isResourceUsed(const Resource& resource, const QuestionSet& set);
 
 } // namespace qz

@@ -1,4 +1,4 @@
-#include "model/core/QFile.h"
+#include "model/core/QuestionSet.h"
 
 #include "model/core/FixedText.h"
 #include "model/core/Identifiers.h"
@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kBrandingWidth = 48;
 
 [[noreturn]] void outOfRange() {
-  throw Error(err::SubscriptOutOfRange, errorDescription(err::SubscriptOutOfRange));
+  throw Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
 }
 
 std::string numbered(const std::string& lead, const Error& e) {
@@ -24,33 +24,33 @@ std::string numbered(const std::string& lead, const Error& e) {
 Error asError(const std::exception& e) {
   if (const auto* error = dynamic_cast<const Error*>(&e))
     return *error;
-  return Error(err::InvalidCall, e.what());
+  return Error(err::invalidCall, e.what());
 }
 
 } // namespace
 
 // --- collections
 
-const NodeRef& NodeList::Item(int i) const {
-  if (i < 1 || i > Count())
+const NodeRef& NodeList::item(int i) const {
+  if (i < 1 || i > count())
     outOfRange();
   return items_[std::size_t(i - 1)];
 }
 
-void NodeList::Insert(int i, NodeRef node) {
-  if (i < 1 || i > Count() + 1)
+void NodeList::insert(int i, NodeRef node) {
+  if (i < 1 || i > count() + 1)
     outOfRange();
   items_.insert(items_.begin() + (i - 1), std::move(node));
 }
 
-void NodeList::Remove(int i) {
-  if (i < 1 || i > Count())
+void NodeList::remove(int i) {
+  if (i < 1 || i > count())
     outOfRange();
   items_.erase(items_.begin() + (i - 1));
 }
 
-const ResourceRef& ResourceList::Item(int i) const {
-  if (i < 1 || i > Count())
+const ResourceRef& ResourceList::item(int i) const {
+  if (i < 1 || i > count())
     outOfRange();
   return items_[std::size_t(i - 1)];
 }
@@ -60,28 +60,28 @@ ResourceRef ResourceList::find(const std::string& key) const {
   return found == index_.end() ? nullptr : items_[found->second];
 }
 
-void ResourceList::Add(ResourceRef resource) {
+void ResourceList::add(ResourceRef resource) {
   std::string key = resource->jUID();
   if (index_.count(key))
-    throw Error(err::DuplicateKey, errorDescription(err::DuplicateKey));
+    throw Error(err::duplicateKey, errorDescription(err::duplicateKey));
   index_.emplace(key, items_.size());
   keys_.push_back(std::move(key));
   items_.push_back(std::move(resource));
 }
 
-void ResourceList::Remove(int i) {
-  if (i < 1 || i > Count())
+void ResourceList::remove(int i) {
+  if (i < 1 || i > count())
     outOfRange();
   items_.erase(items_.begin() + (i - 1));
   keys_.erase(keys_.begin() + (i - 1));
   reindex();
 }
 
-void ResourceList::Remove(const std::string& key) {
+void ResourceList::remove(const std::string& key) {
   const auto found = index_.find(key);
   if (found == index_.end())
-    throw Error(err::InvalidCall, errorDescription(err::InvalidCall));
-  Remove(int(found->second) + 1);
+    throw Error(err::invalidCall, errorDescription(err::invalidCall));
+  remove(int(found->second) + 1);
 }
 
 void ResourceList::reindex() {
@@ -92,39 +92,39 @@ void ResourceList::reindex() {
 
 // --- the document
 
-QFile::QFile()
+QuestionSet::QuestionSet()
     : branding_(fixedText("* File corrupted! Please contact your supplier *", kBrandingWidth)),
-      juidCreated_(MakeUID("CREATED ")), juidModified_(unsetJuid()), juidPublished_(unsetJuid()),
-      juid_(MakeUID("QUIZTEMP")) {
+      juidCreated_(makeUID("CREATED ")), juidModified_(unsetJuid()), juidPublished_(unsetJuid()),
+      juid_(makeUID("QUIZTEMP")) {
   debugSay("create qfile");
   debugObj("QFile", true);
 }
 
-QFile::~QFile() {
-  DisposeQFile(this);
+QuestionSet::~QuestionSet() {
+  disposeQuestionSet(this);
   debugSay("terminate qfile");
   debugObj("QFile", false);
 }
 
-std::string QFile::jUIDs() const { return juidCreated_ + juidModified_ + juidPublished_; }
+std::string QuestionSet::jUIDs() const { return juidCreated_ + juidModified_ + juidPublished_; }
 
-std::string QFile::Name(int i) const {
-  if (i < 1 || i > NameCount())
+std::string QuestionSet::name(int i) const {
+  if (i < 1 || i > nameCount())
     return {};
   return names_[std::size_t(i - 1)];
 }
 
-Outcome QFile::AddNode(NodeRef node, std::optional<int> before, std::optional<int> after) {
+Outcome QuestionSet::addNode(NodeRef node, std::optional<int> before, std::optional<int> after) {
   try {
-    const int count = Nodes.Count();
+    const int count = nodes.count();
     if (count == 0 || (!before && !after)) {
-      Nodes.Add(std::move(node));
+      nodes.add(std::move(node));
     } else if (after) {
       const int p = *after;
-      Nodes.Insert(p > 0 ? std::min(p, count) + 1 : 1, std::move(node));
+      nodes.insert(p > 0 ? std::min(p, count) + 1 : 1, std::move(node));
     } else {
       const int p = *before;
-      Nodes.Insert(p > 1 ? std::min(p, count) : 1, std::move(node));
+      nodes.insert(p > 1 ? std::min(p, count) : 1, std::move(node));
     }
     changed_ = true;
     return {};
@@ -135,17 +135,17 @@ Outcome QFile::AddNode(NodeRef node, std::optional<int> before, std::optional<in
   }
 }
 
-void QFile::AddResource(ResourceRef resource) {
-  Resources.Add(std::move(resource));
+void QuestionSet::addResource(ResourceRef resource) {
+  resources.add(std::move(resource));
   changed_ = true;
 }
 
-Outcome QFile::RemoveNode(int index) {
+Outcome QuestionSet::removeNode(int index) {
   try {
-    const NodeRef node = Nodes.Item(index);
-    Nodes.Remove(index);
-    if (node->QParent == this)
-      node->QParent = nullptr;
+    const NodeRef node = nodes.item(index);
+    nodes.remove(index);
+    if (node->qParent == this)
+      node->qParent = nullptr;
     changed_ = true;
     return {};
   } catch (const std::exception& e) {
@@ -165,9 +165,9 @@ Outcome resourceNotRemoved(const std::exception& e) {
 
 } // namespace
 
-Outcome QFile::RemoveResource(int index) {
+Outcome QuestionSet::removeResource(int index) {
   try {
-    Resources.Remove(index);
+    resources.remove(index);
     changed_ = true;
     return {};
   } catch (const std::exception& e) {
@@ -175,9 +175,9 @@ Outcome QFile::RemoveResource(int index) {
   }
 }
 
-Outcome QFile::RemoveResource(const std::string& key) {
+Outcome QuestionSet::removeResource(const std::string& key) {
   try {
-    Resources.Remove(key);
+    resources.remove(key);
     changed_ = true;
     return {};
   } catch (const std::exception& e) {
@@ -185,9 +185,9 @@ Outcome QFile::RemoveResource(const std::string& key) {
   }
 }
 
-Result<std::shared_ptr<QFile>> QFile::Clone() const {
+Result<std::shared_ptr<QuestionSet>> QuestionSet::clone() const {
   try {
-    auto copy = std::make_shared<QFile>();
+    auto copy = std::make_shared<QuestionSet>();
     copy->setJUIDCreated(juidCreated_);
     copy->setJUIDModified(juidModified_);
     copy->setJUIDPublished(juidPublished_);
@@ -210,14 +210,14 @@ Result<std::shared_ptr<QFile>> QFile::Clone() const {
     copy->setMoreParameters(moreParameters_);
     // Saving a copy must not shrink the answer slots of the test it was made from.
     copy->setMaxAnswers(maxAnswers_);
-    for (const NodeRef& node : Nodes) {
-      if (Outcome added = copy->AddNode(node); !added.ok())
+    for (const NodeRef& node : nodes) {
+      if (Outcome added = copy->addNode(node); !added.ok())
         throw Error(added.problem->number, added.problem->box.text);
     }
-    for (const ResourceRef& resource : Resources)
-      copy->AddResource(resource);
+    for (const ResourceRef& resource : resources)
+      copy->addResource(resource);
     for (const std::string& name : names_)
-      copy->AddName(name);
+      copy->addName(name);
     copy->changed_ = true;
     return {copy, std::nullopt};
   } catch (const std::exception& e) {
@@ -228,28 +228,36 @@ Result<std::shared_ptr<QFile>> QFile::Clone() const {
   }
 }
 
-void QFile::setHName(const std::string& name) { let(hName_, name); }
-void QFile::setBranding(const std::string& text) { branding_ = fixedText(text, kBrandingWidth); }
-void QFile::setJUIDCreated(const std::string& id) { juidCreated_ = fixedText(id, kJuidLength); }
-void QFile::setJUIDModified(const std::string& id) { juidModified_ = fixedText(id, kJuidLength); }
-void QFile::setJUIDPublished(const std::string& id) { juidPublished_ = fixedText(id, kJuidLength); }
-void QFile::setPointsPer(std::int16_t value) { let(pointsPer_, value); }
-void QFile::setTimeLimit(std::int16_t minutes) { let(timeLimit_, minutes); }
-void QFile::setTries(std::int16_t tries) { let(tries_, tries); }
-void QFile::setMaxAnswers(std::int16_t slots) { let(maxAnswers_, slots); }
-void QFile::setCoerceMultrStyle(std::int16_t value) { let(coerceMultrStyle_, value); }
-void QFile::setAllowSkip(bool on) { letOnOff(allowSkip_, on); }
-void QFile::setAllowJump(bool on) { letOnOff(allowJump_, on); }
-void QFile::setShowWhere(bool on) { letOnOff(showWhere_, on); }
-void QFile::setFeedbackEach(bool on) { letOnOff(feedbackEach_, on); }
-void QFile::setFeedbackReview(bool on) { letOnOff(feedbackReview_, on); }
-void QFile::setFeedbackFinal(bool on) { letOnOff(feedbackFinal_, on); }
-void QFile::setDontAnswer(bool on) { letOnOff(dontAnswer_, on); }
-void QFile::setOnOffNumber(OnOff setting, std::int16_t number) {
+void QuestionSet::setHName(const std::string& name) { let(hName_, name); }
+void QuestionSet::setBranding(const std::string& text) {
+  branding_ = fixedText(text, kBrandingWidth);
+}
+void QuestionSet::setJUIDCreated(const std::string& id) {
+  juidCreated_ = fixedText(id, kJuidLength);
+}
+void QuestionSet::setJUIDModified(const std::string& id) {
+  juidModified_ = fixedText(id, kJuidLength);
+}
+void QuestionSet::setJUIDPublished(const std::string& id) {
+  juidPublished_ = fixedText(id, kJuidLength);
+}
+void QuestionSet::setPointsPer(std::int16_t value) { let(pointsPer_, value); }
+void QuestionSet::setTimeLimit(std::int16_t minutes) { let(timeLimit_, minutes); }
+void QuestionSet::setTries(std::int16_t tries) { let(tries_, tries); }
+void QuestionSet::setMaxAnswers(std::int16_t slots) { let(maxAnswers_, slots); }
+void QuestionSet::setCoerceMultrStyle(std::int16_t value) { let(coerceMultrStyle_, value); }
+void QuestionSet::setAllowSkip(bool on) { letOnOff(allowSkip_, on); }
+void QuestionSet::setAllowJump(bool on) { letOnOff(allowJump_, on); }
+void QuestionSet::setShowWhere(bool on) { letOnOff(showWhere_, on); }
+void QuestionSet::setFeedbackEach(bool on) { letOnOff(feedbackEach_, on); }
+void QuestionSet::setFeedbackReview(bool on) { letOnOff(feedbackReview_, on); }
+void QuestionSet::setFeedbackFinal(bool on) { letOnOff(feedbackFinal_, on); }
+void QuestionSet::setDontAnswer(bool on) { letOnOff(dontAnswer_, on); }
+void QuestionSet::setOnOffNumber(OnOff setting, std::int16_t number) {
   let(*onOffField(setting), number);
 }
 
-std::int16_t* QFile::onOffField(OnOff setting) {
+std::int16_t* QuestionSet::onOffField(OnOff setting) {
   switch (setting) {
   case OnOff::AllowSkip:
     return &allowSkip_;
@@ -269,45 +277,45 @@ std::int16_t* QFile::onOffField(OnOff setting) {
   return &dontAnswer_;
 }
 
-void QFile::setFeedbackPrefs(const std::string& text) { let(feedbackPrefs_, text); }
-void QFile::setMoreParameters(const std::string& text) { let(moreParameters_, text); }
+void QuestionSet::setFeedbackPrefs(const std::string& text) { let(feedbackPrefs_, text); }
+void QuestionSet::setMoreParameters(const std::string& text) { let(moreParameters_, text); }
 
-bool QFile::Changed() const {
+bool QuestionSet::changed() const {
   if (changed_)
     return true;
-  for (const NodeRef& node : Nodes) {
-    if (node->Changed())
+  for (const NodeRef& node : nodes) {
+    if (node->changed())
       return changed_ = true;
   }
-  for (const ResourceRef& resource : Resources) {
-    if (resource->Changed())
+  for (const ResourceRef& resource : resources) {
+    if (resource->changed())
       return changed_ = true;
   }
   return false;
 }
 
-void DisposeQFile(QFile* set) {
+void disposeQuestionSet(QuestionSet* set) {
   if (!set)
     return;
-  for (const NodeRef& node : set->Nodes) {
-    if (node->QParent == set)
-      node->QParent = nullptr;
+  for (const NodeRef& node : set->nodes) {
+    if (node->qParent == set)
+      node->qParent = nullptr;
   }
 }
 
-QFileRef& CurrentQFile() {
-  static QFileRef current;
+QuestionSetRef& currentQuestionSet() {
+  static QuestionSetRef current;
   return current;
 }
 
-bool ResourceExists(const QFile& set, const std::string& juid) {
-  return set.Resources.contains(juid);
+bool resourceExists(const QuestionSet& set, const std::string& juid) {
+  return set.resources.contains(juid);
 }
 
-bool IsResourceUsed(const Resource& resource, const QFile& set) {
+bool isResourceUsed(const Resource& resource, const QuestionSet& set) {
   const std::string key = resource.jUID();
-  for (const NodeRef& node : set.Nodes) {
-    const auto ids = node->ResjUIDS();
+  for (const NodeRef& node : set.nodes) {
+    const auto ids = node->resjUIDS();
     if (std::find(ids.begin(), ids.end(), key) != ids.end())
       return true;
   }
