@@ -1,6 +1,6 @@
 #include "platform/core/Role.h"
 
-#include "platform/core/Messages.h"
+#include "platform/core/Problem.h"
 
 namespace qz {
 
@@ -17,8 +17,10 @@ std::string programTitle() {
   return gRole == Role::Publish ? "Quenza Publisher" : "Quenza Receiver";
 }
 
+// Reported, not shown here: the programs' sink shows it, and a server keeps it.
 void accessedInError(std::string_view procedure) {
-  msgBox(std::string(procedure) + " accessed in error", Buttons::Ok, Icon::Critical);
+  reportProblem(
+      problem(std::string(procedure) + " accessed in error", Buttons::Ok, Icon::Critical));
 }
 
 } // namespace qz

@@ -18,8 +18,8 @@ bool isReceiver();
 // title of message boxes that give none.
 std::string programTitle();
 
-// For a procedure that belongs to the other program: a critical box made of
-// its name and " accessed in error".
+// For a procedure that belongs to the other program: reports a critical box
+// made of its name and " accessed in error" (see reportProblem).
 void accessedInError(std::string_view procedure);
 
 } // namespace qz
