@@ -45,7 +45,18 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // What a count below 0 means to the part that reads it.
 enum class NegativeCount { None, Refused };
 
-class FileWriter {
+// A list is written the same way in either form: its count, then each record.
+template <class Writer> class ListWriter {
+public:
+  template <class Record> void list(const std::vector<Record>& items) {
+    auto& writer = static_cast<Writer&>(*this);
+    writer.count(std::int32_t(items.size()));
+    for (const Record& item : items)
+      writer.packed(item);
+  }
+};
+
+class FileWriter : public ListWriter<FileWriter> {
 public:
   static constexpr bool reads = false;
   explicit FileWriter(BinaryFile& file) : file_(file) {}
@@ -53,11 +64,6 @@ public:
   template <class Record> void packed(const Record& record) { file_.write(packedBytes(record)); }
   void text(const std::string& t);
   void count(std::int32_t n);
-  template <class Record> void list(const std::vector<Record>& items) {
-    count(std::int32_t(items.size()));
-    for (const Record& item : items)
-      packed(item);
-  }
   void textPairs(const TextPairs& pairs);
   bool ok() const { return true; }
 
@@ -97,7 +103,7 @@ private:
   BinaryFile& file_;
 };
 
-class MessageWriter {
+class MessageWriter : public ListWriter<MessageWriter> {
 public:
   static constexpr bool reads = false;
   explicit MessageWriter(MessageChannel& channel) : channel_(channel) {}
@@ -105,11 +111,6 @@ public:
   template <class Record> void packed(const Record& record) { send(packedBytes(record)); }
   void text(const std::string& t) { send(t); }
   void count(std::int32_t n);
-  template <class Record> void list(const std::vector<Record>& items) {
-    count(std::int32_t(items.size()));
-    for (const Record& item : items)
-      packed(item);
-  }
   void textPairs(const TextPairs& pairs);
   bool ok() const { return ok_; }
 

@@ -20,6 +20,22 @@ Answer firstAnswer(Buttons buttons) {
   return Answer::Ok;
 }
 
+Answer givingUp(Buttons buttons) {
+  switch (buttons) {
+  case Buttons::Ok:
+    return Answer::Ok;
+  case Buttons::AbortRetryIgnore:
+    return Answer::Abort;
+  case Buttons::YesNo:
+    return Answer::No;
+  case Buttons::OkCancel:
+  case Buttons::YesNoCancel:
+  case Buttons::RetryCancel:
+    return Answer::Cancel;
+  }
+  return Answer::Cancel;
+}
+
 namespace {
 
 class StderrMessageService final : public MessageService {

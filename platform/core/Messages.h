@@ -48,5 +48,7 @@ std::optional<std::string> inputBox(const std::string& prompt, const std::string
 
 // The answer that the first button of a set gives (used by fallbacks and doubles).
 Answer firstAnswer(Buttons buttons);
+// The answer that gives up among a box's buttons: No, Cancel, Abort or Ok.
+Answer givingUp(Buttons buttons);
 
 } // namespace qz

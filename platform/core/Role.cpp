@@ -17,10 +17,13 @@ std::string programTitle() {
   return gRole == Role::Publish ? "Quenza Publisher" : "Quenza Receiver";
 }
 
+Problem accessedInErrorProblem(std::string_view procedure) {
+  return problem(std::string(procedure) + " accessed in error", Buttons::Ok, Icon::Critical);
+}
+
 // Reported, not shown here: the programs' sink shows it, and a server keeps it.
 void accessedInError(std::string_view procedure) {
-  reportProblem(
-      problem(std::string(procedure) + " accessed in error", Buttons::Ok, Icon::Critical));
+  reportProblem(accessedInErrorProblem(procedure));
 }
 
 } // namespace qz

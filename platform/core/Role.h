@@ -21,5 +21,8 @@ std::string programTitle();
 // For a procedure that belongs to the other program: reports a critical box
 // made of its name and " accessed in error" (see reportProblem).
 void accessedInError(std::string_view procedure);
+// That refusal as a problem, for steps that return theirs.
+struct Problem;
+Problem accessedInErrorProblem(std::string_view procedure);
 
 } // namespace qz

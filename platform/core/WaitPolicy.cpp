@@ -18,24 +18,4 @@ WaitPolicy& unattendedWaits() {
   return policy;
 }
 
-Answer givingUp(Buttons buttons) {
-  switch (buttons) {
-  case Buttons::Ok:
-    return Answer::Ok;
-  case Buttons::AbortRetryIgnore:
-    return Answer::Abort;
-  case Buttons::YesNo:
-    return Answer::No;
-  case Buttons::OkCancel:
-  case Buttons::YesNoCancel:
-  case Buttons::RetryCancel:
-    return Answer::Cancel;
-  }
-  return Answer::Cancel;
-}
-
-Problem accessedInErrorProblem(std::string_view procedure) {
-  return problem(std::string(procedure) + " accessed in error", Buttons::Ok, Icon::Critical);
-}
-
 } // namespace qz

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Problem.h"
+#include "platform/core/Role.h"
 
 #include <cstdint>
 #include <string>
@@ -57,11 +58,5 @@ public:
 
 // Never asks and never runs events.
 WaitPolicy& unattendedWaits();
-
-// The answer that gives up among a box's buttons: No, Cancel, Abort or Ok.
-Answer givingUp(Buttons buttons);
-
-// "<procedure> accessed in error": the other program's step was called.
-Problem accessedInErrorProblem(std::string_view procedure);
 
 } // namespace qz

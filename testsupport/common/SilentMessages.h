@@ -16,19 +16,7 @@ class SilentMessages final : public MessageService {
 public:
   Answer show(const MessageRequest& request) override {
     ++shown;
-    switch (request.buttons) {
-    case Buttons::Ok:
-      return Answer::Ok;
-    case Buttons::OkCancel:
-    case Buttons::RetryCancel:
-      return Answer::Cancel;
-    case Buttons::AbortRetryIgnore:
-      return Answer::Abort;
-    case Buttons::YesNoCancel:
-    case Buttons::YesNo:
-      return Answer::No;
-    }
-    return Answer::Cancel;
+    return givingUp(request.buttons);
   }
   std::optional<std::string> input(const InputRequest&) override { return std::nullopt; }
 
