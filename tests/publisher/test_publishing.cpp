@@ -238,6 +238,20 @@ TEST_F(Publishing, AnExistingFileIsNeverReplaced) {
   EXPECT_EQ("answers name this test", test::readFileBytes(target));
 }
 
+// A screen whose record cannot be written stops the save; the record tells
+// its own reason, so publishing adds no box of its own.
+TEST_F(Publishing, AFailedWriteLeavesNoFileAndTheSetAsItWas) {
+  const auto loaded = loadFourScreens();
+  const std::string target = dir.file("t.qis");
+  test::StandInScreen::failWrites = 2;
+  EXPECT_EQ(PublishEnd::Failed, publishTest(*loaded, alive, panel, choices, steps(target)).end);
+  test::StandInScreen::failWrites = 0;
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_FALSE(exists(target));
+  EXPECT_EQ(unsetJuid(), loaded->jUIDPublished());
+  EXPECT_EQ(100, loaded->maxAnswers());
+}
+
 TEST_F(Publishing, OkThenTheCloseBoxPublishesOnlyOnce) {
   const auto loaded = loadFourScreens();
   confirmAnswer = [] { return confirmationAnswer(ConfirmationClose::Ok, false); };
