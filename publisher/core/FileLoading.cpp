@@ -70,15 +70,16 @@ PreparedLoad prepareLoad(const std::string& path, AnswerPanel& answers, const Ac
     report = readQuestionFile(*set, load.path);
   } catch (const Error& e) {
     report.ok = false;
-    report.problems.push_back(problem(
-        "Error (" + std::to_string(e.number()) + ")\r" + e.description() + "\rLoading file " +
-            load.path,
-        Buttons::Ok, Icon::Critical, "Error loading file", e.number()));
+    report.problems.push_back(problem("Error (" + std::to_string(e.number()) + ")\r" +
+                                          e.description() + "\rLoading file " + load.path,
+                                      Buttons::Ok, Icon::Critical, "Error loading file",
+                                      e.number()));
   }
   if (!report.ok) {
     disposeQuestionSet(set.get());
     load.problems = std::move(report.problems);
-    load.problems.push_back(problem("Unable to load file " + load.path, Buttons::Ok, Icon::Critical));
+    load.problems.push_back(
+        problem("Unable to load file " + load.path, Buttons::Ok, Icon::Critical));
     return load;
   }
   if (!report.problems.empty() && !accept(report.problems)) {
@@ -87,8 +88,9 @@ PreparedLoad prepareLoad(const std::string& path, AnswerPanel& answers, const Ac
   }
   if (set->nodes.count() == 0) {
     disposeQuestionSet(set.get());
-    load.problems.push_back(problem("File " + load.path + " has no questions.\rPublisher cannot use this file.",
-                                    Buttons::Ok, Icon::Critical, "Cannot use this file"));
+    load.problems.push_back(
+        problem("File " + load.path + " has no questions.\rPublisher cannot use this file.",
+                Buttons::Ok, Icon::Critical, "Cannot use this file"));
     return load;
   }
   // Screens shown from the panel behave as in a review, not a running test.

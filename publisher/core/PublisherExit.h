@@ -20,7 +20,8 @@ Problem reallyExitQuestion();
 // The first two steps of closing the window: the refusal, told through
 // `tell`, keeps it; otherwise the question is asked through `tell` and only
 // Yes lets it close. The window passes qz::tell.
-bool mayExit(const PublisherDocuments& documents, const std::function<Answer(const Problem&)>& tell);
+bool mayExit(const PublisherDocuments& documents,
+             const std::function<Answer(const Problem&)>& tell);
 
 // Releases sourceTest, then loadedSet (each after beforeRelease), and clears
 // the include flags.

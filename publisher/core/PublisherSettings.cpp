@@ -136,8 +136,7 @@ void storeLocations(const LocationList& list) {
     removeSetting("Startup", locationKey(k));
 }
 
-std::vector<Problem> applyServerPorts(const std::string& value, Socket& listener,
-                                      Socket& message) {
+std::vector<Problem> applyServerPorts(const std::string& value, Socket& listener, Socket& message) {
   std::vector<Problem> problems;
   const PortRequest request = readPortSwitch(value);
   writeLog("Setting ports to " + request.written, 2);

@@ -3,8 +3,8 @@
 #include "platform/core/Problem.h"
 
 #include <chrono>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +78,6 @@ void storeLocations(const LocationList& list);
 // messages. Logs "Setting ports to " the number; gives the refusals and the
 // warnings for a port a socket did not take, in order. Without the switch
 // both sockets keep their ports.
-std::vector<Problem> applyServerPorts(const std::string& value, Socket& listener,
-                                      Socket& message);
+std::vector<Problem> applyServerPorts(const std::string& value, Socket& listener, Socket& message);
 
 } // namespace qz

@@ -49,8 +49,8 @@ TEST_F(FileListing, WithoutLocationsEveryListAsksForThem) {
 }
 
 TEST_F(FileListing, EachKindInAnyCaseSortedByNameIgnoringCase) {
-  const std::string first = folder("first", {"beta.ego", "Alpha.EGO", "notes.txt", "x.ans",
-                                             "ego", ".ego", "test.QIS.bak", "Zed.Ans"});
+  const std::string first = folder("first", {"beta.ego", "Alpha.EGO", "notes.txt", "x.ans", "ego",
+                                             ".ego", "test.QIS.bak", "Zed.Ans"});
   const std::string second = folder("second", {"alpha.ego", "gamma.Ego", "b.ans"});
   std::filesystem::create_directories(first + "/folder.ego"); // a folder is no file
   list.assign({first + "/", second});

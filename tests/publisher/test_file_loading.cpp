@@ -153,8 +153,8 @@ TEST_F(FileLoading, ThePanelFollowsThePublishedTestRule) {
     const char* name;
     bool published;
   };
-  const Case cases[] = {{"a.ego", false}, {"a.EGO", false}, {"a.Ego", false}, {"a.qis", true},
-                        {"a.txt", true},  {"a.ego.qis", true}, {"ego", true}, {"", true}};
+  const Case cases[] = {{"a.ego", false}, {"a.EGO", false},    {"a.Ego", false}, {"a.qis", true},
+                        {"a.txt", true},  {"a.ego.qis", true}, {"ego", true},    {"", true}};
   for (const Case& c : cases)
     EXPECT_EQ(c.published, isPublishedTestName(c.name)) << c.name;
 

@@ -16,9 +16,9 @@
 namespace qz {
 namespace {
 
-const char* const kKeys[] = {"Locations",   "Location1", "Location2", "Location3", "Location4",
-                             "Location5",   "IPFrom",    "IPTo",      "IPCare",    "LongStudent",
-                             "Location32767"};
+const char* const kKeys[] = {"Locations", "Location1",   "Location2",    "Location3",
+                             "Location4", "Location5",   "IPFrom",       "IPTo",
+                             "IPCare",    "LongStudent", "Location32767"};
 
 class PublisherStart : public ::testing::Test {
 protected:
@@ -48,9 +48,8 @@ protected:
 
 TEST_F(PublisherStart, LocationsCountIsAWholeNumberWithinRange) {
   const std::pair<const char*, int> cases[] = {
-      {"", 0},     {"abc", 0},   {"3", 3},         {" 4 folders", 4}, {"2.5", 2},
-      {"3.5", 4},  {"-2", 0},    {"32767", 32767}, {"32768", 32767},  {"1000000000", 32767},
-      {"1e9", 1}, {"0", 0}};
+      {"", 0},   {"abc", 0},       {"3", 3},         {" 4 folders", 4},     {"2.5", 2}, {"3.5", 4},
+      {"-2", 0}, {"32767", 32767}, {"32768", 32767}, {"1000000000", 32767}, {"1e9", 1}, {"0", 0}};
   for (const auto& [text, count] : cases)
     EXPECT_EQ(count, locationCountFrom(text)) << text;
 }
@@ -179,8 +178,10 @@ TEST_F(PublisherStart, LongStudentIsAnyValueAndIPCareOnlyTRUE) {
     bool longStudentOn;
     bool ipCareOn;
   };
-  const Case cases[] = {{"", "", false, false},         {"Y", "TRUE", true, true},
-                        {"N", "True", true, false},     {"0", "FALSE", true, false},
+  const Case cases[] = {{"", "", false, false},
+                        {"Y", "TRUE", true, true},
+                        {"N", "True", true, false},
+                        {"0", "FALSE", true, false},
                         {" ", "TRUE ", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.longStudent) + "/" + c.ipCare);
