@@ -263,6 +263,8 @@ TEST_F(FileLoading, TheCommandLinesFileIsMadeAbsoluteAndOfferedOnceLoaded) {
   std::filesystem::current_path(before);
   EXPECT_EQ(path, fromLine);
 
+  setCommandLine(path); // an absolute path is a file, not a switch
+  EXPECT_EQ(path, commandLineLoadPath());
   setCommandLine("/d on");
   EXPECT_EQ("", commandLineLoadPath());
   setCommandLine("");
