@@ -3,7 +3,7 @@
 #include "model/core/QuestionFileCodec.h"
 #include "platform/core/Error.h"
 #include "publisher/core/AnswerPanel.h"
-#include "publisher/core/PublishedTestRule.h"
+#include "publisher/core/PublishedTestName.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Locations.h"

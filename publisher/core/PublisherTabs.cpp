@@ -1,7 +1,7 @@
 #include "publisher/core/PublisherTabs.h"
 
 #include "model/core/QuestionSet.h"
-#include "publisher/core/PublishedTestRule.h"
+#include "publisher/core/PublishedTestName.h"
 
 namespace qz {
 

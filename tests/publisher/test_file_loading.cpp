@@ -3,7 +3,7 @@
 #include "model/core/QuestionFileCodec.h"
 #include "publisher/core/AnswerPanel.h"
 #include "publisher/core/FileLoading.h"
-#include "publisher/core/PublishedTestRule.h"
+#include "publisher/core/PublishedTestName.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherExit.h"
 #include "shell/core/CommandLine.h"
