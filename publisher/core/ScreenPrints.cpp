@@ -106,8 +106,11 @@ Outcome printAllScreensJob(ScreenPreview& stage, const QuestionSet& set) {
 }
 
 MessageRequest printAllQuestion() {
-  return MessageRequest{"Administrative feature!\rPrint all nodes in loaded set?", Buttons::YesNo,
-                        Icon::Exclamation, {}, 1};
+  return MessageRequest{"Administrative feature!\rPrint all nodes in loaded set?",
+                        Buttons::YesNo,
+                        Icon::Exclamation,
+                        {},
+                        1};
 }
 
 void noteButtonClick(std::string& clicks, bool rightButton, bool modifierHeld) {

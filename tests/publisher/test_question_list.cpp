@@ -16,7 +16,8 @@ using test::StandInScreen;
 // A mark that notes where it was drawn, by name.
 class NotedMark final : public Picture {
 public:
-  NotedMark(std::string name, std::vector<std::string>& notes) : name_(std::move(name)), notes_(notes) {}
+  NotedMark(std::string name, std::vector<std::string>& notes)
+      : name_(std::move(name)), notes_(notes) {}
   double width() const override { return 3; }
   double height() const override { return 3; }
   void draw(PrintTarget&, double x, double y, double w, double h) const override {
@@ -55,7 +56,8 @@ protected:
     const IncludeMarks marks{std::make_shared<NotedMark>("tick", notes),
                              std::make_shared<NotedMark>("cross", notes)};
     return printQuestionList(
-        job, set, [this](int n) { return std::size_t(n) > alive.size() || alive[std::size_t(n - 1)]; },
+        job, set,
+        [this](int n) { return std::size_t(n) > alive.size() || alive[std::size_t(n - 1)]; },
         "Rivers", marks);
   }
   // Text printed at column x in the row that starts with the screen number.
@@ -136,10 +138,10 @@ TEST_F(QuestionListTest, ThePageHeadingNamesTheSetAndItsColumns) {
       heading.push_back(line.text + " " + std::to_string(int(line.x)) + "," +
                         std::to_string(int(line.y)) + " " + std::to_string(int(line.fontSize)));
   }
-  EXPECT_EQ(heading, (std::vector<std::string>{
-                         "Question list from Rivers 5,5 14", "Publisher number 5,23 6",
-                         "Receiver number 25,23 6", "Active? 50,23 10", "Type 70,23 10",
-                         "Marks 90,23 10", "Description 110,23 10"}));
+  EXPECT_EQ(heading,
+            (std::vector<std::string>{"Question list from Rivers 5,5 14", "Publisher number 5,23 6",
+                                      "Receiver number 25,23 6", "Active? 50,23 10",
+                                      "Type 70,23 10", "Marks 90,23 10", "Description 110,23 10"}));
   EXPECT_EQ(job.fontName(), "Arial");
 }
 

@@ -15,7 +15,7 @@ TEST(QuestionMenu, ARightClickMovesASingleSelectionButKeepsABlock) {
     GridRows shown;
   };
   const Case cases[] = {
-      {{1, 1}, 4, {4, 4}}, // row 2 selected, click on row 5
+      {{1, 1}, 4, {4, 4}},  // row 2 selected, click on row 5
       {{1, 1}, -1, {1, 1}}, // below the last row
       {{2, 4}, 0, {2, 4}},
   };
@@ -65,9 +65,9 @@ TEST(QuestionMenu, TheTagNamesAScreenOfTheLoadedSetOrOfTheSourceTest) {
     const char* screen; // nullptr: none
   };
   const Case cases[] = {
-      {"Active2", true, "L2"}, {"Active3", false, "L3"}, {"2", true, "S2"},
+      {"Active2", true, "L2"}, {"Active3", false, "L3"},   {"2", true, "S2"},
       {"2", false, nullptr},   {"Active4", true, nullptr}, {"3", true, nullptr},
-      {"", true, nullptr},     {"Active", true, nullptr}, {"x", true, nullptr},
+      {"", true, nullptr},     {"Active", true, nullptr},  {"x", true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);

@@ -31,7 +31,8 @@ TEST_F(ScreenPrintsTest, PrintAllPrintsOnePagePerScreenWithNoPageAfterTheLast) {
   ASSERT_TRUE(printAllScreens(job, stage, set).ok());
   EXPECT_EQ(job.page(), 4);
   for (int p = 1; p <= 4; ++p)
-    EXPECT_EQ(pageTexts(p), std::vector<std::string>{"Page of " + screens[std::size_t(p - 1)]->description()});
+    EXPECT_EQ(pageTexts(p),
+              std::vector<std::string>{"Page of " + screens[std::size_t(p - 1)]->description()});
   EXPECT_EQ(job.ends, 1);
   EXPECT_FALSE(job.abandoned);
   EXPECT_EQ(screens[0]->printedWith, stage.image.get());
