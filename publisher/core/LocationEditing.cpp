@@ -40,13 +40,13 @@ bool addFolderAsLocation(const std::string& folder) {
 }
 
 MessageRequest removeRefusal() {
-  return MessageRequest{"You must first select a location to remove.", Buttons::Ok,
-                        Icon::Exclamation, {}, 1};
+  return MessageRequest{
+      "You must first select a location to remove.", Buttons::Ok, Icon::Exclamation, {}, 1};
 }
 
 MessageRequest removeQuestion(int k) {
-  return MessageRequest{"Really remove location " + locations().at(k) + "?", Buttons::YesNo,
-                        Icon::Question, {}, 1};
+  return MessageRequest{
+      "Really remove location " + locations().at(k) + "?", Buttons::YesNo, Icon::Question, {}, 1};
 }
 
 void removeLocation(int k) { locations().removeAt(k); }

@@ -69,8 +69,9 @@ MessageRequest likelyProblemBox() {
                         Buttons::Ok, Icon::Information, "Likely problem", 1};
 }
 
-std::vector<std::string> describeFiles(const LocationFolder& view,
-                                       const std::function<bool(const MessageRequest&)>& keepGoing) {
+std::vector<std::string>
+describeFiles(const LocationFolder& view,
+              const std::function<bool(const MessageRequest&)>& keepGoing) {
   std::vector<std::string> details;
   bool reading = true;
   for (const std::string& name : view.files) {
@@ -89,8 +90,8 @@ std::vector<std::string> describeFiles(const LocationFolder& view,
       continue;
     }
     details.emplace_back("Error: Load failed");
-    reading = keepGoing(MessageRequest{"Loading problems encountered. Continue?", Buttons::YesNo,
-                                       Icon::Question, {}, 1});
+    reading = keepGoing(MessageRequest{
+        "Loading problems encountered. Continue?", Buttons::YesNo, Icon::Question, {}, 1});
   }
   return details;
 }

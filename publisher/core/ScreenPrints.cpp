@@ -40,19 +40,26 @@ bool printScreen(PrintTarget& job, ScreenPreview& stage, Node& screen, bool newP
 
 } // namespace
 
-bool showQuestion(ScreenPreview& stage, Node& screen) {
-  if (!stage.mayLeave())
-    return false;
-  return stage.show(screen);
+Result<bool> showQuestion(ScreenPreview& stage, Node& screen) {
+  Result<bool> shown;
+  try {
+    shown.value = stage.mayLeave() && stage.show(screen);
+  } catch (const Error& e) {
+    shown.problem =
+        problem("Unexpected error (" + std::to_string(e.number()) + ")\r" + e.description(),
+                Buttons::Ok, Icon::Exclamation, {}, e.number());
+  }
+  return shown;
 }
 
 Outcome printQuestion(PrintTarget& job, ScreenPreview& stage, Node& screen) {
+  const Result<bool> shown = showQuestion(stage, screen);
+  if (!shown.ok() || !shown.value) {
+    job.killDoc();
+    return {shown.problem};
+  }
   bool ended = false;
   try {
-    if (!showQuestion(stage, screen)) {
-      job.killDoc();
-      return {};
-    }
     const PictureRef picture = stage.picture();
     screen.printMe(job, picture.get());
     throwIfFailed(job);

@@ -13,13 +13,15 @@ class ScreenPreview;
 
 // "Show Question": when the stage may leave what it shows, shows the screen
 // there as the learner sees it. False when nothing was shown (the stage's
-// screen stays, or the screen has no form).
-bool showQuestion(ScreenPreview& stage, Node& screen);
+// screen stays, or the screen has no form). A failure comes back as
+// "Unexpected error (" n ")" CR description (warning icon).
+Result<bool> showQuestion(ScreenPreview& stage, Node& screen);
 
 // "Print Question": shows the screen, prints its page with the stage's image
 // on a job the caller opened, ends the job and closes the stage. Nothing is
 // printed, and the job is abandoned, when the screen is not shown. A failure
-// abandons the job and comes back as "Error in printing (" n ")" CR description.
+// abandons the job; while showing it comes back as showQuestion's, while
+// printing as "Error in printing (" n ")" CR description.
 Outcome printQuestion(PrintTarget& job, ScreenPreview& stage, Node& screen);
 // The same on a job opened on the printer.
 Outcome printQuestionJob(ScreenPreview& stage, Node& screen);

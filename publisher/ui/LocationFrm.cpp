@@ -30,7 +30,9 @@ namespace qz {
 namespace {
 
 // Paths are the file system's bytes; widgets show them in its own encoding.
-QString shownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString shownPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 std::string pathOf(const QString& shown) { return QFile::encodeName(shown).toStdString(); }
 
 std::string numbered(const std::string& lead, const Problem& p) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/Node.h"
+#include "platform/core/Error.h"
 #include "publisher/core/ScreenPreview.h"
 
 #include <set>
@@ -21,6 +22,8 @@ public:
 
   bool mayLeave() override {
     log.push_back("leave?");
+    if (failLeaving)
+      throw Error(err::corruptFile, "File seems corrupted (test)");
     return leaving;
   }
   bool show(Node& screen) override {
@@ -40,6 +43,7 @@ public:
   }
 
   bool leaving = true;
+  bool failLeaving = false;
   std::set<std::string> formless;
   Node* shown = nullptr;
   std::vector<std::string> log;

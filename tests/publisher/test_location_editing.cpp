@@ -34,16 +34,16 @@ protected:
 };
 
 TEST_F(LocationEditing, AFolderListsQuestionSetsThenTestsThenAnswerFiles) {
-  for (const char* name : {"b.ans", "z.qis", "B.ego", "a.EGO", "notes.txt", "c.QIS", "x.ego.txt",
-                           "a.ans"})
+  for (const char* name :
+       {"b.ans", "z.qis", "B.ego", "a.EGO", "notes.txt", "c.QIS", "x.ego.txt", "a.ans"})
     touch(name);
   std::filesystem::create_directory(dir.file("sub.ego"));
 
   const Result<LocationFolder> looked = lookAtFolder(dir.path());
   ASSERT_TRUE(looked.ok());
   EXPECT_EQ(looked.value.folder, dir.path() + "/");
-  EXPECT_EQ(looked.value.files, (std::vector<std::string>{"a.EGO", "B.ego", "c.QIS", "z.qis",
-                                                          "a.ans", "b.ans"}));
+  EXPECT_EQ(looked.value.files,
+            (std::vector<std::string>{"a.EGO", "B.ego", "c.QIS", "z.qis", "a.ans", "b.ans"}));
   EXPECT_TRUE(looked.value.likelyProblem);
 }
 
@@ -124,9 +124,9 @@ TEST_F(LocationEditing, DetailsNameAnswerFilesAndReadQuestionFileHeaders) {
     bool goOn;
     std::vector<std::string> details;
   };
-  for (const Case& c : {Case{true, {"Error: Load failed", "Error: Load failed", "Rivers of Europe",
-                                    "Answer file"}},
-                        Case{false, {"Error: Load failed", "", "", "Answer file"}}}) {
+  for (const Case& c :
+       {Case{true, {"Error: Load failed", "Error: Load failed", "Rivers of Europe", "Answer file"}},
+        Case{false, {"Error: Load failed", "", "", "Answer file"}}}) {
     std::vector<std::string> asked;
     const auto details = describeFiles(view, [&](const MessageRequest& question) {
       asked.push_back(question.text);

@@ -207,11 +207,10 @@ TEST_F(LocationWindow, DetailsFillTheSecondColumn) {
 
 TEST_F(LocationWindow, EveryControlIsATabStop) {
   LocationFrm window;
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{window.locationList(), window.folderList(), window.fileGrid(),
-                                       window.addButton(), window.removeButton(),
-                                       window.networkPathButton(), window.detailsButton(),
-                                       window.finishButton(), window.warnCheck()})
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           window.locationList(), window.folderList(), window.fileGrid(), window.addButton(),
+           window.removeButton(), window.networkPathButton(), window.detailsButton(),
+           window.finishButton(), window.warnCheck()})
     EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className();
 }
 

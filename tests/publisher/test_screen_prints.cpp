@@ -98,12 +98,28 @@ TEST_F(ScreenPrintsTest, AnErrorInPrintAllAbandonsTheJobAndClosesTheStage) {
 
 TEST_F(ScreenPrintsTest, ShowQuestionLeavesAScreenThatRefusesToBeLeft) {
   stage.leaving = false;
-  EXPECT_FALSE(showQuestion(stage, *screens[1]));
+  const Result<bool> refused = showQuestion(stage, *screens[1]);
+  ASSERT_TRUE(refused.ok());
+  EXPECT_FALSE(refused.value);
   EXPECT_EQ(stage.log, std::vector<std::string>{"leave?"});
 
   stage.leaving = true;
-  EXPECT_TRUE(showQuestion(stage, *screens[1]));
+  EXPECT_TRUE(showQuestion(stage, *screens[1]).value);
   EXPECT_EQ(stage.shown, screens[1].get());
+}
+
+TEST_F(ScreenPrintsTest, AFailureWhileShowingIsUnexpectedAndPrintsNothing) {
+  stage.failLeaving = true;
+  const Result<bool> shown = showQuestion(stage, *screens[1]);
+  ASSERT_FALSE(shown.ok());
+  EXPECT_EQ(shown.problem->box.text, "Unexpected error (17)\rFile seems corrupted (test)");
+  EXPECT_EQ(shown.problem->box.icon, Icon::Exclamation);
+
+  const Outcome printed = printQuestion(job, stage, *screens[1]);
+  ASSERT_FALSE(printed.ok());
+  EXPECT_EQ(printed.problem->box.text, "Unexpected error (17)\rFile seems corrupted (test)");
+  EXPECT_TRUE(job.printed().empty());
+  EXPECT_TRUE(job.abandoned);
 }
 
 TEST_F(ScreenPrintsTest, PrintQuestionPrintsTheShownScreenAndClosesTheStage) {
