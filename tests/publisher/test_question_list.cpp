@@ -121,7 +121,8 @@ TEST_F(QuestionListTest, AnExcludedAlertHasACrossNoNumberAndNoMarks) {
   build({{"MULTI", true, 4, true}, {"ALERT", false, 0, false}});
   ASSERT_TRUE(print().ok());
 
-  const auto& alert = rows().at(2);
+  const auto table = rows();
+  const auto& alert = table.at(2);
   EXPECT_EQ(alert.count(25), 0u);
   EXPECT_EQ(alert.at(90), "-");
   // Rows start 37 mm down and are 11 mm apart with 10-point lines.
