@@ -1,0 +1,3 @@
+qz_test(publisher.question_list SOURCES test_question_list.cpp DEPS qz_publisher_core qz_testsupport_core)
+qz_test(publisher.screen_prints SOURCES test_screen_prints.cpp DEPS qz_publisher_core qz_testsupport_core)
+qz_test(publisher.question_menu SOURCES test_question_menu.cpp DEPS qz_publisher_core qz_testsupport_core)

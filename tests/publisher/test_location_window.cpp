@@ -1,0 +1,218 @@
+// "Add/Remove Locations" driven as a user would: clicks and keys on its
+// controls, boxes answered by script.
+#include "publisher/ui/LocationFrm.h"
+#include "shell/core/Locations.h"
+#include "shell/core/Settings.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/TempDir.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace qz {
+namespace {
+
+void press(QWidget* target, int key) {
+  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &up);
+}
+
+std::vector<std::string> lines(const QListWidget* list) {
+  std::vector<std::string> result;
+  for (int i = 0; i < list->count(); ++i)
+    result.push_back(list->item(i)->text().toStdString());
+  return result;
+}
+
+class LocationWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    locations().clear();
+    removeSetting("Startup", "AddCare");
+    for (const char* folder : {"a", "b", "c", "empty", "odd"})
+      std::filesystem::create_directory(dir.file(folder));
+    for (const char* file : {"a/one.qis", "b/two.ego", "c/three.ans", "odd/x.ego.txt", "top.qis"})
+      test::writeFileBytes(dir.file(file), "x");
+    writeSetting("Startup", "Dir", dir.path() + "/");
+  }
+  void TearDown() override {
+    locations().clear();
+    removeSetting("Startup", "AddCare");
+    removeSetting("Startup", "Dir");
+  }
+  std::string folder(const char* name) const { return dir.file(name) + "/"; }
+
+  test::RoleScope role{Role::Publish};
+  test::ScriptedMessages boxes;
+  test::TempDir dir;
+};
+
+TEST_F(LocationWindow, OpensAtTheFolderLookedAtLastWithItsFiles) {
+  LocationFrm window;
+  EXPECT_EQ(window.windowTitle(), "Add/Remove Locations");
+  EXPECT_EQ(window.folder(), dir.path() + "/");
+  EXPECT_EQ(lines(window.locationList()), std::vector<std::string>{"No locations selected"});
+  EXPECT_FALSE(window.locationList()->isEnabled());
+  ASSERT_EQ(window.fileGrid()->rowCount(), 1);
+  EXPECT_EQ(window.fileGrid()->item(0, 0)->text(), "top.qis");
+  EXPECT_TRUE(window.addButton()->isEnabled());
+  EXPECT_TRUE(window.alreadyLabel()->isHidden());
+  EXPECT_FALSE(window.warnCheck()->isChecked());
+}
+
+TEST_F(LocationWindow, AddThisFolderFromTheKeyboard) {
+  LocationFrm window;
+  press(window.addButton(), Qt::Key_Space);
+  EXPECT_EQ(locations().folders(), std::vector<std::string>{dir.path() + "/"});
+  EXPECT_EQ(lines(window.locationList()), std::vector<std::string>{dir.path() + "/"});
+  EXPECT_TRUE(window.locationList()->isEnabled());
+  EXPECT_FALSE(window.addButton()->isEnabled());
+  EXPECT_FALSE(window.alreadyLabel()->isHidden());
+}
+
+TEST_F(LocationWindow, RemovingTheMiddleOfThreeKeepsTheOthersInOrder) {
+  locations().assign({folder("a"), folder("b"), folder("c")});
+  LocationFrm window;
+  window.locationList()->setCurrentRow(1); // the view moves to b
+  EXPECT_EQ(window.folder(), folder("b"));
+
+  boxes.expect("Really remove location " + folder("b") + "?", Answer::No);
+  press(window.removeButton(), Qt::Key_Space);
+  EXPECT_EQ(locations().count(), 3);
+
+  window.locationList()->setCurrentRow(1);
+  boxes.expect("Really remove location " + folder("b") + "?", Answer::Yes);
+  press(window.removeButton(), Qt::Key_Return);
+  EXPECT_EQ(locations().folders(), (std::vector<std::string>{folder("a"), folder("c")}));
+  EXPECT_EQ(lines(window.locationList()), (std::vector<std::string>{folder("a"), folder("c")}));
+  EXPECT_FALSE(window.removeButton()->isEnabled());
+  // b holds a question set and is no Location now: it may be added again.
+  EXPECT_TRUE(window.addButton()->isEnabled());
+}
+
+TEST_F(LocationWindow, RemovingTheLastLeavesNoLocationsInADisabledList) {
+  locations().assign({folder("a")});
+  LocationFrm window;
+  boxes.expect("You must first select a location to remove.");
+  press(window.removeButton(), Qt::Key_Space);
+
+  window.locationList()->setCurrentRow(0);
+  boxes.expect("Really remove location " + folder("a") + "?", Answer::Yes);
+  press(window.removeButton(), Qt::Key_Space);
+  EXPECT_EQ(locations().count(), 0);
+  EXPECT_EQ(lines(window.locationList()), std::vector<std::string>{"No locations selected"});
+  EXPECT_FALSE(window.locationList()->isEnabled());
+  EXPECT_TRUE(boxes.shown().size() == 2);
+}
+
+TEST_F(LocationWindow, ReturnOnAFolderGoesInAndDotDotComesBack) {
+  LocationFrm window;
+  QListWidget* folders = window.folderList();
+  const auto names = lines(folders);
+  const auto at = std::find(names.begin(), names.end(), "empty");
+  ASSERT_NE(at, names.end());
+  folders->setCurrentRow(int(at - names.begin()));
+  press(folders, Qt::Key_Return);
+  EXPECT_EQ(window.folder(), folder("empty"));
+  EXPECT_EQ(readSetting("Startup", "Dir"), folder("empty"));
+  EXPECT_EQ(window.fileGrid()->item(0, 0)->text(),
+            "Error: That location contains no relevant files");
+  EXPECT_FALSE(window.fileGrid()->isEnabled());
+  EXPECT_FALSE(window.addButton()->isEnabled());
+  EXPECT_FALSE(window.detailsButton()->isEnabled());
+
+  ASSERT_EQ(folders->item(0)->text(), "..");
+  folders->setCurrentRow(0);
+  press(folders, Qt::Key_Return);
+  EXPECT_EQ(window.folder(), dir.path() + "/");
+  // After a folder without relevant files the grid takes input again.
+  EXPECT_TRUE(window.fileGrid()->isEnabled());
+}
+
+TEST_F(LocationWindow, AFolderWithAnEgoTxtFileOffersTheLikelyProblem) {
+  LocationFrm window;
+  ASSERT_TRUE(window.goToFolder(folder("odd")).ok());
+  EXPECT_FALSE(window.likelyProblemButton()->isHidden());
+  EXPECT_FALSE(window.addButton()->isEnabled());
+  boxes.expect("This folder contains at least one\rfile with '.ego.txt' as its extension.\r"
+               "This should probably be a '.ego'\rfile. Consider renaming it.");
+  press(window.likelyProblemButton(), Qt::Key_Space);
+  EXPECT_EQ(boxes.last().title, "Likely problem");
+  // Return in the folder list goes up a folder and presses no button besides.
+  window.folderList()->setCurrentRow(0);
+  press(window.folderList(), Qt::Key_Return);
+  EXPECT_EQ(window.folder(), dir.path() + "/");
+  EXPECT_EQ(boxes.shown().size(), 1u);
+  ASSERT_TRUE(window.goToFolder(folder("a")).ok());
+  EXPECT_TRUE(window.likelyProblemButton()->isHidden());
+}
+
+TEST_F(LocationWindow, ANetworkPathIsTriedAndABadOneSaysWhy) {
+  LocationFrm window;
+  boxes.input("  " + folder("c") + "  ");
+  press(window.networkPathButton(), Qt::Key_Space);
+  EXPECT_EQ(window.folder(), folder("c"));
+
+  boxes.input(dir.file("nowhere/deeper"));
+  boxes.expect("Error setting that network path (76)\rPath not found");
+  press(window.networkPathButton(), Qt::Key_Space);
+  EXPECT_EQ(window.folder(), folder("c"));
+}
+
+TEST_F(LocationWindow, ALocationThatVanishedSaysSoAndTheViewStays) {
+  locations().assign({folder("a"), dir.file("gone") + "/"});
+  LocationFrm window;
+  boxes.expect("Problem with that location (76)\rPath not found");
+  window.locationList()->setCurrentRow(1);
+  EXPECT_EQ(boxes.last().icon, Icon::Critical);
+  EXPECT_EQ(window.folder(), dir.path() + "/");
+}
+
+TEST_F(LocationWindow, FinishStoresTheWarningAndEscapeIsFinish) {
+  {
+    LocationFrm window;
+    press(window.warnCheck(), Qt::Key_Space);
+    ASSERT_TRUE(window.warnCheck()->isChecked());
+    press(&window, Qt::Key_Escape);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(readSetting("Startup", "AddCare"), "TRUE");
+  LocationFrm again;
+  EXPECT_TRUE(again.warnCheck()->isChecked());
+  press(again.warnCheck(), Qt::Key_Space);
+  press(again.finishButton(), Qt::Key_Space);
+  EXPECT_EQ(readSetting("Startup", "AddCare"), "");
+}
+
+TEST_F(LocationWindow, DetailsFillTheSecondColumn) {
+  LocationFrm window;
+  ASSERT_TRUE(window.goToFolder(folder("c")).ok());
+  press(window.detailsButton(), Qt::Key_Space);
+  ASSERT_EQ(window.fileGrid()->columnCount(), 2);
+  EXPECT_EQ(window.fileGrid()->item(0, 1)->text(), "Answer file");
+  EXPECT_FALSE(window.detailsButton()->isEnabled());
+}
+
+TEST_F(LocationWindow, EveryControlIsATabStop) {
+  LocationFrm window;
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           window.locationList(), window.folderList(), window.fileGrid(), window.addButton(),
+           window.removeButton(), window.networkPathButton(), window.detailsButton(),
+           window.finishButton(), window.warnCheck()})
+    EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className();
+}
+
+} // namespace
+} // namespace qz
