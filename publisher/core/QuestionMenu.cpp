@@ -1,5 +1,7 @@
 #include "publisher/core/QuestionMenu.h"
 
+#include "publisher/core/PublishedTestName.h"
+
 #include "model/core/QuestionSet.h"
 #include "shell/core/TextUtils.h"
 
@@ -40,7 +42,7 @@ QuestionMenu questionGridMenu(GridRows selected, const std::string& loadedFileNa
   menu.tag = kActive + std::to_string(selected.first + 1);
   menu.showEnabled = selected.count() == 1;
   menu.cellCommandsShown = true;
-  menu.cellCommandsEnabled = selected.count() > 1 && isQuestionSetName(loadedFileName);
+  menu.cellCommandsEnabled = selected.count() > 1 && !isPublishedTestName(loadedFileName);
   return menu;
 }
 
@@ -49,10 +51,6 @@ QuestionMenu answerGridMenu(int screen) {
   menu.tag = std::to_string(screen);
   menu.showEnabled = true;
   return menu;
-}
-
-bool isQuestionSetName(const std::string& fileName) {
-  return fileName.size() >= 4 && upperCase(fileName.substr(fileName.size() - 4)) == ".EGO";
 }
 
 Node* menuScreen(const std::string& tag, const QuestionSet* loaded, const QuestionSet* sourceTest) {

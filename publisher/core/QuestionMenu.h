@@ -42,9 +42,6 @@ QuestionMenu questionGridMenu(GridRows selected, const std::string& loadedFileNa
 // the answer file: the screen commands only.
 QuestionMenu answerGridMenu(int screen);
 
-// Is this file a question set (".ego", any case) rather than a published test?
-bool isQuestionSetName(const std::string& fileName);
-
 // The screen the tag names: "Active" n is screen n of loaded, any other tag's
 // number a screen of sourceTest. nullptr when that set is absent or holds no
 // such screen.
