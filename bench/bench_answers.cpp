@@ -205,12 +205,12 @@ int main(int argc, char** argv) {
   }
   qz::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const std::string save = "SaveAnswerLocal/iterations:100000";
-  reporter.printRatio(save, "RawLockAppendUnlock/iterations:100000",
+  const std::string save = "saveAnswerLocal/iterations:100000";
+  reporter.printRatio(save, "rawLockAppendUnlock/iterations:100000",
                       "SaveAnswer/raw lock-append-unlock", 2.0);
-  reporter.printRatio(save, "RawOpenLockAppendClose/iterations:100000",
+  reporter.printRatio(save, "rawOpenLockAppendClose/iterations:100000",
                       "SaveAnswer/raw open-lock-append-close", 2.0);
-  reporter.printRatio(save, "RawWithHeaderAndTime/iterations:100000",
+  reporter.printRatio(save, "rawWithHeaderAndTime/iterations:100000",
                       "SaveAnswer/raw cycle with the header read and time stamp", 2.0);
   benchmark::Shutdown();
   return 0;

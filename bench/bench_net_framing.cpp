@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   qz::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const std::string size : {"1024", "32768"})
-    reporter.printRatio("Framed/" + size, "Plain/" + size, "framed/plain at " + size + " bytes",
+    reporter.printRatio("framed/" + size, "plain/" + size, "framed/plain at " + size + " bytes",
                         1.5);
   benchmark::Shutdown();
   gLink.reset();

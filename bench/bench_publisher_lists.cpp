@@ -77,7 +77,7 @@ void makeLocations() {
   gList.assign(folders);
 }
 
-void RefreshFileLists(benchmark::State& state) {
+void refreshedLists(benchmark::State& state) {
   std::size_t files = 0;
   for (auto _ : state) {
     const qz::FileLists lists = qz::refreshFileLists(gList);
@@ -87,7 +87,7 @@ void RefreshFileLists(benchmark::State& state) {
   state.counters["listed"] = double(files);
 }
 
-void Listing(benchmark::State& state) {
+void plainListing(benchmark::State& state) {
   std::size_t files = 0;
   for (auto _ : state) {
     std::vector<std::string> names;
@@ -103,8 +103,8 @@ void Listing(benchmark::State& state) {
   state.counters["listed"] = double(files);
 }
 
-BENCHMARK(RefreshFileLists)->Unit(benchmark::kMillisecond);
-BENCHMARK(Listing)->Unit(benchmark::kMillisecond);
+BENCHMARK(refreshedLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainListing)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   makeLocations();
   qz::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("RefreshFileLists", "Listing", "RefreshFileLists/plain listing", 3.0);
+  reporter.printRatio("refreshedLists", "plainListing", "refreshFileLists/plain listing", 3.0);
   std::filesystem::remove_all(std::filesystem::path(gBase) / "bench-publisher-lists");
   benchmark::Shutdown();
   return 0;
