@@ -1,0 +1,130 @@
+#include "publisher/core/TestFinder.h"
+
+#include "model/core/FixedText.h"
+#include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
+#include "platform/core/Error.h"
+#include "shell/core/Locations.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace qz {
+
+namespace {
+
+constexpr std::size_t kIdentityPart = 32;
+
+bool partMatches(const std::optional<std::string>& wanted, const std::string& part) {
+  if (!wanted || wanted->empty())
+    return true;
+  return fixedText(*wanted, kIdentityPart) == fixedText(part, kIdentityPart);
+}
+
+bool isPublishedTestName(const std::string& name) {
+  if (name.size() < 5)
+    return false;
+  const std::string tail = name.substr(name.size() - 4);
+  return tail[0] == '.' && (tail[1] | 0x20) == 'q' && (tail[2] | 0x20) == 'i' &&
+         (tail[3] | 0x20) == 's';
+}
+
+class Folder {
+public:
+  explicit Folder(DIR* dir) : dir_(dir) {}
+  ~Folder() {
+    if (dir_)
+      ::closedir(dir_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  DIR* get() const { return dir_; }
+
+private:
+  DIR* dir_;
+};
+
+} // namespace
+
+bool identityMatches(const TestIdentity& wanted, const std::string& created,
+                     const std::string& modified, const std::string& published) {
+  return partMatches(wanted.created, created) && partMatches(wanted.modified, modified) &&
+         partMatches(wanted.published, published);
+}
+
+Problem loadingProblemQuestion() {
+  return problem("Loading problems encountered. Continue?", Buttons::YesNo, Icon::Exclamation);
+}
+
+Problem matchQuestion(const std::string& path) {
+  return problem("A match was found. Use this file?\r" + path, Buttons::YesNoCancel, Icon::Question,
+                 "Search successful");
+}
+
+std::vector<std::string> publishedTestsIn(const std::string& folder) {
+  Folder dir(::opendir(folder.c_str()));
+  if (!dir.get()) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      return {};
+    throw errorFromErrno(errno, folder);
+  }
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (isPublishedTestName(name))
+      names.push_back(name);
+  }
+  if (errno != 0)
+    throw errorFromErrno(errno, folder);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void TestFinder::start(TestIdentity identity) {
+  identity_ = std::move(identity);
+  result_.clear();
+}
+
+SearchEnd TestFinder::search(const LocationList& locations, const SearchQuestion& ask) {
+  SearchEnd end;
+  try {
+    for (std::string folder : locations.folders()) {
+      if (folder.empty())
+        continue;
+      if (folder.back() != '/')
+        folder += '/';
+      for (const std::string& name : publishedTestsIn(folder)) {
+        const std::string path = folder + name;
+        QuestionSet probe;
+        const ReadReport read = readQuestionFile(probe, path, ReadDepth::HeaderOnly);
+        if (!read.ok) {
+          if (ask(loadingProblemQuestion()) != Answer::Yes)
+            return end;
+          continue;
+        }
+        if (!identityMatches(identity_, probe.jUIDCreated(), probe.jUIDModified(),
+                             probe.jUIDPublished()))
+          continue;
+        const Answer answer = ask(matchQuestion(path));
+        if (answer == Answer::Yes) {
+          result_ = path;
+          end.chosen = path;
+          end.closeWindow = true;
+          return end;
+        }
+        if (answer != Answer::No)
+          return end;
+      }
+    }
+  } catch (const Error& error) {
+    end.problem = problem("Error searching locations (" + std::to_string(error.number()) + ")\r" +
+                              error.description(),
+                          Buttons::Ok, Icon::Exclamation, {}, error.number());
+  }
+  return end;
+}
+
+} // namespace qz
