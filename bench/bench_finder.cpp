@@ -60,7 +60,7 @@ std::string defaultBase() {
 
 std::string createdPart(int i) {
   char part[40];
-  std::snprintf(part, sizeof part, "QZ001CREATED 14032609260%09d", i);
+  std::snprintf(part, sizeof part, "QZ001CREATED 1403260926%09d", i);
   return part;
 }
 

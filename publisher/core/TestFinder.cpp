@@ -1,5 +1,6 @@
 #include "publisher/core/TestFinder.h"
 
+#include "model/core/BinaryFile.h"
 #include "model/core/FixedText.h"
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
@@ -29,6 +30,22 @@ bool isPublishedTestName(const std::string& name) {
   const std::string tail = name.substr(name.size() - 4);
   return tail[0] == '.' && (tail[1] | 0x20) == 'q' && (tail[2] | 0x20) == 'i' &&
          (tail[3] | 0x20) == 's';
+}
+
+// A header is a few hundred bytes at the front of a file that may be
+// megabytes long; reading ahead no further than a page keeps a search over
+// many tests from reading far more than it looks at.
+constexpr std::size_t kHeaderReadAhead = 4096;
+
+bool readHeader(QuestionSet& probe, const std::string& path) {
+  BinaryFile file;
+  try {
+    file = BinaryFile::open(path, BinaryFile::Access::Read);
+  } catch (const Error&) {
+    return false;
+  }
+  file.setReadAhead(kHeaderReadAhead);
+  return readQuestionFile(probe, file, path, ReadDepth::HeaderOnly).ok;
 }
 
 class Folder {
@@ -83,6 +100,9 @@ std::vector<std::string> publishedTestsIn(const std::string& folder) {
   return names;
 }
 
+TestFinder::TestFinder() = default;
+TestFinder::~TestFinder() = default;
+
 void TestFinder::start(TestIdentity identity) {
   identity_ = std::move(identity);
   result_.clear();
@@ -98,9 +118,10 @@ SearchEnd TestFinder::search(const LocationList& locations, const SearchQuestion
         folder += '/';
       for (const std::string& name : publishedTestsIn(folder)) {
         const std::string path = folder + name;
-        QuestionSet probe;
-        const ReadReport read = readQuestionFile(probe, path, ReadDepth::HeaderOnly);
-        if (!read.ok) {
+        if (!probe_)
+          probe_ = std::make_unique<QuestionSet>();
+        QuestionSet& probe = *probe_;
+        if (!readHeader(probe, path)) {
           if (ask(loadingProblemQuestion()) != Answer::Yes)
             return end;
           continue;

@@ -3,6 +3,7 @@
 #include "platform/core/Problem.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace qz {
 
 class LocationList;
+class QuestionSet;
 
 // The identity parts a search for a published test is given: created,
 // modified and published, each compared as a 32-byte field (NULs included).
@@ -49,6 +51,11 @@ using SearchQuestion = std::function<Answer(const Problem&)>;
 // result is empty and the identity is only what this call gives.
 class TestFinder {
 public:
+  TestFinder();
+  ~TestFinder();
+  TestFinder(const TestFinder&) = delete;
+  TestFinder& operator=(const TestFinder&) = delete;
+
   // A new find: forgets the last result and identity.
   void start(TestIdentity identity = {});
   const TestIdentity& identity() const { return identity_; }
@@ -64,6 +71,10 @@ public:
 private:
   TestIdentity identity_;
   std::string result_;
+  // The set each header is read into. A new set mints identifiers of its own,
+  // which waits for the clock to move on; a probe read leaves the set open to
+  // the next read, so one serves every file.
+  std::unique_ptr<QuestionSet> probe_;
 };
 
 } // namespace qz
