@@ -1,6 +1,7 @@
 #include "publisher/core/FilterFinder.h"
 
 #include "platform/core/Error.h"
+#include "publisher/core/FolderListing.h"
 #include "shell/core/TextUtils.h"
 
 #include <fcntl.h>
@@ -83,6 +84,33 @@ Result<std::string> filterDetailsOfFile(const std::string& path) {
   }
   bytes.resize(got);
   result.value = filterDetailsName(bytes);
+  return result;
+}
+
+std::vector<std::string> filterFilesIn(const std::string& folder) {
+  return filesIn(folder, [](const std::string& name) {
+    return hasExtension(name, ".txt") || hasExtension(name, ".tx_");
+  });
+}
+
+Result<std::vector<std::string>> filterDetails(const std::string& folder,
+                                               const std::vector<std::string>& names) {
+  std::string base = folder;
+  if (!base.empty() && base.back() != '/')
+    base += '/';
+  Result<std::vector<std::string>> result;
+  for (const std::string& name : names) {
+    if (isFilterPackageName(name)) {
+      result.value.push_back(filterKindText(name));
+      continue;
+    }
+    Result<std::string> details = filterDetailsOfFile(base + name);
+    if (!details.ok()) {
+      result.problem = std::move(details.problem);
+      return result;
+    }
+    result.value.push_back(std::move(details.value));
+  }
   return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qz {
 
@@ -22,5 +23,15 @@ Problem unpackQuestion();
 std::string filterDetailsName(std::string_view firstBytes);
 // The same for a file; its problem: "Error reading detail (" number ")" CR description.
 Result<std::string> filterDetailsOfFile(const std::string& path);
+
+// The filters and packages of a folder (".txt" and ".tx_" in any case), in
+// the chooser's order; a folder that does not exist has none. Throws qz::Error.
+std::vector<std::string> filterFilesIn(const std::string& folder);
+
+// Column 1 of the chooser's rows after "Details": each filter's name, and
+// "Package of Filters" for a package. An error stops there with its problem;
+// `value` then holds the rows done before it.
+Result<std::vector<std::string>> filterDetails(const std::string& folder,
+                                               const std::vector<std::string>& names);
 
 } // namespace qz

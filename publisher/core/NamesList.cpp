@@ -2,6 +2,7 @@
 
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
+#include "publisher/core/NoCaseOrder.h"
 #include "publisher/core/WholeFile.h"
 
 #include <QList>
@@ -78,22 +79,9 @@ NameBoxText nameBoxText(const QString& pasted) {
   return result;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return asciiLower(x) == asciiLower(y);
-         });
-}
+bool sameName(std::string_view a, std::string_view b) { return equalIgnoringCase(a, b); }
 
-bool nameLess(std::string_view a, std::string_view b) {
-  const auto folding = [](char x, char y) {
-    return static_cast<unsigned char>(asciiLower(x)) < static_cast<unsigned char>(asciiLower(y));
-  };
-  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), folding))
-    return true;
-  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), folding))
-    return false;
-  return a < b;
-}
+bool nameLess(std::string_view a, std::string_view b) { return lessIgnoringCase(a, b); }
 
 int NamesList::find(std::string_view name) const {
   for (std::size_t i = 0; i < names_.size(); ++i) {

@@ -5,12 +5,8 @@
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
+#include "publisher/core/FolderListing.h"
 #include "shell/core/Locations.h"
-
-#include <dirent.h>
-
-#include <algorithm>
-#include <cerrno>
 
 namespace qz {
 
@@ -22,14 +18,6 @@ bool partMatches(const std::optional<std::string>& wanted, const std::string& pa
   if (!wanted || wanted->empty())
     return true;
   return fixedText(*wanted, kIdentityPart) == fixedText(part, kIdentityPart);
-}
-
-bool isPublishedTestName(const std::string& name) {
-  if (name.size() < 5)
-    return false;
-  const std::string tail = name.substr(name.size() - 4);
-  return tail[0] == '.' && (tail[1] | 0x20) == 'q' && (tail[2] | 0x20) == 'i' &&
-         (tail[3] | 0x20) == 's';
 }
 
 // A header is a few hundred bytes at the front of a file that may be
@@ -47,21 +35,6 @@ bool readHeader(QuestionSet& probe, const std::string& path) {
   file.setReadAhead(kHeaderReadAhead);
   return readQuestionFile(probe, file, path, ReadDepth::HeaderOnly).ok;
 }
-
-class Folder {
-public:
-  explicit Folder(DIR* dir) : dir_(dir) {}
-  ~Folder() {
-    if (dir_)
-      ::closedir(dir_);
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  DIR* get() const { return dir_; }
-
-private:
-  DIR* dir_;
-};
 
 } // namespace
 
@@ -81,23 +54,34 @@ Problem matchQuestion(const std::string& path) {
 }
 
 std::vector<std::string> publishedTestsIn(const std::string& folder) {
-  Folder dir(::opendir(folder.c_str()));
-  if (!dir.get()) {
-    if (errno == ENOENT || errno == ENOTDIR)
-      return {};
-    throw errorFromErrno(errno, folder);
+  return filesIn(folder, [](const std::string& name) { return hasExtension(name, ".qis"); });
+}
+
+std::vector<std::string> testDetails(const std::string& folder,
+                                     const std::vector<std::string>& names,
+                                     const SearchQuestion& ask) {
+  std::string base = folder;
+  if (!base.empty() && base.back() != '/')
+    base += '/';
+  std::vector<std::string> details;
+  bool goOn = true;
+  std::unique_ptr<QuestionSet> probeSet;
+  for (const std::string& name : names) {
+    if (!goOn) {
+      details.emplace_back();
+      continue;
+    }
+    if (!probeSet)
+      probeSet = std::make_unique<QuestionSet>();
+    QuestionSet& probe = *probeSet;
+    if (readHeader(probe, base + name)) {
+      details.push_back(probe.hName());
+    } else {
+      details.emplace_back("Error: Load failed");
+      goOn = ask(loadingProblemQuestion()) == Answer::Yes;
+    }
   }
-  std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (isPublishedTestName(name))
-      names.push_back(name);
-  }
-  if (errno != 0)
-    throw errorFromErrno(errno, folder);
-  std::sort(names.begin(), names.end());
-  return names;
+  return details;
 }
 
 TestFinder::TestFinder() = default;

@@ -33,9 +33,21 @@ bool identityMatches(const TestIdentity& wanted, const std::string& created,
 Problem loadingProblemQuestion();
 Problem matchQuestion(const std::string& path);
 
-// The published tests (".qis" in any case) of a folder, by name; a folder
-// that does not exist has none. Throws qz::Error when it cannot be listed.
+// The published tests (".qis" in any case) of a folder, by name ignoring the
+// case of A to Z; a folder that does not exist has none. Throws qz::Error when
+// it cannot be listed.
 std::vector<std::string> publishedTestsIn(const std::string& folder);
+
+// Who answers the questions of "Details" and "&Search": the chooser shows
+// the box; tests script it.
+using SearchQuestion = std::function<Answer(const Problem&)>;
+
+// Column 1 of the chooser's rows after "Details": each test's descriptive
+// name, or "Error: Load failed" for one whose header cannot be read, after
+// which the user is asked whether to go on; after No the later rows are empty.
+std::vector<std::string> testDetails(const std::string& folder,
+                                     const std::vector<std::string>& names,
+                                     const SearchQuestion& ask);
 
 // How a search ended.
 struct SearchEnd {
@@ -43,9 +55,6 @@ struct SearchEnd {
   bool closeWindow = false;       // only a file chosen closes the chooser
   std::optional<Problem> problem; // "Error searching locations (" number ")" CR description
 };
-
-// Who answers the search's questions: the chooser shows the box; tests script it.
-using SearchQuestion = std::function<Answer(const Problem&)>;
 
 // The state of one chooser of published tests. Each find starts afresh: the
 // result is empty and the identity is only what this call gives.

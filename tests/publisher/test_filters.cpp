@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 namespace qz {
 namespace {
 
@@ -174,6 +176,31 @@ TEST(FilterFinder, DetailsName) {
             filterDetailsOfFile(dir.file("f.txt")).value);
   EXPECT_EQ("Error reading detail (53)\rFile not found",
             filterDetailsOfFile(dir.file("none.txt")).problem->box.text);
+}
+
+TEST(FilterFinder, ListsFiltersAndPackagesWithTheirDetails) {
+  test::TempDir dir;
+  test::writeFileBytes(dir.file("b.TXT"), "\"Bee\"\r\n1\r\n");
+  test::writeFileBytes(dir.file("a.txt"), "2\r\n3\r\n");
+  test::writeFileBytes(dir.file("set.TX_"), "\"x.txt\",\"AB\"\r\n");
+  test::writeFileBytes(dir.file("notes.doc"), "");
+  std::filesystem::create_directory(dir.file("folder.txt"));
+  const std::vector<std::string> names = filterFilesIn(dir.path());
+  EXPECT_EQ((std::vector<std::string>{"a.txt", "b.TXT", "set.TX_"}), names);
+  const auto details = filterDetails(dir.path(), names);
+  ASSERT_TRUE(details.ok());
+  EXPECT_EQ((std::vector<std::string>{"- No name defined", "Bee", "Package of Filters"}),
+            details.value);
+  EXPECT_TRUE(filterFilesIn(dir.file("gone")).empty());
+}
+
+TEST(FilterFinder, DetailsStopAtAnUnreadableFile) {
+  test::TempDir dir;
+  test::writeFileBytes(dir.file("a.txt"), "\"Ay\"\r\n1\r\n");
+  const auto details = filterDetails(dir.path(), {"a.txt", "gone.txt", "c.txt"});
+  EXPECT_EQ(std::vector<std::string>{"Ay"}, details.value);
+  ASSERT_TRUE(details.problem);
+  EXPECT_EQ("Error reading detail (53)\rFile not found", details.problem->box.text);
 }
 
 } // namespace

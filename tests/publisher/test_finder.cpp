@@ -187,6 +187,20 @@ TEST_F(Search, AMissingLocationHasNoTests) {
   EXPECT_FALSE(end.problem);
 }
 
+TEST_F(Search, DetailsNameEachTestAndAskAfterAFailure) {
+  test::writeFileBytes(first.file("a0.qis"), "damaged");
+  const std::vector<std::string> names = publishedTestsIn(first.path());
+  EXPECT_EQ((std::vector<std::string>{"a0.qis", "a1.qis", "b1.QIS"}), names);
+  questions.answers = {Answer::Yes};
+  EXPECT_EQ((std::vector<std::string>{"Error: Load failed", "Maths test", "Maths test"}),
+            testDetails(first.path(), names, questions.ask()));
+  ScriptedQuestions stop;
+  stop.answers = {Answer::No};
+  EXPECT_EQ((std::vector<std::string>{"Error: Load failed", "", ""}),
+            testDetails(first.path(), names, stop.ask()));
+  EXPECT_EQ(std::vector<std::string>{kLoading}, stop.asked);
+}
+
 TEST(TestIdentity, PartsCompareAsThirtyTwoBytes) {
   const std::string withNul = std::string("QZ001X") + nuls(26);
   EXPECT_TRUE(identityMatches({withNul, {}, {}}, withNul, "", ""));
