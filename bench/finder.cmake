@@ -1,5 +1,6 @@
+# The published-test search over 1,000 one-megabyte tests beside listing them
+# and reading 4 KB of each; prints the ratio of the two.
 qz_bench(finder SOURCES bench_finder.cpp DEPS qz_publisher_core qz_testsupport_common)
-qz_bench(names_import SOURCES bench_names_import.cpp DEPS qz_publisher_core)
 if(QZ_BUILD_TESTS)
   # A folder among the temporary ones is refused with the reason, not filled with a gigabyte.
   add_test(NAME bench.finder_refuses_temporary_folder
