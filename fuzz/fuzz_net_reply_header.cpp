@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setMessageService(&boxes);
   setCommandLine("/host 127.0.0.1");
   // A settings file that does not exist: the port stays at its default.
-  startup().SettingsFile = "/nonexistent/quenza-fuzz-settings";
+  startup().settingsFile = "/nonexistent/quenza-fuzz-settings";
   if (size < 1)
     return 0;
   const std::string reply(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -30,11 +30,11 @@ public:
   std::string localAddress() const override { return "127.0.0.1"; }
   std::string peerAddress() const override { return "127.0.0.1"; }
   SocketState state() const override {
-    return Connected() ? SocketState::Connected : SocketState::NotInUse;
+    return connected() ? SocketState::Connected : SocketState::NotInUse;
   }
-  bool Listening() const override { return false; }
-  bool Connected() const override { return !(closeAtEnd_ && input_.empty()); }
-  bool isWritable() const override { return Connected(); }
+  bool listening() const override { return false; }
+  bool connected() const override { return !(closeAtEnd_ && input_.empty()); }
+  bool isWritable() const override { return connected(); }
   int lastError() const override { return 0; }
   std::int32_t largestSend() const override { return 4096; }
   std::int32_t mostSockets() const override { return 1; }
@@ -46,8 +46,8 @@ public:
   }
   int connect() override { return 0; }
   int listen() override { return 0; }
-  int Accept(std::int64_t) override { return 0; }
-  std::int32_t Read(std::string& buffer, std::int32_t length) override {
+  int accept(std::int64_t) override { return 0; }
+  std::int32_t read(std::string& buffer, std::int32_t length) override {
     buffer.clear();
     if (arrived_.empty() || length <= 0)
       return -1;
@@ -56,7 +56,7 @@ public:
     arrived_.erase(0, n);
     return std::int32_t(n);
   }
-  std::int32_t Write(std::string_view, std::int32_t length) override { return length; }
+  std::int32_t write(std::string_view, std::int32_t length) override { return length; }
   int disconnect() override { return 0; }
   int close() override { return 0; }
   void flush() override {}

@@ -17,6 +17,8 @@ struct MessageRequest {
   Icon icon = Icon::None;
   std::string title;     // empty: the program's title
   int defaultButton = 1; // 1-based index of the button that Enter presses
+
+  bool operator==(const MessageRequest&) const = default;
 };
 
 struct InputRequest {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Problem.h"
+
+#include <string>
+
+namespace qz {
+
+// The answer-file panel as file loading sees it: it reads an answer file and
+// shows it, or reports why it could not (and then shows no answer file).
+class AnswerPanel {
+public:
+  virtual ~AnswerPanel() = default;
+  virtual Outcome loadAnswerFile(const std::string& path) = 0;
+};
+
+inline constexpr const char* kNoAnswerAnalysisText =
+    "Answer files are listed here, but this version of Quenza Publisher cannot analyse them yet.";
+
+// Until the analysis of answer files is built: every answer file is refused
+// with kNoAnswerAnalysisText (information icon).
+class NoAnswerAnalysis final : public AnswerPanel {
+public:
+  Outcome loadAnswerFile(const std::string& path) override;
+};
+
+} // namespace qz

@@ -1,0 +1,147 @@
+#include "publisher/core/FileLoading.h"
+
+#include "model/core/QuestionFileCodec.h"
+#include "platform/core/Error.h"
+#include "publisher/core/AnswerPanel.h"
+#include "publisher/core/PublishedTestRule.h"
+#include "publisher/core/PublisherDocuments.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Locations.h"
+#include "shell/core/Log.h"
+
+#include <filesystem>
+
+namespace qz {
+
+namespace {
+
+std::string absolutePath(const std::string& path) {
+  if (path.empty() || path.front() == '/')
+    return path;
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+  return ec ? path : whole.string();
+}
+
+} // namespace
+
+std::string unquotedPath(std::string path) {
+  if (!path.empty() && path.front() == '"')
+    path.erase(0, 1);
+  if (!path.empty() && path.back() == '"')
+    path.pop_back();
+  return path;
+}
+
+bool isAnswerFileName(const std::string& path) {
+  if (path.size() < 4)
+    return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) {
+    if (c >= 'a' && c <= 'z')
+      c = char(c - 'a' + 'A');
+  }
+  return tail == ".ANS";
+}
+
+std::string commandLineLoadPath() {
+  const std::string line = commandLineFile();
+  if (line.empty())
+    return {};
+  return absolutePath(unquotedPath(line));
+}
+
+PreparedLoad prepareLoad(const std::string& path, AnswerPanel& answers, const AcceptRead& accept) {
+  PreparedLoad load;
+  load.path = absolutePath(unquotedPath(path));
+
+  if (isAnswerFileName(load.path)) {
+    const Outcome read = answers.loadAnswerFile(load.path);
+    if (read.ok())
+      load.kind = LoadedKind::AnswerFile;
+    else
+      load.problems.push_back(*read.problem);
+    return load;
+  }
+
+  auto set = std::make_shared<QuestionSet>();
+  ReadReport report;
+  try {
+    report = readQuestionFile(*set, load.path);
+  } catch (const Error& e) {
+    report.ok = false;
+    report.problems.push_back(problem("Error (" + std::to_string(e.number()) + ")\r" +
+                                          e.description() + "\rLoading file " + load.path,
+                                      Buttons::Ok, Icon::Critical, "Error loading file",
+                                      e.number()));
+  }
+  if (!report.ok) {
+    disposeQuestionSet(set.get());
+    load.problems = std::move(report.problems);
+    load.problems.push_back(
+        problem("Unable to load file " + load.path, Buttons::Ok, Icon::Critical));
+    return load;
+  }
+  if (!report.problems.empty() && !accept(report.problems)) {
+    disposeQuestionSet(set.get());
+    return load;
+  }
+  if (set->nodes.count() == 0) {
+    disposeQuestionSet(set.get());
+    load.problems.push_back(
+        problem("File " + load.path + " has no questions.\rPublisher cannot use this file.",
+                Buttons::Ok, Icon::Critical, "Cannot use this file"));
+    return load;
+  }
+  // Screens shown from the panel behave as in a review, not a running test.
+  set->secure();
+  load.aliveFlags.assign(std::size_t(set->nodes.count()), true);
+  load.set = std::move(set);
+  load.kind = LoadedKind::QuestionFile;
+  return load;
+}
+
+void swapIn(PublisherDocuments& documents, PreparedLoad&& load) {
+  switch (load.kind) {
+  case LoadedKind::Nothing:
+    return;
+  case LoadedKind::AnswerFile:
+    releaseSet(documents, documents.sourceTest);
+    break;
+  case LoadedKind::QuestionFile:
+    releaseSet(documents, documents.loadedSet);
+    documents.loadedSet = std::move(load.set);
+    documents.aliveFlags = std::move(load.aliveFlags);
+    break;
+  }
+  // Only a file that loaded is worth remembering its folder for.
+  writeLog("Considering adding location " + load.path, 2);
+  considerLocation(load.path);
+}
+
+QuestionPanelLook questionPanelLook(const QuestionSet& set) {
+  QuestionPanelLook look;
+  const bool published = isPublishedTestName(set.fileName());
+  look.locked = published;
+  look.behaviourBoxesEnabled = !published;
+  if (published) {
+    look.caption = "Published test";
+    if (set.nameCount() > 0) {
+      look.namesLabel = "You can modify the list of names associated with the published test.";
+      look.useNamesVisible = false;
+      look.publishCaption = "&Save";
+      std::vector<std::string> names;
+      for (int i = 1; i <= set.nameCount(); ++i)
+        names.push_back(set.name(i));
+      look.names = std::move(names);
+    }
+  } else {
+    look.caption = "Question set";
+    look.namesLabel = "You can import or build a list of names to be used with the published test.";
+    look.useNamesVisible = true;
+    look.publishCaption = "&Publish...";
+  }
+  return look;
+}
+
+} // namespace qz

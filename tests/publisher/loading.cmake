@@ -1,0 +1,2 @@
+qz_test(publisher.loading SOURCES test_file_loading.cpp DEPS qz_publisher_core qz_testsupport_model)
+qz_test(publisher.file_lists SOURCES test_file_lists.cpp DEPS qz_publisher_core qz_testsupport_core)

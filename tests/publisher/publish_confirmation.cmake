@@ -1,0 +1,1 @@
+qz_test(publisher.publish_confirmation SOURCES test_dont_date.cpp test_publish_confirmation.cpp DEPS qz_publisher_core qz_testsupport_model)

@@ -1,0 +1,1 @@
+qz_test(publisher.publishing SOURCES test_publishing.cpp test_alive_flags.cpp DEPS qz_publisher_core qz_testsupport_model)

@@ -1,0 +1,1 @@
+qz_test(publisher.settings SOURCES test_publisher_settings.cpp DEPS qz_publisher_core qz_testsupport_core)

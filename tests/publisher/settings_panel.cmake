@@ -1,0 +1,1 @@
+qz_test(publisher.settings_panel SOURCES test_settings_panel.cpp test_score_summary.cpp DEPS qz_publisher_core qz_testsupport_model)

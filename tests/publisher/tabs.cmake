@@ -1,0 +1,1 @@
+qz_test(publisher.tabs SOURCES test_publisher_tabs.cpp DEPS qz_publisher_core qz_testsupport_core)
