@@ -1,0 +1,1 @@
+qz_fuzz(publisher_texts DEPS qz_publisher_core)

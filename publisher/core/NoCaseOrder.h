@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace qz {
+
+// The order of the Publisher's lists of names and files: ignoring the case of
+// A to Z (other bytes as they are), then by bytes, so that names that differ
+// only in case still keep one order.
+bool lessIgnoringCase(std::string_view a, std::string_view b);
+
+// Equal when the case of A to Z is not told apart.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
+} // namespace qz
