@@ -1,0 +1,370 @@
+// The Publisher's main window driven as a teacher uses it: the remembered
+// folders, a set loaded from a list, screens excluded, a test published
+// through the confirmation and the save dialog, the test found by the
+// Receiver's list, and its names revised after a restart.
+
+#include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
+#include "model/ui/ScreenForm.h"
+#include "platform/core/Cp1252.h"
+#include "publisher/core/PublisherTabs.h"
+#include "publisher/ui/BasePFrm.h"
+#include "publisher/ui/CheckPubFrm.h"
+#include "publisher/ui/PQFrame.h"
+#include "receiver/core/TestList.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Locations.h"
+#include "shell/core/Settings.h"
+#include "shell/core/Startup.h"
+#include "stage/ui/QShowFrm.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/FakeSocket.h"
+#include "testsupport/core/ScriptedDialogs.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/TempDir.h"
+#include "testsupport/gui/ScriptedModal.h"
+#include "testsupport/model/MultipleChoiceTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace qz {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+void press(QWidget* target, int key) {
+  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &up);
+}
+
+Strings rows(const QTableWidget* list) {
+  Strings result;
+  for (int i = 0; i < list->rowCount(); ++i)
+    result.push_back(fromQt(list->item(i, 0)->text()));
+  return result;
+}
+
+Strings lines(const QListWidget* list) {
+  Strings result;
+  for (int i = 0; i < list->count(); ++i)
+    result.push_back(fromQt(list->item(i)->text()));
+  return result;
+}
+
+Strings names(const QuestionSet& set) {
+  Strings list;
+  for (int i = 1; i <= set.nameCount(); ++i)
+    list.push_back(set.name(i));
+  return list;
+}
+
+// Chooses row `row` of a list from the keyboard.
+void choose(QTableWidget* list, int row) {
+  list->setFocus();
+  list->setCurrentCell(row, 0);
+  press(list, Qt::Key_Return);
+}
+
+class PublisherWindow : public ::testing::Test {
+protected:
+  PublisherWindow() {
+    installScreenForms();
+    previousSettings_ = startup().settingsFile;
+    startup().settingsFile = dir.file("settings.dat");
+    locations().clear();
+    std::filesystem::create_directory(sets());
+    setCommandLine("/r " + startup().settingsFile);
+  }
+  ~PublisherWindow() override {
+    delete QShowFrm::current();
+    locations().clear();
+    setCommandLine("");
+    startup().settingsFile = previousSettings_;
+  }
+
+  std::string sets() const { return dir.file("sets"); }
+  std::string folder() const { return sets() + "/"; }
+
+  // A question set of three screens ("One", "Two", "Three") in the sets folder.
+  std::string writeSet(const std::string& name) {
+    test::TestSpec spec = test::threeScreenTest();
+    spec.name = "Week one";
+    const auto set = test::makeTest(spec);
+    const char* const descriptions[] = {"One", "Two", "Three"};
+    for (int i = 1; i <= 3; ++i)
+      set->nodes.item(i)->setDescription(descriptions[i - 1]);
+    const std::string path = folder() + name;
+    EXPECT_TRUE(writeQuestionFile(*set, path, true).ok());
+    return path;
+  }
+  void rememberSetsFolder() {
+    writeSetting("Startup", "Locations", "1");
+    writeSetting("Startup", "Location1", folder());
+  }
+  std::shared_ptr<QuestionSet> readBack(const std::string& path) {
+    auto set = std::make_shared<QuestionSet>();
+    EXPECT_TRUE(readQuestionFile(*set, path).ok);
+    return set;
+  }
+
+  test::RoleScope role{Role::Publish};
+  test::TempDir dir;
+  test::ScriptedMessages boxes;
+  test::ScriptedDialogs dialogs;
+  test::ScriptedModal modal;
+
+private:
+  std::string previousSettings_;
+};
+
+TEST_F(PublisherWindow, PublishedFromALocationTakenByTheReceiverAndRevisedAfterARestart) {
+  writeSet("week.ego");
+  rememberSetsFolder();
+  const std::string published = folder() + "week.qis";
+  std::string identity;
+  {
+    BasePFrm window;
+    EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"week.ego"});
+    EXPECT_EQ(window.panels()->currentWidget(), window.welcomeFrame());
+
+    choose(window.fileList(PublisherPage::Questions), 0);
+    PQFrame* panel = window.questionPanel();
+    ASSERT_EQ(window.panels()->currentWidget(), panel);
+    EXPECT_TRUE(panel->isEnabled());
+    EXPECT_EQ(panel->title(), "Question set");
+    QTableWidget* grid = panel->aliveGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(1, 0)->text(), " 2");
+    EXPECT_EQ(grid->item(1, 2)->text(), "Two");
+
+    // Screen 2 left out from the keyboard: Return on its row toggles it.
+    panel->qTab()->setCurrentIndex(PQFrame::ContentTab);
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    press(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->item(1, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
+    EXPECT_EQ(grid->item(0, 1)->data(Qt::AccessibleTextRole).toString(), "Included");
+    EXPECT_FALSE(panel->isNodeAlive(2));
+
+    panel->qTab()->setCurrentIndex(PQFrame::PublishTab);
+    EXPECT_EQ(panel->qTab()->currentIndex(), PQFrame::PublishTab);
+    for (const char* name : {"Bob Jones", "Alice Smith"}) {
+      panel->nameEntry()->setText(name);
+      press(panel->publishButton(PQFrame::AddName), Qt::Key_Space);
+    }
+    EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones"}));
+    panel->useNamesCheck()->setChecked(true);
+
+    std::string caption;
+    modal.on(QStringLiteral("CheckPubFrm"), [&](QDialog& d) {
+      auto& confirmation = static_cast<CheckPubFrm&>(d);
+      caption = fromQt(confirmation.windowTitle());
+      EXPECT_EQ(fromQt(confirmation.promptLabel()->text()), "Publish for named users?");
+      confirmation.okButton()->click();
+      return 1;
+    });
+    dialogs.choose(published);
+    EXPECT_EQ(panel->publishButton(PQFrame::PublishButton)->text(), "&Publish...");
+    press(panel->publishButton(PQFrame::PublishButton), Qt::Key_Space);
+    EXPECT_EQ(caption, "Publish: Week one");
+    ASSERT_TRUE(std::filesystem::exists(published));
+    EXPECT_EQ(rows(window.fileList(PublisherPage::Tests)), Strings{"week.qis"});
+    // The loaded set is untouched.
+    EXPECT_EQ(window.documents().loadedSet->nodes.count(), 3);
+
+    const auto test = readBack(published);
+    ASSERT_EQ(test->nodes.count(), 2);
+    EXPECT_EQ(test->nodes.item(1)->description(), "One");
+    EXPECT_EQ(test->nodes.item(2)->description(), "Three");
+    EXPECT_EQ(names(*test), (Strings{"Alice Smith", "Bob Jones"}));
+    identity = test->jUIDPublished();
+    EXPECT_FALSE(identity.empty());
+
+    boxes.expect("Really exit?", Answer::Yes);
+    window.close();
+    EXPECT_TRUE(window.documents().loadedSet == nullptr);
+  }
+  EXPECT_EQ(readSetting("Startup", "Locations"), "1");
+  EXPECT_EQ(readSetting("Startup", "Location1"), folder());
+
+  {
+    // The Receiver's list of that folder shows the test.
+    test::RoleScope receiver{Role::Receiver};
+    ConnectionPage page;
+    page.fileText = folder();
+    test::FakeSocket socket;
+    const TestList list = updateTestList(page, ListFilters{}, socket);
+    ASSERT_EQ(list.lines.size(), 1u);
+    EXPECT_EQ(list.lines[0].text, "Week one");
+  }
+
+  {
+    BasePFrm window;
+    ASSERT_EQ(rows(window.fileList(PublisherPage::Tests)), Strings{"week.qis"});
+    window.publisherTab()->setCurrentIndex(int(PublisherPage::Tests));
+    choose(window.fileList(PublisherPage::Tests), 0);
+    PQFrame* panel = window.questionPanel();
+    ASSERT_EQ(window.panels()->currentWidget(), panel);
+    EXPECT_EQ(panel->title(), "Published test");
+    EXPECT_TRUE(panel->lockPicture(0)->isVisibleTo(panel->qTab()->widget(0)));
+    EXPECT_TRUE(panel->headerText(PanelText::Name)->isReadOnly());
+    EXPECT_FALSE(panel->checkBox(PanelCheck::AllowSkip)->isEnabled());
+    EXPECT_EQ(panel->publishButton(PQFrame::PublishButton)->text(), "&Save");
+    EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones"}));
+
+    // A double-click on a published test's row changes nothing.
+    panel->gridDoubleClicked(0);
+    EXPECT_TRUE(panel->isNodeAlive(1));
+
+    panel->qTab()->setCurrentIndex(PQFrame::PublishTab);
+    panel->nameEntry()->setText("Carol White");
+    press(panel->nameEntry(), Qt::Key_Return);
+    boxes.expect("Really save these revised names?", Answer::Yes);
+    press(panel->publishButton(PQFrame::PublishButton), Qt::Key_Return);
+
+    const auto test = readBack(published);
+    EXPECT_EQ(names(*test), (Strings{"Alice Smith", "Bob Jones", "Carol White"}));
+    EXPECT_EQ(test->jUIDPublished(), identity);
+    EXPECT_EQ(test->nodes.count(), 2);
+
+    boxes.expect("Really exit?", Answer::Yes);
+    window.close();
+  }
+}
+
+TEST_F(PublisherWindow, TabsTellWhatTheyAreForUntilAFileOfTheirKindIsLoaded) {
+  BasePFrm window;
+  EXPECT_EQ(fromQt(window.welcomeTitle()->text()), kWelcomeTitle);
+  EXPECT_NE(fromQt(window.welcomeTextLabel()->text()).find("If this is the first time"),
+            std::string::npos);
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)),
+            Strings{"Add locations to see files"});
+  EXPECT_FALSE(window.fileList(PublisherPage::Questions)->isEnabled());
+
+  struct Case {
+    int menuItem;
+    PublisherPage page;
+    const char* title;
+    const char* opening;
+  };
+  const Case cases[] = {
+      {1, PublisherPage::Tests, "Handling published tests", "The Tests tab allows you"},
+      {2, PublisherPage::Answers, "Manipulating answer files", "Selecting the Answers tab"},
+      {0, PublisherPage::Questions, "Handling question sets", "The Questions tab allows you"},
+  };
+  for (const Case& c : cases) {
+    window.fileItem(c.menuItem)->trigger();
+    EXPECT_EQ(window.publisherTab()->currentIndex(), int(c.page));
+    EXPECT_EQ(window.panels()->currentWidget(), window.welcomeFrame());
+    EXPECT_EQ(fromQt(window.welcomeTitle()->text()), c.title);
+    EXPECT_EQ(fromQt(window.welcomeTextLabel()->text()).rfind(c.opening, 0), 0u) << c.title;
+    EXPECT_FALSE(window.questionPanel()->isEnabled());
+  }
+  // A set loaded from the Questions tab is hidden by Tests and back with Questions.
+  window.loadFile(writeSet("week.ego"));
+  window.fileItem(1)->trigger();
+  EXPECT_EQ(window.panels()->currentWidget(), window.welcomeFrame());
+  window.fileItem(0)->trigger();
+  EXPECT_EQ(window.panels()->currentWidget(), window.questionPanel());
+  EXPECT_TRUE(window.questionPanel()->isEnabled());
+
+  EXPECT_FALSE(window.fileItem(4)->isEnabled());
+  EXPECT_TRUE(window.fileItem(4)->isVisible());
+  EXPECT_FALSE(window.fileItem(7)->isVisible());
+  boxes.expect("Really exit?", Answer::No);
+  EXPECT_FALSE(window.close());
+  boxes.expect("Really exit?", Answer::Yes);
+  EXPECT_TRUE(window.close());
+}
+
+TEST_F(PublisherWindow, APublishedTestWithoutNamesKeepsThePublishTabClosed) {
+  test::TestSpec spec = test::threeScreenTest();
+  ASSERT_TRUE(test::writePublishedTest(folder() + "plain.qis", spec));
+  BasePFrm window;
+  window.loadFile(folder() + "plain.qis");
+  PQFrame* panel = window.questionPanel();
+  panel->qTab()->setCurrentIndex(PQFrame::ContentTab);
+  boxes.expect("This is a published test. You cannot\rrepublish it, and it has no list of\r"
+               "named users for you to modify.");
+  panel->qTab()->setCurrentIndex(PQFrame::PublishTab);
+  EXPECT_EQ(panel->qTab()->currentIndex(), PQFrame::ContentTab);
+  EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(PublisherWindow, AFailedLoadChangesNothingInTheWindow) {
+  const std::string good = writeSet("week.ego");
+  {
+    std::ofstream damaged(folder() + "damaged.ego", std::ios::binary);
+    damaged << "not a question file";
+  }
+  BasePFrm window;
+  window.loadFile(good);
+  PQFrame* panel = window.questionPanel();
+  panel->gridDoubleClicked(2);
+  const QuestionSet* loaded = window.documents().loadedSet.get();
+  const QString name = panel->headerText(PanelText::Name)->text();
+
+  boxes.answerAllWith(Answer::Ok);
+  window.loadFile(folder() + "damaged.ego");
+  EXPECT_EQ(boxes.last().text, "Unable to load file " + folder() + "damaged.ego");
+  EXPECT_EQ(window.documents().loadedSet.get(), loaded);
+  EXPECT_EQ(panel->aliveGrid()->rowCount(), 3);
+  EXPECT_EQ(panel->aliveGrid()->item(2, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
+  EXPECT_FALSE(panel->isNodeAlive(3));
+  EXPECT_EQ(panel->headerText(PanelText::Name)->text(), name);
+  EXPECT_EQ(window.panels()->currentWidget(), panel);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, LoadingAnotherSetFirstClosesTheStageShowingTheOldOne) {
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  PQFrame* panel = window.questionPanel();
+  QMenu* menu = panel->prepareQuestionMenu(1);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(panel->questionMenuState().tag, "Active2");
+  menu->actions().at(0)->trigger(); // "Show Question"
+  ASSERT_TRUE(QShowFrm::current());
+  ASSERT_TRUE(QShowFrm::current()->nParent);
+
+  window.loadFile(writeSet("other.ego"));
+  EXPECT_EQ(QShowFrm::current(), nullptr);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, AFileOnTheCommandLineLoadsAndItsFolderBecomesALocation) {
+  const std::string path = writeSet("week.ego");
+  startup().settingsFile = dir.file("settings.dat");
+  setCommandLine("\"" + path + "\"");
+  BasePFrm window;
+  ASSERT_TRUE(window.documents().loadedSet);
+  EXPECT_EQ(window.documents().loadedSet->fileName(), path);
+  EXPECT_EQ(locations().folders(), Strings{folder()});
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"week.ego"});
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+} // namespace
+} // namespace qz
