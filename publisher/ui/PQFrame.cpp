@@ -3,6 +3,7 @@
 #include "model/core/QuestionSet.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Problem.h"
+#include "platform/ui/KeyClick.h"
 #include "publisher/core/AliveFlags.h"
 #include "publisher/core/FileLoading.h"
 #include "publisher/core/PublishedTestName.h"
@@ -13,7 +14,6 @@
 #include "publisher/core/ScoreSummary.h"
 #include "publisher/core/ScreenPrints.h"
 #include "publisher/ui/CheckPubFrm.h"
-#include "platform/ui/KeyClick.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -31,8 +31,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -91,9 +91,9 @@ QLabel* makeLockPicture(QWidget* parent) {
   return label;
 }
 
-const char* const kButtonCaptions[] = {"&Publish...",       "Reapply Defaults", "Include &All",
-                                       "Impo&rt Filter...", "Print &List",      "Import &Names...",
-                                       "Add Name",          "Remove Name",      "&Export Filter..."};
+const char* const kButtonCaptions[] = {
+    "&Publish...",      "Reapply Defaults", "Include &All", "Impo&rt Filter...", "Print &List",
+    "Import &Names...", "Add Name",         "Remove Name",  "&Export Filter..."};
 
 } // namespace
 
@@ -128,9 +128,9 @@ PQFrame::PQFrame(PublisherDocuments& documents, QWidget* parent)
   layout->addWidget(qTab_, 1);
 
   questionMenu_ = new QMenu(QStringLiteral("Question"), this);
-  const char* const items[] = {"Show Question", "Print Question", "-",
-                               "Toggle Selected Cells", "Include Selected Cells",
-                               "Exclude Selected Cells"};
+  const char* const items[] = {
+      "Show Question",         "Print Question",         "-",
+      "Toggle Selected Cells", "Include Selected Cells", "Exclude Selected Cells"};
   for (int i = 0; i < 6; ++i) {
     QAction* action = i == 2 ? questionMenu_->addSeparator()
                              : questionMenu_->addAction(QString::fromLatin1(items[i]));
@@ -151,13 +151,11 @@ QWidget* PQFrame::makeBehaviourTab() {
   headerText_[std::size_t(PanelText::HighestScore)]->setReadOnly(true);
   QLineEdit* time = headerText_[std::size_t(PanelText::TimeLimit)];
   time->setValidator(new CountValidator(kTimeLimitWidth, time));
-  time->setMaxLength(int(kTimeLimitWidth));
   QLineEdit* tries = headerText_[std::size_t(PanelText::Tries)];
   tries->setValidator(new CountValidator(kTriesWidth, tries));
-  tries->setMaxLength(int(kTriesWidth));
 
-  const char* const checkTexts[] = {"Allow skipping",       "Allow jumping",
-                                    "Show where they are",  "Feedback after each question",
+  const char* const checkTexts[] = {"Allow skipping",          "Allow jumping",
+                                    "Show where they are",     "Feedback after each question",
                                     "Feedback when reviewing", "Feedback at the end"};
   for (int i = 0; i < 6; ++i)
     checks_[std::size_t(i)] = new QCheckBox(QString::fromLatin1(checkTexts[i]), page);
@@ -329,8 +327,7 @@ GridRows PQFrame::selectedRows() const {
 }
 
 void PQFrame::gridDoubleClicked(int row) {
-  if (!documents_.loadedSet ||
-      !togglesOnDoubleClick(documents_.loadedSet->fileName(), menu_.tag))
+  if (!documents_.loadedSet || !togglesOnDoubleClick(documents_.loadedSet->fileName(), menu_.tag))
     return;
   std::vector<bool>& flags = documents_.aliveFlags;
   if (row < 0 || row >= int(flags.size()))
@@ -360,8 +357,7 @@ QMenu* PQFrame::prepareQuestionMenu(int rowUnderMouse) {
 
 void PQFrame::menuCommand(int item) {
   if (item == 0 || item == 1) {
-    Node* screen =
-        menuScreen(menu_.tag, documents_.loadedSet.get(), documents_.sourceTest.get());
+    Node* screen = menuScreen(menu_.tag, documents_.loadedSet.get(), documents_.sourceTest.get());
     if (!screen)
       return;
     if (item == 0) {
@@ -506,8 +502,8 @@ bool PQFrame::eventFilter(QObject* watched, QEvent* event) {
         if (watched != buttons_[i])
           continue;
         const bool right = mouse->button() == Qt::RightButton;
-        const bool held = (mouse->modifiers() &
-                           (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+        const bool held =
+            (mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
         noteButtonClick(buttonClicks_[i], right, held);
         if (int(i) == PrintList && asksPrintAll(buttonClicks_[i]) && documents_.loadedSet) {
           const MessageRequest question = printAllQuestion();

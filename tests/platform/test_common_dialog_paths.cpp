@@ -25,9 +25,11 @@ TEST(CommonDialogPaths, TheDialogStartsAtTheFolderAndNameAsStored) {
     QString start;
   };
   const Case cases[] = {
-      {"/home/teacher/Kurs \xC3\xA9t\xC3\xA9", "", QStringLiteral("/home/teacher/Kurs \u00e9t\u00e9")},
-      {"/sets/", "Pr\xC3\xBC"
-                 "fung.qis",
+      {"/home/teacher/Kurs \xC3\xA9t\xC3\xA9", "",
+       QStringLiteral("/home/teacher/Kurs \u00e9t\u00e9")},
+      {"/sets/",
+       "Pr\xC3\xBC"
+       "fung.qis",
        QStringLiteral("/sets/Pr\u00fcfung.qis")},
       {"/sets", "week.qis", QStringLiteral("/sets/week.qis")},
       {"", "week.qis", QStringLiteral("week.qis")},

@@ -17,6 +17,7 @@
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
 #include "stage/ui/QShowFrm.h"
+#include "testsupport/common/FileBytes.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/ScriptedDialogs.h"
@@ -256,8 +257,7 @@ TEST_F(PublisherWindow, TabsTellWhatTheyAreForUntilAFileOfTheirKindIsLoaded) {
   EXPECT_EQ(fromQt(window.welcomeTitle()->text()), kWelcomeTitle);
   EXPECT_NE(fromQt(window.welcomeTextLabel()->text()).find("If this is the first time"),
             std::string::npos);
-  EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)),
-            Strings{"Add locations to see files"});
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"Add locations to see files"});
   EXPECT_FALSE(window.fileList(PublisherPage::Questions)->isEnabled());
 
   struct Case {
@@ -362,6 +362,164 @@ TEST_F(PublisherWindow, AFileOnTheCommandLineLoadsAndItsFolderBecomesALocation) 
   EXPECT_EQ(window.documents().loadedSet->fileName(), path);
   EXPECT_EQ(locations().folders(), Strings{folder()});
   EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"week.ego"});
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, NothingIsPublishedUnlessTheConfirmationSaysOk) {
+  writeSet("week.ego");
+  BasePFrm window;
+  window.loadFile(folder() + "week.ego");
+  QPushButton* publish = window.questionPanel()->publishButton(PQFrame::PublishButton);
+
+  // Cancel, then the close box: no save dialog, no file.
+  modal.on(QStringLiteral("CheckPubFrm"), [](QDialog& d) {
+    auto& confirmation = static_cast<CheckPubFrm&>(d);
+    EXPECT_EQ(fromQt(confirmation.promptLabel()->text()), "Publish?");
+    EXPECT_EQ(fromQt(confirmation.tabs()->tabText(0)), "Naming");
+    EXPECT_EQ(fromQt(confirmation.tabLabel(0)->text()).rfind("Ensure that the published test", 0),
+              0u);
+    confirmation.silenceCheck()->setChecked(true);
+    confirmation.cancelButton()->click();
+    return 0;
+  });
+  publish->click();
+  modal.on(QStringLiteral("CheckPubFrm"), [](QDialog&) { return 0; });
+  publish->click();
+  EXPECT_TRUE(dialogs.requests().empty());
+  EXPECT_EQ(readSetting("Publish", "DontDate"), "");
+
+  // OK with the silence ticked: the next publish asks no confirmation today.
+  modal.on(QStringLiteral("CheckPubFrm"), [](QDialog& d) {
+    auto& confirmation = static_cast<CheckPubFrm&>(d);
+    confirmation.silenceCheck()->setChecked(true);
+    confirmation.okButton()->click();
+    return 1;
+  });
+  dialogs.choose(std::nullopt);
+  publish->click();
+  EXPECT_NE(readSetting("Publish", "DontDate"), "");
+  dialogs.choose(folder() + "second.qis");
+  publish->click();
+  EXPECT_TRUE(std::filesystem::exists(folder() + "second.qis"));
+  EXPECT_FALSE(std::filesystem::exists(folder() + "week.qis"));
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, TheQuestionMenuAndIncludeAllChangeTheMarksAndScores) {
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  PQFrame* panel = window.questionPanel();
+  QTableWidget* grid = panel->aliveGrid();
+  const QString highest = panel->headerText(PanelText::HighestScore)->text();
+  panel->gridDoubleClicked(1); // screen 2 out
+
+  // A block of three rows stays selected on a right-click; the cell commands work on it.
+  grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 2), true);
+  QMenu* menu = panel->prepareQuestionMenu(0);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(panel->selectedRows(), (GridRows{0, 2}));
+  const QList<QAction*> items = menu->actions();
+  EXPECT_FALSE(items.at(0)->isEnabled());
+  EXPECT_TRUE(items.at(3)->isVisible());
+  EXPECT_TRUE(items.at(3)->isEnabled());
+  items.at(3)->trigger(); // "Toggle Selected Cells"
+  EXPECT_FALSE(panel->isNodeAlive(1));
+  EXPECT_TRUE(panel->isNodeAlive(2));
+  EXPECT_FALSE(panel->isNodeAlive(3));
+  EXPECT_EQ(grid->item(0, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
+  EXPECT_NE(panel->headerText(PanelText::HighestScore)->text(), highest);
+
+  boxes.expect("Really allow all questions?", Answer::No);
+  panel->publishButton(PQFrame::IncludeAll)->click();
+  EXPECT_FALSE(panel->isNodeAlive(1));
+  boxes.expect("Really allow all questions?", Answer::Yes);
+  panel->publishButton(PQFrame::IncludeAll)->click();
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_TRUE(panel->isNodeAlive(n)) << n;
+  EXPECT_EQ(panel->headerText(PanelText::HighestScore)->text(), highest);
+  boxes.expect("All questions are already included");
+  panel->publishButton(PQFrame::IncludeAll)->click();
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, TimeAndTriesTakeDigitsOnlyHoweverTheyArrive) {
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  struct Case {
+    PanelText box;
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {{PanelText::TimeLimit, "12a", ""},  {PanelText::TimeLimit, "125", "125"},
+                        {PanelText::TimeLimit, "1234", ""}, {PanelText::TimeLimit, "-5", ""},
+                        {PanelText::Tries, "3", "3"},       {PanelText::Tries, "12", ""},
+                        {PanelText::Tries, "\xC2\xB2", ""}};
+  for (const Case& c : cases) {
+    QLineEdit* box = window.questionPanel()->headerText(c.box);
+    box->clear();
+    box->insert(QString::fromUtf8(c.typed));
+    EXPECT_EQ(fromQt(box->text()), c.kept) << c.typed;
+  }
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, TheAnswersListAsksOnceBeforeItsFirstFile) {
+  test::writeFileBytes(folder() + "week.ans", "x");
+  rememberSetsFolder();
+  BasePFrm window;
+  QTableWidget* answers = window.fileList(PublisherPage::Answers);
+  ASSERT_EQ(rows(answers), Strings{"week.ans"});
+  const std::string question = "Are you sure? While you are analysing\ra question file other "
+                               "users, including\rstudents, will be locked out.";
+  boxes.expect(question, Answer::No);
+  answers->setCurrentCell(0, 0);
+  window.listClicked(PublisherPage::Answers, 0);
+  EXPECT_TRUE(answers->selectedItems().isEmpty());
+  boxes.expect(question, Answer::Yes);
+  boxes.expect(kNoAnswerAnalysisText);
+  window.listClicked(PublisherPage::Answers, 0);
+  boxes.expect(kNoAnswerAnalysisText);
+  window.listClicked(PublisherPage::Answers, 0);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, AMissingLocationKeyIsToldAtStartAndForgottenAtExit) {
+  std::filesystem::create_directory(dir.file("other"));
+  writeSetting("Startup", "Locations", "3");
+  writeSetting("Startup", "Location1", folder());
+  writeSetting("Startup", "Location3", dir.file("other") + "/");
+  boxes.expect("1 location(s) entries were\rmissing from the registry.");
+  {
+    BasePFrm window;
+    EXPECT_EQ(locations().count(), 2);
+    EXPECT_EQ(fromQt(window.welcomeTextLabel()->text()).find("If this is the first time"),
+              std::string::npos);
+    boxes.expect("Really exit?", Answer::Yes);
+    window.close();
+  }
+  EXPECT_EQ(readSetting("Startup", "Locations"), "2");
+  EXPECT_EQ(readSetting("Startup", "Location2"), dir.file("other") + "/");
+  EXPECT_EQ(readSetting("Startup", "Location3"), "");
+}
+
+TEST_F(PublisherWindow, AddRemoveLocationsRebuildsTheListsWhenItCloses) {
+  writeSet("week.ego");
+  BasePFrm window;
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"Add locations to see files"});
+  modal.on(QStringLiteral("LocationFrm"), [this](QDialog&) {
+    locations().add(folder());
+    return 1;
+  });
+  window.fileItem(5)->trigger();
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"week.ego"});
+  EXPECT_TRUE(window.fileList(PublisherPage::Questions)->isEnabled());
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Tests)),
+            Strings{"No appropriate files in those locations"});
   boxes.expect("Really exit?", Answer::Yes);
   window.close();
 }
