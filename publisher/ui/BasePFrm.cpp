@@ -4,6 +4,7 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
+#include "platform/core/Pointer.h"
 #include "platform/core/Problem.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
@@ -203,8 +204,8 @@ bool BasePFrm::startStep(const std::function<void()>& step) {
   // No ends the program at once: the window closes as soon as events run.
   QTimer::singleShot(0, this, [this] {
     exiting_ = true;
-    hide();
-    deleteLater();
+    close();
+    QApplication::quit();
   });
   return false;
 }
@@ -300,6 +301,7 @@ void BasePFrm::listClicked(PublisherPage page, int row) {
 
 void BasePFrm::loadFile(const std::string& path) {
   const int locationsBefore = locations().count();
+  PointerScope busy(PointerShape::Busy);
   PreparedLoad load = prepareLoad(
       path, answers_, [](const std::vector<Problem>& notices) { return tellInOrder(notices); });
   if (!load.ready()) {

@@ -2,6 +2,7 @@
 
 #include "model/core/QuestionSet.h"
 #include "platform/core/Cp1252.h"
+#include "platform/core/Pointer.h"
 #include "platform/core/Problem.h"
 #include "platform/ui/KeyClick.h"
 #include "publisher/core/AliveFlags.h"
@@ -486,6 +487,7 @@ void PQFrame::publishTest() {
   steps.chooseTarget = [](const QuestionSet& test) {
     return commonDialog().saveFile(publishDialogRequest(test));
   };
+  PointerScope busy(PointerShape::Busy);
   const PublishResult result = qz::publishTest(*documents_.loadedSet, alive, *this, choices, steps);
   if (result.end == PublishEnd::Published && afterPublishing)
     afterPublishing();

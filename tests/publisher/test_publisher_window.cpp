@@ -524,5 +524,31 @@ TEST_F(PublisherWindow, AddRemoveLocationsRebuildsTheListsWhenItCloses) {
   window.close();
 }
 
+TEST_F(PublisherWindow, TheHelpMenuOpensHelpAndCredits) {
+  BasePFrm window;
+  const QList<QAction*> items = window.helpMenu()->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items.at(0)->text(), "&Obtaining help");
+  EXPECT_EQ(items.at(0)->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_TRUE(items.at(1)->isSeparator());
+  EXPECT_EQ(items.at(2)->text(), "&Credits");
+  bool helpShown = false;
+  bool creditsShown = false;
+  modal.on(QStringLiteral("HelpFrm"), [&](QDialog&) {
+    helpShown = true;
+    return 1;
+  });
+  items.at(0)->trigger();
+  modal.on(QStringLiteral("AboutFrm"), [&](QDialog&) {
+    creditsShown = true;
+    return 1;
+  });
+  items.at(2)->trigger();
+  EXPECT_TRUE(helpShown);
+  EXPECT_TRUE(creditsShown);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
 } // namespace
 } // namespace qz
