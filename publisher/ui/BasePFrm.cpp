@@ -13,6 +13,7 @@
 #include "publisher/ui/LocationFrm.h"
 #include "publisher/ui/PQFrame.h"
 #include "shell/core/Locations.h"
+#include "shell/core/Startup.h"
 #include "shell/ui/AboutFrm.h"
 #include "shell/ui/HelpFrm.h"
 #include "stage/ui/QShowFrm.h"
@@ -172,6 +173,12 @@ void BasePFrm::buildMenus() {
   connect(fileItems_[7], &QAction::triggered, this,
           [] { commonDialog().printSetup("Print Setup"); });
   connect(fileItems_[9], &QAction::triggered, this, [this] { close(); });
+
+  // The Internet menu belongs to Internet mode, which waits for the question
+  // server: hidden, with its Diagnostics item following debug mode.
+  internetMenu_ = menuBar()->addMenu(QStringLiteral("&Internet"));
+  internetMenu_->menuAction()->setVisible(false);
+  internetMenu_->addAction(QStringLiteral("&Diagnostics"))->setVisible(startup().debugMode);
 
   helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
   QAction* help = helpMenu_->addAction(QStringLiteral("&Obtaining help"));

@@ -62,6 +62,7 @@ public:
   QGroupBox* mergingPanel() const { return paaFrame_; }
   QMenu* fileMenu() const { return fileMenu_; }
   QMenu* helpMenu() const { return helpMenu_; }
+  QMenu* internetMenu() const { return internetMenu_; }
   // File menu items 0..9 as numbered there (separators included).
   QAction* fileItem(int index) const { return fileItems_.at(std::size_t(index)); }
 
@@ -99,6 +100,7 @@ private:
   QGroupBox* paaFrame_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;
+  QMenu* internetMenu_ = nullptr;
   std::array<QAction*, 10> fileItems_{};
 };
 

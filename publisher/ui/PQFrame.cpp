@@ -202,7 +202,10 @@ QWidget* PQFrame::makeContentTab() {
     if (QMenu* menu = prepareQuestionMenu(aliveGrid_->rowAt(at.y())))
       menu->popup(aliveGrid_->viewport()->mapToGlobal(at));
   });
+  // Return or Space on a row acts as a double-click; a key is never the
+  // pop-up's right-button click, so the pop-up's screen is forgotten first.
   clickOnKeys(*aliveGrid_, [this] {
+    clearMenuTag();
     if (aliveGrid_->currentRow() >= 0)
       gridDoubleClicked(aliveGrid_->currentRow());
   });

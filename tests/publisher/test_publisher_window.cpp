@@ -550,5 +550,40 @@ TEST_F(PublisherWindow, TheHelpMenuOpensHelpAndCredits) {
   window.close();
 }
 
+TEST_F(PublisherWindow, OnlyASetEndingInEgoOpensUnlockedWithItsBehaviourBoxes) {
+  struct Case {
+    const char* name;
+    const char* caption;
+    bool locked;
+  };
+  const Case cases[] = {{"week.ego", "Question set", false},
+                        {"week.EGO", "Question set", false},
+                        {"week.txt", "Published test", true},
+                        {"week.qis", "Published test", true}};
+  BasePFrm window;
+  PQFrame* panel = window.questionPanel();
+  for (const Case& c : cases) {
+    // A published identity is what lets a file not named ".ego" be read.
+    const std::string path = folder() + c.name;
+    if (c.locked)
+      ASSERT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
+    else
+      writeSet(c.name);
+    window.loadFile(path);
+    EXPECT_EQ(fromQt(panel->title()), c.caption) << c.name;
+    EXPECT_EQ(panel->checkBox(PanelCheck::FeedbackEach)->isEnabled(), !c.locked) << c.name;
+    EXPECT_EQ(panel->headerText(PanelText::TimeLimit)->isReadOnly(), c.locked) << c.name;
+    EXPECT_EQ(panel->answerCheck()->isEnabled(), !c.locked) << c.name;
+    EXPECT_EQ(panel->publishButton(PQFrame::IncludeAll)->isEnabled(), !c.locked) << c.name;
+    EXPECT_EQ(panel->lockPicture(1)->isHidden(), !c.locked) << c.name;
+    // A double-click toggles a question set's screen only.
+    panel->gridDoubleClicked(0);
+    EXPECT_EQ(panel->isNodeAlive(1), c.locked) << c.name;
+  }
+  EXPECT_FALSE(window.internetMenu()->menuAction()->isVisible());
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
 } // namespace
 } // namespace qz
