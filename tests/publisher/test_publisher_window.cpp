@@ -11,6 +11,7 @@
 #include "publisher/ui/BasePFrm.h"
 #include "publisher/ui/CheckPubFrm.h"
 #include "publisher/ui/PQFrame.h"
+#include "receiver/core/LogonSteps.h"
 #include "receiver/core/TestList.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Locations.h"
@@ -216,6 +217,12 @@ TEST_F(PublisherWindow, PublishedFromALocationTakenByTheReceiverAndRevisedAfterA
     const TestList list = updateTestList(page, ListFilters{}, socket);
     ASSERT_EQ(list.lines.size(), 1u);
     EXPECT_EQ(list.lines[0].text, "Week one");
+    // Chosen there, it offers the learner exactly the names it was published for.
+    ASSERT_TRUE(chooseListedTest(list, list.lines[0].itemData, {}, [](const std::string&) {}));
+    const IdentityPage identityPage = enterIdentityPage("", "", false, "*");
+    EXPECT_TRUE(identityPage.showList);
+    EXPECT_EQ(identityPage.names, (Strings{"Alice Smith", "Bob Jones"}));
+    currentQuestionSet().reset();
   }
 
   {
