@@ -7,6 +7,7 @@
 #include "model/core/QuestionSet.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Cp1252.h"
+#include "platform/core/PrintTarget.h"
 #include "publisher/core/PublisherTabs.h"
 #include "publisher/ui/BasePFrm.h"
 #include "publisher/ui/CheckPubFrm.h"
@@ -21,6 +22,7 @@
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeSocket.h"
+#include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
@@ -36,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -84,6 +87,38 @@ void choose(QTableWidget* list, int row) {
   list->setFocus();
   list->setCurrentCell(row, 0);
   press(list, Qt::Key_Return);
+}
+
+// A printer whose jobs leave their printed lines behind when they end.
+class KeptLinesPrinter final : public PrinterFactory {
+public:
+  class Job final : public test::RecordingPrintTarget {
+  public:
+    explicit Job(std::vector<std::string>& kept) : kept_(kept) {}
+    void endDoc() override {
+      test::RecordingPrintTarget::endDoc();
+      for (const auto& line : printed())
+        kept_.push_back(line.text);
+    }
+
+  private:
+    std::vector<std::string>& kept_;
+  };
+  KeptLinesPrinter() : previous_(setPrinterFactory(this)) {}
+  ~KeptLinesPrinter() override { setPrinterFactory(previous_); }
+  std::unique_ptr<PrintTarget> open(const std::string&) override {
+    return std::make_unique<Job>(lines);
+  }
+  std::vector<std::string> lines;
+
+private:
+  PrinterFactory* previous_;
+};
+
+void rightRelease(QWidget* target, Qt::KeyboardModifiers modifiers) {
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::RightButton,
+                 Qt::NoButton, modifiers);
+  QApplication::sendEvent(target, &up);
 }
 
 class PublisherWindow : public ::testing::Test {
@@ -590,6 +625,46 @@ TEST_F(PublisherWindow, OnlyASetEndingInEgoOpensUnlockedWithItsBehaviourBoxes) {
   EXPECT_FALSE(window.internetMenu()->menuAction()->isVisible());
   boxes.expect("Really exit?", Answer::Yes);
   window.close();
+}
+
+TEST_F(PublisherWindow, PrintListAsksThenPrintsAndRightClicksOfTheCodeAskForEveryScreen) {
+  KeptLinesPrinter printer;
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  PQFrame* panel = window.questionPanel();
+  QPushButton* printList = panel->publishButton(PQFrame::PrintList);
+
+  boxes.expect("Really print list?", Answer::No);
+  printList->click();
+  EXPECT_TRUE(printer.lines.empty());
+  boxes.expect("Really print list?", Answer::Yes);
+  printList->click();
+  ASSERT_FALSE(printer.lines.empty());
+  EXPECT_EQ(printer.lines.front(), "Question list from Week one");
+
+  // The code, newest click first, is D U U D D: in time order D D U U D.
+  const Qt::KeyboardModifiers order[] = {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
+                                         Qt::ControlModifier, Qt::NoModifier};
+  for (const Qt::KeyboardModifiers held : order)
+    rightRelease(panel->publishButton(PQFrame::IncludeAll), held);
+  EXPECT_TRUE(boxes.shown().size() == 2); // another button: nothing asked
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    rightRelease(printList, order[i]);
+  boxes.expect("Administrative feature!\rPrint all nodes in loaded set?", Answer::No);
+  rightRelease(printList, order[std::size(order) - 1]);
+  EXPECT_EQ(boxes.shown().size(), 3u);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, ExitIsRefusedWhileATestIsServed) {
+  BasePFrm window;
+  window.documents().activeTests.push_back(std::make_shared<QuestionSet>());
+  boxes.expect("You cannot exit while there\rare Internet tests being run.");
+  EXPECT_FALSE(window.close());
+  window.documents().activeTests.front().reset();
+  boxes.expect("Really exit?", Answer::Yes);
+  EXPECT_TRUE(window.close());
 }
 
 } // namespace
