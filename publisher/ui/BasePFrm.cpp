@@ -70,12 +70,15 @@ BasePFrm::BasePFrm(QWidget* parent) : QMainWindow(parent) {
 }
 
 BasePFrm::~BasePFrm() {
-  documents_.beforeRelease = {};
+  // The children outlive the window's own members: nothing they signal may
+  // reach the window now.
+  publisherTab_->disconnect(this);
   if (!exiting_) {
     // Taken down without the exit sequence (a test, a failed start): the
-    // sets still go through their release.
+    // sets still go through their release, the stage first.
     releaseAtExit(documents_);
   }
+  documents_.beforeRelease = {};
 }
 
 void BasePFrm::buildWindow() {

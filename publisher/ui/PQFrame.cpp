@@ -141,6 +141,15 @@ PQFrame::PQFrame(PublisherDocuments& documents, QWidget* parent)
   }
 }
 
+PQFrame::~PQFrame() {
+  // The tabs and the grid go after this panel's own members.
+  qTab_->disconnect(this);
+  aliveGrid_->disconnect(this);
+  aliveGrid_->viewport()->removeEventFilter(this);
+  for (QPushButton* button : buttons_)
+    button->removeEventFilter(this);
+}
+
 QWidget* PQFrame::makeBehaviourTab() {
   auto* page = new QWidget(qTab_);
   for (int i = 0; i < 6; ++i) {

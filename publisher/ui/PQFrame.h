@@ -47,6 +47,7 @@ public:
   enum TabIndex { BehaviourTab = 0, ContentTab = 1, PublishTab = 2 };
 
   PQFrame(PublisherDocuments& documents, QWidget* parent = nullptr);
+  ~PQFrame() override;
 
   // Shows the set just put in place: the first tab, one grid row per screen
   // (all included), its settings and the look its name asks for.
