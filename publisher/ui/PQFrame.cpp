@@ -461,7 +461,18 @@ void PQFrame::addTypedName() {
   if (std::find(list.begin(), list.end(), added) != list.end())
     return;
   list.push_back(added);
-  std::sort(list.begin(), list.end());
+  // Names sort ignoring the case of A-Z, then by bytes.
+  const auto folded = [](std::string text) {
+    for (char& c : text) {
+      if (c >= 'A' && c <= 'Z')
+        c = char(c - 'A' + 'a');
+    }
+    return text;
+  };
+  std::sort(list.begin(), list.end(), [&](const std::string& a, const std::string& b) {
+    const std::string x = folded(a), y = folded(b);
+    return x != y ? x < y : a < b;
+  });
   namesList_->clear();
   for (const std::string& entry : list)
     namesList_->addItem(toQt(entry));

@@ -204,10 +204,13 @@ TEST_F(PublisherWindow, PublishedFromALocationTakenByTheReceiverAndRevisedAfterA
 
     panel->qTab()->setCurrentIndex(PQFrame::PublishTab);
     EXPECT_EQ(panel->qTab()->currentIndex(), PQFrame::PublishTab);
-    for (const char* name : {"Bob Jones", "Alice Smith"}) {
+    for (const char* name : {"bob Jones", "Alice Smith", "Bob Jones"}) {
       panel->nameEntry()->setText(name);
       press(panel->publishButton(PQFrame::AddName), Qt::Key_Space);
     }
+    EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones", "bob Jones"}));
+    panel->namesList()->setCurrentRow(2);
+    press(panel->publishButton(PQFrame::RemoveName), Qt::Key_Space);
     EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones"}));
     panel->useNamesCheck()->setChecked(true);
 
