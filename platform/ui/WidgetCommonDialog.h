@@ -18,4 +18,10 @@ public:
 // ("Tests (*.qis);;All (*.*)"); index is 1-based.
 QString qtFilterOf(const std::string& filter, int index, QString* selected);
 
+// Paths are file-system bytes, not code-page text: where the dialog starts
+// (the folder and the proposed name) and the path a chosen file gives back
+// go through Qt's file-name encoding, so a chosen file can be opened.
+QString dialogStartOf(const FileDialogRequest& request);
+std::string pathFromDialog(const QString& chosen);
+
 } // namespace qz

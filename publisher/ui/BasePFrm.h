@@ -1,14 +1,107 @@
 #pragma once
 
+#include "publisher/core/AnswerPanel.h"
+#include "publisher/core/FileLists.h"
+#include "publisher/core/PublisherDocuments.h"
+#include "publisher/core/PublisherSettings.h"
+#include "publisher/core/PublisherTabs.h"
+
 #include <QMainWindow>
+
+#include <array>
+#include <string>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTableWidget;
 
 namespace qz {
 
-// The publisher's main window.
+class PQFrame;
+
+// "Quenza Publisher": the files of the remembered folders on the left, one
+// tab per kind, and on the right the panel of what was loaded. Closing it
+// ends the program.
 class BasePFrm : public QMainWindow {
   Q_OBJECT
 public:
   explicit BasePFrm(QWidget* parent = nullptr);
+  ~BasePFrm() override;
+
+  // Loads an answer file into the answer panel, or a question set or
+  // published test into the question-set panel. All or nothing: a load that
+  // fails is told and leaves the window as it was.
+  void loadFile(const std::string& path);
+  // Rebuilds the three file lists from the Locations.
+  void refreshFileLists();
+  // A click (or Return or Space) on row `row` of a tab's list.
+  void listClicked(PublisherPage page, int row);
+  // Shows the tab as a change of tab does.
+  void showPage(PublisherPage page);
+
+  // True once the user chose to stop at a failing start step.
+  bool startAbandoned() const { return startAbandoned_; }
+
+  PublisherDocuments& documents() { return documents_; }
+  QTabWidget* publisherTab() const { return publisherTab_; }
+  QTableWidget* fileList(PublisherPage page) const { return lists_.at(std::size_t(page)); }
+  QPushButton* refreshButton(PublisherPage page) const {
+    return refreshButtons_.at(std::size_t(page));
+  }
+  QStackedWidget* panels() const { return panels_; }
+  QWidget* welcomeFrame() const { return noFrame_; }
+  QLabel* welcomeTitle() const { return welcomeTitle_; }
+  QLabel* welcomeTextLabel() const { return welcomeText_; }
+  PQFrame* questionPanel() const { return pqFrame_; }
+  QGroupBox* answerPanel() const { return paFrame_; }
+  QGroupBox* mergingPanel() const { return paaFrame_; }
+  QMenu* fileMenu() const { return fileMenu_; }
+  QMenu* helpMenu() const { return helpMenu_; }
+  QMenu* internetMenu() const { return internetMenu_; }
+  // File menu items 0..9 as numbered there (separators included).
+  QAction* fileItem(int index) const { return fileItems_.at(std::size_t(index)); }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void start();
+  bool startStep(const std::function<void()>& step);
+  void buildWindow();
+  void buildMenus();
+  void tabChanged(int index);
+  void showFront(FrontPanel panel);
+  void fillList(PublisherPage page, const FileList& list);
+  void addRemoveLocations();
+  void closeStageShowing(const QuestionSet& set);
+
+  PublisherDocuments documents_;
+  PublisherSettings settings_;
+  NoAnswerAnalysis answers_;
+  AnswerLockOut lockOut_;
+  FileLists shownLists_;
+  bool startAbandoned_ = false;
+  bool exiting_ = false;
+
+  QTabWidget* publisherTab_ = nullptr;
+  std::array<QTableWidget*, 3> lists_{};
+  std::array<QPushButton*, 3> refreshButtons_{};
+  QStackedWidget* panels_ = nullptr;
+  QWidget* noFrame_ = nullptr;
+  QLabel* welcomeTitle_ = nullptr;
+  QLabel* welcomeText_ = nullptr;
+  PQFrame* pqFrame_ = nullptr;
+  QGroupBox* paFrame_ = nullptr;
+  QGroupBox* paaFrame_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  QMenu* helpMenu_ = nullptr;
+  QMenu* internetMenu_ = nullptr;
+  std::array<QAction*, 10> fileItems_{};
 };
 
 } // namespace qz

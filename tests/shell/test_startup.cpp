@@ -95,6 +95,9 @@ TEST_F(Startup, PublisherKeepsTheFileNamedOnTheCommandLine) {
     aboutOf(dialog).okButton()->click();
     return dialog.result();
   });
+  // The window loads the named file; that one does not exist.
+  boxes.expect("Cannot open /home/me/my sets/maths.ego.\rFile does not exist.");
+  boxes.expect("Unable to load file /home/me/my sets/maths.ego");
   ProgramStart start(mainWindowOf(Role::Publish), uniqueInstance());
   ASSERT_TRUE(start.run("/home/me/my sets/maths.ego"));
   EXPECT_EQ("/home/me/my sets/maths.ego", commandLineFile());

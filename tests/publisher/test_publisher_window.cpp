@@ -1,0 +1,674 @@
+// The Publisher's main window driven as a teacher uses it: the remembered
+// folders, a set loaded from a list, screens excluded, a test published
+// through the confirmation and the save dialog, the test found by the
+// Receiver's list, and its names revised after a restart.
+
+#include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
+#include "model/ui/ScreenForm.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/PrintTarget.h"
+#include "publisher/core/PublisherTabs.h"
+#include "publisher/ui/BasePFrm.h"
+#include "publisher/ui/CheckPubFrm.h"
+#include "publisher/ui/PQFrame.h"
+#include "receiver/core/LogonSteps.h"
+#include "receiver/core/TestList.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Locations.h"
+#include "shell/core/Settings.h"
+#include "shell/core/Startup.h"
+#include "stage/ui/QShowFrm.h"
+#include "testsupport/common/FileBytes.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/FakeSocket.h"
+#include "testsupport/core/RecordingPrintTarget.h"
+#include "testsupport/core/ScriptedDialogs.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/TempDir.h"
+#include "testsupport/gui/ScriptedModal.h"
+#include "testsupport/model/MultipleChoiceTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace qz {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+void press(QWidget* target, int key) {
+  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &up);
+}
+
+Strings rows(const QTableWidget* list) {
+  Strings result;
+  for (int i = 0; i < list->rowCount(); ++i)
+    result.push_back(fromQt(list->item(i, 0)->text()));
+  return result;
+}
+
+Strings lines(const QListWidget* list) {
+  Strings result;
+  for (int i = 0; i < list->count(); ++i)
+    result.push_back(fromQt(list->item(i)->text()));
+  return result;
+}
+
+Strings names(const QuestionSet& set) {
+  Strings list;
+  for (int i = 1; i <= set.nameCount(); ++i)
+    list.push_back(set.name(i));
+  return list;
+}
+
+// Chooses row `row` of a list from the keyboard.
+void choose(QTableWidget* list, int row) {
+  list->setFocus();
+  list->setCurrentCell(row, 0);
+  press(list, Qt::Key_Return);
+}
+
+// A printer whose jobs leave their printed lines behind when they end.
+class KeptLinesPrinter final : public PrinterFactory {
+public:
+  class Job final : public test::RecordingPrintTarget {
+  public:
+    explicit Job(std::vector<std::string>& kept) : kept_(kept) {}
+    void endDoc() override {
+      test::RecordingPrintTarget::endDoc();
+      for (const auto& line : printed())
+        kept_.push_back(line.text);
+    }
+
+  private:
+    std::vector<std::string>& kept_;
+  };
+  KeptLinesPrinter() : previous_(setPrinterFactory(this)) {}
+  ~KeptLinesPrinter() override { setPrinterFactory(previous_); }
+  std::unique_ptr<PrintTarget> open(const std::string&) override {
+    return std::make_unique<Job>(lines);
+  }
+  std::vector<std::string> lines;
+
+private:
+  PrinterFactory* previous_;
+};
+
+void rightRelease(QWidget* target, Qt::KeyboardModifiers modifiers) {
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::RightButton,
+                 Qt::NoButton, modifiers);
+  QApplication::sendEvent(target, &up);
+}
+
+class PublisherWindow : public ::testing::Test {
+protected:
+  PublisherWindow() {
+    installScreenForms();
+    previousSettings_ = startup().settingsFile;
+    startup().settingsFile = dir.file("settings.dat");
+    locations().clear();
+    std::filesystem::create_directory(sets());
+    setCommandLine("/r " + startup().settingsFile);
+  }
+  ~PublisherWindow() override {
+    delete QShowFrm::current();
+    locations().clear();
+    setCommandLine("");
+    startup().settingsFile = previousSettings_;
+  }
+
+  std::string sets() const { return dir.file("sets"); }
+  std::string folder() const { return sets() + "/"; }
+
+  // A question set of three screens ("One", "Two", "Three") in the sets folder.
+  std::string writeSet(const std::string& name) {
+    test::TestSpec spec = test::threeScreenTest();
+    spec.name = "Week one";
+    const auto set = test::makeTest(spec);
+    const char* const descriptions[] = {"One", "Two", "Three"};
+    for (int i = 1; i <= 3; ++i)
+      set->nodes.item(i)->setDescription(descriptions[i - 1]);
+    const std::string path = folder() + name;
+    EXPECT_TRUE(writeQuestionFile(*set, path, true).ok());
+    return path;
+  }
+  void rememberSetsFolder() {
+    writeSetting("Startup", "Locations", "1");
+    writeSetting("Startup", "Location1", folder());
+  }
+  std::shared_ptr<QuestionSet> readBack(const std::string& path) {
+    auto set = std::make_shared<QuestionSet>();
+    EXPECT_TRUE(readQuestionFile(*set, path).ok);
+    return set;
+  }
+
+  test::RoleScope role{Role::Publish};
+  test::TempDir dir;
+  test::ScriptedMessages boxes;
+  test::ScriptedDialogs dialogs;
+  test::ScriptedModal modal;
+
+private:
+  std::string previousSettings_;
+};
+
+TEST_F(PublisherWindow, PublishedFromALocationTakenByTheReceiverAndRevisedAfterARestart) {
+  writeSet("week.ego");
+  rememberSetsFolder();
+  const std::string published = folder() + "week.qis";
+  std::string identity;
+  {
+    BasePFrm window;
+    EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"week.ego"});
+    EXPECT_EQ(window.panels()->currentWidget(), window.welcomeFrame());
+
+    choose(window.fileList(PublisherPage::Questions), 0);
+    PQFrame* panel = window.questionPanel();
+    ASSERT_EQ(window.panels()->currentWidget(), panel);
+    EXPECT_TRUE(panel->isEnabled());
+    EXPECT_EQ(panel->title(), "Question set");
+    QTableWidget* grid = panel->aliveGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(1, 0)->text(), " 2");
+    EXPECT_EQ(grid->item(1, 2)->text(), "Two");
+
+    // Screen 2 left out from the keyboard: Return on its row toggles it.
+    panel->qTab()->setCurrentIndex(PQFrame::ContentTab);
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+    press(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->item(1, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
+    EXPECT_EQ(grid->item(0, 1)->data(Qt::AccessibleTextRole).toString(), "Included");
+    EXPECT_FALSE(panel->isNodeAlive(2));
+
+    panel->qTab()->setCurrentIndex(PQFrame::PublishTab);
+    EXPECT_EQ(panel->qTab()->currentIndex(), PQFrame::PublishTab);
+    for (const char* name : {"bob Jones", "Alice Smith", "Bob Jones"}) {
+      panel->nameEntry()->setText(name);
+      press(panel->publishButton(PQFrame::AddName), Qt::Key_Space);
+    }
+    EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones", "bob Jones"}));
+    panel->namesList()->setCurrentRow(2);
+    press(panel->publishButton(PQFrame::RemoveName), Qt::Key_Space);
+    EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones"}));
+    panel->useNamesCheck()->setChecked(true);
+
+    std::string caption;
+    modal.on(QStringLiteral("CheckPubFrm"), [&](QDialog& d) {
+      auto& confirmation = static_cast<CheckPubFrm&>(d);
+      caption = fromQt(confirmation.windowTitle());
+      EXPECT_EQ(fromQt(confirmation.promptLabel()->text()), "Publish for named users?");
+      confirmation.okButton()->click();
+      return 1;
+    });
+    dialogs.choose(published);
+    EXPECT_EQ(panel->publishButton(PQFrame::PublishButton)->text(), "&Publish...");
+    press(panel->publishButton(PQFrame::PublishButton), Qt::Key_Space);
+    EXPECT_EQ(caption, "Publish: Week one");
+    ASSERT_TRUE(std::filesystem::exists(published));
+    EXPECT_EQ(rows(window.fileList(PublisherPage::Tests)), Strings{"week.qis"});
+    // The loaded set is untouched.
+    EXPECT_EQ(window.documents().loadedSet->nodes.count(), 3);
+
+    const auto test = readBack(published);
+    ASSERT_EQ(test->nodes.count(), 2);
+    EXPECT_EQ(test->nodes.item(1)->description(), "One");
+    EXPECT_EQ(test->nodes.item(2)->description(), "Three");
+    EXPECT_EQ(names(*test), (Strings{"Alice Smith", "Bob Jones"}));
+    identity = test->jUIDPublished();
+    EXPECT_FALSE(identity.empty());
+
+    boxes.expect("Really exit?", Answer::Yes);
+    window.close();
+    EXPECT_TRUE(window.documents().loadedSet == nullptr);
+  }
+  EXPECT_EQ(readSetting("Startup", "Locations"), "1");
+  EXPECT_EQ(readSetting("Startup", "Location1"), folder());
+
+  {
+    // The Receiver's list of that folder shows the test.
+    test::RoleScope receiver{Role::Receiver};
+    ConnectionPage page;
+    page.fileText = folder();
+    test::FakeSocket socket;
+    const TestList list = updateTestList(page, ListFilters{}, socket);
+    ASSERT_EQ(list.lines.size(), 1u);
+    EXPECT_EQ(list.lines[0].text, "Week one");
+    // Chosen there, it offers the learner exactly the names it was published for.
+    ASSERT_TRUE(chooseListedTest(list, list.lines[0].itemData, {}, [](const std::string&) {}));
+    const IdentityPage identityPage = enterIdentityPage("", "", false, "*");
+    EXPECT_TRUE(identityPage.showList);
+    EXPECT_EQ(identityPage.names, (Strings{"Alice Smith", "Bob Jones"}));
+    currentQuestionSet().reset();
+  }
+
+  {
+    BasePFrm window;
+    ASSERT_EQ(rows(window.fileList(PublisherPage::Tests)), Strings{"week.qis"});
+    window.publisherTab()->setCurrentIndex(int(PublisherPage::Tests));
+    choose(window.fileList(PublisherPage::Tests), 0);
+    PQFrame* panel = window.questionPanel();
+    ASSERT_EQ(window.panels()->currentWidget(), panel);
+    EXPECT_EQ(panel->title(), "Published test");
+    EXPECT_TRUE(panel->lockPicture(0)->isVisibleTo(panel->qTab()->widget(0)));
+    EXPECT_TRUE(panel->headerText(PanelText::Name)->isReadOnly());
+    EXPECT_FALSE(panel->checkBox(PanelCheck::AllowSkip)->isEnabled());
+    EXPECT_EQ(panel->publishButton(PQFrame::PublishButton)->text(), "&Save");
+    EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones"}));
+
+    // A double-click on a published test's row changes nothing.
+    panel->gridDoubleClicked(0);
+    EXPECT_TRUE(panel->isNodeAlive(1));
+
+    panel->qTab()->setCurrentIndex(PQFrame::PublishTab);
+    panel->nameEntry()->setText("Carol White");
+    press(panel->nameEntry(), Qt::Key_Return);
+    boxes.expect("Really save these revised names?", Answer::Yes);
+    press(panel->publishButton(PQFrame::PublishButton), Qt::Key_Return);
+
+    const auto test = readBack(published);
+    EXPECT_EQ(names(*test), (Strings{"Alice Smith", "Bob Jones", "Carol White"}));
+    EXPECT_EQ(test->jUIDPublished(), identity);
+    EXPECT_EQ(test->nodes.count(), 2);
+
+    boxes.expect("Really exit?", Answer::Yes);
+    window.close();
+  }
+}
+
+TEST_F(PublisherWindow, TabsTellWhatTheyAreForUntilAFileOfTheirKindIsLoaded) {
+  BasePFrm window;
+  EXPECT_EQ(fromQt(window.welcomeTitle()->text()), kWelcomeTitle);
+  EXPECT_NE(fromQt(window.welcomeTextLabel()->text()).find("If this is the first time"),
+            std::string::npos);
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"Add locations to see files"});
+  EXPECT_FALSE(window.fileList(PublisherPage::Questions)->isEnabled());
+
+  struct Case {
+    int menuItem;
+    PublisherPage page;
+    const char* title;
+    const char* opening;
+  };
+  const Case cases[] = {
+      {1, PublisherPage::Tests, "Handling published tests", "The Tests tab allows you"},
+      {2, PublisherPage::Answers, "Manipulating answer files", "Selecting the Answers tab"},
+      {0, PublisherPage::Questions, "Handling question sets", "The Questions tab allows you"},
+  };
+  for (const Case& c : cases) {
+    window.fileItem(c.menuItem)->trigger();
+    EXPECT_EQ(window.publisherTab()->currentIndex(), int(c.page));
+    EXPECT_EQ(window.panels()->currentWidget(), window.welcomeFrame());
+    EXPECT_EQ(fromQt(window.welcomeTitle()->text()), c.title);
+    EXPECT_EQ(fromQt(window.welcomeTextLabel()->text()).rfind(c.opening, 0), 0u) << c.title;
+    EXPECT_FALSE(window.questionPanel()->isEnabled());
+  }
+  // A set loaded from the Questions tab is hidden by Tests and back with Questions.
+  window.loadFile(writeSet("week.ego"));
+  window.fileItem(1)->trigger();
+  EXPECT_EQ(window.panels()->currentWidget(), window.welcomeFrame());
+  window.fileItem(0)->trigger();
+  EXPECT_EQ(window.panels()->currentWidget(), window.questionPanel());
+  EXPECT_TRUE(window.questionPanel()->isEnabled());
+
+  EXPECT_FALSE(window.fileItem(4)->isEnabled());
+  EXPECT_TRUE(window.fileItem(4)->isVisible());
+  EXPECT_FALSE(window.fileItem(7)->isVisible());
+  boxes.expect("Really exit?", Answer::No);
+  EXPECT_FALSE(window.close());
+  boxes.expect("Really exit?", Answer::Yes);
+  EXPECT_TRUE(window.close());
+}
+
+TEST_F(PublisherWindow, APublishedTestWithoutNamesKeepsThePublishTabClosed) {
+  test::TestSpec spec = test::threeScreenTest();
+  ASSERT_TRUE(test::writePublishedTest(folder() + "plain.qis", spec));
+  BasePFrm window;
+  window.loadFile(folder() + "plain.qis");
+  PQFrame* panel = window.questionPanel();
+  panel->qTab()->setCurrentIndex(PQFrame::ContentTab);
+  boxes.expect("This is a published test. You cannot\rrepublish it, and it has no list of\r"
+               "named users for you to modify.");
+  panel->qTab()->setCurrentIndex(PQFrame::PublishTab);
+  EXPECT_EQ(panel->qTab()->currentIndex(), PQFrame::ContentTab);
+  EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+TEST_F(PublisherWindow, AFailedLoadChangesNothingInTheWindow) {
+  const std::string good = writeSet("week.ego");
+  {
+    std::ofstream damaged(folder() + "damaged.ego", std::ios::binary);
+    damaged << "not a question file";
+  }
+  BasePFrm window;
+  window.loadFile(good);
+  PQFrame* panel = window.questionPanel();
+  panel->gridDoubleClicked(2);
+  const QuestionSet* loaded = window.documents().loadedSet.get();
+  const QString name = panel->headerText(PanelText::Name)->text();
+
+  boxes.answerAllWith(Answer::Ok);
+  window.loadFile(folder() + "damaged.ego");
+  EXPECT_EQ(boxes.last().text, "Unable to load file " + folder() + "damaged.ego");
+  EXPECT_EQ(window.documents().loadedSet.get(), loaded);
+  EXPECT_EQ(panel->aliveGrid()->rowCount(), 3);
+  EXPECT_EQ(panel->aliveGrid()->item(2, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
+  EXPECT_FALSE(panel->isNodeAlive(3));
+  EXPECT_EQ(panel->headerText(PanelText::Name)->text(), name);
+  EXPECT_EQ(window.panels()->currentWidget(), panel);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, LoadingAnotherSetFirstClosesTheStageShowingTheOldOne) {
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  PQFrame* panel = window.questionPanel();
+  QMenu* menu = panel->prepareQuestionMenu(1);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(panel->questionMenuState().tag, "Active2");
+  menu->actions().at(0)->trigger(); // "Show Question"
+  ASSERT_TRUE(QShowFrm::current());
+  ASSERT_TRUE(QShowFrm::current()->nParent);
+
+  window.loadFile(writeSet("other.ego"));
+  EXPECT_EQ(QShowFrm::current(), nullptr);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, AFileOnTheCommandLineLoadsAndItsFolderBecomesALocation) {
+  const std::string path = writeSet("week.ego");
+  startup().settingsFile = dir.file("settings.dat");
+  setCommandLine("\"" + path + "\"");
+  BasePFrm window;
+  ASSERT_TRUE(window.documents().loadedSet);
+  EXPECT_EQ(window.documents().loadedSet->fileName(), path);
+  EXPECT_EQ(locations().folders(), Strings{folder()});
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"week.ego"});
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, NothingIsPublishedUnlessTheConfirmationSaysOk) {
+  writeSet("week.ego");
+  BasePFrm window;
+  window.loadFile(folder() + "week.ego");
+  QPushButton* publish = window.questionPanel()->publishButton(PQFrame::PublishButton);
+
+  // Cancel, then the close box: no save dialog, no file.
+  modal.on(QStringLiteral("CheckPubFrm"), [](QDialog& d) {
+    auto& confirmation = static_cast<CheckPubFrm&>(d);
+    EXPECT_EQ(fromQt(confirmation.promptLabel()->text()), "Publish?");
+    EXPECT_EQ(fromQt(confirmation.tabs()->tabText(0)), "Naming");
+    EXPECT_EQ(fromQt(confirmation.tabLabel(0)->text()).rfind("Ensure that the published test", 0),
+              0u);
+    confirmation.silenceCheck()->setChecked(true);
+    confirmation.cancelButton()->click();
+    return 0;
+  });
+  publish->click();
+  modal.on(QStringLiteral("CheckPubFrm"), [](QDialog&) { return 0; });
+  publish->click();
+  EXPECT_TRUE(dialogs.requests().empty());
+  EXPECT_EQ(readSetting("Publish", "DontDate"), "");
+
+  // OK with the silence ticked: the next publish asks no confirmation today.
+  modal.on(QStringLiteral("CheckPubFrm"), [](QDialog& d) {
+    auto& confirmation = static_cast<CheckPubFrm&>(d);
+    confirmation.silenceCheck()->setChecked(true);
+    confirmation.okButton()->click();
+    return 1;
+  });
+  dialogs.choose(std::nullopt);
+  publish->click();
+  EXPECT_NE(readSetting("Publish", "DontDate"), "");
+  dialogs.choose(folder() + "second.qis");
+  publish->click();
+  EXPECT_TRUE(std::filesystem::exists(folder() + "second.qis"));
+  EXPECT_FALSE(std::filesystem::exists(folder() + "week.qis"));
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, TheQuestionMenuAndIncludeAllChangeTheMarksAndScores) {
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  PQFrame* panel = window.questionPanel();
+  QTableWidget* grid = panel->aliveGrid();
+  const QString highest = panel->headerText(PanelText::HighestScore)->text();
+  panel->gridDoubleClicked(1); // screen 2 out
+
+  // A block of three rows stays selected on a right-click; the cell commands work on it.
+  grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 2), true);
+  QMenu* menu = panel->prepareQuestionMenu(0);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(panel->selectedRows(), (GridRows{0, 2}));
+  const QList<QAction*> items = menu->actions();
+  EXPECT_FALSE(items.at(0)->isEnabled());
+  EXPECT_TRUE(items.at(3)->isVisible());
+  EXPECT_TRUE(items.at(3)->isEnabled());
+  items.at(3)->trigger(); // "Toggle Selected Cells"
+  EXPECT_FALSE(panel->isNodeAlive(1));
+  EXPECT_TRUE(panel->isNodeAlive(2));
+  EXPECT_FALSE(panel->isNodeAlive(3));
+  EXPECT_EQ(grid->item(0, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
+  EXPECT_NE(panel->headerText(PanelText::HighestScore)->text(), highest);
+
+  boxes.expect("Really allow all questions?", Answer::No);
+  panel->publishButton(PQFrame::IncludeAll)->click();
+  EXPECT_FALSE(panel->isNodeAlive(1));
+  boxes.expect("Really allow all questions?", Answer::Yes);
+  panel->publishButton(PQFrame::IncludeAll)->click();
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_TRUE(panel->isNodeAlive(n)) << n;
+  EXPECT_EQ(panel->headerText(PanelText::HighestScore)->text(), highest);
+  boxes.expect("All questions are already included");
+  panel->publishButton(PQFrame::IncludeAll)->click();
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, TimeAndTriesTakeDigitsOnlyHoweverTheyArrive) {
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  struct Case {
+    PanelText box;
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {{PanelText::TimeLimit, "12a", ""},  {PanelText::TimeLimit, "125", "125"},
+                        {PanelText::TimeLimit, "1234", ""}, {PanelText::TimeLimit, "-5", ""},
+                        {PanelText::Tries, "3", "3"},       {PanelText::Tries, "12", ""},
+                        {PanelText::Tries, "\xC2\xB2", ""}};
+  for (const Case& c : cases) {
+    QLineEdit* box = window.questionPanel()->headerText(c.box);
+    box->clear();
+    box->insert(QString::fromUtf8(c.typed));
+    EXPECT_EQ(fromQt(box->text()), c.kept) << c.typed;
+  }
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, TheAnswersListAsksOnceBeforeItsFirstFile) {
+  test::writeFileBytes(folder() + "week.ans", "x");
+  rememberSetsFolder();
+  BasePFrm window;
+  QTableWidget* answers = window.fileList(PublisherPage::Answers);
+  ASSERT_EQ(rows(answers), Strings{"week.ans"});
+  const std::string question = "Are you sure? While you are analysing\ra question file other "
+                               "users, including\rstudents, will be locked out.";
+  boxes.expect(question, Answer::No);
+  answers->setCurrentCell(0, 0);
+  window.listClicked(PublisherPage::Answers, 0);
+  EXPECT_TRUE(answers->selectedItems().isEmpty());
+  boxes.expect(question, Answer::Yes);
+  boxes.expect(kNoAnswerAnalysisText);
+  window.listClicked(PublisherPage::Answers, 0);
+  boxes.expect(kNoAnswerAnalysisText);
+  window.listClicked(PublisherPage::Answers, 0);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, AMissingLocationKeyIsToldAtStartAndForgottenAtExit) {
+  std::filesystem::create_directory(dir.file("other"));
+  writeSetting("Startup", "Locations", "3");
+  writeSetting("Startup", "Location1", folder());
+  writeSetting("Startup", "Location3", dir.file("other") + "/");
+  boxes.expect("1 location(s) entries were\rmissing from the registry.");
+  {
+    BasePFrm window;
+    EXPECT_EQ(locations().count(), 2);
+    EXPECT_EQ(fromQt(window.welcomeTextLabel()->text()).find("If this is the first time"),
+              std::string::npos);
+    boxes.expect("Really exit?", Answer::Yes);
+    window.close();
+  }
+  EXPECT_EQ(readSetting("Startup", "Locations"), "2");
+  EXPECT_EQ(readSetting("Startup", "Location2"), dir.file("other") + "/");
+  EXPECT_EQ(readSetting("Startup", "Location3"), "");
+}
+
+TEST_F(PublisherWindow, AddRemoveLocationsRebuildsTheListsWhenItCloses) {
+  writeSet("week.ego");
+  BasePFrm window;
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"Add locations to see files"});
+  modal.on(QStringLiteral("LocationFrm"), [this](QDialog&) {
+    locations().add(folder());
+    return 1;
+  });
+  window.fileItem(5)->trigger();
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Questions)), Strings{"week.ego"});
+  EXPECT_TRUE(window.fileList(PublisherPage::Questions)->isEnabled());
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Tests)),
+            Strings{"No appropriate files in those locations"});
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, TheHelpMenuOpensHelpAndCredits) {
+  BasePFrm window;
+  const QList<QAction*> items = window.helpMenu()->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items.at(0)->text(), "&Obtaining help");
+  EXPECT_EQ(items.at(0)->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_TRUE(items.at(1)->isSeparator());
+  EXPECT_EQ(items.at(2)->text(), "&Credits");
+  bool helpShown = false;
+  bool creditsShown = false;
+  modal.on(QStringLiteral("HelpFrm"), [&](QDialog&) {
+    helpShown = true;
+    return 1;
+  });
+  items.at(0)->trigger();
+  modal.on(QStringLiteral("AboutFrm"), [&](QDialog&) {
+    creditsShown = true;
+    return 1;
+  });
+  items.at(2)->trigger();
+  EXPECT_TRUE(helpShown);
+  EXPECT_TRUE(creditsShown);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, OnlyASetEndingInEgoOpensUnlockedWithItsBehaviourBoxes) {
+  struct Case {
+    const char* name;
+    const char* caption;
+    bool locked;
+  };
+  const Case cases[] = {{"week.ego", "Question set", false},
+                        {"week.EGO", "Question set", false},
+                        {"week.txt", "Published test", true},
+                        {"week.qis", "Published test", true}};
+  BasePFrm window;
+  PQFrame* panel = window.questionPanel();
+  for (const Case& c : cases) {
+    // A published identity is what lets a file not named ".ego" be read.
+    const std::string path = folder() + c.name;
+    if (c.locked)
+      ASSERT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
+    else
+      writeSet(c.name);
+    window.loadFile(path);
+    EXPECT_EQ(fromQt(panel->title()), c.caption) << c.name;
+    EXPECT_EQ(panel->checkBox(PanelCheck::FeedbackEach)->isEnabled(), !c.locked) << c.name;
+    EXPECT_EQ(panel->headerText(PanelText::TimeLimit)->isReadOnly(), c.locked) << c.name;
+    EXPECT_EQ(panel->answerCheck()->isEnabled(), !c.locked) << c.name;
+    EXPECT_EQ(panel->publishButton(PQFrame::IncludeAll)->isEnabled(), !c.locked) << c.name;
+    EXPECT_EQ(panel->lockPicture(1)->isHidden(), !c.locked) << c.name;
+    // A double-click toggles a question set's screen only.
+    panel->gridDoubleClicked(0);
+    EXPECT_EQ(panel->isNodeAlive(1), c.locked) << c.name;
+  }
+  EXPECT_FALSE(window.internetMenu()->menuAction()->isVisible());
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, PrintListAsksThenPrintsAndRightClicksOfTheCodeAskForEveryScreen) {
+  KeptLinesPrinter printer;
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  PQFrame* panel = window.questionPanel();
+  QPushButton* printList = panel->publishButton(PQFrame::PrintList);
+
+  boxes.expect("Really print list?", Answer::No);
+  printList->click();
+  EXPECT_TRUE(printer.lines.empty());
+  boxes.expect("Really print list?", Answer::Yes);
+  printList->click();
+  ASSERT_FALSE(printer.lines.empty());
+  EXPECT_EQ(printer.lines.front(), "Question list from Week one");
+
+  // The code, newest click first, is D U U D D: in time order D D U U D.
+  const Qt::KeyboardModifiers order[] = {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
+                                         Qt::ControlModifier, Qt::NoModifier};
+  for (const Qt::KeyboardModifiers held : order)
+    rightRelease(panel->publishButton(PQFrame::IncludeAll), held);
+  EXPECT_TRUE(boxes.shown().size() == 2); // another button: nothing asked
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    rightRelease(printList, order[i]);
+  boxes.expect("Administrative feature!\rPrint all nodes in loaded set?", Answer::No);
+  rightRelease(printList, order[std::size(order) - 1]);
+  EXPECT_EQ(boxes.shown().size(), 3u);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, ExitIsRefusedWhileATestIsServed) {
+  BasePFrm window;
+  window.documents().activeTests.push_back(std::make_shared<QuestionSet>());
+  boxes.expect("You cannot exit while there\rare Internet tests being run.");
+  EXPECT_FALSE(window.close());
+  window.documents().activeTests.front().reset();
+  boxes.expect("Really exit?", Answer::Yes);
+  EXPECT_TRUE(window.close());
+}
+
+} // namespace
+} // namespace qz
