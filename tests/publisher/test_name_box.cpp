@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,17 @@ TEST_F(NamePanel, PastedTextObeysTheTypedRules) {
   EXPECT_EQ(box->text(), "ZoSmith2");
   press(box, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(lines(list), std::vector<std::string>{"ZoSmith2"});
+}
+
+TEST_F(NamePanel, DroppedTextObeysTheTypedRules) {
+  QMimeData dragged;
+  dragged.setText(QStringLiteral("Ann_Lee\u0131!"));
+  QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &enter);
+  QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(box, &drop);
+  EXPECT_EQ(box->text(), "AnnLee");
+  EXPECT_TRUE(add->isEnabled());
 }
 
 TEST_F(NamePanel, TheSameNameInOtherCaseIsTold) {
