@@ -29,7 +29,7 @@ NamesList namesShownIn(const QListWidget& list) {
 }
 
 void showNames(QListWidget& list, const NamesList& names) {
-  const QSignalBlocker quiet(list);
+  // Not quiet: a selection that goes with the old entries must reach "Remove Name".
   list.clear();
   for (const std::string& name : names.names())
     list.addItem(toQt(name));

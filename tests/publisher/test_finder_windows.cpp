@@ -13,10 +13,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace qz {
 namespace {
@@ -162,6 +165,25 @@ TEST_F(TestChooser, BrowseChooseAndOpenFromTheKeyboard) {
   // Started from a file's path: its folder is shown.
   EXPECT_EQ(FindQisFrm::find(first.file("a1.qis")), first.file("Pr\xc3\xbc"
                                                                "fung.qis"));
+}
+
+TEST_F(TestChooser, FoldersAreEnteredAndLeftWithReturn) {
+  test::TempDir top;
+  std::filesystem::create_directory(top.file("inner"));
+  test::writeFileBytes(top.file("inner/x.qis"), publishedTest(kCreatedA, kPublished1));
+  modal.on("FindQisFrm", [&top](QDialog& dialog) {
+    FindQisFrm& window = qisWindow(dialog);
+    EXPECT_EQ(window.folder(), top.path() + "/");
+    QListWidget* folders = window.folderList();
+    EXPECT_EQ(folders->count(), 2); // ".." and "inner"
+    folders->setCurrentRow(1);
+    press(folders, Qt::Key_Return);
+    EXPECT_EQ(window.folder(), top.file("inner") + "/");
+    EXPECT_EQ(column(window.fileGrid(), 0), std::vector<std::string>{"x.qis"});
+    window.rowDoubleClicked(0); // a double-click opens at once
+    return dialog.result();
+  });
+  EXPECT_EQ(FindQisFrm::find(top.path()), top.file("inner/x.qis"));
 }
 
 TEST_F(TestChooser, AFolderWithoutTestsShowsTheLabel) {

@@ -153,6 +153,21 @@ TEST_F(NamePanel, BackspaceInTheListRemovesTheSelectedName) {
   EXPECT_FALSE(useNames.isEnabled());
 }
 
+TEST_F(NamePanel, AnImportLeavesNoNameSelectedToRemove) {
+  type(box, QStringLiteral("Old"));
+  press(box, Qt::Key_Return, QStringLiteral("\r"));
+  list.setCurrentRow(0);
+  ASSERT_TRUE(remove->isEnabled());
+  test::TempDir dir;
+  test::writeFileBytes(dir.file("n.txt"), "Ann\r\nBob\r\n");
+  test::ScriptedDialogs dialogs;
+  dialogs.choose(dir.file("n.txt"));
+  EXPECT_TRUE(importNamesInto(list, &useNames));
+  EXPECT_EQ(lines(list), (std::vector<std::string>{"Ann", "Bob"}));
+  EXPECT_FALSE(remove->isEnabled());
+  removeSetting("Files", "NameImport");
+}
+
 class NamesImportInto : public ::testing::Test {
 protected:
   NamesImportInto() {
