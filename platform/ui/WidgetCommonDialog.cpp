@@ -4,6 +4,7 @@
 #include "platform/ui/QtPrintTarget.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,20 +27,27 @@ QString qtFilterOf(const std::string& filter, int index, QString* selected) {
   return entries.join(QStringLiteral(";;"));
 }
 
-namespace {
-
-QString startOf(const FileDialogRequest& request) {
-  QString start = toQt(request.initialFolder);
+QString qtStartOf(const FileDialogRequest& request) {
+  QString start = QFile::decodeName(QByteArray::fromStdString(request.initialFolder));
+  // A proposed full path says where to start by itself.
+  if (!request.fileName.empty() && request.fileName.front() == '/')
+    return QFile::decodeName(QByteArray::fromStdString(request.fileName));
   if (!request.fileName.empty()) {
     if (!start.isEmpty() && !start.endsWith(QLatin1Char('/')))
       start += QLatin1Char('/');
-    start += toQt(request.fileName);
+    start += QFile::decodeName(QByteArray::fromStdString(request.fileName));
   }
   return start;
 }
 
+std::string chosenPath(const QString& selected) {
+  return QFile::encodeName(selected).toStdString();
+}
+
+namespace {
+
 std::optional<std::string> run(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(QApplication::activeWindow(), toQt(request.title), startOf(request));
+  QFileDialog dialog(QApplication::activeWindow(), toQt(request.title), qtStartOf(request));
   QString selected;
   dialog.setNameFilter(qtFilterOf(request.filter, request.filterIndex, &selected));
   if (!selected.isEmpty())
@@ -52,7 +60,7 @@ std::optional<std::string> run(const FileDialogRequest& request, QFileDialog::Ac
     dialog.setDefaultSuffix(toQt(request.defaultExtension));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return std::nullopt;
-  return fromQt(dialog.selectedFiles().constFirst());
+  return chosenPath(dialog.selectedFiles().constFirst());
 }
 
 } // namespace
