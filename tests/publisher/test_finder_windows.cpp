@@ -218,6 +218,22 @@ TEST_F(TestChooser, NothingInTheReceiver) {
   role.switchTo(Role::Receiver);
   EXPECT_EQ(FindQisFrm::find(first.path(), {kCreatedA, {}, {}}), "");
   EXPECT_EQ(FindFltFrm::find(first.path()), "");
+
+  // A chooser made there anyway only says so at its buttons.
+  std::vector<std::string> told;
+  const ProblemSink previous =
+      setProblemSink([&told](const Problem& problem) { told.push_back(problem.box.text); });
+  FindQisFrm tests;
+  tests.start(first.path(), {});
+  press(tests.detailsButton(), Qt::Key_Space);
+  FindFltFrm filters;
+  filters.start(first.path());
+  press(filters.cancelButton(), Qt::Key_Space);
+  filters.open();
+  setProblemSink(previous);
+  EXPECT_EQ(told, (std::vector<std::string>{"FindQisFrm:Command1:Click accessed in error",
+                                            "FindFltFrm:Command1:Click accessed in error"}));
+  EXPECT_EQ(column(tests.fileGrid(), 1), (std::vector<std::string>{"-", "-"}));
 }
 
 std::string record(const std::string& name, const std::string& content) {
