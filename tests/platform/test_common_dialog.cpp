@@ -22,8 +22,12 @@ TEST(CommonDialogPaths, StartFolderJoinsTheProposedName) {
       {"a full path stands alone", "/home/me/", "/home/me/lists/n.txt", "/home/me/lists/n.txt"},
       {"folder only", "/home/me/", "", "/home/me/"},
       {"name only", "", "filter.txt", "filter.txt"},
-      {"UTF-8 letters", "/home/me/Pr\xC3\xBC" "fungen/", "Zo\xC3\xAB.txt",
-       "/home/me/Pr\xC3\xBC" "fungen/Zo\xC3\xAB.txt"},
+      {"UTF-8 letters",
+       "/home/me/Pr\xC3\xBC"
+       "fungen/",
+       "Zo\xC3\xAB.txt",
+       "/home/me/Pr\xC3\xBC"
+       "fungen/Zo\xC3\xAB.txt"},
   };
   for (const Case& c : cases) {
     FileDialogRequest request;
@@ -34,7 +38,8 @@ TEST(CommonDialogPaths, StartFolderJoinsTheProposedName) {
 }
 
 TEST(CommonDialogPaths, AChosenFileKeepsItsBytes) {
-  const std::string path = "/home/me/Pr\xC3\xBC" "fung.qis";
+  const std::string path = "/home/me/Pr\xC3\xBC"
+                           "fung.qis";
   EXPECT_EQ(chosenPath(QFile::decodeName(QByteArray::fromStdString(path))), path);
   EXPECT_EQ(chosenPath(QStringLiteral("/tmp/a.qis")), "/tmp/a.qis");
 }
