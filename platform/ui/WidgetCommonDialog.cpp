@@ -29,6 +29,9 @@ QString qtFilterOf(const std::string& filter, int index, QString* selected) {
 
 QString dialogStartOf(const FileDialogRequest& request) {
   QString start = QFile::decodeName(QByteArray::fromStdString(request.initialFolder));
+  // A proposed full path says where to start by itself.
+  if (!request.fileName.empty() && request.fileName.front() == '/')
+    return QFile::decodeName(QByteArray::fromStdString(request.fileName));
   if (!request.fileName.empty()) {
     if (!start.isEmpty() && !start.endsWith(QLatin1Char('/')))
       start += QLatin1Char('/');

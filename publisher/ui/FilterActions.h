@@ -1,0 +1,24 @@
+#pragma once
+
+class QWidget;
+
+namespace qz {
+
+class AliveFlags;
+
+// "&Export Filter...": writes the included screens as a filter file. Asks
+// for the filter's name (again after a name with a double quote), proposes
+// a file in the folder of the setting Filters, asks "File already exists.
+// Replace?" before replacing one, writes it and remembers it in Filters.
+// Every refusal and failure is told; a cancelled question or dialog is
+// silent. True when a file was written.
+bool exportFilterFrom(const AliveFlags& flags);
+
+// "Impo&rt Filter...": lets the user choose a filter file with the filter
+// finder (starting in the folder of Filters), remembers it in Filters and
+// includes exactly the screens it lists, telling any problem. True when the
+// flags changed: the caller then shows them in its grid and recomputes the
+// score summary. `parent` is the finder's parent window.
+bool importFilterInto(AliveFlags& flags, QWidget* parent = nullptr);
+
+} // namespace qz

@@ -1,0 +1,302 @@
+// The two choosers driven as a user would: keys on their controls, boxes
+// answered by script, the window run through the modal runner.
+#include "net/core/MdlCode.h"
+#include "publisher/ui/FindFltFrm.h"
+#include "publisher/ui/FindQisFrm.h"
+#include "shell/core/Locations.h"
+#include "testsupport/common/QuestionFileBytes.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/TempDir.h"
+#include "testsupport/gui/ScriptedModal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace qz {
+namespace {
+
+using test::nuls;
+
+const std::string kCreatedA = "QZ001CREATED 1403260926000100000";
+const std::string kCreatedB = "QZ001CREATED 1403260926000200000";
+const std::string kPublished1 = "QZ001PUBLISH 1403260926000300000";
+const std::string kPublished2 = "QZ001PUBLISH 1403260926000400000";
+const char kLoading[] = "Loading problems encountered. Continue?";
+
+std::string publishedTest(const std::string& created, const std::string& published,
+                          const std::string& encodedName = "Maths+test") {
+  test::Header header;
+  header.created = created;
+  header.published = published;
+  header.encodedName = encodedName;
+  return test::questionFile(header, {});
+}
+
+std::string matchText(const std::string& path) {
+  return "A match was found. Use this file?\r" + path;
+}
+
+void press(QWidget* target, int key) {
+  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &up);
+}
+
+std::vector<std::string> column(const QTableWidget* grid, int c) {
+  std::vector<std::string> result;
+  for (int row = 0; row < grid->rowCount(); ++row)
+    result.push_back(grid->item(row, c) ? grid->item(row, c)->text().toStdString() : "");
+  return result;
+}
+
+class TestChooser : public ::testing::Test {
+protected:
+  TestChooser() {
+    locations().clear();
+    test::writeFileBytes(first.file("a1.qis"), publishedTest(kCreatedA, kPublished1));
+    test::writeFileBytes(first.file("b1.qis"), publishedTest(kCreatedB, kPublished1));
+    test::writeFileBytes(second.file("a2.qis"), publishedTest(kCreatedA, kPublished2));
+  }
+  ~TestChooser() override { locations().clear(); }
+  void twoLocations() { locations().assign({first.path() + "/", second.path() + "/"}); }
+
+  test::RoleScope role{Role::Publish};
+  test::ScriptedMessages boxes;
+  test::ScriptedModal modal;
+  test::TempDir first;
+  test::TempDir second;
+};
+
+FindQisFrm& qisWindow(QDialog& dialog) { return static_cast<FindQisFrm&>(dialog); }
+
+TEST_F(TestChooser, SearchNoAtTheFirstMatchThenYesAtTheSecond) {
+  twoLocations();
+  boxes.expect(matchText(first.file("a1.qis")), Answer::No)
+      .expect(matchText(second.file("a2.qis")), Answer::Yes);
+  modal.on("FindQisFrm", [](QDialog& dialog) {
+    FindQisFrm& window = qisWindow(dialog);
+    EXPECT_EQ(window.windowTitle(), "Load a Published Test");
+    EXPECT_TRUE(window.searchButton()->isEnabled());
+    press(window.searchButton(), Qt::Key_Space);
+    return dialog.result();
+  });
+  EXPECT_EQ(FindQisFrm::find(first.path() + "/", {kCreatedA, {}, {}}), second.file("a2.qis"));
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.last().title, "Search successful");
+  EXPECT_EQ(boxes.last().buttons, Buttons::YesNoCancel);
+  EXPECT_EQ(boxes.last().icon, Icon::Question);
+}
+
+TEST_F(TestChooser, SearchYesAtTheFirstMatchClosesAtOnce) {
+  twoLocations();
+  boxes.expect(matchText(first.file("a1.qis")), Answer::Yes);
+  modal.on("FindQisFrm", [](QDialog& dialog) {
+    press(qisWindow(dialog).searchButton(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    return dialog.result();
+  });
+  EXPECT_EQ(FindQisFrm::find(first.path(), {kCreatedA, {}, {}}), first.file("a1.qis"));
+}
+
+TEST_F(TestChooser, SearchCancelLeavesTheWindowOpenAndCancelGivesNothing) {
+  twoLocations();
+  boxes.expect(matchText(first.file("a1.qis")), Answer::Cancel);
+  modal.on("FindQisFrm", [](QDialog& dialog) {
+    FindQisFrm& window = qisWindow(dialog);
+    press(window.searchButton(), Qt::Key_Space);
+    EXPECT_EQ(window.result(), "");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    press(window.cancelButton(), Qt::Key_Space);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    return dialog.result();
+  });
+  EXPECT_EQ(FindQisFrm::find(first.path(), {kCreatedA, {}, {}}), "");
+}
+
+TEST_F(TestChooser, AFindWithoutPartsSearchesEveryTestAfterOneWithThem) {
+  twoLocations();
+  boxes.expect(matchText(first.file("a1.qis")), Answer::Cancel);
+  const auto searchOnce = [](QDialog& dialog) {
+    press(qisWindow(dialog).searchButton(), Qt::Key_Space);
+    return 0;
+  };
+  modal.on("FindQisFrm", searchOnce).on("FindQisFrm", searchOnce);
+  FindQisFrm::find(first.path(), {kCreatedB, {}, kPublished2}); // nothing matches both
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(FindQisFrm::find(first.path()), "");
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>{matchText(first.file("a1.qis"))});
+}
+
+TEST_F(TestChooser, SearchIsDisabledWithoutLocations) {
+  modal.on("FindQisFrm", [](QDialog& dialog) {
+    EXPECT_FALSE(qisWindow(dialog).searchButton()->isEnabled());
+    return 0;
+  });
+  FindQisFrm::find(first.path());
+}
+
+TEST_F(TestChooser, BrowseChooseAndOpenFromTheKeyboard) {
+  test::writeFileBytes(first.file("Pr\xc3\xbc"
+                                  "fung.qis"),
+                       publishedTest(kCreatedA, kPublished1));
+  modal.on("FindQisFrm", [](QDialog& dialog) {
+    FindQisFrm& window = qisWindow(dialog);
+    EXPECT_EQ(column(window.fileGrid(), 0), (std::vector<std::string>{"a1.qis", "b1.qis",
+                                                                      "Pr\xc3\xbc"
+                                                                      "fung.qis"}));
+    EXPECT_EQ(column(window.fileGrid(), 1), (std::vector<std::string>{"-", "-", "-"}));
+    EXPECT_FALSE(window.openButton()->isEnabled());
+    window.fileGrid()->setCurrentCell(2, 0);
+    press(window.fileGrid(), Qt::Key_Space);
+    EXPECT_TRUE(window.openButton()->isEnabled());
+    press(window.openButton(), Qt::Key_Space);
+    return dialog.result();
+  });
+  // Started from a file's path: its folder is shown.
+  EXPECT_EQ(FindQisFrm::find(first.file("a1.qis")), first.file("Pr\xc3\xbc"
+                                                               "fung.qis"));
+}
+
+TEST_F(TestChooser, FoldersAreEnteredAndLeftWithReturn) {
+  test::TempDir top;
+  std::filesystem::create_directory(top.file("inner"));
+  test::writeFileBytes(top.file("inner/x.qis"), publishedTest(kCreatedA, kPublished1));
+  modal.on("FindQisFrm", [&top](QDialog& dialog) {
+    FindQisFrm& window = qisWindow(dialog);
+    EXPECT_EQ(window.folder(), top.path() + "/");
+    QListWidget* folders = window.folderList();
+    EXPECT_EQ(folders->count(), 2); // ".." and "inner"
+    folders->setCurrentRow(1);
+    press(folders, Qt::Key_Return);
+    EXPECT_EQ(window.folder(), top.file("inner") + "/");
+    EXPECT_EQ(column(window.fileGrid(), 0), std::vector<std::string>{"x.qis"});
+    window.rowDoubleClicked(0); // a double-click opens at once
+    return dialog.result();
+  });
+  EXPECT_EQ(FindQisFrm::find(top.path()), top.file("inner/x.qis"));
+}
+
+TEST_F(TestChooser, AFolderWithoutTestsShowsTheLabel) {
+  test::TempDir empty;
+  modal.on("FindQisFrm", [](QDialog& dialog) {
+    FindQisFrm& window = qisWindow(dialog);
+    EXPECT_TRUE(window.fileGrid()->isHidden());
+    EXPECT_EQ(window.emptyLabel()->text(), "No question sets found in that location");
+    EXPECT_FALSE(window.detailsButton()->isEnabled());
+    return 0;
+  });
+  EXPECT_EQ(FindQisFrm::find(empty.path()), "");
+}
+
+TEST_F(TestChooser, DetailsNameEachTestAndAskAfterAFailure) {
+  test::writeFileBytes(first.file("a0.qis"), "damaged");
+  test::writeFileBytes(first.file("c1.qis"), publishedTest(kCreatedA, kPublished1, "Week+two"));
+  boxes.expect(kLoading, Answer::Yes);
+  modal.on("FindQisFrm", [](QDialog& dialog) {
+    FindQisFrm& window = qisWindow(dialog);
+    press(window.detailsButton(), Qt::Key_Space);
+    EXPECT_EQ(
+        column(window.fileGrid(), 1),
+        (std::vector<std::string>{"Error: Load failed", "Maths test", "Maths test", "Week two"}));
+    EXPECT_FALSE(window.detailsButton()->isEnabled());
+    return 0;
+  });
+  FindQisFrm::find(first.path());
+}
+
+TEST_F(TestChooser, NothingInTheReceiver) {
+  role.switchTo(Role::Receiver);
+  EXPECT_EQ(FindQisFrm::find(first.path(), {kCreatedA, {}, {}}), "");
+  EXPECT_EQ(FindFltFrm::find(first.path()), "");
+
+  // A chooser made there anyway only says so at its buttons.
+  std::vector<std::string> told;
+  const ProblemSink previous =
+      setProblemSink([&told](const Problem& problem) { told.push_back(problem.box.text); });
+  FindQisFrm tests;
+  tests.start(first.path(), {});
+  press(tests.detailsButton(), Qt::Key_Space);
+  FindFltFrm filters;
+  filters.start(first.path());
+  press(filters.cancelButton(), Qt::Key_Space);
+  filters.open();
+  setProblemSink(previous);
+  EXPECT_EQ(told, (std::vector<std::string>{"FindQisFrm:Command1:Click accessed in error",
+                                            "FindFltFrm:Command1:Click accessed in error"}));
+  EXPECT_EQ(column(tests.fileGrid(), 1), (std::vector<std::string>{"-", "-"}));
+}
+
+std::string record(const std::string& name, const std::string& content) {
+  return "\"" + name + "\",\"" + bytesToCode(content) + "\"\r\n";
+}
+
+class FilterChooser : public ::testing::Test {
+protected:
+  FilterChooser() {
+    test::writeFileBytes(dir.file("a.txt"), "\"Week one!\"\r\n2\r\n5\r\n6\r\n");
+    test::writeFileBytes(dir.file("set.TX_"), record("b.txt", "\"Bee\"\r\n1") +
+                                                  record("c.txt", "no name") +
+                                                  record("a.txt", "\"Other\"\r\n3"));
+  }
+  test::RoleScope role{Role::Publish};
+  test::ScriptedMessages boxes;
+  test::ScriptedModal modal;
+  test::TempDir dir;
+};
+
+FindFltFrm& fltWindow(QDialog& dialog) { return static_cast<FindFltFrm&>(dialog); }
+
+TEST_F(FilterChooser, ListsFiltersAndPackagesAndOpensAFilter) {
+  modal.on("FindFltFrm", [](QDialog& dialog) {
+    FindFltFrm& window = fltWindow(dialog);
+    EXPECT_EQ(window.windowTitle(), "Load a Filter");
+    EXPECT_EQ(column(window.fileGrid(), 0), (std::vector<std::string>{"a.txt", "set.TX_"}));
+    EXPECT_EQ(column(window.fileGrid(), 1),
+              (std::vector<std::string>{"Filter", "Package of Filters"}));
+    window.fileGrid()->setCurrentCell(1, 0);
+    EXPECT_EQ(window.openButton()->text(), "Unpack");
+    window.fileGrid()->setCurrentCell(0, 0);
+    EXPECT_EQ(window.openButton()->text(), "Open");
+    press(window.openButton(), Qt::Key_Return);
+    return dialog.result();
+  });
+  EXPECT_EQ(FindFltFrm::find(dir.file("old.txt")), dir.file("a.txt"));
+}
+
+TEST_F(FilterChooser, UnpackAsksThenWritesTheNewFiltersAndListsThem) {
+  boxes.expect("You are about to unpack a set of\rfilter files. Are you sure?", Answer::No);
+  boxes.expect("You are about to unpack a set of\rfilter files. Are you sure?", Answer::Yes);
+  boxes.answer(Answer::Ok); // a.txt exists already: named in a warning
+  modal.on("FindFltFrm", [this](QDialog& dialog) {
+    FindFltFrm& window = fltWindow(dialog);
+    window.fileGrid()->setCurrentCell(1, 0);
+    press(window.openButton(), Qt::Key_Space); // No: nothing unpacked
+    EXPECT_EQ(column(window.fileGrid(), 0), (std::vector<std::string>{"a.txt", "set.TX_"}));
+    press(window.openButton(), Qt::Key_Space);
+    EXPECT_EQ(column(window.fileGrid(), 0),
+              (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "set.TX_"}));
+    EXPECT_FALSE(window.openButton()->isEnabled());
+    EXPECT_EQ(test::readFileBytes(dir.file("a.txt")), "\"Week one!\"\r\n2\r\n5\r\n6\r\n");
+    EXPECT_EQ(test::readFileBytes(dir.file("b.txt")), "\"Bee\"\r\n1\r\n");
+    press(window.detailsButton(), Qt::Key_Space);
+    EXPECT_EQ(column(window.fileGrid(), 1),
+              (std::vector<std::string>{"Week one!", "Bee", "no name\r\n", "Package of Filters"}));
+    return 0;
+  });
+  EXPECT_EQ(FindFltFrm::find(dir.path()), "");
+  ASSERT_EQ(boxes.shown().size(), 3u);
+  EXPECT_NE(boxes.shown()[2].text.find(dir.file("a.txt")), std::string::npos);
+}
+
+} // namespace
+} // namespace qz
