@@ -1,5 +1,8 @@
 #include "publisher/ui/PQFrame.h"
 
+#include "publisher/ui/FilterActions.h"
+#include "publisher/ui/NameActions.h"
+
 #include "model/core/QuestionSet.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Pointer.h"
@@ -104,13 +107,10 @@ PQFrame::PQFrame(PublisherDocuments& documents, QWidget* parent)
     auto* button = new QPushButton(QString::fromLatin1(kButtonCaptions[i]), this);
     buttons_[std::size_t(i)] = button;
     connect(button, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
-    clickOnKeys(*button, [this, i] { buttonClicked(i); });
+    // A key presses the button, so whoever listens to it hears the key too.
+    clickOnKeys(*button, [button] { button->click(); });
     button->installEventFilter(this);
   }
-  // Names from a file and filters arrive with the names and filter
-  // windows; until then their buttons stay off.
-  for (int seam : {ImportFilter, ImportNames, ExportFilter})
-    buttons_[std::size_t(seam)]->setEnabled(false);
 
   qTab_ = new QTabWidget(this);
   qTab_->addTab(makeBehaviourTab(), QStringLiteral("Behaviour"));
@@ -254,8 +254,11 @@ QWidget* PQFrame::makePublishTab() {
   namesList_->setAccessibleName(QStringLiteral("Names"));
   nameEntry_ = new QLineEdit(page);
   nameEntry_->setAccessibleName(QStringLiteral("Name to add"));
-  connect(nameEntry_, &QLineEdit::returnPressed, this, [this] { buttonClicked(AddName); });
   useNames_ = new QCheckBox(QStringLiteral("Use the list of names"), page);
+  // The box, its two buttons and the list follow the names rules together.
+  nameBox_ =
+      new NameBox(*nameEntry_, *buttons_[AddName], *buttons_[RemoveName], *namesList_, useNames_);
+  nameBox_->setParent(this);
 
   auto* nameButtons = new QHBoxLayout;
   nameButtons->addWidget(buttons_[ImportNames]);
@@ -297,6 +300,7 @@ void PQFrame::showLoadedSet(const QuestionSet& set, const QuestionPanelLook& loo
     for (const std::string& name : *look.names)
       namesList_->addItem(toQt(name));
     namesList_->setEnabled(true);
+    nameBox_->listChanged();
   }
   for (QLabel* picture : lockPictures_)
     picture->setVisible(look.locked);
@@ -420,10 +424,7 @@ void PQFrame::buttonClicked(int index) {
   case IncludeAll: {
     if (!set)
       break;
-    AliveFlags flags(int(documents_.aliveFlags.size()));
-    for (int n = 1; n <= flags.count(); ++n)
-      flags.set(n, documents_.aliveFlags[std::size_t(n - 1)]);
-    const Problem box = includeAllBox(flags);
+    const Problem box = includeAllBox(currentFlags());
     if (tell(box) == Answer::Yes && box.asks()) {
       std::fill(documents_.aliveFlags.begin(), documents_.aliveFlags.end(), true);
       showAllMarks();
@@ -439,51 +440,43 @@ void PQFrame::buttonClicked(int index) {
         tell(*printed.problem);
     }
     break;
-  case AddName:
-    addTypedName();
+  case ImportNames:
+    if (importNamesInto(*namesList_, useNames_))
+      nameBox_->listChanged();
     break;
-  case RemoveName:
-    removeSelectedName();
+  case ImportFilter:
+    importFilter();
+    break;
+  case ExportFilter:
+    exportFilter();
     break;
   default:
     break;
   }
 }
 
-void PQFrame::addTypedName() {
-  // A plain stand-in for the names rules: a trimmed, non-empty name that is
-  // not listed yet joins the list in name order.
-  const QString name = nameEntry_->text().trimmed();
-  if (name.isEmpty())
-    return;
-  std::vector<std::string> list = names();
-  const std::string added = fromQt(name);
-  if (std::find(list.begin(), list.end(), added) != list.end())
-    return;
-  list.push_back(added);
-  // Names sort ignoring the case of A-Z, then by bytes.
-  const auto folded = [](std::string text) {
-    for (char& c : text) {
-      if (c >= 'A' && c <= 'Z')
-        c = char(c - 'A' + 'a');
-    }
-    return text;
-  };
-  std::sort(list.begin(), list.end(), [&](const std::string& a, const std::string& b) {
-    const std::string x = folded(a), y = folded(b);
-    return x != y ? x < y : a < b;
-  });
-  namesList_->clear();
-  for (const std::string& entry : list)
-    namesList_->addItem(toQt(entry));
-  namesList_->setEnabled(true);
-  nameEntry_->clear();
+AliveFlags PQFrame::currentFlags() const {
+  AliveFlags flags(int(documents_.aliveFlags.size()));
+  for (int n = 1; n <= flags.count(); ++n)
+    flags.set(n, documents_.aliveFlags[std::size_t(n - 1)]);
+  return flags;
 }
 
-void PQFrame::removeSelectedName() {
-  const int row = namesList_->currentRow();
-  if (row >= 0)
-    delete namesList_->takeItem(row);
+void PQFrame::importFilter() {
+  if (!documents_.loadedSet)
+    return;
+  AliveFlags flags = currentFlags();
+  if (!importFilterInto(flags, this))
+    return;
+  for (int n = 1; n <= flags.count(); ++n)
+    documents_.aliveFlags[std::size_t(n - 1)] = flags.isNodeAlive(n);
+  showAllMarks();
+  recomputeScores();
+}
+
+void PQFrame::exportFilter() {
+  if (documents_.loadedSet)
+    exportFilterFrom(currentFlags());
 }
 
 std::vector<std::string> PQFrame::names() const {
@@ -496,9 +489,7 @@ std::vector<std::string> PQFrame::names() const {
 void PQFrame::publishTest() {
   if (!documents_.loadedSet)
     return;
-  AliveFlags alive(int(documents_.aliveFlags.size()));
-  for (int n = 1; n <= alive.count(); ++n)
-    alive.set(n, documents_.aliveFlags[std::size_t(n - 1)]);
+  const AliveFlags alive = currentFlags();
   PublishChoices choices;
   choices.useNames = useNames_->isChecked();
   choices.names = names();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "publisher/core/AliveFlags.h"
+
 #include "publisher/core/QuestionMenu.h"
 #include "publisher/core/SettingsPanel.h"
 #include "publisher/ui/StagePreview.h"
@@ -21,6 +23,8 @@ class QTabWidget;
 class QTableWidget;
 
 namespace qz {
+
+class NameBox;
 
 class QuestionSet;
 struct PublisherDocuments;
@@ -111,8 +115,11 @@ private:
   void recomputeScores();
   void tabChanged(int index);
   void menuCommand(int item);
-  void addTypedName();
-  void removeSelectedName();
+  // Import or export a filter through the choosers; the grid and the
+  // score summary follow an import that changed the include flags.
+  void importFilter();
+  void exportFilter();
+  AliveFlags currentFlags() const;
 
   PublisherDocuments& documents_;
   StagePreview stage_;
@@ -131,6 +138,7 @@ private:
   QCheckBox* useNames_ = nullptr;
   QListWidget* namesList_ = nullptr;
   QLineEdit* nameEntry_ = nullptr;
+  NameBox* nameBox_ = nullptr;
   QLabel* namesLabel_ = nullptr;
   QLabel* fileNameText_ = nullptr;
   QLabel* suggestion_ = nullptr;

@@ -11,6 +11,7 @@
 #include "publisher/core/PublisherTabs.h"
 #include "publisher/ui/BasePFrm.h"
 #include "publisher/ui/CheckPubFrm.h"
+#include "publisher/ui/FindFltFrm.h"
 #include "publisher/ui/PQFrame.h"
 #include "receiver/core/LogonSteps.h"
 #include "receiver/core/TestList.h"
@@ -204,11 +205,13 @@ TEST_F(PublisherWindow, PublishedFromALocationTakenByTheReceiverAndRevisedAfterA
 
     panel->qTab()->setCurrentIndex(PQFrame::PublishTab);
     EXPECT_EQ(panel->qTab()->currentIndex(), PQFrame::PublishTab);
-    for (const char* name : {"bob Jones", "Alice Smith", "Bob Jones"}) {
+    // A name that differs from a listed one only in case is the same name.
+    boxes.expect("bob Jones is already in the list.");
+    for (const char* name : {"Bob Jones", "Alice Smith", "Zed Zane", "bob Jones"}) {
       panel->nameEntry()->setText(name);
       press(panel->publishButton(PQFrame::AddName), Qt::Key_Space);
     }
-    EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones", "bob Jones"}));
+    EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones", "Zed Zane"}));
     panel->namesList()->setCurrentRow(2);
     press(panel->publishButton(PQFrame::RemoveName), Qt::Key_Space);
     EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones"}));
@@ -486,6 +489,47 @@ TEST_F(PublisherWindow, TheQuestionMenuAndIncludeAllChangeTheMarksAndScores) {
   EXPECT_EQ(panel->headerText(PanelText::HighestScore)->text(), highest);
   boxes.expect("All questions are already included");
   panel->publishButton(PQFrame::IncludeAll)->click();
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, NamesAndFiltersArriveThroughThePanelsButtons) {
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  PQFrame* panel = window.questionPanel();
+
+  // A names file fills the list and ticks "Use the list of names".
+  const std::string namesFile = folder() + "class.txt";
+  {
+    std::ofstream out(namesFile, std::ios::binary);
+    out << "Zed Zane\r\nAlice Smith\r\n";
+  }
+  dialogs.choose(namesFile);
+  panel->publishButton(PQFrame::ImportNames)->click();
+  EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Zed Zane"}));
+  EXPECT_TRUE(panel->useNamesCheck()->isChecked());
+
+  // Screen 2 out, exported as a filter; all back in; the filter takes it out again.
+  panel->gridDoubleClicked(1);
+  boxes.input("Two out");
+  dialogs.choose(folder() + "Twoout.txt");
+  panel->publishButton(PQFrame::ExportFilter)->click();
+  ASSERT_TRUE(std::filesystem::exists(folder() + "Twoout.txt"));
+  boxes.expect("Really allow all questions?", Answer::Yes);
+  panel->publishButton(PQFrame::IncludeAll)->click();
+  EXPECT_TRUE(panel->isNodeAlive(2));
+  modal.on(QStringLiteral("FindFltFrm"), [](QDialog& dialog) {
+    auto& chooser = static_cast<FindFltFrm&>(dialog);
+    for (int row = 0; row < chooser.fileGrid()->rowCount(); ++row)
+      if (chooser.rowName(row) == "Twoout.txt")
+        chooser.fileGrid()->setCurrentCell(row, 0);
+    chooser.openButton()->click();
+    return dialog.result();
+  });
+  panel->publishButton(PQFrame::ImportFilter)->click();
+  EXPECT_FALSE(panel->isNodeAlive(2));
+  EXPECT_EQ(panel->aliveGrid()->item(1, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
+  EXPECT_TRUE(panel->isNodeAlive(1));
   boxes.expect("Really exit?", Answer::Yes);
   window.close();
 }
