@@ -307,7 +307,7 @@ void PQFrame::showLoadedSet(const QuestionSet& set, const QuestionPanelLook& loo
   for (PanelText box : {PanelText::Name, PanelText::TimeLimit, PanelText::Tries})
     headerText(box)->setReadOnly(look.locked);
   answerCheck_->setEnabled(!look.locked);
-  for (int index : {ReapplyDefaults, IncludeAll})
+  for (int index : {ReapplyDefaults, IncludeAll, ImportFilter, ExportFilter})
     buttons_[std::size_t(index)]->setEnabled(!look.locked);
   for (QCheckBox* box : checks_)
     box->setEnabled(look.behaviourBoxesEnabled);

@@ -664,6 +664,8 @@ TEST_F(PublisherWindow, OnlyASetEndingInEgoOpensUnlockedWithItsBehaviourBoxes) {
     EXPECT_EQ(panel->headerText(PanelText::TimeLimit)->isReadOnly(), c.locked) << c.name;
     EXPECT_EQ(panel->answerCheck()->isEnabled(), !c.locked) << c.name;
     EXPECT_EQ(panel->publishButton(PQFrame::IncludeAll)->isEnabled(), !c.locked) << c.name;
+    EXPECT_EQ(panel->publishButton(PQFrame::ImportFilter)->isEnabled(), !c.locked) << c.name;
+    EXPECT_EQ(panel->publishButton(PQFrame::ExportFilter)->isEnabled(), !c.locked) << c.name;
     EXPECT_EQ(panel->lockPicture(1)->isHidden(), !c.locked) << c.name;
     // A double-click toggles a question set's screen only.
     panel->gridDoubleClicked(0);
