@@ -1,5 +1,7 @@
 #include "publisher/core/Publishing.h"
 
+#include "platform/core/Pointer.h"
+
 #include "model/core/FileNames.h"
 #include "model/core/QuestionFileCodec.h"
 #include "platform/core/Error.h"
@@ -12,6 +14,8 @@
 #include "shell/core/TextUtils.h"
 
 #include <filesystem>
+
+#include <functional>
 
 namespace qz {
 
@@ -32,6 +36,12 @@ bool isFile(const std::string& path) {
 
 // Writes the copy; every problem is told in order. True when it was written
 // without a problem.
+// The hourglass shows while the file is written, and is gone before any box.
+SaveReport savedUnderHourglass(const std::function<SaveReport()>& save) {
+  PointerScope busy(PointerShape::Busy);
+  return save();
+}
+
 bool written(const SaveReport& report, const PublishSteps& steps) {
   for (const Problem& p : report.problems)
     steps.tell(p);
@@ -70,7 +80,7 @@ PublishResult publishNew(QuestionSet& copy, const AliveFlags& alive, const Setti
     steps.tell(*name.problem);
     return {PublishEnd::Failed, {}};
   }
-  if (!written(writeQuestionFile(copy, *target, false), steps))
+  if (!written(savedUnderHourglass([&] { return writeQuestionFile(copy, *target, false); }), steps))
     return {PublishEnd::Failed, {}};
   return {PublishEnd::Published, *target};
 }
@@ -89,7 +99,8 @@ PublishResult reviseNames(QuestionSet& copy, const PublishChoices& choices,
   copy.flushNames();
   for (const std::string& name : choices.names)
     copy.addName(name);
-  if (!written(writeQuestionFile(copy, std::nullopt, true), steps))
+  if (!written(savedUnderHourglass([&] { return writeQuestionFile(copy, std::nullopt, true); }),
+               steps))
     return {PublishEnd::Failed, {}};
   return {PublishEnd::NamesSaved, copy.fileName()};
 }

@@ -1,5 +1,7 @@
 #include "publisher/ui/BasePFrm.h"
 
+#include "shell/core/CommandLine.h"
+
 #include "model/core/QuestionSet.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"
@@ -240,9 +242,14 @@ void BasePFrm::start() {
       loadFile(path);
   });
   startStep([this] { refreshFileLists(); });
-  // The ports of the question server (switch /p) are applied once that
-  // server exists.
+  startStep([this] {
+    for (const Problem& problem : applyServerPorts(getSwitch("p"), serverListener_, messageSocket_))
+      tell(problem);
+  });
 }
+
+int BasePFrm::serverTestPort() const { return serverListener_.localPort(); }
+int BasePFrm::serverMessagePort() const { return messageSocket_.remotePort(); }
 
 void BasePFrm::showFront(FrontPanel panel) {
   switch (panel) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/TcpSocket.h"
 #include "publisher/core/AnswerPanel.h"
 #include "publisher/core/FileLists.h"
 #include "publisher/core/PublisherDocuments.h"
@@ -65,6 +66,9 @@ public:
   QMenu* internetMenu() const { return internetMenu_; }
   // File menu items 0..9 as numbered there (separators included).
   QAction* fileItem(int index) const { return fileItems_.at(std::size_t(index)); }
+  // The ports the question server's sockets took from /p.
+  int serverTestPort() const;
+  int serverMessagePort() const;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -85,6 +89,10 @@ private:
   NoAnswerAnalysis answers_;
   AnswerLockOut lockOut_;
   FileLists shownLists_;
+  // The question server's listening and message sockets: they take their
+  // ports from /p now and serve once Internet mode exists.
+  TcpSocket serverListener_;
+  TcpSocket messageSocket_;
   bool startAbandoned_ = false;
   bool exiting_ = false;
 

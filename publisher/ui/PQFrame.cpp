@@ -1,5 +1,7 @@
 #include "publisher/ui/PQFrame.h"
 
+#include "shell/core/Locations.h"
+
 #include "publisher/ui/FilterActions.h"
 #include "publisher/ui/NameActions.h"
 
@@ -252,8 +254,10 @@ QWidget* PQFrame::makePublishTab() {
   namesLabel_->setWordWrap(true);
   namesList_ = new QListWidget(page);
   namesList_->setAccessibleName(QStringLiteral("Names"));
+  auto* typeNames = new QLabel(QStringLiteral("Type names to be added into the box below:"), page);
   nameEntry_ = new QLineEdit(page);
   nameEntry_->setAccessibleName(QStringLiteral("Name to add"));
+  typeNames->setBuddy(nameEntry_);
   useNames_ = new QCheckBox(QStringLiteral("Use the list of names"), page);
   // The box, its two buttons and the list follow the names rules together.
   nameBox_ =
@@ -267,6 +271,7 @@ QWidget* PQFrame::makePublishTab() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(namesLabel_);
   layout->addWidget(namesList_, 1);
+  layout->addWidget(typeNames);
   layout->addWidget(nameEntry_);
   layout->addLayout(nameButtons);
   layout->addWidget(useNames_);
@@ -296,9 +301,10 @@ void PQFrame::showLoadedSet(const QuestionSet& set, const QuestionPanelLook& loo
   if (look.publishCaption)
     buttons_[PublishButton]->setText(toQt(*look.publishCaption));
   if (look.names) {
-    namesList_->clear();
-    for (const std::string& name : *look.names)
-      namesList_->addItem(toQt(name));
+    // The list is kept in name order, whatever order the test holds them in.
+    NamesList names;
+    names.assign(*look.names);
+    showNames(*namesList_, names);
     namesList_->setEnabled(true);
     nameBox_->listChanged();
   }
@@ -501,9 +507,12 @@ void PQFrame::publishTest() {
   steps.chooseTarget = [](const QuestionSet& test) {
     return commonDialog().saveFile(publishDialogRequest(test));
   };
-  PointerScope busy(PointerShape::Busy);
   const PublishResult result = qz::publishTest(*documents_.loadedSet, alive, *this, choices, steps);
-  if (result.end == PublishEnd::Published && afterPublishing)
+  if (result.end != PublishEnd::Published)
+    return;
+  // A test saved where no Location looks is offered as one, so it is listed.
+  considerLocation(result.path);
+  if (afterPublishing)
     afterPublishing();
 }
 

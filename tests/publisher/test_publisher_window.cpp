@@ -534,6 +534,53 @@ TEST_F(PublisherWindow, NamesAndFiltersArriveThroughThePanelsButtons) {
   window.close();
 }
 
+// A test published where no Location looks becomes one, so it is listed; a
+// published test's names show in name order whatever order it holds them in.
+TEST_F(PublisherWindow, APublishedTestIsListedAndItsNamesShowInOrder) {
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  const std::string elsewhere = dir.file("tests") + "/";
+  EXPECT_EQ(locations().folders(), Strings{folder()});
+  std::filesystem::create_directories(elsewhere);
+  modal.on(QStringLiteral("CheckPubFrm"), [](QDialog& d) {
+    static_cast<CheckPubFrm&>(d).okButton()->click();
+    return 1;
+  });
+  dialogs.choose(elsewhere + "week.qis");
+  window.questionPanel()->publishButton(PQFrame::PublishButton)->click();
+  ASSERT_TRUE(std::filesystem::exists(elsewhere + "week.qis"));
+  EXPECT_EQ(locations().folders(), (Strings{folder(), elsewhere}));
+  EXPECT_EQ(rows(window.fileList(PublisherPage::Tests)), Strings{"week.qis"});
+
+  test::TestSpec spec = test::threeScreenTest();
+  spec.names = {"Zed Zane", "alice Smith", "Bob Jones"};
+  ASSERT_TRUE(test::writePublishedTest(elsewhere + "named.qis", spec));
+  window.loadFile(elsewhere + "named.qis");
+  EXPECT_EQ(lines(window.questionPanel()->namesList()),
+            (Strings{"alice Smith", "Bob Jones", "Zed Zane"}));
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+// The question server's sockets take their ports from /p at start; a port
+// the server may not use is refused there.
+TEST_F(PublisherWindow, TheServerPortsComeFromTheSwitch) {
+  setCommandLine("/p 2013.2014");
+  {
+    BasePFrm window;
+    EXPECT_EQ(window.serverTestPort(), 2013);
+    EXPECT_EQ(window.serverMessagePort(), 2014);
+    boxes.expect("Really exit?", Answer::Yes);
+    window.close();
+  }
+  setCommandLine("/p 80");
+  boxes.expect("Not allowed test port as 80");
+  BasePFrm window;
+  EXPECT_NE(window.serverTestPort(), 80);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
 TEST_F(PublisherWindow, TimeAndTriesTakeDigitsOnlyHoweverTheyArrive) {
   BasePFrm window;
   window.loadFile(writeSet("week.ego"));
