@@ -85,7 +85,9 @@ TEST_F(Startup, PublisherWaitsForOkOnTheSplashThenOpensItsWindow) {
   EXPECT_EQ("08:00:00 Logging started to " + log +
                 " at level 2\r\n"
                 "08:00:00 Setting network tweaks to 3.4\r\n"
-                "08:00:00 Using 3 retries, Backoff 4\r\n",
+                "08:00:00 Using 3 retries, Backoff 4\r\n"
+                // The main window's last start step: no /p, so the port is 0.
+                "08:00:00 Setting ports to 0\r\n",
             test::readFileBytes(log));
 }
 
