@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 
 namespace qz {
 
@@ -318,9 +319,14 @@ void BasePFrm::listClicked(PublisherPage page, int row) {
 
 void BasePFrm::loadFile(const std::string& path) {
   const int locationsBefore = locations().count();
-  PointerScope busy(PointerShape::Busy);
-  PreparedLoad load = prepareLoad(
-      path, answers_, [](const std::vector<Problem>& notices) { return tellInOrder(notices); });
+  // The hourglass shows while the file is read; every box in between shows
+  // the normal pointer.
+  auto busy = std::make_unique<PointerScope>(PointerShape::Busy);
+  PreparedLoad load = prepareLoad(path, answers_, [](const std::vector<Problem>& notices) {
+    PointerScope normal(PointerShape::Normal);
+    return tellInOrder(notices);
+  });
+  busy.reset();
   if (!load.ready()) {
     tellInOrder(load.problems);
     if (isAnswerFileName(load.path))

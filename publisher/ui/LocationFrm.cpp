@@ -29,6 +29,23 @@ namespace qz {
 
 namespace {
 
+// A button's step that fails in a way nobody foresaw says so and leaves the
+// window usable.
+void unexpectedErrorsTold(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const Error& e) {
+    msgBox("Unexpected error (" + std::to_string(e.number()) + ")\r" + e.description(), Buttons::Ok,
+           Icon::Critical);
+  } catch (const std::exception& e) {
+    msgBox(std::string("Unexpected error (0)\r") + e.what(), Buttons::Ok, Icon::Critical);
+  }
+}
+
+} // namespace
+
+namespace {
+
 // Paths are the file system's bytes; widgets show them in its own encoding.
 QString shownPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
@@ -127,12 +144,18 @@ LocationFrm::LocationFrm(QWidget* parent) : QDialog(parent) {
   setTabOrder(locationList_, folderList_);
   setTabOrder(folderList_, fileGrid_);
 
-  connect(likelyProblem_, &QPushButton::clicked, this, [this] { likelyProblem(); });
-  connect(remove_, &QPushButton::clicked, this, [this] { removeLocation(); });
-  connect(add_, &QPushButton::clicked, this, [this] { addThisFolder(); });
-  connect(finish_, &QPushButton::clicked, this, [this] { finish(); });
-  connect(network_, &QPushButton::clicked, this, [this] { networkPath(); });
-  connect(details_, &QPushButton::clicked, this, [this] { details(); });
+  connect(likelyProblem_, &QPushButton::clicked, this,
+          [this] { unexpectedErrorsTold([this] { likelyProblem(); }); });
+  connect(remove_, &QPushButton::clicked, this,
+          [this] { unexpectedErrorsTold([this] { removeLocation(); }); });
+  connect(add_, &QPushButton::clicked, this,
+          [this] { unexpectedErrorsTold([this] { addThisFolder(); }); });
+  connect(finish_, &QPushButton::clicked, this,
+          [this] { unexpectedErrorsTold([this] { finish(); }); });
+  connect(network_, &QPushButton::clicked, this,
+          [this] { unexpectedErrorsTold([this] { networkPath(); }); });
+  connect(details_, &QPushButton::clicked, this,
+          [this] { unexpectedErrorsTold([this] { details(); }); });
   connect(locationList_, &QListWidget::currentRowChanged, this,
           [this](int row) { locationChosen(row); });
   connect(folderList_, &QListWidget::itemDoubleClicked, this,
