@@ -1,5 +1,7 @@
 #include "publisher/ui/FindQisFrm.h"
 
+#include "platform/core/Error.h"
+
 #include "platform/core/Messages.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
@@ -82,9 +84,15 @@ void FindQisFrm::details() {
   std::vector<std::string> names;
   for (int row = 0; row < fileGrid()->rowCount(); ++row)
     names.push_back(rowName(row));
-  const std::vector<std::string> described = testDetails(folder(), names, askTheUser());
-  for (int row = 0; row < int(described.size()) && row < fileGrid()->rowCount(); ++row)
-    setDescription(row, described[std::size_t(row)]);
+  try {
+    const std::vector<std::string> described = testDetails(folder(), names, askTheUser());
+    for (int row = 0; row < int(described.size()) && row < fileGrid()->rowCount(); ++row)
+      setDescription(row, described[std::size_t(row)]);
+  } catch (const Error& e) {
+    busy.change(PointerShape::Normal);
+    msgBox("Error reading detail (" + std::to_string(e.number()) + ")\r" + e.description(),
+           Buttons::Ok, Icon::Exclamation);
+  }
 }
 
 void FindQisFrm::search() {

@@ -194,15 +194,21 @@ Result<LocationFolder> LocationFrm::goToFolder(const std::string& folder) {
   const bool wasWarning = likelyProblem_->isVisible() || (looked_ && view_.likelyProblem);
   view_ = looked.value;
   looked_ = true;
-  rememberFolderLookedAt(view_.folder);
-  folderLabel_->setText(shownPath(view_.folder));
-  fillFolders();
-  likelyProblem_->setVisible(view_.likelyProblem);
-  if (view_.likelyProblem && !wasWarning)
-    QApplication::beep();
-  remove_->setEnabled(true);
-  fillFiles();
-  confirmPathOK();
+  try {
+    rememberFolderLookedAt(view_.folder);
+    folderLabel_->setText(shownPath(view_.folder));
+    fillFolders();
+    likelyProblem_->setVisible(view_.likelyProblem);
+    if (view_.likelyProblem && !wasWarning)
+      QApplication::beep();
+    remove_->setEnabled(true);
+    fillFiles();
+    confirmPathOK();
+  } catch (const Error& e) {
+    // The move itself worked; what follows it failing is told, not fatal.
+    msgBox("Unexpected Dir_Change error (" + std::to_string(e.number()) + ")\r" + e.description(),
+           Buttons::Ok, Icon::Exclamation);
+  }
   return looked;
 }
 
