@@ -18,6 +18,7 @@
 #include "platform/core/Role.h"
 #include "testsupport/common/RoleScope.h"
 
+#include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,24 +43,6 @@ constexpr int kRecords = 100000;
 const std::string kAnswer = "2";
 
 std::string gBase;
-
-bool writableOutsideTemporaryFolders(const std::string& folder) {
-  return !folder.empty() && !qz::isInTemporaryFolder(folder + "/x") &&
-         ::access(folder.c_str(), W_OK) == 0;
-}
-
-std::string defaultBase() {
-  std::vector<std::string> candidates{
-      std::filesystem::read_symlink("/proc/self/exe").parent_path().string()};
-  if (const char* home = std::getenv("HOME"))
-    candidates.emplace_back(home);
-  candidates.emplace_back("/var/tmp");
-  for (const auto& candidate : candidates) {
-    if (writableOutsideTemporaryFolders(candidate))
-      return candidate;
-  }
-  return candidates.front();
-}
 
 std::string freshFolder(const std::string& name) {
   const auto folder = std::filesystem::path(gBase) / ("bench-answers-" + name);
@@ -182,27 +166,11 @@ BENCHMARK(rawLockAppendUnlock)->Iterations(kRecords)->Unit(benchmark::kMicroseco
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  constexpr std::string_view kFolderFlag = "--folder=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.substr(0, kFolderFlag.size()) == kFolderFlag) {
-      gBase = std::string(arg.substr(kFolderFlag.size()));
-    } else {
-      std::fprintf(stderr, "bench_answers: unknown argument %s\n", argv[i]);
-      return 2;
-    }
-  }
-  if (gBase.empty())
-    gBase = defaultBase();
-  std::error_code ec;
-  std::filesystem::create_directories(gBase, ec);
-  if (!writableOutsideTemporaryFolders(gBase)) {
-    std::fprintf(stderr,
-                 "bench_answers: %s is a temporary folder or not writable; answers saved there "
-                 "would be refused. Name another with --folder=DIR.\n",
-                 gBase.c_str());
+  const std::optional<std::string> folder =
+      qz::bench::benchFolder(argc, argv, "bench_answers", "answers saved there would be refused.");
+  if (!folder)
     return 2;
-  }
+  gBase = *folder;
   qz::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const std::string save = "saveAnswerLocal/iterations:100000";

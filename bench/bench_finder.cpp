@@ -15,6 +15,7 @@
 #include "testsupport/common/QuestionFileBytes.h"
 #include "testsupport/common/RoleScope.h"
 
+#include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,24 +41,6 @@ constexpr std::size_t kBaselineRead = 4096;
 
 std::string gBase;
 std::string gFolder;
-
-bool writableOutsideTemporaryFolders(const std::string& folder) {
-  return !folder.empty() && !qz::isInTemporaryFolder(folder + "/x") &&
-         ::access(folder.c_str(), W_OK) == 0;
-}
-
-std::string defaultBase() {
-  std::vector<std::string> candidates{
-      std::filesystem::read_symlink("/proc/self/exe").parent_path().string()};
-  if (const char* home = std::getenv("HOME"))
-    candidates.emplace_back(home);
-  candidates.emplace_back("/var/tmp");
-  for (const auto& candidate : candidates) {
-    if (writableOutsideTemporaryFolders(candidate))
-      return candidate;
-  }
-  return candidates.front();
-}
 
 std::string createdPart(int i) {
   char part[40];
@@ -139,27 +123,12 @@ BENCHMARK(listAndReadFourKilobytes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  constexpr std::string_view kFolderFlag = "--folder=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.substr(0, kFolderFlag.size()) == kFolderFlag) {
-      gBase = std::string(arg.substr(kFolderFlag.size()));
-    } else {
-      std::fprintf(stderr, "bench_finder: unknown argument %s\n", argv[i]);
-      return 2;
-    }
-  }
-  if (gBase.empty())
-    gBase = defaultBase();
-  std::error_code ec;
-  std::filesystem::create_directories(gBase, ec);
-  if (!writableOutsideTemporaryFolders(gBase)) {
-    std::fprintf(stderr,
-                 "bench_finder: %s is a temporary folder or not writable; a gigabyte of tests "
-                 "does not belong there. Name another with --folder=DIR.\n",
-                 gBase.c_str());
+  const std::optional<std::string> folder = qz::bench::benchFolder(
+      argc, argv, "bench_finder", "a gigabyte of tests does not belong there.");
+  if (!folder)
     return 2;
-  }
+  gBase = *folder;
+  std::error_code ec;
   if (!writeTests()) {
     std::fprintf(stderr, "bench_finder: the tests could not be written into %s\n", gBase.c_str());
     std::filesystem::remove_all(gFolder, ec);

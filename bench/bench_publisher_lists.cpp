@@ -14,6 +14,7 @@
 #include "publisher/core/FileLists.h"
 #include "shell/core/Locations.h"
 
+#include "bench/BenchFolder.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,24 +37,6 @@ constexpr int kFilesEach = 10000;
 
 std::string gBase;
 qz::LocationList gList;
-
-bool writableOutsideTemporaryFolders(const std::string& folder) {
-  return !folder.empty() && !qz::isInTemporaryFolder(folder + "/x") &&
-         ::access(folder.c_str(), W_OK) == 0;
-}
-
-std::string defaultBase() {
-  std::vector<std::string> candidates{
-      std::filesystem::read_symlink("/proc/self/exe").parent_path().string()};
-  if (const char* home = std::getenv("HOME"))
-    candidates.emplace_back(home);
-  candidates.emplace_back("/var/tmp");
-  for (const auto& candidate : candidates) {
-    if (writableOutsideTemporaryFolders(candidate))
-      return candidate;
-  }
-  return candidates.front();
-}
 
 // Names spread over the kinds as a teacher's folder holds them: most files
 // are sets, tests and answers in any case, some are other documents.
@@ -110,27 +94,11 @@ BENCHMARK(plainListing)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  constexpr std::string_view kFolderFlag = "--folder=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.substr(0, kFolderFlag.size()) == kFolderFlag) {
-      gBase = std::string(arg.substr(kFolderFlag.size()));
-    } else {
-      std::fprintf(stderr, "bench_publisher_lists: unknown argument %s\n", argv[i]);
-      return 2;
-    }
-  }
-  if (gBase.empty())
-    gBase = defaultBase();
-  std::error_code ec;
-  std::filesystem::create_directories(gBase, ec);
-  if (!writableOutsideTemporaryFolders(gBase)) {
-    std::fprintf(stderr,
-                 "bench_publisher_lists: %s is a temporary folder or not writable; the Publisher's "
-                 "locations are never there. Name another with --folder=DIR.\n",
-                 gBase.c_str());
+  const std::optional<std::string> folder = qz::bench::benchFolder(
+      argc, argv, "bench_publisher_lists", "the Publisher's locations are never there.");
+  if (!folder)
     return 2;
-  }
+  gBase = *folder;
   makeLocations();
   qz::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
