@@ -58,7 +58,8 @@ inline std::optional<std::string> benchFolder(int argc, char** argv, const char*
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (!writableOutsideTemporaryFolders(folder)) {
-    std::fprintf(stderr, "%s: %s is a temporary folder or not writable; %s Name another with "
+    std::fprintf(stderr,
+                 "%s: %s is a temporary folder or not writable; %s Name another with "
                  "--folder=DIR.\n",
                  program, folder.c_str(), why);
     return std::nullopt;

@@ -20,14 +20,6 @@ Problem errorProblem(const std::string& what, const Error& error) {
                  Buttons::Ok, Icon::Critical, {}, error.number());
 }
 
-std::string trimmedBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 } // namespace
 
 std::string filterFileBytes(const FilterFile& filter) {
@@ -53,7 +45,7 @@ Problem emptyFilterProblem() {
 
 Result<std::string> exportFilterName(std::string_view answer) {
   Result<std::string> result;
-  result.value = trimmedBlanks(answer);
+  result.value = trimBlanks(answer);
   if (result.value.find('"') != std::string::npos)
     result.problem =
         problem("The name cannot contain double quotes.", Buttons::Ok, Icon::Exclamation);

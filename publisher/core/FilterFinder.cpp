@@ -1,6 +1,7 @@
 #include "publisher/core/FilterFinder.h"
 
 #include "platform/core/Error.h"
+#include "publisher/core/FileDescriptor.h"
 #include "publisher/core/FolderListing.h"
 #include "shell/core/TextUtils.h"
 
@@ -14,21 +15,6 @@ namespace qz {
 namespace {
 
 constexpr std::size_t kDetailBytes = 256;
-
-class Descriptor {
-public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
 
 } // namespace
 
@@ -60,7 +46,7 @@ std::string filterDetailsName(std::string_view firstBytes) {
 
 Result<std::string> filterDetailsOfFile(const std::string& path) {
   Result<std::string> result;
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   std::string bytes(kDetailBytes, '\0');
   std::size_t got = 0;
   int failure = file.get() < 0 ? errno : 0;

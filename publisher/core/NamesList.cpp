@@ -4,6 +4,7 @@
 #include "platform/core/Error.h"
 #include "publisher/core/NoCaseOrder.h"
 #include "publisher/core/WholeFile.h"
+#include "shell/core/TextUtils.h"
 
 #include <QList>
 
@@ -25,14 +26,6 @@ std::string folded(std::string_view name) {
   for (char& c : key)
     c = asciiLower(c);
   return key;
-}
-
-std::string trimmedBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
 }
 
 Problem warning(std::string text) {
@@ -98,7 +91,7 @@ void NamesList::assign(std::vector<std::string> names) {
 
 NamesList::Added NamesList::add(std::string_view boxText) {
   Added result;
-  const std::string name = trimmedBlanks(boxText);
+  const std::string name = trimBlanks(boxText);
   if (name.empty())
     return result;
   if (count() >= kMaxNames) {

@@ -1,6 +1,7 @@
 #include "publisher/core/WholeFile.h"
 
 #include "platform/core/Error.h"
+#include "publisher/core/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,33 +12,8 @@
 
 namespace qz {
 
-namespace {
-
-class Descriptor {
-public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, so that a failure to close is seen; the errno when it failed, else 0.
-  int close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 ? 0 : errno;
-  }
-
-private:
-  int fd_;
-};
-
-} // namespace
-
 std::string readWholeFile(const std::string& path) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0)
     throw errorFromErrno(errno, path);
   std::string bytes;
@@ -64,8 +40,8 @@ void replaceWholeFile(const std::string& path, std::string_view bytes) {
     mode = old.st_mode & 07777;
   const std::string beside = path + ".qz-new";
   ::unlink(beside.c_str());
-  Descriptor file(::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         existed ? mode : 0666));
+  FileDescriptor file(::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             existed ? mode : 0666));
   if (file.get() < 0)
     throw errorFromErrno(errno, path);
   auto fail = [&](int errnoValue) {

@@ -1,18 +1,12 @@
 #include "receiver/core/TakeTestText.h"
 
 #include "model/core/QuestionSet.h"
+#include "shell/core/TextUtils.h"
 #include "stage/core/TimeLimit.h"
 
 namespace qz {
 
 namespace {
-
-std::string trimBlanks(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // A test that holds fewer than no tries limits none, as the run treats it.
 std::string triesText(int tries) {

@@ -1,5 +1,7 @@
 #include "shell/core/CommandLine.h"
 
+#include "shell/core/TextUtils.h"
+
 #include <array>
 
 namespace qz {
@@ -10,14 +12,6 @@ std::string gCommandLine;
 
 constexpr std::array<std::string_view, 13> kSwitches = {"d", "l", "n", "r", "e", "temp", "host",
                                                         "p", "a", "c", "t", "i", "b"};
-
-std::string trimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos)
-    return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
 
 } // namespace
 

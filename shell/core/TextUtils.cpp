@@ -7,6 +7,14 @@
 
 namespace qz {
 
+std::string trimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos)
+    return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
 std::string cleanText(const std::string& text) {
   if (text.empty() || text[0] == '\0')
     return {};

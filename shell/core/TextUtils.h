@@ -8,6 +8,9 @@ namespace qz {
 
 class PrintTarget;
 
+// The text without its leading and trailing blanks (spaces only).
+std::string trimBlanks(std::string_view text);
+
 // A fixed-width text field as its content: empty when never set (starts with
 // NUL), else without leading and trailing blanks.
 std::string cleanText(const std::string& text);
