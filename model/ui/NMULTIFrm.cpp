@@ -1,5 +1,6 @@
 #include "model/ui/NMULTIFrm.h"
 
+#include "model/core/DesignerHooks.h"
 #include "model/ui/FormControls.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Cp1252.h"
@@ -320,7 +321,16 @@ void NMULTIFrm::buildEditor() {
   deleteButton_->setEnabled(false);
   choiceForm->addRow(QString(), deleteButton_);
   layout->addWidget(choiceFrame_);
+  textStyleButton_ = new QPushButton(toQt("Text Style"), panel);
+  textStyleButton_->setObjectName("TextStyle");
+  layout->addWidget(textStyleButton_);
   layout->addStretch();
+
+  connect(textStyleButton_, &QPushButton::clicked, this, [this] {
+    if (NMultipleChoice* s = editedScreen())
+      if (const auto style = editTextStyle(s->how()))
+        s->setHow(*style);
+  });
 
   connect(description_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (NMultipleChoice* s = editedScreen())

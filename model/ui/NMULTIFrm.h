@@ -62,6 +62,7 @@ public:
   QLineEdit* choiceFeedback() const { return feedbackBox_; }
   QLineEdit* choiceScore() const { return scoreBox_; }
   QPushButton* deleteChoice() const { return deleteButton_; }
+  QPushButton* textStyleButton() const { return textStyleButton_; }
   // Fills the editing controls from the attached screen (when the panel shows).
   void fillEditingControls();
   // A click on an entry of choiceCombo (0 adds a choice).
@@ -96,6 +97,7 @@ private:
   QLineEdit* feedbackBox_ = nullptr;
   QLineEdit* scoreBox_ = nullptr;
   QPushButton* deleteButton_ = nullptr;
+  QPushButton* textStyleButton_ = nullptr;
 };
 
 // The pictures of a choice button, drawn here (20 by 24 pixels).

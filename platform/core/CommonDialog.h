@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,8 +25,19 @@ struct PrintSetup {
   int copies = 1;
 };
 
-// The common dialog: open, save and printer set-up. One service serves the
-// whole program; tests install a scripted one.
+// A font as the font dialog offers and returns it; the size is in points.
+struct FontChoice {
+  std::string face;
+  double size = 8;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikethrough = false;
+  bool operator==(const FontChoice&) const = default;
+};
+
+// The common dialog: open, save, printer set-up, font and colour. One service
+// serves the whole program; tests install a scripted one.
 class CommonDialogService {
 public:
   virtual ~CommonDialogService() = default;
@@ -33,6 +45,16 @@ public:
   virtual std::optional<std::string> openFile(const FileDialogRequest& request) = 0;
   virtual std::optional<std::string> saveFile(const FileDialogRequest& request) = 0;
   virtual std::optional<PrintSetup> printSetup(const std::string& title) = 0;
+  // The chosen font or colour (0x00BBGGRR), or nothing when the user
+  // cancelled; a service that offers no such dialog cancels.
+  virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) {
+    (void)initial;
+    return std::nullopt;
+  }
+  virtual std::optional<std::uint32_t> chooseColour(std::uint32_t initial) {
+    (void)initial;
+    return std::nullopt;
+  }
 };
 
 CommonDialogService& commonDialog();

@@ -4,8 +4,12 @@
 #include "platform/ui/QtPrintTarget.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
@@ -79,6 +83,37 @@ std::optional<PrintSetup> WidgetCommonDialog::printSetup(const std::string& titl
   if (dialog.exec() != QDialog::Accepted)
     return std::nullopt;
   return PrintSetup{sharedPrinter().copyCount()};
+}
+
+std::optional<FontChoice> WidgetCommonDialog::chooseFont(const FontChoice& initial) {
+  QFont font(toQt(initial.face));
+  if (initial.size > 0)
+    font.setPointSizeF(initial.size);
+  font.setBold(initial.bold);
+  font.setItalic(initial.italic);
+  font.setUnderline(initial.underline);
+  font.setStrikeOut(initial.strikethrough);
+  bool accepted = false;
+  const QFont chosen = QFontDialog::getFont(&accepted, font, QApplication::activeWindow());
+  if (!accepted)
+    return std::nullopt;
+  FontChoice choice;
+  choice.face = fromQt(chosen.family());
+  choice.size = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : initial.size;
+  choice.bold = chosen.bold();
+  choice.italic = chosen.italic();
+  choice.underline = chosen.underline();
+  choice.strikethrough = chosen.strikeOut();
+  return choice;
+}
+
+std::optional<std::uint32_t> WidgetCommonDialog::chooseColour(std::uint32_t initial) {
+  const QColor start(int(initial & 0xFF), int((initial >> 8) & 0xFF), int((initial >> 16) & 0xFF));
+  const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+  if (!chosen.isValid())
+    return std::nullopt;
+  return std::uint32_t(chosen.red()) | (std::uint32_t(chosen.green()) << 8) |
+         (std::uint32_t(chosen.blue()) << 16);
 }
 
 } // namespace qz

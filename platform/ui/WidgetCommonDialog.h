@@ -6,12 +6,14 @@
 
 namespace qz {
 
-// The common dialog as Qt's file and print dialogs.
+// The common dialog as Qt's file, print, font and colour dialogs.
 class WidgetCommonDialog final : public CommonDialogService {
 public:
   std::optional<std::string> openFile(const FileDialogRequest& request) override;
   std::optional<std::string> saveFile(const FileDialogRequest& request) override;
   std::optional<PrintSetup> printSetup(const std::string& title) override;
+  std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+  std::optional<std::uint32_t> chooseColour(std::uint32_t initial) override;
 };
 
 // "Tests (*.qis)|*.qis|All (*.*)|*.*" as Qt's filter list

@@ -8,7 +8,8 @@ ScriptedDialogs::ScriptedDialogs() : previous_(setCommonDialog(this)) {}
 
 ScriptedDialogs::~ScriptedDialogs() {
   setCommonDialog(previous_);
-  EXPECT_TRUE(paths_.empty() && printers_.empty()) << "scripted dialog results never used";
+  EXPECT_TRUE(paths_.empty() && printers_.empty() && fonts_.empty() && colours_.empty())
+      << "scripted dialog results never used";
 }
 
 ScriptedDialogs& ScriptedDialogs::choose(std::optional<std::string> path) {
@@ -19,6 +20,38 @@ ScriptedDialogs& ScriptedDialogs::choose(std::optional<std::string> path) {
 ScriptedDialogs& ScriptedDialogs::printer(std::optional<PrintSetup> setup) {
   printers_.push_back(setup);
   return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::font(std::optional<FontChoice> choice) {
+  fonts_.push_back(std::move(choice));
+  return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::colour(std::optional<std::uint32_t> choice) {
+  colours_.push_back(choice);
+  return *this;
+}
+
+std::optional<FontChoice> ScriptedDialogs::chooseFont(const FontChoice& initial) {
+  fontsOffered_.push_back(initial);
+  if (fonts_.empty()) {
+    ADD_FAILURE() << "unexpected font dialog";
+    return std::nullopt;
+  }
+  auto choice = fonts_.front();
+  fonts_.pop_front();
+  return choice;
+}
+
+std::optional<std::uint32_t> ScriptedDialogs::chooseColour(std::uint32_t initial) {
+  coloursOffered_.push_back(initial);
+  if (colours_.empty()) {
+    ADD_FAILURE() << "unexpected colour dialog";
+    return std::nullopt;
+  }
+  auto choice = colours_.front();
+  colours_.pop_front();
+  return choice;
 }
 
 std::optional<std::string> ScriptedDialogs::next(const FileDialogRequest& request) {
