@@ -169,8 +169,7 @@ bool answersRequest(const std::string& codes, const std::string& result) {
 
 std::optional<std::string> howFromResult(const std::string& codes, const std::string& request,
                                          const std::string& result) {
-  if (result == request || !answersRequest(codes, result) ||
-      result.find('\0') != std::string::npos)
+  if (result == request || !answersRequest(codes, result) || result.find('\0') != std::string::npos)
     return std::nullopt;
   return result.substr(codes.size() + 1);
 }

@@ -53,8 +53,8 @@ BaseFrm::BaseFrm(QWidget* parent) : QMainWindow(parent) {
   buildMenus();
   previousFactory_ =
       setQuestionSetWindowFactory([this](QuestionSet& set) { return makeWindow(set); });
-  previousStyleEditor_ = setTextStyleEditor(
-      [this](const std::string& style) { return editStyle(style, this); });
+  previousStyleEditor_ =
+      setTextStyleEditor([this](const std::string& style) { return editStyle(style, this); });
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     auto* window = sub ? qobject_cast<QFileFrm*>(sub->widget()) : nullptr;
     if (!window || !window->qParent())
@@ -100,9 +100,9 @@ void BaseFrm::buildMenus() {
   defaultText_ = behaviour->addAction(QStringLiteral("Set default &text format"), this,
                                       &BaseFrm::setDefaultTextFormat);
   behaviour->addSeparator();
-  const char* const checks[] = {
-      "Check for screens with no correct answer", "Check for screens with no wrong answer",
-      "Check for problems in feedback", "Check for empty feedback"};
+  const char* const checks[] = {"Check for screens with no correct answer",
+                                "Check for screens with no wrong answer",
+                                "Check for problems in feedback", "Check for empty feedback"};
   for (std::size_t i = 0; i < checks_.size(); ++i) {
     checks_[i] = behaviour->addAction(QString::fromLatin1(checks[i]));
     checks_[i]->setCheckable(true);
@@ -139,8 +139,9 @@ QShowFrm& BaseFrm::stage() {
 }
 
 QuestionSetWindow* BaseFrm::makeWindow(QuestionSet& set) {
-  const auto found = std::find_if(openQFiles_.begin(), openQFiles_.end(),
-                                  [&set](const QuestionSetRef& open) { return open.get() == &set; });
+  const auto found =
+      std::find_if(openQFiles_.begin(), openQFiles_.end(),
+                   [&set](const QuestionSetRef& open) { return open.get() == &set; });
   if (found == openQFiles_.end())
     return nullptr;
   QFileFrm::Host host;

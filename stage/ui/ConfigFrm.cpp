@@ -25,12 +25,12 @@ namespace qz {
 
 namespace {
 
-const char* const kShapeShapes[] = {"0 - Rectangle", "1 - Square", "2 - Oval",
-                                    "3 - Circle",    "4 - Rounded Rectangle", "5 - Rounded Square"};
-const char* const kShapeStyles[] = {"0 - Solid",          "1 - Transparent",
-                                    "2 - Horizontal Line", "3 - Vertical Line",
-                                    "4 - Upward Diagonal", "5 - Downward Diagonal",
-                                    "6 - Cross",           "7 - Diagonal Cross"};
+const char* const kShapeShapes[] = {
+    "0 - Rectangle",         "1 - Square",        "2 - Oval", "3 - Circle",
+    "4 - Rounded Rectangle", "5 - Rounded Square"};
+const char* const kShapeStyles[] = {
+    "0 - Solid",           "1 - Transparent",       "2 - Horizontal Line", "3 - Vertical Line",
+    "4 - Upward Diagonal", "5 - Downward Diagonal", "6 - Cross",           "7 - Diagonal Cross"};
 const char* const kShapeBacks[] = {"0 - Transparent", "1 - Opaque"};
 const char* const kColourParams[] = {"ColourLine", "Colour1", "Colour2"};
 const char* const kColourCaptions[] = {"Line Colour", "Colour 1", "Colour 2"};
@@ -104,9 +104,9 @@ ConfigFrm::ConfigFrm(const std::string& request, QWidget* parent)
   shapeFrame_ = new QGroupBox(QStringLiteral("Shape specification"), this);
   shapeShape_ = listOf(shapeFrame_, {kShapeShapes[0], kShapeShapes[1], kShapeShapes[2],
                                      kShapeShapes[3], kShapeShapes[4], kShapeShapes[5]});
-  shapeStyle_ = listOf(shapeFrame_, {kShapeStyles[0], kShapeStyles[1], kShapeStyles[2],
-                                     kShapeStyles[3], kShapeStyles[4], kShapeStyles[5],
-                                     kShapeStyles[6], kShapeStyles[7]});
+  shapeStyle_ =
+      listOf(shapeFrame_, {kShapeStyles[0], kShapeStyles[1], kShapeStyles[2], kShapeStyles[3],
+                           kShapeStyles[4], kShapeStyles[5], kShapeStyles[6], kShapeStyles[7]});
   shapeWidth_ = listOf(shapeFrame_, {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
   shapeBack_ = listOf(shapeFrame_, {kShapeBacks[0], kShapeBacks[1]});
   shapeShape_->setAccessibleName(QStringLiteral("Shape"));
@@ -244,8 +244,7 @@ void ConfigFrm::showColours() {
 void ConfigFrm::changeFont() {
   const QListWidgetItem* current = propList_->currentItem();
   if (current && fromQt(current->text()) == "FontColour") {
-    if (const auto colour =
-            commonDialog().chooseColour(colourOf(config_.getParam("FontColour"))))
+    if (const auto colour = commonDialog().chooseColour(colourOf(config_.getParam("FontColour"))))
       setParam("FontColour", std::to_string(*colour));
     return;
   }
@@ -282,7 +281,8 @@ void ConfigFrm::changeFont() {
 void ConfigFrm::changeColour(int button) {
   if (button < 0 || button > 2)
     return;
-  if (const auto colour = commonDialog().chooseColour(colourOf(config_.getParam(kColourParams[button]))))
+  if (const auto colour =
+          commonDialog().chooseColour(colourOf(config_.getParam(kColourParams[button]))))
     setParam(kColourParams[button], std::to_string(*colour));
 }
 
@@ -309,7 +309,8 @@ void ConfigFrm::done(int result) {
   QDialog::done(result);
 }
 
-std::string ConfigFrm::configure(const std::string& request, const QPoint* centre, QWidget* parent) {
+std::string ConfigFrm::configure(const std::string& request, const QPoint* centre,
+                                 QWidget* parent) {
   ConfigFrm dialog(request, parent);
   if (centre) {
     dialog.adjustSize();

@@ -67,6 +67,11 @@ void DesignerList::keyPressEvent(QKeyEvent* event) {
     onActivate(currentRow());
     return;
   }
+  const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+  if (ctrl && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && onMove) {
+    onMove(currentRow(), event->key() == Qt::Key_Up ? -1 : 1);
+    return;
+  }
   if (menuKey && onMenu) {
     onMenu(currentRow());
     return;

@@ -28,6 +28,8 @@ public:
   std::function<void(int row)> onActivate;
   // The pop-up asked from the keyboard.
   std::function<void(int row)> onMenu;
+  // Ctrl+Up or Ctrl+Down on a row: the keyboard's way to drag it one place.
+  std::function<void(int row, int step)> onMove;
   // A drag over the list: true accepts it; `leaving` when it goes away.
   std::function<bool(const DragSource& source, int row, const QPoint& point, bool leaving)>
       onDragMove;

@@ -49,7 +49,8 @@ FoundFrm::FoundFrm(QWidget* parent) : QWidget(parent, Qt::Window) {
       results_->show();
     }
   });
-  connect(results_, &QTableWidget::cellClicked, this, [this](int row, int) { releaseResults(row); });
+  connect(results_, &QTableWidget::cellClicked, this,
+          [this](int row, int) { releaseResults(row); });
   connect(results_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { openResult(); });
 }
 

@@ -65,7 +65,8 @@ std::optional<std::string> editStyle(const std::string& style, QWidget* over) {
   std::optional<QPoint> centre;
   if (over)
     centre = over->mapToGlobal(over->rect().center());
-  const std::string result = ConfigFrm::configure(styleRequest(style), centre ? &*centre : nullptr, over);
+  const std::string result =
+      ConfigFrm::configure(styleRequest(style), centre ? &*centre : nullptr, over);
   return styleFromResult(result);
 }
 

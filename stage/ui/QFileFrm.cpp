@@ -86,8 +86,7 @@ int firstVisibleRow(const QTableWidget& list) { return std::max(list.rowAt(0), 0
 } // namespace
 
 QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
-    : QWidget(parent), set_(std::move(set)), host_(std::move(host)),
-      identity_(nextIdentity()) {
+    : QWidget(parent), set_(std::move(set)), host_(std::move(host)), identity_(nextIdentity()) {
   windows()[identity_] = this;
   setObjectName(QStringLiteral("QFileFrm"));
   tabs_ = new QTabWidget(this);
@@ -154,6 +153,15 @@ QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
     };
   };
   wireList(nodesGrid_, 'N');
+  nodesGrid_->onMove = [this](int row, int step) {
+    const int count = set_ ? set_->nodes.count() : 0;
+    const int from = row + 1;
+    const int to = from + step;
+    if (from < 1 || from > count || to < 1 || to > count)
+      return;
+    dropOnScreens({identity_, 'N', from}, to);
+    nodesGrid_->setCurrentCell(to - 1, 0);
+  };
   wireList(resourcesGrid_, 'R');
   nodeBag_->onPress = [this](int row, Qt::MouseButton button) {
     if (button == Qt::LeftButton && row >= 0)
@@ -182,7 +190,8 @@ QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
       const int highlighted = highlightFor(row < 0 ? 0 : row + 1);
       nodesGrid_->selectRow(highlighted - 1);
       QScrollBar* bar = nodesGrid_->verticalScrollBar();
-      if (point.y() > nodesGrid_->viewport()->height() - kRowHeight && bar->value() < bar->maximum())
+      if (point.y() > nodesGrid_->viewport()->height() - kRowHeight &&
+          bar->value() < bar->maximum())
         bar->setValue(bar->value() + 1);
       else if (row >= 0 && row == firstVisibleRow(*nodesGrid_) && bar->value() > 0)
         bar->setValue(bar->value() - 1);
@@ -255,8 +264,8 @@ void QFileFrm::buildBehaviourTab() {
                                     "Feedback when reviewing", "Feedback at the end"};
   for (std::size_t i = 0; i < checks_.size(); ++i)
     checks_[i] = new QCheckBox(QString::fromLatin1(checkTexts[i]), page);
-  const PanelCheck order[] = {PanelCheck::AllowSkip,    PanelCheck::AllowJump,
-                              PanelCheck::ShowWhere,    PanelCheck::FeedbackEach,
+  const PanelCheck order[] = {PanelCheck::AllowSkip,      PanelCheck::AllowJump,
+                              PanelCheck::ShowWhere,      PanelCheck::FeedbackEach,
                               PanelCheck::FeedbackReview, PanelCheck::FeedbackFinal};
   for (std::size_t i = 0; i < checks_.size(); ++i)
     connect(checks_[i], &QCheckBox::clicked, this, [this, i, order](bool on) {
@@ -363,8 +372,9 @@ void QFileFrm::initialiseNodesGrid(int topRow) {
     nodesGrid_->setRowCount(count);
     for (int i = 1; i <= count; ++i) {
       const NodeRef& node = set_->nodes.item(i);
-      nodesGrid_->setItem(i - 1, 0, rowItem(kindPicture(node->kind()),
-                                            std::to_string(i) + ". " + node->description()));
+      nodesGrid_->setItem(
+          i - 1, 0,
+          rowItem(kindPicture(node->kind()), std::to_string(i) + ". " + node->description()));
     }
   }
   nodesTag_.reset();
@@ -466,8 +476,7 @@ void QFileFrm::pressList(char list, int row, Qt::MouseButton button) {
   if (button != Qt::LeftButton || !set_)
     return;
   const int count = list == 'N' ? set_->nodes.count() : set_->resources.count();
-  const std::optional<int> tag =
-      row >= 1 && row <= count ? std::optional<int>(row) : std::nullopt;
+  const std::optional<int> tag = row >= 1 && row <= count ? std::optional<int>(row) : std::nullopt;
   (list == 'N' ? nodesTag_ : resourcesTag_) = tag;
   if (!tag)
     return;
@@ -741,8 +750,7 @@ void QFileFrm::resizeTick() {
 }
 
 void QFileFrm::layOut() {
-  const DesignerLayout layout =
-      designerLayout(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+  const DesignerLayout layout = designerLayout(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
   const QSize least(twipsToPixels(layout.width), twipsToPixels(layout.height));
   if (least != size() && (width() < least.width() || height() < least.height())) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -770,12 +778,6 @@ void QFileFrm::layOut() {
   }
   tabs_->setGeometry(0, 0, std::max(twipsToPixels(layout.tabWidth), 1),
                      std::max(twipsToPixels(layout.tabHeight), 1));
-}
-
-void QFileFrm::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && host_.activated)
-    host_.activated(*this);
 }
 
 void QFileFrm::closeEvent(QCloseEvent* event) {

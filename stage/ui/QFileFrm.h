@@ -45,8 +45,6 @@ public:
     QMenu* configureMenu = nullptr;
     // Called when the window has closed its set.
     std::function<void(QFileFrm&)> closed;
-    // Called when the window becomes the active one.
-    std::function<void(QFileFrm&)> activated;
   };
 
   QFileFrm(QuestionSetRef set, Host host, QWidget* parent = nullptr);
@@ -135,7 +133,6 @@ public slots:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

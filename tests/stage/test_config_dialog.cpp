@@ -194,10 +194,9 @@ TEST(ConfigFrm, EveryControlIsReachedFromTheKeyboard) {
   ConfigFrm dialog("SHCO.000000000000");
   dialog.show();
   chooseProperty(dialog, "ShapeShape");
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{dialog.propList(), dialog.doneButton(),
-                                       dialog.shapeShapeList(), dialog.shapeStyleList(),
-                                       dialog.shapeWidthList(), dialog.shapeBackList()})
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           dialog.propList(), dialog.doneButton(), dialog.shapeShapeList(), dialog.shapeStyleList(),
+           dialog.shapeWidthList(), dialog.shapeBackList()})
     EXPECT_NE(Qt::NoFocus, control->focusPolicy());
   for (int i = 0; i < 3; ++i)
     EXPECT_NE(Qt::NoFocus, dialog.colourButton(i)->focusPolicy());

@@ -95,8 +95,7 @@ TEST(ConfigExchange, TheCodesNameTheListedProperties) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"FOTE.", {"FontFace", "FontSize", "FontColour", "FontStyle", "TextContent"}},
       {"SHCO.",
-       {"ShapeShape", "ShapeStyle", "ShapeWidth", "ShapeBack", "ColourLine", "Colour1",
-        "Colour2"}},
+       {"ShapeShape", "ShapeStyle", "ShapeWidth", "ShapeBack", "ColourLine", "Colour1", "Colour2"}},
       {"FO.", {"FontFace", "FontSize", "FontColour", "FontStyle"}},
       {"XXTE.", {"TextContent"}},
       {"fo.", {}},
@@ -131,9 +130,12 @@ TEST(SnapToGrid, RoundsToTheNearestGridPointWithinSixteenBits) {
     std::int16_t value, step, snapped;
   };
   const Case cases[] = {
-      {14, 8, 16},         {11, 8, 8},          {12, 8, 16},           {-5, 8, 0},
-      {5, 0, 5},           {-7, 0, -7},         {9, -4, 9},            {32767, 8, 32760},
-      {32767, 1, 32767},   {32767, 32767, 32767}, {-32768, 8, -32760}, {-32767, 10, -32760},
+      {14, 8, 16},         {11, 8, 8},
+      {12, 8, 16},         {-5, 8, 0},
+      {5, 0, 5},           {-7, 0, -7},
+      {9, -4, 9},          {32767, 8, 32760},
+      {32767, 1, 32767},   {32767, 32767, 32767},
+      {-32768, 8, -32760}, {-32767, 10, -32760},
       {100, 30000, 0},
   };
   for (const Case& c : cases)
@@ -145,13 +147,13 @@ TEST(ConfigResults, CallersTakeOnlyAResultThatAnswersTheirRequest) {
   const std::string edited = "FOTE.030040200010\rFontFace~Times";
   EXPECT_EQ("030040200010\rFontFace~Times", howFromResult("FOTE", request, edited));
   const std::vector<std::string> refused = {
-      request,                                   // unchanged
-      "",                                        // nothing
-      "." + kTwelveNuls,                         // an empty dialog's answer
-      "FOTE." + kTwelveNuls + "\rFontFace~Times", // NUL geometry
-      "SHCO.030040200010\rFontFace~Times",       // another caller's codes
-      "FOTE.03004020001",                        // too short
-      "FOTE.0300402000x0\rFontFace~Times",       // not digits
+      request,                                                     // unchanged
+      "",                                                          // nothing
+      "." + kTwelveNuls,                                           // an empty dialog's answer
+      "FOTE." + kTwelveNuls + "\rFontFace~Times",                  // NUL geometry
+      "SHCO.030040200010\rFontFace~Times",                         // another caller's codes
+      "FOTE.03004020001",                                          // too short
+      "FOTE.0300402000x0\rFontFace~Times",                         // not digits
       std::string("FOTE.030040200010\rFontFace~Ti") + '\0' + "es", // a NUL inside
   };
   for (const std::string& result : refused)
@@ -162,10 +164,14 @@ TEST(ConfigResults, AStyleComesFromTheSeventeenthCharacterOn) {
   EXPECT_EQ("FO.000000000000\rFontFace~Arial", styleRequest("FontFace~Arial"));
   EXPECT_EQ("\rFontFace~Arial", styleFromResult("FO.000000000000\r\rFontFace~Arial"));
   EXPECT_EQ("FontFace~Arial", styleFromResult("FO.000000000000\rFontFace~Arial"));
-  const std::vector<std::string> refused = {
-      "", "." + kTwelveNuls, "FO." + kTwelveNuls + "\rFontFace~Arial", "FO.000000000000",
-      "FO.000000000000\r", "FO.000000000000XFontFace~Arial", "FOTE.000000000000\rFontFace~A",
-      std::string("FO.000000000000\rFont\0Face", 25)};
+  const std::vector<std::string> refused = {"",
+                                            "." + kTwelveNuls,
+                                            "FO." + kTwelveNuls + "\rFontFace~Arial",
+                                            "FO.000000000000",
+                                            "FO.000000000000\r",
+                                            "FO.000000000000XFontFace~Arial",
+                                            "FOTE.000000000000\rFontFace~A",
+                                            std::string("FO.000000000000\rFont\0Face", 25)};
   for (const std::string& result : refused)
     EXPECT_FALSE(styleFromResult(result).has_value()) << result;
 }
@@ -179,12 +185,12 @@ TEST(ConfigResults, ThePlaceholderSaysWhatHappened) {
 TEST(InstanceStep, EachItemKindGetsItsOwnAnswer) {
   GInstancesArray items;
   const std::string resource(32, 'R');
-  items.add("TEXT", "000000000000");     // 1
-  items.add("SHEP", "000000000000");     // 2
-  items.add("text", "000000000000");     // 3
-  items.add(resource, "000000000000");   // 4
-  items.add("ERROR", "000000000000");    // 5
-  items.add("TEXT", "000000000000");     // 6, blanked below
+  items.add("TEXT", "000000000000");   // 1
+  items.add("SHEP", "000000000000");   // 2
+  items.add("text", "000000000000");   // 3
+  items.add(resource, "000000000000"); // 4
+  items.add("ERROR", "000000000000");  // 5
+  items.add("TEXT", "000000000000");   // 6, blanked below
   items.remove(6);
   struct Case {
     int slot;

@@ -28,13 +28,25 @@ TEST(UntitledCounter, MovesOnOnlyWhenTheOfferIsTaken) {
 
 TEST(SettingsFields, ATextThatIsNotANumberInRangeKeepsTheOldValue) {
   const std::vector<std::pair<std::string, std::optional<std::int16_t>>> times = {
-      {"45", 45}, {"0", 0}, {"999", 999}, {"1200", std::nullopt}, {"abc", std::nullopt},
-      {"", std::nullopt}, {"-5", std::nullopt}, {"4 5", std::nullopt}, {"12a", std::nullopt}};
+      {"45", 45},
+      {"0", 0},
+      {"999", 999},
+      {"1200", std::nullopt},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"-5", std::nullopt},
+      {"4 5", std::nullopt},
+      {"12a", std::nullopt}};
   for (const auto& [text, minutes] : times)
     EXPECT_EQ(minutes, timeLimitEntry(text)) << text;
   const std::vector<std::pair<std::string, std::optional<std::int16_t>>> tries = {
-      {"3", 3}, {"0", 0}, {"9", 9}, {"12", std::nullopt}, {"x", std::nullopt},
-      {"", std::nullopt}, {"-1", std::nullopt}};
+      {"3", 3},
+      {"0", 0},
+      {"9", 9},
+      {"12", std::nullopt},
+      {"x", std::nullopt},
+      {"", std::nullopt},
+      {"-1", std::nullopt}};
   for (const auto& [text, count] : tries)
     EXPECT_EQ(count, triesEntry(text)) << text;
   EXPECT_EQ(std::optional<std::int16_t>(20), pointsEntry("20/5"));
@@ -103,12 +115,9 @@ TEST(MoveScreen, LaterGoesAfterEarlierGoesBefore) {
     std::vector<std::string> order;
   };
   const Case cases[] = {
-      {2, 5, {"1", "3", "4", "5", "2", "6"}},
-      {5, 2, {"1", "5", "2", "3", "4", "6"}},
-      {1, 6, {"2", "3", "4", "5", "6", "1"}},
-      {6, 1, {"6", "1", "2", "3", "4", "5"}},
-      {3, 3, {"1", "2", "3", "4", "5", "6"}},
-      {0, 3, {"1", "2", "3", "4", "5", "6"}},
+      {2, 5, {"1", "3", "4", "5", "2", "6"}}, {5, 2, {"1", "5", "2", "3", "4", "6"}},
+      {1, 6, {"2", "3", "4", "5", "6", "1"}}, {6, 1, {"6", "1", "2", "3", "4", "5"}},
+      {3, 3, {"1", "2", "3", "4", "5", "6"}}, {0, 3, {"1", "2", "3", "4", "5", "6"}},
       {3, 7, {"1", "2", "3", "4", "5", "6"}},
   };
   for (const Case& c : cases) {

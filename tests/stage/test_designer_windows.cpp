@@ -293,9 +293,8 @@ TEST_F(Designer, AShortPressStartsNoDragAndALongOneDoes) {
   QFileFrm& window = windowOf(set);
   window.initialiseNodesGrid();
   std::vector<DragSource> drags;
-  window.setDragStarter([&drags](QTableWidget&, const DragSource& source) {
-    drags.push_back(source);
-  });
+  window.setDragStarter(
+      [&drags](QTableWidget&, const DragSource& source) { drags.push_back(source); });
   window.pressList('N', 1, Qt::LeftButton);
   EXPECT_TRUE(window.dragTimer()->isActive());
   EXPECT_EQ("N", window.dragTimerTag());
@@ -511,9 +510,10 @@ TEST_F(Designer, SelfCheckNotesEmptyListsAndAddDefaultFeedbackChangesNothing) {
   boxes.clear();
   const std::string before = set->nodes.item(1)->description();
   window.defaultFeedbackButton()->click();
-  EXPECT_EQ(std::vector<std::string>{
-                "There is no default feedback for these screens; nothing was changed."},
-            boxes.texts());
+  EXPECT_EQ(
+      std::vector<std::string>{
+          "There is no default feedback for these screens; nothing was changed."},
+      boxes.texts());
   EXPECT_EQ(Icon::Information, boxes.last().icon);
   EXPECT_EQ("Adding Default Feedback", boxes.last().title);
   EXPECT_EQ(Buttons::Ok, boxes.last().buttons);
@@ -536,13 +536,26 @@ TEST_F(Designer, TheWindowIsReachedFromTheKeyboard) {
   QFileFrm& window = windowOf(newSet("Keys"));
   for (QWidget* control : std::initializer_list<QWidget*>{
            window.qTab(), window.headerText(0), window.headerText(2), window.headerText(3),
-           window.behaviourCheck(0), window.feedbackCheck(0), window.nodesGrid(),
-           window.nodeBag(), window.resourcesGrid(), window.resourceBag(),
-           window.selfCheckButton(), window.defaultFeedbackButton()})
+           window.behaviourCheck(0), window.feedbackCheck(0), window.nodesGrid(), window.nodeBag(),
+           window.resourcesGrid(), window.resourceBag(), window.selfCheckButton(),
+           window.defaultFeedbackButton()})
     EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className();
-  for (QWidget* list : std::initializer_list<QWidget*>{window.nodesGrid(), window.nodeBag(),
-                                                      window.resourcesGrid(),
-                                                      window.resourceBag()})
+  // Ctrl+Down and Ctrl+Up move a screen as a drag would; Return configures it.
+  const QuestionSetRef set = window.qParent();
+  for (const char* name : {"A", "B", "C"})
+    set->nodes.add(choiceScreen(*set, name));
+  window.initialiseNodesGrid();
+  window.nodesGrid()->setCurrentCell(0, 0);
+  QTest::keyClick(window.nodesGrid(), Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ((std::vector<std::string>{"B", "A", "C"}), descriptions(*set));
+  EXPECT_EQ(1, window.nodesGrid()->currentRow());
+  QTest::keyClick(window.nodesGrid(), Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(window.nodesGrid(), Qt::Key_Down, Qt::ControlModifier); // already last
+  EXPECT_EQ((std::vector<std::string>{"B", "C", "A"}), descriptions(*set));
+  QTest::keyClick(window.nodesGrid(), Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ((std::vector<std::string>{"B", "A", "C"}), descriptions(*set));
+  for (QWidget* list : std::initializer_list<QWidget*>{
+           window.nodesGrid(), window.nodeBag(), window.resourcesGrid(), window.resourceBag()})
     EXPECT_FALSE(list->accessibleName().isEmpty());
 }
 
