@@ -40,7 +40,10 @@ void configureInstance(QShowFrm& stage, int slot) {
     msgBox(step.message);
     return;
   }
-  QPointer<QLabel> placeholder = stage.child ? stage.child->aPlaceholder()(slot) : nullptr;
+  // Only a placeholder the layout view made is coloured; none is made here.
+  QPointer<QLabel> placeholder = stage.child && stage.child->aPlaceholder().exists(slot)
+                                     ? stage.child->aPlaceholder()(slot)
+                                     : nullptr;
   if (placeholder)
     colourPlaceholder(*placeholder, kActiveTitleBar);
   if (step.kind == InstanceStep::Kind::NoOptions) {

@@ -788,7 +788,8 @@ void QFileFrm::closeEvent(QCloseEvent* event) {
   // An edited box stores its value when it loses the focus: let it, first.
   hocusFocus_->setFocus();
   QApplication::processEvents();
-  for (int i = 0; i < 4; ++i)
+  // The marks box is read only: it shows the summary, not a value to store.
+  for (int i : {0, 2, 3})
     leaveHeaderText(i);
   if (!readyToClose(*set_)) {
     event->ignore();

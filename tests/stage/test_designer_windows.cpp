@@ -8,6 +8,7 @@
 #include "model/core/QuestionSet.h"
 #include "model/ui/NMULTIFrm.h"
 #include "model/ui/ScreenForm.h"
+#include "platform/ui/Forms.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TypeTables.h"
 #include "stage/ui/BaseFrm.h"
@@ -126,6 +127,13 @@ TEST_F(Designer, TheMainWindowCarriesItsMenusAndTheirHiddenEntries) {
   ASSERT_EQ(8, base.configureMenu()->actions().size());
   EXPECT_TRUE(base.configureMenu()->actions()[2]->isSeparator());
   EXPECT_TRUE(base.configureMenu()->actions()[5]->isSeparator());
+  // The about box opens without holding the designer.
+  base.aboutAction()->trigger();
+  QWidget* about = findForm(QStringLiteral("AboutFrm"));
+  ASSERT_NE(nullptr, about);
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_FALSE(about->isModal());
+  about->close();
 }
 
 TEST_F(Designer, NewQuestionsCountsOnlyAcceptedOffers) {
@@ -525,6 +533,7 @@ TEST_F(Designer, ARefusedCloseKeepsTheWindowAndItsSet) {
   boxes.expect("Save changes to file: Keep?", Answer::Cancel);
   EXPECT_FALSE(sub->close());
   EXPECT_EQ(1u, base.openQFiles().size());
+  EXPECT_EQ("-", windowOf(set).headerText(1)->text()); // the summary stays
   EXPECT_EQ(set, windowOf(set).qParent());
   boxes.expect("Save changes to file: Keep?", Answer::No);
   EXPECT_TRUE(sub->close());
