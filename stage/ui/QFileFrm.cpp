@@ -139,9 +139,8 @@ QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
   connect(resizeTimer_, &QTimer::timeout, this, &QFileFrm::resizeTick);
 
   const auto wireList = [this](DesignerList* list, char code) {
-    list->onPress = [this, list, code](int row, Qt::MouseButton button) {
+    list->onPress = [this, code](int row, Qt::MouseButton button) {
       pressList(code, row < 0 ? 0 : row + 1, button);
-      (void)list;
     };
     list->onRelease = [this, code](int row, Qt::MouseButton button) {
       releaseList(code, row < 0 ? 0 : row + 1, button);
@@ -202,8 +201,7 @@ QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
     dropOnScreens(source, row < 0 ? 0 : row + 1);
   };
   resourcesGrid_->onDragMove = [this](const DragSource& source, int, const QPoint&, bool leaving) {
-    return source.list == 'r' || source.list == 'R' ? (dragFeedback(source, 'R', leaving), true)
-                                                    : false;
+    return dragFeedback(source, 'R', leaving).has_value();
   };
   resourcesGrid_->onDrop = [this](const DragSource& source, int) { dropOnResources(source); };
   connect(tabs_, &QTabWidget::currentChanged, this, &QFileFrm::tabChanged);
