@@ -218,8 +218,10 @@ QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
   };
 
   // Load: the settings, the caption, the note, the palettes and the lists.
-  if (set_)
+  if (set_) {
     fillSettingsPanel(*this, *set_);
+    maxAnswer_->setText(QString::number(set_->maxAnswers()));
+  }
   setWindowTitle(toQtDisplay("Question File: " + (set_ ? set_->hName() : std::string())));
   note("Loaded");
   fillPalettes();

@@ -153,6 +153,14 @@ TEST_F(Designer, NewQuestionsCountsOnlyAcceptedOffers) {
   EXPECT_EQ(base.openQFiles()[1], currentQuestionSet());
   EXPECT_EQ("Question File: Fractions", windowOf(base.openQFiles()[1]).windowTitle());
   EXPECT_EQ(2, base.mdiArea()->subWindowList().size());
+  // The hidden Window menu names each open set and shows its window.
+  const QList<QAction*> entries = base.windowMenu()->actions();
+  ASSERT_EQ(2, entries.size());
+  EXPECT_EQ("Untitled - 0", entries[0]->text());
+  base.show();
+  entries[0]->trigger();
+  EXPECT_EQ(&windowOf(base.openQFiles()[0]), base.mdiArea()->activeSubWindow()->widget());
+  EXPECT_EQ(base.openQFiles()[0], currentQuestionSet());
 }
 
 TEST_F(Designer, OpenRefusesTheSameFileEvenThroughALink) {
