@@ -199,8 +199,8 @@ SpotLayout NHotSpot1::spotLayout(bool live) {
     if (live) {
       show.marked = receiver ? i == answered : scoreField(s) > 0;
     } else {
-      show.caption = "Region for hot spot " + std::to_string(i) + "\r" +
-                     recordTextOf(feedbackField(s));
+      show.caption =
+          "Region for hot spot " + std::to_string(i) + "\r" + recordTextOf(feedbackField(s));
     }
     layout.spots.push_back(std::move(show));
   }
@@ -303,9 +303,9 @@ void NHotSpot1::printPage(PrintTarget& printer, const Picture* stagePicture) {
   std::vector<PageItem> items;
   for (int i = 1; i <= spotCount(); ++i) {
     const ScreenRecord& s = spots_[std::size_t(i - 1)];
-    items.push_back(PageItem{"Hot Spot " + std::to_string(i),
-                             "(" + std::to_string(scoreField(s)) + ")" +
-                                 recordTextOf(feedbackField(s))});
+    items.push_back(
+        PageItem{"Hot Spot " + std::to_string(i),
+                 "(" + std::to_string(scoreField(s)) + ")" + recordTextOf(feedbackField(s))});
   }
   page.items = std::move(items);
   page.itemsInLeftHalf = true;

@@ -56,11 +56,12 @@ std::string editorTimeText() {
   return text;
 }
 
-void onShown(QWidget& watched, std::function<void()> on) { new ShowWatcher(watched, std::move(on)); }
+void onShown(QWidget& watched, std::function<void()> on) {
+  new ShowWatcher(watched, std::move(on));
+}
 
 ChoiceForm::ChoiceForm(const QString& formName, std::string nodeClass,
-                       const std::string& createdText, Style style, QPixmap selected,
-                       QPixmap plain)
+                       const std::string& createdText, Style style, QPixmap selected, QPixmap plain)
     : ScreenForm(formName, std::move(nodeClass), createdText), style_(std::move(style)),
       selected_(std::move(selected)), plain_(std::move(plain)) {
   auto* region = new QLabel(toQt(style_.regionCaption), this);
@@ -288,8 +289,12 @@ void ChoiceForm::buildEditor() {
   connect(feedbackBox_, &QLineEdit::editingFinished, this, writeFeedback);
   connect(scoreBox_, &QLineEdit::textEdited, this, [this] {
     applyScoreBox(*scoreBox_);
-    if (ChoiceScreen* s = editedScreen())
+    // The score goes to the choice the list shows, as the answer does, not
+    // to whichever choice something else made current meanwhile.
+    if (ChoiceScreen* s = editedScreen()) {
+      s->setCurrentChoice(combo_->currentIndex());
       s->setChoiceScore(fromQt(scoreBox_->text()));
+    }
   });
   connect(combo_, &QComboBox::activated, this, [this](int index) { chooseComboEntry(index); });
   connect(deleteButton_, &QPushButton::clicked, this, [this] { deleteChoiceClicked(); });

@@ -91,6 +91,8 @@ void NMULTRFrm::showNode(Node& node, bool live) {
   if (!screen)
     return;
   if (!live) {
+    // The review's marks are no part of the layout view.
+    hideRowsFrom(1);
     showRegion(*screen);
     return;
   }

@@ -271,7 +271,7 @@ TEST_F(SpotClicks, ClicksAnswerUntilTheTriesAreUsed) {
   EXPECT_TRUE(s->click(2));
   EXPECT_EQ("2", s->answer());
   EXPECT_FALSE(s->answerSaved());
-  EXPECT_TRUE(s->click(2)); // the same spot again counts too
+  EXPECT_TRUE(s->click(2));  // the same spot again counts too
   EXPECT_FALSE(s->click(1)); // the third click
   EXPECT_EQ("2", s->answer());
   EXPECT_EQ(2, s->tries);

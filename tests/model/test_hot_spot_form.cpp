@@ -216,8 +216,8 @@ TEST_F(HotSpotForm, PrintMeMakesAPageWithTheMapThatReadsBack) {
   printer->endDoc();
   const std::string text = test::pdfText(pdf);
   for (const char* expected :
-       {"Hot Spot Question: Find the river", "Feedback and scoring (see map below)",
-        "Hot Spot 1", "(40)Spot 1 it is", "Hot Spot 2", "(-20)Spot 2 it is"})
+       {"Hot Spot Question: Find the river", "Feedback and scoring (see map below)", "Hot Spot 1",
+        "(40)Spot 1 it is", "Hot Spot 2", "(-20)Spot 2 it is"})
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
 }
 

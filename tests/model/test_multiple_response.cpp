@@ -33,7 +33,8 @@ const std::string kId = std::string("QZ001MULTR   ") + "1403260926000100042";
 std::string header() { return str("Choose") + le16(1) + str("AJUID") + str(kId); }
 
 // The question area, the scheme and overall score, and three responses.
-std::string body(int scheme, int overall, const std::string& howField = fixed("FontFace~Arial", 255)) {
+std::string body(int scheme, int overall,
+                 const std::string& howField = fixed("FontFace~Arial", 255)) {
   std::string b = le16(10) + le16(20) + le16(300) + le16(200);
   b += fixed("Which are even?", 255) + howField + le16(0);
   b += le16(scheme) + le16(overall);
@@ -178,7 +179,12 @@ TEST_F(MultipleResponse, ShortOrOddMessagesFailTheRead) {
       {"a response missing", [&](auto& m) { m.pop_back(); }, false},
       {"a negative count", [&](auto& m) { m[recordAt + 1] = "-0001"; }, false},
       {"a count past 16 bits", [&](auto& m) { m[recordAt + 1] = "40000"; }, false},
-      {"a count of none", [&](auto& m) { m.resize(recordAt + 1); m.push_back("00000"); }, true},
+      {"a count of none",
+       [&](auto& m) {
+         m.resize(recordAt + 1);
+         m.push_back("00000");
+       },
+       true},
   };
   test::RoleScope receiver(Role::Receiver);
   for (const Case& c : cases) {
@@ -434,15 +440,20 @@ TEST_F(MultipleResponse, ThePrintedPageSaysTheSchemeAndListsTheResponses) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {1, 0, {"Points are awarded for each response selected",
-              "Scoring per response (no feedback provided)", "Two", "(10)", "Three", "(-5)", "",
-              "(0)"}},
-      {3, 8, {"8 points are awarded for getting 3 more responses right than wrong",
-              "Possible responses (no feedback provided)", "Two", "(True)", "Three", "(False)", "",
-              "(False)"}},
-      {2, 1, {"One point is awarded for getting 2 more responses right than wrong",
-              "Possible responses (no feedback provided)", "Two", "(True)", "Three", "(False)", "",
-              "(False)"}},
+      {1,
+       0,
+       {"Points are awarded for each response selected",
+        "Scoring per response (no feedback provided)", "Two", "(10)", "Three", "(-5)", "", "(0)"}},
+      {3,
+       8,
+       {"8 points are awarded for getting 3 more responses right than wrong",
+        "Possible responses (no feedback provided)", "Two", "(True)", "Three", "(False)", "",
+        "(False)"}},
+      {2,
+       1,
+       {"One point is awarded for getting 2 more responses right than wrong",
+        "Possible responses (no feedback provided)", "Two", "(True)", "Three", "(False)", "",
+        "(False)"}},
   };
   for (const Case& c : cases) {
     auto screen = readScreen(str("MULTR") + header() + body(c.scheme, c.overall), &set);

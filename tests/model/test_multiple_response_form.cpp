@@ -134,6 +134,10 @@ TEST_F(MultipleResponseForm, TheReviewShowsAMarkPerResponseAndAClickExplainsIt) 
             said);
   EXPECT_EQ("1001", screen->answer());
 
+  show(*screen, false); // the layout view shows no marks
+  EXPECT_TRUE(form.wasCorrect(1)->isHidden());
+  EXPECT_TRUE(form.wasIncorrect(3)->isHidden());
+
   auto fewer = screenOf(test.get(), {1});
   show(*fewer);
   EXPECT_TRUE(form.wasIncorrect(4)->isHidden());
@@ -148,8 +152,7 @@ TEST_F(MultipleResponseForm, ThePreviewShowsTheRightResponsesAndTheLayoutViewThe
   EXPECT_FALSE(form.showsSelected(2));
   EXPECT_FALSE(form.showsSelected(3));
   show(*screen, false);
-  EXPECT_EQ("Region in which to show the multiple response question",
-            form.regionBox()->text());
+  EXPECT_EQ("Region in which to show the multiple response question", form.regionBox()->text());
   EXPECT_EQ(QRect(20, 40, 400, 300), form.regionBox()->geometry());
 }
 
@@ -180,6 +183,15 @@ TEST_F(MultipleResponseForm, TheEditorSetsTheSchemeAndTheOverallScore) {
   form.chooseComboEntry(1);
   EXPECT_EQ("Number 1", form.choiceAnswer()->text());
   EXPECT_TRUE(form.choiceFeedback()->isHidden());
+  // The score box writes to the response the list shows, wherever the
+  // screen's current response has been moved meanwhile.
+  screen->setCurrentChoice(2);
+  form.choiceScore()->setText("7");
+  emit form.choiceScore()->textEdited("7");
+  screen->setCurrentChoice(1);
+  EXPECT_EQ("7", screen->choiceScore());
+  screen->setCurrentChoice(2);
+  EXPECT_EQ("-5", screen->choiceScore());
   boxes.expect("Really delete this choice?\rYou cannot undo this operation.", Answer::Yes);
   form.deleteChoiceClicked();
   EXPECT_EQ(1, screen->choiceCount());

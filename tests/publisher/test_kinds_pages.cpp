@@ -68,8 +68,8 @@ TEST_F(KindsPages, EachNewKindPrintsItsPage) {
 
   const std::string spots = pageText(*set.nodes.item(3), "spots");
   for (const char* expected :
-       {"Hot Spot Question: Find the square", "Feedback and scoring (see map below)",
-        "Hot Spot 1", "(4)Yes: that is the square.", "Hot Spot 2", "(-1)That is the circle."})
+       {"Hot Spot Question: Find the square", "Feedback and scoring (see map below)", "Hot Spot 1",
+        "(4)Yes: that is the square.", "Hot Spot 2", "(-1)That is the circle."})
     EXPECT_NE(std::string::npos, spots.find(expected)) << expected << "\n" << spots;
 }
 
