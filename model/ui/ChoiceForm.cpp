@@ -144,6 +144,8 @@ void ChoiceForm::layOut(const ChoiceLayout& layout) {
       // Copies of the templates do not take their checkability.
       button->setCheckable(true);
       option->setCheckable(true);
+      button->setOneOfMany(style_.oneAnswer);
+      option->setOneOfMany(style_.oneAnswer);
       connect(button, &ClickableLabel::clicked, this, [this, d] { rowClicked(d); });
       connect(option, &ClickableLabel::clicked, this, [this, d] { rowClicked(d); });
       rowMade(d);

@@ -72,6 +72,7 @@ protected:
     bool positionLog;          // "Setting position B"
     int buttonRaise;           // a button stands this far above its text
     Icon makerFailureIcon;     // "Internal consistency failure in choice maker."
+    bool oneAnswer;            // one choice is the answer (radio buttons), or any number
   };
   ChoiceForm(const QString& formName, std::string nodeClass, const std::string& createdText,
              Style style, QPixmap selected, QPixmap plain);

@@ -67,7 +67,7 @@ QPixmap reviewMarkPicture(bool right) {
 NMULTRFrm::NMULTRFrm()
     : ChoiceForm("NMULTRFrm", "NMultipleResponse", "MULTR initialise",
                  Style{"Region in which to show the multiple response question",
-                       "Loading controls for NMULTR ", false, false, 0, Icon::Critical},
+                       "Loading controls for NMULTR ", false, false, 0, Icon::Critical, false},
                  responseButtonPicture(true), responseButtonPicture(false)) {
   correct_ = std::make_unique<ControlArray<ClickableLabel>>(makeMark(this, "WasCorrect", true));
   incorrect_ =

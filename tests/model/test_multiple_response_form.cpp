@@ -13,6 +13,7 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -82,6 +83,10 @@ TEST_F(MultipleResponseForm, TheLearnersViewListsTheResponsesLevelWithTheirButto
     EXPECT_TRUE(form.wasIncorrect(d)->isHidden());
   }
   EXPECT_EQ(340, form.choiceText(3)->y() + form.choiceText(3)->height());
+  // Each response is chosen or not on its own: a check box to assistive technology.
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(form.choiceButton(1));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(QAccessible::CheckBox, button->role());
   EXPECT_EQ(3, form.topControl);
 }
 
