@@ -7,6 +7,7 @@
 #include "model/ui/NHOTS1Frm.h"
 #include "model/ui/NMULTRFrm.h"
 #include "receiver/ui/TakeTest.h"
+#include "stage/ui/FeedbackFrm.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/model/KindsTest.h"
@@ -124,6 +125,26 @@ TEST_F(KindsRoad, ALearnerAnswersEachKindAndTheAnswerFileHoldsTheRecords) {
   }
   EXPECT_EQ(4, right); // "2" and "10" taken, "7" and "15" left out
   EXPECT_EQ(0, wrong);
+  // A mark explains itself in the feedback pop-up.
+  for (int d = 1; d <= 4; ++d) {
+    if (responses->choiceText(d)->text() == toQt("7"))
+      emit responses->wasCorrect(d)->clicked();
+  }
+  ASSERT_TRUE(FeedbackFrm::loaded());
+  EXPECT_EQ("You were right not to include that response.",
+            fromQt(FeedbackFrm::loaded()->feedback()->text()));
+  FeedbackFrm::unload();
+
+  // The hot-spot screen pops up the answered spot's feedback.
+  panel->clickMap(2);
+  ASSERT_EQ(3, panel->flow().currentNode());
+  ASSERT_TRUE(FeedbackFrm::loaded());
+  EXPECT_EQ("Yes: that is the square.", fromQt(FeedbackFrm::loaded()->feedback()->text()));
+  spots = dynamic_cast<NHOTS1Frm*>(run.stage()->child.data());
+  ASSERT_TRUE(spots);
+  EXPECT_FALSE(spots->colourPatch(1)->isHidden());
+  EXPECT_TRUE(spots->colourPatch(2)->isHidden());
+  FeedbackFrm::unload();
 }
 
 } // namespace
