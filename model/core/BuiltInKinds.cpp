@@ -1,5 +1,7 @@
 #include "model/core/KindRegistry.h"
+#include "model/core/NHotSpot1.h"
 #include "model/core/NMultipleChoice.h"
+#include "model/core/NMultipleResponse.h"
 
 namespace qz {
 
@@ -11,8 +13,10 @@ void registerBuiltInKinds() {
   registerScreenKind({"MULTI", true, "Multiple choice", "NMultipleChoice", "NMULTIFrm"},
                      [] { return std::make_shared<NMultipleChoice>(); });
   registerScreenKind({"ALERT", true, "User alert", "NUserAlert", "NALERTFrm"});
-  registerScreenKind({"HOTS1", true, "Hot spot 1", "NHotSpot1", "NHOTS1Frm"});
-  registerScreenKind({"MULTR", true, "Multiple response", "NMultipleResponse", "NMULTRFrm"});
+  registerScreenKind({"HOTS1", true, "Hot spot 1", "NHotSpot1", "NHOTS1Frm"},
+                     [] { return std::make_shared<NHotSpot1>(); });
+  registerScreenKind({"MULTR", true, "Multiple response", "NMultipleResponse", "NMULTRFrm"},
+                     [] { return std::make_shared<NMultipleResponse>(); });
   registerScreenKind({"AUTOM", true, "Automation", "NAutomation", "NAUTOMFrm"});
   registerResourceKind({"PICCY", false, "Picture", "RPicture", "RPICCYFrm"});
   registerResourceKind({"AUDOC", false, "Automation Document", "RAutoDoc", "RAUDOCFrm"});

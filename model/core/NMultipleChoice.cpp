@@ -24,23 +24,7 @@
 
 namespace qz {
 
-namespace {
-
-constexpr int kMostChoices = kMostItems; // the count is stored in 16 bits
-
-} // namespace
-
-NMultipleChoice::NMultipleChoice() {
-  record_.left = 120;
-  record_.top = 120;
-  record_.width = 240;
-  record_.height = 240;
-  std::string style = readSetting("Startup", "DefaultFont");
-  if (style.empty())
-    style = kBuiltInChoiceStyle;
-  record_.how = recordText(style);
-  debugSay("initialise node");
-}
+NMultipleChoice::NMultipleChoice() { debugSay("initialise node"); }
 
 NMultipleChoice::~NMultipleChoice() {
   if (view_)
@@ -80,91 +64,6 @@ std::int16_t NMultipleChoice::worstAnswerValue() const {
   return worst;
 }
 
-// --- choices
-
-ChoiceRecord* NMultipleChoice::current() {
-  return current_ >= 0 && current_ < choiceCount() ? &choices_[std::size_t(current_)] : nullptr;
-}
-
-const ChoiceRecord* NMultipleChoice::current() const {
-  return current_ >= 0 && current_ < choiceCount() ? &choices_[std::size_t(current_)] : nullptr;
-}
-
-void NMultipleChoice::setCurrentChoice(int n) {
-  if (n >= 1 && n <= choiceCount())
-    current_ = n - 1;
-}
-
-std::string NMultipleChoice::choiceAnswer() const {
-  const ChoiceRecord* c = current();
-  return c ? recordTextOf(c->answer) : std::string();
-}
-
-void NMultipleChoice::setChoiceAnswer(const std::string& text) {
-  if (ChoiceRecord* c = current())
-    assign(c->answer, recordText(text));
-}
-
-std::string NMultipleChoice::choiceFeedback() const {
-  const ChoiceRecord* c = current();
-  return c ? recordTextOf(c->feedback) : std::string();
-}
-
-void NMultipleChoice::setChoiceFeedback(const std::string& text) {
-  if (ChoiceRecord* c = current())
-    assign(c->feedback, recordText(text));
-}
-
-std::string NMultipleChoice::choiceScore() const {
-  const ChoiceRecord* c = current();
-  return c ? std::to_string(c->score) : std::string();
-}
-
-void NMultipleChoice::setChoiceScore(const std::string& text) {
-  if (ChoiceRecord* c = current())
-    assign(c->score, leadingInt16(text));
-}
-
-int NMultipleChoice::makeChoice() {
-  if (choiceCount() >= kMostChoices) {
-    reportProblem(problem("Unable to create choice (" + std::to_string(err::overflow) + ")\r" +
-                              errorDescription(err::overflow),
-                          Buttons::Ok, Icon::None, {}, err::overflow));
-    return 0;
-  }
-  choices_.emplace_back();
-  noteChange();
-  return choiceCount();
-}
-
-void NMultipleChoice::killChoice() {
-  if (choiceCount() <= 1) {
-    reportProblem(problem("You cannot delete all the choices!"));
-    return;
-  }
-  const auto at = std::size_t(std::clamp(current_, 0, choiceCount() - 1));
-  choices_.erase(choices_.begin() + std::ptrdiff_t(at));
-  if (current_ >= choiceCount())
-    current_ = choiceCount() - 1;
-  noteChange();
-}
-
-// --- question area
-
-std::string NMultipleChoice::question() const { return recordTextOf(record_.question); }
-void NMultipleChoice::setQuestion(const std::string& text) {
-  assign(record_.question, recordText(text));
-}
-std::string NMultipleChoice::how() const { return recordTextOf(record_.how); }
-void NMultipleChoice::setHow(const std::string& text) { assign(record_.how, recordText(text)); }
-void NMultipleChoice::setShuffle(bool shuffle) {
-  assign(record_.shuffle, std::int16_t(shuffle ? -1 : 0));
-}
-void NMultipleChoice::setLeft(std::int16_t value) { assign(record_.left, value); }
-void NMultipleChoice::setTop(std::int16_t value) { assign(record_.top, value); }
-void NMultipleChoice::setWidth(std::int16_t value) { assign(record_.width, value); }
-void NMultipleChoice::setHeight(std::int16_t value) { assign(record_.height, value); }
-
 // --- copying
 
 std::shared_ptr<Node> NMultipleChoice::clone(QuestionSet* newParent) const {
@@ -180,13 +79,7 @@ std::shared_ptr<Node> NMultipleChoice::clone(QuestionSet* newParent) const {
     copy->setChoiceAnswer(choiceAnswer());
     copy->setChoiceFeedback(choiceFeedback());
   }
-  copy->setHow(how());
-  copy->setQuestion(question());
-  copy->setTop(top());
-  copy->setLeft(left());
-  copy->setWidth(width());
-  copy->setHeight(height());
-  copy->setShuffle(shuffle());
+  copyAreaInto(*copy);
   copy->setDescription(description());
   return copy;
 }
@@ -194,26 +87,13 @@ std::shared_ptr<Node> NMultipleChoice::clone(QuestionSet* newParent) const {
 // --- the learner's view
 
 ChoiceLayout NMultipleChoice::liveLayout() {
-  ++showCount_;
-  writeLog("Showing MULTI question for " + std::to_string(showCount_) + "th time", 3);
-  ChoiceLayout layout;
-  layout.left = record_.left;
-  layout.top = record_.top;
-  layout.width = record_.width;
-  layout.height = record_.height;
-  layout.question = question();
-  layout.how = how();
+  ChoiceLayout layout = questionLayout("MULTI");
   writeLog("Question set. Creating shufflefilter", 4);
   const int n = choiceCount();
   if (n == 0)
     return layout;
-  std::vector<int> order = storedOrder(n);
+  const std::vector<int> order = showingOrder();
   const bool receiver = isReceiver();
-  if (receiver && n > 1 && shuffle()) {
-    if (shuffleSeed_ == 0)
-      shuffleSeed_ = drawShuffleSeed();
-    order = shuffledOrder(n, shuffleSeed_);
-  }
   writeLog("Displaying options", 4);
   const int answered = answerNumber();
   for (const int d : order) {
@@ -231,30 +111,6 @@ ChoiceLayout NMultipleChoice::liveLayout() {
     layout.rows.push_back(std::move(row));
   }
   return layout;
-}
-
-std::vector<RowPlace> NMultipleChoice::spreadRows(int regionHeight, int questionTop,
-                                                  int questionHeight,
-                                                  const std::vector<int>& optionHeights) {
-  const int n = int(optionHeights.size());
-  std::vector<RowPlace> places;
-  if (n == 0)
-    return places;
-  const int spare = regionHeight - questionHeight;
-  int y = questionTop + questionHeight;
-  int total = 0;
-  for (const int h : optionHeights) {
-    places.push_back(RowPlace{y - 4, y});
-    total += h;
-    y += h;
-  }
-  const int gap = spare - total;
-  for (int i = 1; i <= n; ++i) {
-    const int shift = int(std::lround(double(gap) * i / n));
-    places[std::size_t(i - 1)].buttonTop += shift;
-    places[std::size_t(i - 1)].optionTop += shift;
-  }
-  return places;
 }
 
 bool NMultipleChoice::click(int k) {
@@ -297,12 +153,8 @@ void NMultipleChoice::feedback(int xTwips, int yTwips) {
 
 template <class Form> bool NMultipleChoice::transferBody(Form& form) {
   form.packed(record_);
-  if constexpr (Form::reads) {
-    // A style stored with a leading CR loses it, whichever way the record came.
-    if (record_.how[0] == '\r')
-      record_.how = record_.how.substr(1) + ' ';
-    current_ = 0;
-  }
+  if constexpr (Form::reads)
+    tidyReadArea();
   form.list(choices_);
   return form.ok();
 }

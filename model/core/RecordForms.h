@@ -34,6 +34,9 @@ namespace qz {
 //   text(t)            a Str in a file, one message
 //   list(records)      a 16-bit count ("00000" as a message), then each packed
 //                      record; a count below 1 means none
+//   list(records, NegativeCount::Refused)
+//                      as list, but a message count below 0 fails (a file's
+//                      count below 1 still means none)
 //   textPairs(pairs)   a 16-bit count (as list), then two texts per pair; a
 //                      count below 0 is refused
 
@@ -48,7 +51,8 @@ enum class NegativeCount { None, Refused };
 // A list is written the same way in either form: its count, then each record.
 template <class Writer> class ListWriter {
 public:
-  template <class Record> void list(const std::vector<Record>& items) {
+  template <class Record>
+  void list(const std::vector<Record>& items, NegativeCount = NegativeCount::None) {
     auto& writer = static_cast<Writer&>(*this);
     writer.count(std::int32_t(items.size()));
     for (const Record& item : items)
@@ -83,7 +87,8 @@ public:
   void count(std::int32_t& n, NegativeCount negative);
   // A count that claims more records than the file still holds is refused
   // before anything is made ("Too many items").
-  template <class Record> void list(std::vector<Record>& items) {
+  template <class Record>
+  void list(std::vector<Record>& items, NegativeCount = NegativeCount::None) {
     std::int32_t n = 0;
     count(n, NegativeCount::None);
     items.clear();
@@ -143,9 +148,10 @@ public:
   // hold fails.
   void count(std::int32_t& n, NegativeCount negative);
   // Grown as the messages arrive: the count alone never sizes memory.
-  template <class Record> void list(std::vector<Record>& items) {
+  template <class Record>
+  void list(std::vector<Record>& items, NegativeCount negative = NegativeCount::None) {
     std::int32_t n = 0;
-    count(n, NegativeCount::None);
+    count(n, negative);
     items.clear();
     for (std::int32_t i = 0; i < n && ok_; ++i) {
       Record item;

@@ -62,7 +62,8 @@ void printScreenPage(PrintTarget& p, const ScreenPage& page, const Picture* stag
     page.kindLines(p, cx);
   if (page.items) {
     p.setCurrentY(p.currentY() + 10);
-    const double room = p.scaleWidth() - 10 - 10;
+    const double rightEdge = page.itemsInLeftHalf ? p.scaleWidth() / 2 : p.scaleWidth() - 10;
+    const double room = rightEdge - 10;
     for (const PageItem& item : *page.items) {
       printAt(p, item.firstLine, 10, std::nullopt, 6);
       p.setFontSize(10);
@@ -86,6 +87,8 @@ void printScreenPage(PrintTarget& p, const ScreenPage& page, const Picture* stag
   stage->draw(p, x, y, w, h);
   p.setForeColor(0);
   p.box(x, y, x + w, y + h, false);
+  if (page.besideStage)
+    page.besideStage(p, y, *stage);
 }
 
 } // namespace qz

@@ -26,6 +26,12 @@ struct ScreenPage {
   std::function<void(PrintTarget& printer, double cx)> kindLines;
   // Kinds with choices or spots have an item list (possibly empty).
   std::optional<std::vector<PageItem>> items;
+  // The item list's lines end at the page's middle (the right half holds a
+  // map) rather than 10 mm from its right edge.
+  bool itemsInLeftHalf = false;
+  // Draws what goes beside the stage picture once it is placed: the top of
+  // the picture in millimetres. Runs only when there is a stage picture.
+  std::function<void(PrintTarget& printer, double stageTop, const Picture& stage)> besideStage;
 };
 
 // Prints the page in millimetres on a started page: title and picture, the

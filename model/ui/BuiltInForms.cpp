@@ -1,5 +1,7 @@
 #include "model/ui/KindPictures.h"
+#include "model/ui/NHOTS1Frm.h"
 #include "model/ui/NMULTIFrm.h"
+#include "model/ui/NMULTRFrm.h"
 #include "model/ui/ScreenForm.h"
 
 namespace qz {
@@ -10,8 +12,8 @@ namespace qz {
 void registerBuiltInForms() {
   registerKindFace("MULTI", drawMultipleChoice, [] { return new NMULTIFrm; });
   registerKindFace("ALERT", drawUserAlert);
-  registerKindFace("HOTS1", drawHotSpot);
-  registerKindFace("MULTR", drawMultipleResponse);
+  registerKindFace("HOTS1", drawHotSpot, [] { return new NHOTS1Frm; });
+  registerKindFace("MULTR", drawMultipleResponse, [] { return new NMULTRFrm; });
   registerKindFace("AUTOM", drawAutomation);
   registerKindFace("PICCY", drawPicture);
   registerKindFace("AUDOC", drawAutomationDocument);

@@ -18,7 +18,9 @@ public:
       : QAccessibleWidget(label, QAccessible::Button) {}
 
   QAccessible::Role role() const override {
-    return label()->isCheckable() ? QAccessible::RadioButton : QAccessible::Button;
+    if (!label()->isCheckable())
+      return QAccessible::Button;
+    return label()->oneOfMany() ? QAccessible::RadioButton : QAccessible::CheckBox;
   }
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();

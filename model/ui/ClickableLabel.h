@@ -21,6 +21,11 @@ public:
   void setCheckable(bool checkable);
   bool isChecked() const { return checked_; }
   void setChecked(bool checked);
+  // A checkable label is one of several answers of which one is chosen (a
+  // radio button, the default) or one of several that are each chosen or not
+  // (a check box).
+  bool oneOfMany() const { return oneOfMany_; }
+  void setOneOfMany(bool oneOfMany) { oneOfMany_ = oneOfMany; }
 
 signals:
   void clicked();
@@ -36,6 +41,7 @@ private:
   bool pressed_ = false;
   bool checkable_ = false;
   bool checked_ = false;
+  bool oneOfMany_ = true;
 };
 
 } // namespace qz

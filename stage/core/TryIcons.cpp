@@ -1,12 +1,17 @@
 #include "stage/core/TryIcons.h"
 
+#include "model/core/ChoiceScreen.h"
 #include "model/core/Node.h"
 
 namespace qz {
 
 namespace {
 ChoiceCountReader& choiceCountReader() {
-  static ChoiceCountReader reader;
+  // The multiple-response screen counts its responses.
+  static ChoiceCountReader reader = [](const Node& screen) {
+    const auto* choices = dynamic_cast<const ChoiceScreen*>(&screen);
+    return choices ? choices->choiceCount() : 0;
+  };
   return reader;
 }
 } // namespace

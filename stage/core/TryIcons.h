@@ -32,8 +32,8 @@ double usedTries(const Node& screen);
 // that takes no answer. Empty when tries are unlimited.
 std::vector<TryIcon> tryIcons(int testTries, const Node* shown);
 
-// The number of choices of a multiple-response screen, which the kind knows;
-// the kind installs its reader. Without one a screen counts as having none.
+// The number of choices of a multiple-response screen; the built-in reader
+// asks the screen. A screen the reader does not know counts as having none.
 using ChoiceCountReader = std::function<int(const Node&)>;
 ChoiceCountReader setChoiceCountReader(ChoiceCountReader reader);
 

@@ -1,7 +1,9 @@
-// Writes a published test of three multiple-choice screens, or shows a
-// screen of a published test on the Receiver's stage as a learner sees it.
+// Writes a published test of three multiple-choice screens (or of one
+// screen of each answerable kind), or shows a screen of a published test on
+// the Receiver's stage as a learner sees it.
 //
 //   qz_stage_demo write <file.qis> [time limit in minutes]
+//   qz_stage_demo write-kinds <file.qis>
 //   qz_stage_demo show <file.qis> [screen number] [choice to click]
 //
 // With a choice to click, the test gives feedback after each attempt and the
@@ -15,6 +17,7 @@
 #include "platform/core/Role.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "stage/ui/QShowFrm.h"
+#include "testsupport/model/KindsTest.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
 #include "model/ui/NMULTIFrm.h"
@@ -39,8 +42,12 @@ int main(int argc, char** argv) {
     }
     return qz::test::writePublishedTest(argv[2], spec) ? 0 : 1;
   }
+  if (mode == "write-kinds") {
+    QCoreApplication app(argc, argv);
+    return qz::test::writeKindsTest(argv[2], qz::test::kindsTest()) ? 0 : 1;
+  }
   if (mode != "show") {
-    std::fprintf(stderr, "usage: %s write|show <file.qis> [screen]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s write|write-kinds|show <file.qis> [screen]\n", argv[0]);
     return 2;
   }
   QApplication app(argc, argv);

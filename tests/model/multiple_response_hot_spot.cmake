@@ -1,0 +1,5 @@
+qz_test(model.multiple_response SOURCES test_multiple_response.cpp DEPS qz_model_core qz_testsupport_core)
+qz_test(model.hot_spot SOURCES test_hot_spot.cpp DEPS qz_model_core qz_testsupport_core)
+qz_test(model.multiple_response_form GUI SOURCES test_multiple_response_form.cpp DEPS qz_stage qz_testsupport_gui qz_testsupport_model)
+qz_test(model.hot_spot_form GUI SOURCES test_hot_spot_form.cpp DEPS qz_stage qz_testsupport_gui qz_testsupport_model)
+qz_test(model.kinds_file SOURCES test_kinds_file.cpp DEPS qz_model_core qz_testsupport_model)

@@ -1,0 +1,1 @@
+qz_test(publisher.kinds_pages GUI SOURCES test_kinds_pages.cpp DEPS qz_publisher qz_testsupport_gui qz_testsupport_model)
