@@ -1,5 +1,7 @@
 #include "model/core/KindRegistry.h"
 #include "model/core/NMultipleChoice.h"
+#include "model/core/NUserAlert.h"
+#include "model/core/RPicture.h"
 
 namespace qz {
 
@@ -10,11 +12,13 @@ namespace qz {
 void registerBuiltInKinds() {
   registerScreenKind({"MULTI", true, "Multiple choice", "NMultipleChoice", "NMULTIFrm"},
                      [] { return std::make_shared<NMultipleChoice>(); });
-  registerScreenKind({"ALERT", true, "User alert", "NUserAlert", "NALERTFrm"});
+  registerScreenKind({"ALERT", true, "User alert", "NUserAlert", "NALERTFrm"},
+                     [] { return std::make_shared<NUserAlert>(); });
   registerScreenKind({"HOTS1", true, "Hot spot 1", "NHotSpot1", "NHOTS1Frm"});
   registerScreenKind({"MULTR", true, "Multiple response", "NMultipleResponse", "NMULTRFrm"});
   registerScreenKind({"AUTOM", true, "Automation", "NAutomation", "NAUTOMFrm"});
-  registerResourceKind({"PICCY", false, "Picture", "RPicture", "RPICCYFrm"});
+  registerResourceKind({"PICCY", false, "Picture", "RPicture", "RPICCYFrm"},
+                       [] { return std::make_shared<RPicture>(); });
   registerResourceKind({"AUDOC", false, "Automation Document", "RAutoDoc", "RAUDOCFrm"});
 }
 

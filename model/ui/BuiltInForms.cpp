@@ -1,4 +1,5 @@
 #include "model/ui/KindPictures.h"
+#include "model/ui/NALERTFrm.h"
 #include "model/ui/NMULTIFrm.h"
 #include "model/ui/ScreenForm.h"
 
@@ -9,7 +10,7 @@ namespace qz {
 // model/core (registerBuiltInKinds).
 void registerBuiltInForms() {
   registerKindFace("MULTI", drawMultipleChoice, [] { return new NMULTIFrm; });
-  registerKindFace("ALERT", drawUserAlert);
+  registerKindFace("ALERT", drawUserAlert, [] { return new NALERTFrm; });
   registerKindFace("HOTS1", drawHotSpot);
   registerKindFace("MULTR", drawMultipleResponse);
   registerKindFace("AUTOM", drawAutomation);
