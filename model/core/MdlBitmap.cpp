@@ -15,7 +15,8 @@ constexpr std::int64_t kMostColours = 256;
 
 std::uint32_t le32At(std::string_view b, std::size_t at) {
   return std::uint32_t(std::uint8_t(b[at])) | std::uint32_t(std::uint8_t(b[at + 1])) << 8 |
-         std::uint32_t(std::uint8_t(b[at + 2])) << 16 | std::uint32_t(std::uint8_t(b[at + 3])) << 24;
+         std::uint32_t(std::uint8_t(b[at + 2])) << 16 |
+         std::uint32_t(std::uint8_t(b[at + 3])) << 24;
 }
 
 std::uint16_t le16At(std::string_view b, std::size_t at) {

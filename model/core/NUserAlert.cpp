@@ -119,8 +119,7 @@ void NUserAlert::readBody(BinaryFile& file) {
 }
 
 bool NUserAlert::sendBody(MessageChannel& channel) {
-  return channel.send(alertSecondsMessage(timeToShow_)) &&
-         channel.send(closeOnClick() ? "Y" : "N");
+  return channel.send(alertSecondsMessage(timeToShow_)) && channel.send(closeOnClick() ? "Y" : "N");
 }
 
 bool NUserAlert::receiveBody(MessageChannel& channel) {

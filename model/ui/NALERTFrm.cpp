@@ -109,8 +109,7 @@ void NALERTFrm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool NALERTFrm::eventFilter(QObject* watched, QEvent* event) {
-  if ((event->type() == QEvent::MouseButtonPress ||
-       event->type() == QEvent::MouseButtonDblClick) &&
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
       qobject_cast<QLabel*>(watched) && watched->objectName() == QLatin1String("ALabel")) {
     alertClicked();
     return true;

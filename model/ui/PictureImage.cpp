@@ -134,8 +134,8 @@ void showPictureInstance(RPicture& picture, QImage* surface, QWidget& target,
   placeFromHow(target, how);
   if (auto* label = qobject_cast<QLabel*>(&target)) {
     label->setTextFormat(Qt::PlainText);
-    label->setText(toQtDisplay(picture.description() + " (" + std::to_string(number) + ") " +
-                               description));
+    label->setText(
+        toQtDisplay(picture.description() + " (" + std::to_string(number) + ") " + description));
   }
   target.raise();
   target.show();
