@@ -21,8 +21,8 @@
 namespace qz {
 namespace {
 
-using test::BmpSpec;
 using test::bmpFile;
+using test::BmpSpec;
 using test::le16;
 using test::le32;
 using test::str;
@@ -155,8 +155,8 @@ TEST(BitmapReader, TakesTheColourTableAfterTheInfoHeaderAndPixelsFromTheirOffset
 
 TEST(BitmapReader, ACutShortFileIsRefusedWithoutAWord) {
   const std::string whole = bmpFile(spec(4, 4, 8));
-  for (const std::size_t keep : {std::size_t(0), std::size_t(1), std::size_t(20), std::size_t(60),
-                                 whole.size() - 1}) {
+  for (const std::size_t keep :
+       {std::size_t(0), std::size_t(1), std::size_t(20), std::size_t(60), whole.size() - 1}) {
     const BitmapRead read = readBitmapBytes(whole.substr(0, keep));
     EXPECT_FALSE(read.ok()) << keep;
     EXPECT_FALSE(read.problem) << keep;
@@ -318,8 +318,8 @@ TEST_F(Pictures, TheSocketFormSendsSixMessagesAndReadsThemBack) {
   picture.setDescription("Logo");
   ASSERT_TRUE(picture.loadPiccy(writeFile("a.bmp", bmpFile(spec(3, 2, 8)))).loaded);
   std::vector<std::pair<std::string, int>> said;
-  const TrafficSayer previous =
-      setTrafficSayer([&said](const std::string& text, int level) { said.emplace_back(text, level); });
+  const TrafficSayer previous = setTrafficSayer(
+      [&said](const std::string& text, int level) { said.emplace_back(text, level); });
   test::MemoryChannel wire;
   auto channel = wire.channel();
   ASSERT_TRUE(picture.writeOut(channel));

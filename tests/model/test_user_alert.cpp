@@ -84,10 +84,10 @@ TEST_F(UserAlert, TheSocketFormIsTheSecondsAndAYOrN) {
     bool closes;
   };
   const Case cases[] = {
-      {"00007", "Y", true, 7, true},   {"00012", "N", true, 12, false},
+      {"00007", "Y", true, 7, true},    {"00012", "N", true, 12, false},
       {"-00005", "y", true, -5, false}, {"32767", "Y", true, 32767, true},
-      {"32768", "Y", false, 0, false}, {"-32769", "Y", false, 0, false},
-      {"seven", "Y", false, 0, false}, {"", "Y", false, 0, false},
+      {"32768", "Y", false, 0, false},  {"-32769", "Y", false, 0, false},
+      {"seven", "Y", false, 0, false},  {"", "Y", false, 0, false},
   };
   for (const Case& c : cases) {
     wire.loopBack();
@@ -119,8 +119,8 @@ TEST_F(UserAlert, TimeToShowTakesNumbersWithin16BitsAndReadsForeverForNone) {
   NUserAlert alert;
   EXPECT_EQ("Forever", alert.timeToShow());
   const std::pair<const char*, const char*> cases[] = {
-      {"12", "12"},         {"not a number", "Forever"}, {"2.5", "2"},    {"3.5", "4"},
-      {"70000", "32767"},   {"-70000", "-32768"},         {"0010", "10"}, {"", "Forever"},
+      {"12", "12"},       {"not a number", "Forever"}, {"2.5", "2"},   {"3.5", "4"},
+      {"70000", "32767"}, {"-70000", "-32768"},        {"0010", "10"}, {"", "Forever"},
   };
   for (const auto& [text, reads] : cases) {
     alert.setTimeToShow(text);
@@ -139,8 +139,8 @@ TEST_F(UserAlert, TimeToShowTakesNumbersWithin16BitsAndReadsForeverForNone) {
 
 TEST_F(UserAlert, TheTimeBoxJudgesTheValueNotItsLength) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"-5", "1", "1"},       {"1000", "999", "999"}, {"0010", "0010", "0010"},
-      {"999", "999", "999"},  {"abc", "Forever", "0"}, {"Forever", "Forever", "0"},
+      {"-5", "1", "1"},      {"1000", "999", "999"},  {"0010", "0010", "0010"},
+      {"999", "999", "999"}, {"abc", "Forever", "0"}, {"Forever", "Forever", "0"},
       {"30", "30", "30"},
   };
   for (const auto& [typed, box, time] : cases) {
@@ -230,7 +230,9 @@ TEST_F(UserAlert, ThePrintedPageSaysHowLongTheAlertStays) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"10", true, {"Time to show: 10 seconds", "Shown until time expires or user clicks on screen"}},
+      {"10",
+       true,
+       {"Time to show: 10 seconds", "Shown until time expires or user clicks on screen"}},
       {"0", true, {"Shown until user clicks on screen"}},
       {"0", false, {"Shown indefinitely"}},
       {"-4", false, {"Shown indefinitely"}},

@@ -18,9 +18,9 @@ struct BmpSpec {
   int tableEntries = -1;    // entries written; -1: the count the reader expects
   int infoSize = 40;
   std::int64_t compression = 0;
-  int gap = 0;             // bytes between the table and the pixels
+  int gap = 0;              // bytes between the table and the pixels
   std::int64_t offset = -1; // the file header's pixel offset; -1: where the pixels start
-  std::string pixels;      // -: made from the size, byte i holding i % 251
+  std::string pixels;       // -: made from the size, byte i holding i % 251
   bool pixelsGiven = false;
   std::string magic = "BM";
 };
