@@ -97,22 +97,18 @@ bool RPicture::readRecord(BinaryFile& file) {
   std::string description = getString(file);
   std::string juid = getFixed(file, kJuidLength);
   const std::int16_t loaded = getInt16(file);
-  PictureHeader header = header_;
-  std::string pixels = pixels_;
   // The writer writes the bitmap whenever the flag is not 0; only -1 counts
   // as holding one.
   if (loaded != 0) {
-    header = PictureHeader::fromBytes(file.readBytes(kPictureHeaderSize));
-    pixels = getString(file);
-  }
-  Resource::setDescription(description);
-  juid_ = std::move(juid);
-  loaded_ = loaded;
-  if (loaded != 0) {
+    PictureHeader header = PictureHeader::fromBytes(file.readBytes(kPictureHeaderSize));
+    std::string pixels = getString(file);
     header_ = header;
     pixels_ = std::move(pixels);
     noteBitmapChange();
   }
+  Resource::setDescription(description);
+  juid_ = std::move(juid);
+  loaded_ = loaded;
   if (loaded == kLoaded)
     writeLog(description + " is " + std::to_string(pixels_.size()) + " bytes, " +
                  std::to_string(header_.biClrUsed) + " colours used, " +

@@ -5,11 +5,16 @@
 #include "model/core/FieldIO.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/MdlBitmap.h"
+#include "model/core/NUserAlert.h"
+#include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/RPicture.h"
 #include "model/core/TrafficLog.h"
 #include "platform/core/Error.h"
+#include "shell/core/Progress.h"
 #include "testsupport/common/BitmapFiles.h"
 #include "testsupport/common/Bytes.h"
+#include "testsupport/common/QuestionFileBytes.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
@@ -383,6 +388,44 @@ TEST_F(Pictures, AnInstanceIsPlacedByItsHowOrAtTheCornerInItsOwnSize) {
   EXPECT_EQ((PicturePlace{0, 0, 3, 2}), picture.placeFor("99501000800"));
   EXPECT_EQ((PicturePlace{-5, 10, 8, 8}), picture.placeFor("995010008008"));
   EXPECT_EQ((PicturePlace{20, 30, 40, 50}), picture.placeFor("020030040050\rX~1"));
+}
+
+// A file written before these kinds were known holds them as records that
+// now read as themselves, and writes back byte for byte.
+TEST_F(Pictures, AQuestionFileWithAnAlertAndAPictureReadsThemAsThemselves) {
+  const BitmapRead read = readBitmapBytes(bmpFile(spec(3, 2, 8)));
+  ASSERT_TRUE(read.ok());
+  const std::string alert =
+      str("ALERT") + str("Welcome") + le16(2) + str(kId) + str("010020003002") + str("AJUID") +
+      str(std::string("QZ001ALERT   ") + "1403260926000100042") + le16(5) + le16(-1);
+  const std::string picture =
+      str("PICCY") + pictureRecord(-1, read.bitmap->header.bytes(), read.bitmap->pixels);
+  test::Header h;
+  h.n = 1;
+  h.r = 1;
+  const std::string original = test::questionFile(h, {alert, picture});
+  const std::string path = writeFile("kinds.ego", original);
+  QuestionSet set;
+  const ReadReport report = readQuestionFile(set, path);
+  ASSERT_TRUE(report.ok);
+  EXPECT_TRUE(report.problems.empty()); // no unknown kinds to tell of
+  ASSERT_EQ(1, set.nodes.count());
+  auto shown = std::dynamic_pointer_cast<NUserAlert>(set.nodes.item(1));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(5, shown->timeToShowSeconds());
+  EXPECT_EQ(std::vector<std::string>{kId}, shown->resjUIDS());
+  auto held = std::dynamic_pointer_cast<RPicture>(set.resources.find(kId));
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(held->loadedFlag());
+  EXPECT_FALSE(held->drawFault());
+
+  BinaryFile out = BinaryFile::inMemory();
+  struct NoProgress final : ProgressSink {
+    void maximum(std::int32_t, const std::string&) override {}
+    void done(std::int32_t) override {}
+  } progress;
+  encodeQuestionFile(set, out, progress);
+  EXPECT_EQ(original, out.memoryBytes());
 }
 
 } // namespace

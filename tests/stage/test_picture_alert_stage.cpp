@@ -25,10 +25,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,8 @@
 namespace qz {
 namespace {
 
-using test::BmpSpec;
 using test::bmpFile;
+using test::BmpSpec;
 
 // A 2 x 2 picture at 8 bits with three colours: stored rows bottom-up, so the
 // top row holds indices 2 and 200 (beyond the count: black), the bottom row 0 and 1.
@@ -300,7 +300,10 @@ TEST_F(PictureAlertStage, TheAlertsEditorJudgesTheTimeBox) {
   auto* form = static_cast<NALERTFrm*>(findScreenForm("NALERTFrm"));
   ASSERT_TRUE(form);
   const std::tuple<const char*, const char*, int> cases[] = {
-      {"-5", "1", 1}, {"1000", "999", 999}, {"0010", "0010", 10}, {"soon", "Forever", 0},
+      {"-5", "1", 1},
+      {"1000", "999", 999},
+      {"0010", "0010", 10},
+      {"soon", "Forever", 0},
   };
   for (const auto& [typed, box, seconds] : cases) {
     form->timeCombo()->setCurrentText(QString::fromLatin1(typed));
