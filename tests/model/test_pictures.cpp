@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace qz {
 namespace {
@@ -426,6 +428,25 @@ TEST_F(Pictures, AQuestionFileWithAnAlertAndAPictureReadsThemAsThemselves) {
   } progress;
   encodeQuestionFile(set, out, progress);
   EXPECT_EQ(original, out.memoryBytes());
+}
+
+// The fuzz seeds of these kinds are files the reader takes, so the fuzzer
+// starts from records that read (the first byte is the fuzzer's control).
+TEST_F(Pictures, TheQuestionFileSeedsOfAlertsAndPicturesRead) {
+  const char* source = std::getenv("QZ_SOURCE_DIR");
+  ASSERT_TRUE(source);
+  for (const char* seed : {"alert-and-picture", "hostile-pictures"}) {
+    std::ifstream in(std::string(source) + "/fuzz/corpus/model_readin/" + seed, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(bytes.empty()) << seed;
+    BinaryFile file = BinaryFile::inMemory(bytes.substr(1));
+    QuestionSet set;
+    ASSERT_TRUE(readQuestionFile(set, file, "/fuzz/set.ego").ok) << seed;
+    EXPECT_EQ("ALERT", set.nodes.item(1)->kind()) << seed;
+    ASSERT_LE(1, set.resources.count()) << seed;
+    for (const ResourceRef& resource : set.resources)
+      EXPECT_EQ("PICCY", resource->kind()) << seed;
+  }
 }
 
 } // namespace
