@@ -1,3 +1,3 @@
 qz_fuzz(model_readin DEPS qz_model_core)
 qz_fuzz(model_how DEPS qz_model_core)
-qz_fuzz(model_kind_messages DEPS qz_model_core)
+qz_fuzz(model_socket_readers DEPS qz_model_core)

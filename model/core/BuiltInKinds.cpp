@@ -2,6 +2,8 @@
 #include "model/core/NHotSpot1.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/NMultipleResponse.h"
+#include "model/core/NUserAlert.h"
+#include "model/core/RPicture.h"
 
 namespace qz {
 
@@ -12,13 +14,15 @@ namespace qz {
 void registerBuiltInKinds() {
   registerScreenKind({"MULTI", true, "Multiple choice", "NMultipleChoice", "NMULTIFrm"},
                      [] { return std::make_shared<NMultipleChoice>(); });
-  registerScreenKind({"ALERT", true, "User alert", "NUserAlert", "NALERTFrm"});
+  registerScreenKind({"ALERT", true, "User alert", "NUserAlert", "NALERTFrm"},
+                     [] { return std::make_shared<NUserAlert>(); });
   registerScreenKind({"HOTS1", true, "Hot spot 1", "NHotSpot1", "NHOTS1Frm"},
                      [] { return std::make_shared<NHotSpot1>(); });
   registerScreenKind({"MULTR", true, "Multiple response", "NMultipleResponse", "NMULTRFrm"},
                      [] { return std::make_shared<NMultipleResponse>(); });
   registerScreenKind({"AUTOM", true, "Automation", "NAutomation", "NAUTOMFrm"});
-  registerResourceKind({"PICCY", false, "Picture", "RPicture", "RPICCYFrm"});
+  registerResourceKind({"PICCY", false, "Picture", "RPicture", "RPICCYFrm"},
+                       [] { return std::make_shared<RPicture>(); });
   registerResourceKind({"AUDOC", false, "Automation Document", "RAutoDoc", "RAUDOCFrm"});
 }
 

@@ -6,6 +6,7 @@ namespace {
 FeedbackPresenter gFeedback;
 TriesPresenter gTries;
 CountdownStarter gCountdown;
+NextScreenMover gNextScreen;
 
 template <class F> F swapIn(F& slot, F value) {
   F previous = std::move(slot);
@@ -39,6 +40,15 @@ CountdownStarter setCountdownStarter(CountdownStarter starter) {
 void startAlertCountdown(int seconds, std::function<void()> ended) {
   if (gCountdown)
     gCountdown(seconds, std::move(ended));
+}
+
+NextScreenMover setNextScreenMover(NextScreenMover mover) {
+  return swapIn(gNextScreen, std::move(mover));
+}
+
+void moveToNextScreen() {
+  if (gNextScreen)
+    gNextScreen();
 }
 
 } // namespace qz

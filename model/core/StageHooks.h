@@ -28,4 +28,11 @@ using CountdownStarter = std::function<void(int seconds, std::function<void()> e
 CountdownStarter setCountdownStarter(CountdownStarter starter);
 void startAlertCountdown(int seconds, std::function<void()> ended);
 
+// Moves the test on to the next screen (the player panel's NextNode): a user
+// alert that has ended asks for it. Without a mover nothing happens (the
+// publisher's preview stays).
+using NextScreenMover = std::function<void()>;
+NextScreenMover setNextScreenMover(NextScreenMover mover);
+void moveToNextScreen();
+
 } // namespace qz

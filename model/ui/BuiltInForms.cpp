@@ -1,4 +1,5 @@
 #include "model/ui/KindPictures.h"
+#include "model/ui/NALERTFrm.h"
 #include "model/ui/NHOTS1Frm.h"
 #include "model/ui/NMULTIFrm.h"
 #include "model/ui/NMULTRFrm.h"
@@ -11,7 +12,7 @@ namespace qz {
 // model/core (registerBuiltInKinds).
 void registerBuiltInForms() {
   registerKindFace("MULTI", drawMultipleChoice, [] { return new NMULTIFrm; });
-  registerKindFace("ALERT", drawUserAlert);
+  registerKindFace("ALERT", drawUserAlert, [] { return new NALERTFrm; });
   registerKindFace("HOTS1", drawHotSpot, [] { return new NHOTS1Frm; });
   registerKindFace("MULTR", drawMultipleResponse, [] { return new NMULTRFrm; });
   registerKindFace("AUTOM", drawAutomation);

@@ -1,6 +1,7 @@
 #include "model/ui/ResourceViews.h"
 
 #include "model/core/Resource.h"
+#include "model/ui/PictureImage.h"
 
 #include <map>
 
@@ -11,6 +12,7 @@ namespace {
 struct View {
   ResourcePainter paint;
   ResourceDialog dialog;
+  ResourceSizer size;
 };
 
 std::map<std::string, View>& views() {
@@ -29,12 +31,20 @@ void ensureBuiltIns() {
 } // namespace
 
 // Each resource kind of this version adds its view here.
-void registerBuiltInResourceViews() {}
+void registerBuiltInResourceViews() { registerPictureView(); }
 
 void registerResourceView(const std::string& className, ResourcePainter paint,
-                          ResourceDialog dialog) {
+                          ResourceDialog dialog, ResourceSizer size) {
   ensureBuiltIns();
-  views()[className] = View{std::move(paint), std::move(dialog)};
+  views()[className] = View{std::move(paint), std::move(dialog), std::move(size)};
+}
+
+std::optional<std::pair<int, int>> resourceDefaultSize(const Resource& resource) {
+  ensureBuiltIns();
+  const auto found = views().find(resource.className());
+  if (found != views().end() && found->second.size)
+    return found->second.size(resource);
+  return std::nullopt;
 }
 
 void showResource(Resource& resource, QWidget& placeholder, const std::string& how, bool live,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 class QWidget;
 
@@ -17,15 +19,20 @@ using ResourcePainter = std::function<void(Resource& resource, QWidget& placehol
 // Opens a resource kind's dialog modally.
 using ResourceDialog = std::function<void(Resource& resource)>;
 
+// The size a resource has of its own, in pixels; nothing for one without.
+using ResourceSizer = std::function<std::optional<std::pair<int, int>>(const Resource& resource)>;
+
 // Registered by class name ("RPicture") from registerBuiltInResourceViews.
 void registerResourceView(const std::string& className, ResourcePainter paint,
-                          ResourceDialog dialog);
+                          ResourceDialog dialog, ResourceSizer size = {});
 void registerBuiltInResourceViews();
 
 // Draws a placed item through its kind's painter; a kind without one (the
 // unknown kind) draws nothing.
 void showResource(Resource& resource, QWidget& placeholder, const std::string& how, bool live,
                   int index);
+// The resource's own size through its kind's view (the stage's "Default size").
+std::optional<std::pair<int, int>> resourceDefaultSize(const Resource& resource);
 // Lets Resource::Configure open the kinds' dialogs. The programs call it once at start.
 void installResourceViews();
 

@@ -1,6 +1,7 @@
 #include "receiver/ui/QControlFrm.h"
 
 #include "model/core/QuestionSet.h"
+#include "model/core/StageHooks.h"
 #include "model/ui/ClickableLabel.h"
 #include "net/core/MdlIP.h"
 #include "platform/core/Cp1252.h"
@@ -261,6 +262,8 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   message_.onRead = [this](std::int32_t n) { adminMessages_.onRead(n); };
 
   flow_ = std::make_unique<TestFlow>(*host_, *this, answerSaver());
+  // A user alert that has ended moves the test on, as Forward does.
+  previousMover_ = setNextScreenMover([this] { nextNode(); });
   rx_.setRemotePort(kDefaultTestPort);
   message_.setLocalPort(kDefaultMessagePort);
   applyPortPreset(getSwitch("p"), rx_, message_);
@@ -268,6 +271,7 @@ QControlFrm::QControlFrm(QShowFrm& stage)
 }
 
 QControlFrm::~QControlFrm() {
+  setNextScreenMover(std::move(previousMover_));
   whoClock_.stop();
   quizTimer_.stop();
   ferrickTimer_.stop();

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,7 @@ protected:
 
 private:
   class Host;
+  std::function<void()> previousMover_;
   // The end of a press on navigation button i or the results button: by the
   // mouse released inside it, or by a key (click true), or released outside.
   void releaseButton(int i, bool click);

@@ -5,6 +5,7 @@
 #include "model/core/QuestionSet.h"
 #include "model/core/Resource.h"
 #include "model/ui/ImagePicture.h"
+#include "model/ui/ResourceViews.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
@@ -104,6 +105,8 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
   unsize_.setInterval(300);
   connect(&unsize_, &QTimer::timeout, this, &QShowFrm::unsizeTick);
   buildMenus();
+  // A resource's own size comes from its kind's view unless someone installs another source.
+  resourceSize_ = [](const Resource& resource) { return resourceDefaultSize(resource); };
 
   previousFeedback_ = setFeedbackPresenter(&FeedbackFrm::present);
   previousTries_ = setTriesPresenter([this] {

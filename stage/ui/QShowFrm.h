@@ -124,8 +124,9 @@ public:
   void deleteInstance();
   // Opens the item configuration for a slot (installed by the designer).
   void setInstanceConfigurer(std::function<void(int slot)> configure);
-  // The size a resource has of its own, in pixels (installed by the resource
-  // kinds); nothing for one without.
+  // The size a resource has of its own, in pixels; nothing for one without.
+  // The resource kinds' views give it (resourceDefaultSize) unless another
+  // source is installed.
   void
   setResourceSizeSource(std::function<std::optional<std::pair<int, int>>(const Resource&)> source);
 

@@ -38,11 +38,11 @@ TEST_F(KindCatalogue, EveryBuiltInKindIsDescribedOnceAndReadFromThereEverywhere)
   };
   const Row rows[] = {
       {"MULTI", true, 1, "Multiple choice", "NMultipleChoice", "NMULTIFrm", true},
-      {"ALERT", true, 2, "User alert", "NUserAlert", "NALERTFrm", false},
+      {"ALERT", true, 2, "User alert", "NUserAlert", "NALERTFrm", true},
       {"HOTS1", true, 3, "Hot spot 1", "NHotSpot1", "NHOTS1Frm", true},
       {"MULTR", true, 4, "Multiple response", "NMultipleResponse", "NMULTRFrm", true},
       {"AUTOM", true, 5, "Automation", "NAutomation", "NAUTOMFrm", false},
-      {"PICCY", false, 1, "Picture", "RPicture", "RPICCYFrm", false},
+      {"PICCY", false, 1, "Picture", "RPicture", "RPICCYFrm", true},
       {"AUDOC", false, 2, "Automation Document", "RAutoDoc", "RAUDOCFrm", false},
   };
   QuestionSet set;

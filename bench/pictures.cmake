@@ -1,0 +1,1 @@
+qz_bench(pictures SOURCES bench_pictures.cpp DEPS qz_model qz_testsupport_common)
