@@ -1,5 +1,7 @@
 #include "model/core/KindRegistry.h"
+#include "model/core/NAutomation.h"
 #include "model/core/NMultipleChoice.h"
+#include "model/core/RAutoDoc.h"
 
 namespace qz {
 
@@ -13,9 +15,11 @@ void registerBuiltInKinds() {
   registerScreenKind({"ALERT", true, "User alert", "NUserAlert", "NALERTFrm"});
   registerScreenKind({"HOTS1", true, "Hot spot 1", "NHotSpot1", "NHOTS1Frm"});
   registerScreenKind({"MULTR", true, "Multiple response", "NMultipleResponse", "NMULTRFrm"});
-  registerScreenKind({"AUTOM", true, "Automation", "NAutomation", "NAUTOMFrm"});
+  registerScreenKind({"AUTOM", true, "Automation", "NAutomation", "NAUTOMFrm"},
+                     [] { return std::make_shared<NAutomation>(); });
   registerResourceKind({"PICCY", false, "Picture", "RPicture", "RPICCYFrm"});
-  registerResourceKind({"AUDOC", false, "Automation Document", "RAutoDoc", "RAUDOCFrm"});
+  registerResourceKind({"AUDOC", false, "Automation Document", "RAutoDoc", "RAUDOCFrm"},
+                       [] { return std::make_shared<RAutoDoc>(); });
 }
 
 } // namespace qz

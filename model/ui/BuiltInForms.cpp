@@ -1,4 +1,5 @@
 #include "model/ui/KindPictures.h"
+#include "model/ui/NAUTOMFrm.h"
 #include "model/ui/NMULTIFrm.h"
 #include "model/ui/ScreenForm.h"
 
@@ -12,7 +13,7 @@ void registerBuiltInForms() {
   registerKindFace("ALERT", drawUserAlert);
   registerKindFace("HOTS1", drawHotSpot);
   registerKindFace("MULTR", drawMultipleResponse);
-  registerKindFace("AUTOM", drawAutomation);
+  registerKindFace("AUTOM", drawAutomation, [] { return new NAUTOMFrm; });
   registerKindFace("PICCY", drawPicture);
   registerKindFace("AUDOC", drawAutomationDocument);
 }

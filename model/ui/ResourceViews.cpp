@@ -1,4 +1,5 @@
 #include "model/ui/ResourceViews.h"
+#include "model/ui/RAUDOCFrm.h"
 
 #include "model/core/Resource.h"
 
@@ -29,7 +30,7 @@ void ensureBuiltIns() {
 } // namespace
 
 // Each resource kind of this version adds its view here.
-void registerBuiltInResourceViews() {}
+void registerBuiltInResourceViews() { registerResourceView("RAutoDoc", {}, &configureAutoDoc); }
 
 void registerResourceView(const std::string& className, ResourcePainter paint,
                           ResourceDialog dialog) {

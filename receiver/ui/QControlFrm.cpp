@@ -1,4 +1,5 @@
 #include "receiver/ui/QControlFrm.h"
+#include "model/core/AutomationHooks.h"
 
 #include "model/core/QuestionSet.h"
 #include "model/ui/ClickableLabel.h"
@@ -133,6 +134,7 @@ QControlFrm::QControlFrm(QShowFrm& stage)
       notepad_(kNotepadSetting, notepadCandidates()), host_(std::make_unique<Host>(stage, *this)) {
   loadForm(*this, QStringLiteral("QControlFrm"), Placement::Placed);
   gLoaded = this;
+  setNextScreenMover([this] { nextNode(); });
   setWindowTitle(QStringLiteral("updating"));
   fillColour(*this, colorFromBgr(kButtonFace));
   resize(2145 / kTwipsPerPixel, 6765 / kTwipsPerPixel);
@@ -268,6 +270,7 @@ QControlFrm::QControlFrm(QShowFrm& stage)
 }
 
 QControlFrm::~QControlFrm() {
+  setNextScreenMover({});
   whoClock_.stop();
   quizTimer_.stop();
   ferrickTimer_.stop();

@@ -9,6 +9,7 @@
 
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
+#include "model/ui/AutomationSetup.h"
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Messages.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   qz::setMessageService(&messages);
   qz::installScreenForms();
   qz::installResourceViews();
+  qz::installAutomation();
   auto test = std::make_shared<qz::QuestionSet>();
   const qz::ReadReport read = qz::readQuestionFile(*test, argv[2]);
   if (!qz::tellInOrder(read.problems) || !read.ok)
