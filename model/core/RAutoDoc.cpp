@@ -408,9 +408,16 @@ void RAutoDoc::startServer() {
                       " must be installed on this machine for this question to work.");
     }
   }
-  if (serverTooOld())
+  if (serverTooOld()) {
+    // Not kept: the next start would find it alive and use it after all.
+    setTimeouts(kRequestPending, kServerBusy);
+    try {
+      closeServer();
+    } catch (const Error&) {
+    }
     throw Error(kAutomationError,
                 "The version of " + serverTypeName() + " installed on this machine is too old.");
+  }
   if (type_ == "WRD" || type_ == "EXL")
     app_->setVisible(true);
   else if (type_ == "ACC" && !app_->userControl())
@@ -593,9 +600,11 @@ void RAutoDoc::writeTempFile() {
         throw Error(kAutomationError,
                     "Quenza could not close the database file in Access. Please switch to Access "
                     "and close the database, then try again.");
-      const Answer answer = tell(
+      Problem box =
           problem("Error writing temporary file for automation question:\r\n" + e.description(),
-                  Buttons::AbortRetryIgnore, Icon::Critical, {}, e.number()));
+                  Buttons::AbortRetryIgnore, Icon::Critical, {}, e.number());
+      box.box.defaultButton = 2;
+      const Answer answer = tell(box);
       if (answer == Answer::Retry)
         continue;
       throw;
@@ -662,6 +671,14 @@ void RAutoDoc::openDocument() {
 }
 
 void RAutoDoc::closeDocument() {
+  // Nothing held is what a late-bound call on an empty object meets.
+  const auto need = [](bool held) {
+    if (!held)
+      throw Error(91, "Object variable or With block variable not set");
+  };
+  need(app_ != nullptr);
+  if (type_ != "ACC")
+    need(doc_ != nullptr);
   try {
     if (type_ == "ACC") {
       bool ready = true;

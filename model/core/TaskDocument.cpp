@@ -179,7 +179,8 @@ TaskScript parseTaskDocument(const std::string& bytes) {
     notTask(int(lines.size()));
   if (!open.empty()) {
     const auto& block = *open.back().block;
-    if (!block.empty() && block.back().type == TaskAction::Type::Choose)
+    if (!block.empty() && block.back().type == TaskAction::Type::Choose &&
+        block.back().options.empty())
       notTask(int(lines.size()));
   }
   return script;
