@@ -317,6 +317,17 @@ bool RAutoDoc::loadData(const std::string& path) {
   }
 }
 
+void RAutoDoc::setData(std::string bytes) {
+  data_ = std::move(bytes);
+  markChanged();
+  try {
+    deleteTempFile();
+  } catch (const Error& e) {
+    writeLog(
+        "Error deleting temporary file (" + std::to_string(e.number()) + ") " + e.description(), 1);
+  }
+}
+
 bool RAutoDoc::saveData(const std::string& path) {
   const std::string beside = path + ".qz-new";
   try {

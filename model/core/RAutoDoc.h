@@ -68,6 +68,8 @@ public:
   // False on failure).
   bool saveData(const std::string& path);
   void editData() {}
+  // Replaces the document's bytes (as loading a file does).
+  void setData(std::string bytes);
   // "Microsoft Access" ..., "Server" for GEN and unknown types.
   std::string serverTypeName() const;
   // The standard class of the type; empty for GEN and unknown types.

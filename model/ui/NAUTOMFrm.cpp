@@ -286,7 +286,13 @@ void NAUTOMFrm::showNode(Node& node, bool live) {
   }
 }
 
-void NAUTOMFrm::setStatus(const std::string& text) { status_->setPlainText(toQt(text)); }
+void NAUTOMFrm::setStatus(const std::string& text) {
+  statusText_ = text;
+  // A text box breaks lines at CR LF, CR or LF alike.
+  QString shown = toQt(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+  status_->setPlainText(shown);
+}
 void NAUTOMFrm::setRestartEnabled(bool enabled) { restart_->setEnabled(enabled); }
 void NAUTOMFrm::setRestartCaption(const std::string& caption) { restart_->setText(toQt(caption)); }
 void NAUTOMFrm::setCancelEnabled(bool enabled) { cancel_->setEnabled(enabled); }

@@ -37,6 +37,8 @@ public:
   bool keyPreview() const { return keyPreview_; }
   QWidget* detector() const { return detector_; }
   QPlainTextEdit* statusBox() const { return status_; }
+  // The status text exactly as the screen gave it.
+  const std::string& statusText() const { return statusText_; }
   QPushButton* restartButton() const { return restart_; }
   QPushButton* cancelButton() const { return cancel_; }
   QLabel* statusPlaceholder() const { return placeholder_; }
@@ -78,6 +80,7 @@ private:
   NAutomation* shown_ = nullptr;
   bool keyPreview_ = false;
   bool listenQueued_ = false;
+  std::string statusText_;
 
   QLineEdit* description_ = nullptr;
   QLineEdit* question_ = nullptr;

@@ -51,6 +51,7 @@ std::vector<TaskWindow*> TaskWindow::openWindows() { return windowList(); }
 void TaskWindow::finish(int picked) {
   auto call = std::move(picked_);
   picked_ = nullptr;
+  std::erase(windowList(), this);
   hide();
   deleteLater();
   if (call)
@@ -59,6 +60,7 @@ void TaskWindow::finish(int picked) {
 
 void TaskWindow::dismiss() {
   picked_ = nullptr;
+  std::erase(windowList(), this);
   hide();
   deleteLater();
 }
