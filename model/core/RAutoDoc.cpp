@@ -59,15 +59,18 @@ void setTimeouts(int requestPending, int serverBusy) {
   automationRegistry().setTimeouts(requestPending, serverBusy);
 }
 
-std::string& folderPath() {
-  static std::string path;
-  return path;
-}
-
-// Removes the folder when the program ends.
+// The folder's path; the folder goes when the program ends.
 struct FolderKeeper {
+  std::string path;
   ~FolderKeeper() { removeAutomationTempFolder(); }
 };
+
+FolderKeeper& keeper() {
+  static FolderKeeper kept;
+  return kept;
+}
+
+std::string& folderPath() { return keeper().path; }
 
 bool fileExistsNoFollow(const std::string& path) {
   struct stat st {};
@@ -144,7 +147,6 @@ std::string readWholeFile(const std::string& path) {
 // --- the private folder
 
 std::string automationTempFolder() {
-  static FolderKeeper keeper;
   std::string& path = folderPath();
   struct stat st {};
   if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))

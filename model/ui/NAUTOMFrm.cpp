@@ -92,6 +92,30 @@ private:
   NAUTOMFrm& form_;
 };
 
+NAUTOMFrm::StatusBoxConfigurer& statusBoxConfigurer() {
+  static NAUTOMFrm::StatusBoxConfigurer configurer;
+  return configurer;
+}
+
+// Double clicks on the status box's placeholder.
+class DoubleClicks final : public QObject {
+public:
+  DoubleClicks(QWidget& watched, std::function<void()> on) : QObject(&watched), on_(std::move(on)) {
+    watched.installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonDblClick)
+      return false;
+    on_();
+    return true;
+  }
+
+private:
+  std::function<void()> on_;
+};
+
 // Characters from..from+2 of the How as a number; above 500 is less 1000.
 int howNumber(const std::string& how, std::size_t from) {
   int v = 0;
@@ -139,6 +163,7 @@ NAUTOMFrm::NAUTOMFrm() : ScreenForm("NAUTOMFrm", "NAutomation", "NAUTOMFrm initi
   placeholder_->setAlignment(Qt::AlignCenter);
   placeholder_->setAutoFillBackground(true);
   placeholder_->hide();
+  new DoubleClicks(*placeholder_, [this] { statusPlaceholderDoubleClicked(); });
 
   buildEditor();
   new ResourceDrop(*this, *this);
@@ -325,6 +350,18 @@ void NAUTOMFrm::hideEvent(QHideEvent* event) {
   if (shown_ && !isVisible() && !event->spontaneous())
     shown_->leaveStage();
   ScreenForm::hideEvent(event);
+}
+
+NAUTOMFrm::StatusBoxConfigurer NAUTOMFrm::setStatusBoxConfigurer(StatusBoxConfigurer configurer) {
+  StatusBoxConfigurer previous = std::move(statusBoxConfigurer());
+  statusBoxConfigurer() = std::move(configurer);
+  return previous;
+}
+
+void NAUTOMFrm::statusPlaceholderDoubleClicked() {
+  NAutomation* s = editedScreen();
+  if (s && statusBoxConfigurer())
+    statusBoxConfigurer()(*this, *s);
 }
 
 void NAUTOMFrm::signalled() {

@@ -3,6 +3,8 @@
 #include "model/core/NAutomation.h"
 #include "model/ui/ScreenForm.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -62,6 +64,12 @@ public:
 
   // The document signalled (tests may call it as the event would).
   void signalled();
+
+  // The designer's item configuration of the status box, run by a double
+  // click on its placeholder; nothing happens until the designer installs it.
+  using StatusBoxConfigurer = std::function<void(NAUTOMFrm& form, NAutomation& screen)>;
+  static StatusBoxConfigurer setStatusBoxConfigurer(StatusBoxConfigurer configurer);
+  void statusPlaceholderDoubleClicked();
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -2,10 +2,12 @@
 // screen of a published test on the Receiver's stage as a learner sees it.
 //
 //   qz_stage_demo write <file.qis> [time limit in minutes]
+//   qz_stage_demo task <file.qis>
 //   qz_stage_demo show <file.qis> [screen number] [choice to click]
 //
 // With a choice to click, the test gives feedback after each attempt and the
-// choice is clicked once the stage shows.
+// choice is clicked once the stage shows. "task" writes the three screens
+// behind an automation question whose task document asks a colour.
 
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
@@ -16,6 +18,7 @@
 #include "platform/core/Role.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "stage/ui/QShowFrm.h"
+#include "testsupport/model/AutomationTest.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
 #include "model/ui/NMULTIFrm.h"
@@ -40,8 +43,14 @@ int main(int argc, char** argv) {
     }
     return qz::test::writePublishedTest(argv[2], spec) ? 0 : 1;
   }
+  if (mode == "task") {
+    QCoreApplication app(argc, argv);
+    qz::test::AutomationSpec task;
+    task.task = qz::test::skyTask();
+    return qz::test::writeAutomationTest(argv[2], qz::test::threeScreenTest(), task) ? 0 : 1;
+  }
   if (mode != "show") {
-    std::fprintf(stderr, "usage: %s write|show <file.qis> [screen]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s write|task|show <file.qis> [screen]\n", argv[0]);
     return 2;
   }
   QApplication app(argc, argv);
