@@ -58,6 +58,8 @@ struct StartCase {
   std::string problem; // "" = started and asked
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class StartServerTable : public AutoDocTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartServerTable, StartsOrSaysWhy) {
@@ -207,6 +209,8 @@ struct ExchangeCase {
   std::vector<std::string> calls; // "<temp>" stands for the temporary file's path
 };
 
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.type; }
+
 class ExchangeTable : public AutoDocTest, public ::testing::WithParamInterface<ExchangeCase> {};
 
 TEST_P(ExchangeTable, EachTypeIsAskedItsOwnWay) {
@@ -293,6 +297,8 @@ struct ListenCase {
   bool documentClosed;
   bool serverClosed;
 };
+
+void PrintTo(const ListenCase& c, std::ostream* os) { *os << c.name; }
 
 class ListenTable : public AutoDocTest, public ::testing::WithParamInterface<ListenCase> {};
 

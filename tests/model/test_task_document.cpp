@@ -19,6 +19,8 @@ struct ParseCase {
   int badLine; // 0: read
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class ParseTable : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTable, ReadsOrNamesTheLine) {
