@@ -63,7 +63,7 @@ protected:
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (documentOf(drag->mimeData())) {
+      if (form_.draggedDocument(drag->mimeData())) {
         drag->acceptProposedAction();
         return true;
       }
@@ -71,8 +71,7 @@ protected:
     }
     if (event->type() == QEvent::Drop) {
       auto* drop = static_cast<QDropEvent*>(event);
-      if (const RAutoDoc* doc = documentOf(drop->mimeData())) {
-        form_.formChangeDocument(*doc);
+      if (form_.dropResource(drop->mimeData())) {
         drop->acceptProposedAction();
         return true;
       }
@@ -81,14 +80,6 @@ protected:
   }
 
 private:
-  const RAutoDoc* documentOf(const QMimeData* data) const {
-    Node* node = form_.attachedNode();
-    if (!data || !node || !node->qParent || !data->hasFormat(kResourceMime))
-      return nullptr;
-    const std::string juid = fromQt(QString::fromLatin1(data->data(kResourceMime)));
-    return dynamic_cast<const RAutoDoc*>(node->qParent->resources.find(juid).get());
-  }
-
   NAUTOMFrm& form_;
 };
 
@@ -253,6 +244,22 @@ void NAUTOMFrm::fillEditingControls() {
   worst_->setText(QString::number(s->worstAnswerValue()));
   autoStart_->setChecked(s->autoStart());
   autoSkip_->setChecked(s->autoSkip());
+}
+
+const RAutoDoc* NAUTOMFrm::draggedDocument(const QMimeData* data) const {
+  Node* node = attachedNode();
+  if (!data || !node || !node->qParent || !data->hasFormat(kResourceMime))
+    return nullptr;
+  const std::string juid = fromQt(QString::fromLatin1(data->data(kResourceMime)));
+  return dynamic_cast<const RAutoDoc*>(node->qParent->resources.find(juid).get());
+}
+
+bool NAUTOMFrm::dropResource(const QMimeData* data) {
+  const RAutoDoc* doc = draggedDocument(data);
+  if (!doc)
+    return false;
+  formChangeDocument(*doc);
+  return true;
 }
 
 void NAUTOMFrm::formChangeDocument(const RAutoDoc& document) {

@@ -8,6 +8,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -59,6 +60,12 @@ public:
   void fillEditingControls();
   // A resource dropped on the form or the content panel.
   void formChangeDocument(const RAutoDoc& document);
+  // The automation document a drag carries (the designer's resource grid
+  // drags a resource's jUID as "application/x-quenza-resource"); nullptr
+  // for anything else.
+  const RAutoDoc* draggedDocument(const QMimeData* data) const;
+  // A drop on the form or the content panel: true when it was a document.
+  bool dropResource(const QMimeData* data);
   // What a drag of a resource over the form shows: 1 leaving, 3 otherwise.
   static int dragPicture(bool leaving) { return leaving ? 1 : 3; }
 

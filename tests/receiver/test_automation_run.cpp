@@ -88,7 +88,9 @@ TEST_F(AutomationRun, ATaskIsAnsweredAndStored) {
   test::AutomationSpec spec;
   spec.task = test::skyTask();
   spec.properties = "{!INSTR!Answer in the task window.!}{!RUNMSG!The task is open.!}";
-  const std::string answers = publish(spec);
+  test::TestSpec test = test::threeScreenTest();
+  test.feedbackEach = true;
+  const std::string answers = publish(spec, test);
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
   logOn(run);
   NAUTOMFrm* f = form(run);
@@ -110,13 +112,14 @@ TEST_F(AutomationRun, ATaskIsAnsweredAndStored) {
   EXPECT_FALSE(f->keyPreview());
   EXPECT_EQ("grey", run.stage()->nParent->answer());
   EXPECT_EQ(3, run.stage()->nParent->answervalue());
-  EXPECT_EQ("You have already attempted this question", status(run));
+  EXPECT_EQ("Only when cloudy.", status(run)); // feedback after each attempt
   EXPECT_EQ("&Try again", fromQt(f->restartButton()->text()));
 
   // Another try: the new answer replaces it.
   f->restartButton()->click();
   pickInTaskWindow("Blue");
   EXPECT_EQ("blue", run.stage()->nParent->answer());
+  EXPECT_EQ("Right, it is blue.", status(run));
   EXPECT_EQ(2, run.stage()->nParent->tries);
 
   run.panel()->clickButton(2); // Forward: the answer is stored

@@ -22,8 +22,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -139,6 +142,30 @@ TEST_F(AutomationForms, TheEditorWritesOnlyWhileAttached) {
   boxes.clear();
   EXPECT_FALSE(form->attach(wrong));
   EXPECT_EQ("Trying to configure with wrong node type", boxes.last().text);
+  delete form;
+}
+
+TEST_F(AutomationForms, ADroppedDocumentBecomesTheQuestions) {
+  auto other = std::make_shared<RAutoDoc>();
+  other->setDescription("Second document");
+  set.addResource(other);
+  auto* form = new NAUTOMFrm;
+  ASSERT_TRUE(form->attach(*screen));
+  EXPECT_TRUE(form->acceptDrops());
+  EXPECT_TRUE(form->editingPanel()->acceptDrops());
+  QMimeData data;
+  data.setData("application/x-quenza-resource", QByteArray::fromStdString(other->jUID()));
+  EXPECT_TRUE(form->dropResource(&data));
+  EXPECT_EQ(other->jUID(), screen->autoDocjUID());
+  EXPECT_EQ("Second document", fromQt(form->txtAutoDoc()->text()));
+  // Anything else is not taken.
+  QMimeData text;
+  text.setText("hello");
+  EXPECT_FALSE(form->dropResource(&text));
+  QMimeData unknown;
+  unknown.setData("application/x-quenza-resource", "QZ001NOSUCH");
+  EXPECT_FALSE(form->dropResource(&unknown));
+  EXPECT_EQ(other->jUID(), screen->autoDocjUID());
   delete form;
 }
 
