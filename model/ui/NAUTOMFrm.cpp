@@ -5,7 +5,6 @@
 #include "model/ui/FormControls.h"
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Colors.h"
-#include "shell/core/Log.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -159,7 +158,6 @@ NAUTOMFrm::NAUTOMFrm() : ScreenForm("NAUTOMFrm", "NAutomation", "NAUTOMFrm initi
   buildEditor();
   new ResourceDrop(*this, *this);
   new ResourceDrop(*editingPanel(), *this);
-  writeLog("NAUTOMFrm load", 4);
 }
 
 NAUTOMFrm::~NAUTOMFrm() {
