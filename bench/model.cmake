@@ -1,1 +1,2 @@
 qz_bench(model_question_file SOURCES bench_question_file.cpp DEPS qz_model_core qz_testsupport_common)
+qz_bench(model_auto_doc SOURCES bench_auto_doc.cpp DEPS qz_model_core qz_testsupport_common)

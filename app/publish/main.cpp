@@ -1,3 +1,4 @@
+#include "model/ui/AutomationSetup.h"
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "model/ui/TypePictures.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   qz::setRole(qz::Role::Publish);
   qz::installScreenForms();
   qz::installResourceViews();
+  qz::installAutomation();
   qz::installTypePictures();
   return qz::runProgram(argc, argv, [] { return new qz::BasePFrm; });
 }

@@ -238,14 +238,33 @@ void BinaryFile::write(std::string_view bytes) {
     readBufLength_ = 0;
     if (!writeBuf_.empty() && pos_ != writeBufStart_ + std::int64_t(writeBuf_.size()))
       flushWrites();
-    if (writeBuf_.empty())
-      writeBufStart_ = pos_;
-    writeBuf_.append(bytes);
-    if (writeBuf_.size() >= kWriteBehind)
+    if (bytes.size() >= kWriteBehind) {
+      // Big writes go straight from the caller's memory.
       flushWrites();
+      writeDirect(bytes);
+    } else {
+      if (writeBuf_.empty())
+        writeBufStart_ = pos_;
+      writeBuf_.append(bytes);
+      if (writeBuf_.size() >= kWriteBehind)
+        flushWrites();
+    }
   }
   pos_ += std::int64_t(bytes.size());
   size_ = std::max(size_, pos_);
+}
+
+void BinaryFile::writeDirect(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, pos_ + std::int64_t(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      throw errorFromErrno(n < 0 ? errno : ENOSPC, path_);
+    done += std::size_t(n);
+  }
 }
 
 void BinaryFile::flushWrites() {

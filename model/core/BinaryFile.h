@@ -75,6 +75,7 @@ public:
 
 private:
   void flushWrites();
+  void writeDirect(std::string_view bytes);
   void fill(std::int64_t at);
   void release() noexcept;
 

@@ -1,8 +1,10 @@
 #include "model/core/KindRegistry.h"
+#include "model/core/NAutomation.h"
 #include "model/core/NHotSpot1.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/NMultipleResponse.h"
 #include "model/core/NUserAlert.h"
+#include "model/core/RAutoDoc.h"
 #include "model/core/RPicture.h"
 
 namespace qz {
@@ -20,10 +22,12 @@ void registerBuiltInKinds() {
                      [] { return std::make_shared<NHotSpot1>(); });
   registerScreenKind({"MULTR", true, "Multiple response", "NMultipleResponse", "NMULTRFrm"},
                      [] { return std::make_shared<NMultipleResponse>(); });
-  registerScreenKind({"AUTOM", true, "Automation", "NAutomation", "NAUTOMFrm"});
+  registerScreenKind({"AUTOM", true, "Automation", "NAutomation", "NAUTOMFrm"},
+                     [] { return std::make_shared<NAutomation>(); });
   registerResourceKind({"PICCY", false, "Picture", "RPicture", "RPICCYFrm"},
                        [] { return std::make_shared<RPicture>(); });
-  registerResourceKind({"AUDOC", false, "Automation Document", "RAutoDoc", "RAUDOCFrm"});
+  registerResourceKind({"AUDOC", false, "Automation Document", "RAutoDoc", "RAUDOCFrm"},
+                       [] { return std::make_shared<RAutoDoc>(); });
 }
 
 } // namespace qz

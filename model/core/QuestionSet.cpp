@@ -301,6 +301,12 @@ void disposeQuestionSet(QuestionSet* set) {
     if (node->qParent == set)
       node->qParent = nullptr;
   }
+  // A resource shared with a clone lives on there.
+  for (int i = 1; i <= set->resources.count(); ++i) {
+    const ResourceRef& resource = set->resources.item(i);
+    if (resource.use_count() == 1)
+      resource->dispose();
+  }
 }
 
 QuestionSetRef& currentQuestionSet() {

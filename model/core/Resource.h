@@ -38,6 +38,9 @@ public:
   virtual void selfCheck(std::int16_t position);
   // Opens the resource's dialog modally (through the widget layer).
   virtual void configure();
+  // The end of the resource's life, when its last question set lets it go
+  // (what it holds outside the program is released here; failures are logged).
+  virtual void dispose() {}
 
   // The whole record, from its tag on, in a file at its current position or
   // as messages. Failures inside give False.

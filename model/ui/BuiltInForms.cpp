@@ -1,5 +1,6 @@
 #include "model/ui/KindPictures.h"
 #include "model/ui/NALERTFrm.h"
+#include "model/ui/NAUTOMFrm.h"
 #include "model/ui/NHOTS1Frm.h"
 #include "model/ui/NMULTIFrm.h"
 #include "model/ui/NMULTRFrm.h"
@@ -15,7 +16,7 @@ void registerBuiltInForms() {
   registerKindFace("ALERT", drawUserAlert, [] { return new NALERTFrm; });
   registerKindFace("HOTS1", drawHotSpot, [] { return new NHOTS1Frm; });
   registerKindFace("MULTR", drawMultipleResponse, [] { return new NMULTRFrm; });
-  registerKindFace("AUTOM", drawAutomation);
+  registerKindFace("AUTOM", drawAutomation, [] { return new NAUTOMFrm; });
   registerKindFace("PICCY", drawPicture);
   registerKindFace("AUDOC", drawAutomationDocument);
 }

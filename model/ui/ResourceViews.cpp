@@ -2,6 +2,7 @@
 
 #include "model/core/Resource.h"
 #include "model/ui/PictureImage.h"
+#include "model/ui/RAUDOCFrm.h"
 
 #include <map>
 
@@ -31,7 +32,10 @@ void ensureBuiltIns() {
 } // namespace
 
 // Each resource kind of this version adds its view here.
-void registerBuiltInResourceViews() { registerPictureView(); }
+void registerBuiltInResourceViews() {
+  registerPictureView();
+  registerResourceView("RAutoDoc", {}, &configureAutoDoc);
+}
 
 void registerResourceView(const std::string& className, ResourcePainter paint,
                           ResourceDialog dialog, ResourceSizer size) {

@@ -1,5 +1,7 @@
 #include "receiver/ui/QControlFrm.h"
 
+#include "model/core/AutomationHooks.h"
+
 #include "model/core/QuestionSet.h"
 #include "model/core/StageHooks.h"
 #include "model/ui/ClickableLabel.h"

@@ -1,4 +1,5 @@
 #include "receiver/ui/ReceiverStart.h"
+#include "model/ui/AutomationSetup.h"
 
 #include "model/ui/AnsFail.h"
 #include "model/ui/ResourceViews.h"
@@ -13,6 +14,7 @@ namespace qz {
 void installReceiver() {
   installScreenForms();
   installResourceViews();
+  installAutomation();
   installTypePictures();
   installAnsFail();
   setReceiverParts({[](QShowFrm& stage) -> StagePlayer* { return new QControlFrm(stage); },

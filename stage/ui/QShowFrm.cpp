@@ -1,4 +1,5 @@
 #include "stage/ui/QShowFrm.h"
+#include "model/core/AutomationHooks.h"
 
 #include "model/core/HowString.h"
 #include "model/core/Identifiers.h"
@@ -23,6 +24,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -116,6 +118,7 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
   previousCountdown_ = setCountdownStarter([this](int seconds, std::function<void()> ended) {
     startCountdown(seconds, std::move(ended));
   });
+  installAutomationSignals();
 
   if (isPublish()) {
     setFixedSize(kPreviewWidth, kPreviewHeight);
@@ -152,7 +155,32 @@ QShowFrm::~QShowFrm() {
   setFeedbackPresenter(std::move(previousFeedback_));
   setTriesPresenter(std::move(previousTries_));
   setCountdownStarter(std::move(previousCountdown_));
+  setStageNumberSource({});
+  setStageRaiser({});
+  setWindowSignaller({});
   FeedbackFrm::unload();
+}
+
+void QShowFrm::installAutomationSignals() {
+  // A number of our own, new for each stage: a document that outlives one
+  // stage can never signal the next.
+  static std::int32_t stages = 0;
+  windowNumber_ = 0x5100 + ++stages;
+  setStageNumberSource([this] { return windowNumber_; });
+  setStageRaiser([this] {
+    raise();
+    activateWindow();
+  });
+  setWindowSignaller([this](std::int32_t window, AutomationSignal signal) {
+    if (window != windowNumber_ || !child)
+      return;
+    if (signal == AutomationSignal::Key) {
+      QCoreApplication::postEvent(child, new QKeyEvent(QEvent::KeyPress, Qt::Key_F8,
+                                                       Qt::ControlModifier | Qt::AltModifier));
+    } else if (auto* detector = child->findChild<QWidget*>(QStringLiteral("PictDetector"))) {
+      detector->update();
+    }
+  });
 }
 
 StagePlayer* QShowFrm::player() const { return playerWidget_ ? player_ : nullptr; }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -94,6 +95,8 @@ public:
   ResizeDebounce resizeDebounce() const { return resizeDebounce_; }
   // The program's one file and print dialog.
   CommonDialogService& commonDialog1();
+  // The number automation documents are given for this window.
+  std::int32_t windowNumber() const { return windowNumber_; }
 
   // Receiver: the status strip and the player panel (nullptr until a panel registers).
   QStatusFrm* statusFrm() const { return status_.data(); }
@@ -147,6 +150,7 @@ protected:
 
 private:
   void buildMenus();
+  void installAutomationSignals();
   void fit();
   bool closeReceiver();
   void watchPlaceholder(QLabel& placeholder, int index);
@@ -179,6 +183,7 @@ private:
   FeedbackPresenter previousFeedback_;
   TriesPresenter previousTries_;
   CountdownStarter previousCountdown_;
+  std::int32_t windowNumber_ = 0;
 };
 
 } // namespace qz

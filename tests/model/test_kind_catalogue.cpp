@@ -41,9 +41,9 @@ TEST_F(KindCatalogue, EveryBuiltInKindIsDescribedOnceAndReadFromThereEverywhere)
       {"ALERT", true, 2, "User alert", "NUserAlert", "NALERTFrm", true},
       {"HOTS1", true, 3, "Hot spot 1", "NHotSpot1", "NHOTS1Frm", true},
       {"MULTR", true, 4, "Multiple response", "NMultipleResponse", "NMULTRFrm", true},
-      {"AUTOM", true, 5, "Automation", "NAutomation", "NAUTOMFrm", false},
+      {"AUTOM", true, 5, "Automation", "NAutomation", "NAUTOMFrm", true},
       {"PICCY", false, 1, "Picture", "RPicture", "RPICCYFrm", true},
-      {"AUDOC", false, 2, "Automation Document", "RAutoDoc", "RAUDOCFrm", false},
+      {"AUDOC", false, 2, "Automation Document", "RAutoDoc", "RAUDOCFrm", true},
   };
   QuestionSet set;
   const QImage unknownPicture = kindPicture("ERROR").toImage();

@@ -4,19 +4,23 @@
 //
 //   qz_stage_demo write <file.qis> [time limit in minutes]
 //   qz_stage_demo write-kinds <file.qis>
+//   qz_stage_demo task <file.qis>
 //   qz_stage_demo show <file.qis> [screen number] [choice to click]
 //
 // With a choice to click, the test gives feedback after each attempt and the
-// choice is clicked once the stage shows.
+// choice is clicked once the stage shows. "task" writes the three screens
+// behind an automation question whose task document asks a colour.
 
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
+#include "model/ui/AutomationSetup.h"
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "stage/ui/QShowFrm.h"
+#include "testsupport/model/AutomationTest.h"
 #include "testsupport/model/KindsTest.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
@@ -46,8 +50,14 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return qz::test::writeKindsTest(argv[2], qz::test::kindsTest()) ? 0 : 1;
   }
+  if (mode == "task") {
+    QCoreApplication app(argc, argv);
+    qz::test::AutomationSpec task;
+    task.task = qz::test::skyTask();
+    return qz::test::writeAutomationTest(argv[2], qz::test::threeScreenTest(), task) ? 0 : 1;
+  }
   if (mode != "show") {
-    std::fprintf(stderr, "usage: %s write|write-kinds|show <file.qis> [screen]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s write|write-kinds|task|show <file.qis> [screen]\n", argv[0]);
     return 2;
   }
   QApplication app(argc, argv);
@@ -56,6 +66,7 @@ int main(int argc, char** argv) {
   qz::setMessageService(&messages);
   qz::installScreenForms();
   qz::installResourceViews();
+  qz::installAutomation();
   auto test = std::make_shared<qz::QuestionSet>();
   const qz::ReadReport read = qz::readQuestionFile(*test, argv[2]);
   if (!qz::tellInOrder(read.problems) || !read.ok)

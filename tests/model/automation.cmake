@@ -1,0 +1,3 @@
+qz_test(model.automation_document SOURCES test_auto_doc.cpp DEPS qz_model_core qz_testsupport_core)
+qz_test(model.task_document SOURCES test_task_document.cpp DEPS qz_model_core qz_testsupport_core)
+qz_test(model.automation_question SOURCES test_automation_question.cpp DEPS qz_model_core qz_testsupport_core)

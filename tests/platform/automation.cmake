@@ -1,0 +1,1 @@
+qz_test(platform.automation_registry SOURCES test_automation_registry.cpp DEPS qz_platform_core)

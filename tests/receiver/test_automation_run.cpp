@@ -1,0 +1,238 @@
+// An automation question in the Receiver, end to end: a published test from
+// our writer whose first screen runs a task document; the learner starts it,
+// picks an option in the task window, the document signals, and the answer
+// with its mark reaches the answer file.
+
+#include "ReceiverRun.h"
+#include "model/ui/NAUTOMFrm.h"
+#include "platform/ui/TaskWindow.h"
+#include "receiver/ui/TakeTest.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/AutomationTest.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace qz {
+namespace {
+
+using test::ReceiverRun;
+
+class AutomationRun : public ::testing::Test {
+protected:
+  ~AutomationRun() override {
+    for (TaskWindow* w : TaskWindow::openWindows())
+      delete w;
+  }
+  std::string publish(const test::AutomationSpec& automation, test::TestSpec spec = {}) {
+    if (spec.screens.empty())
+      spec = test::threeScreenTest();
+    const std::string path = folder.file("task.qis");
+    EXPECT_TRUE(test::writeAutomationTest(path, spec, automation));
+    return folder.file("task.ans");
+  }
+  void logOn(ReceiverRun& run) {
+    ASSERT_TRUE(run.started);
+    LogonFrm* logon = run.logon();
+    ASSERT_TRUE(logon);
+    logon->finishLoad();
+    ASSERT_EQ(1, logon->qFileList()->count());
+    logon->testListClicked(0);
+    modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+      static_cast<TakeTest&>(d).okButton()->click();
+      return 1;
+    });
+    logon->beginButton()->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  static NAUTOMFrm* form(ReceiverRun& run) {
+    return dynamic_cast<NAUTOMFrm*>(run.stage()->child.data());
+  }
+  static std::string status(ReceiverRun& run) { return form(run)->statusText(); }
+  // Lets posted signals and the listening after them run.
+  static void settle() {
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
+  }
+  // Clicks the task window's button of that label.
+  static void pickInTaskWindow(const std::string& label) {
+    const auto windows = TaskWindow::openWindows();
+    ASSERT_EQ(1u, windows.size());
+    EXPECT_EQ("Quenza Task", fromQt(windows[0]->windowTitle()));
+    for (QPushButton* b : windows[0]->optionButtons())
+      if (fromQt(b->text()) == label) {
+        b->click();
+        settle();
+        return;
+      }
+    if (label == "Restart") {
+      windows[0]->restartButton()->click();
+      settle();
+      return;
+    }
+    ADD_FAILURE() << "no option " << label;
+  }
+
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::ScriptedModal modal;
+  test::RoleScope role{Role::Receiver};
+  test::TestFolder folder;
+};
+
+TEST_F(AutomationRun, ATaskIsAnsweredAndStored) {
+  test::AutomationSpec spec;
+  spec.task = test::skyTask();
+  spec.properties = "{!INSTR!Answer in the task window.!}{!RUNMSG!The task is open.!}";
+  test::TestSpec test = test::threeScreenTest();
+  test.feedbackEach = true;
+  const std::string answers = publish(spec, test);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  NAUTOMFrm* f = form(run);
+  ASSERT_TRUE(f);
+  EXPECT_EQ("Answer in the task window.", status(run));
+  EXPECT_EQ("&Start", fromQt(f->restartButton()->text()));
+  ASSERT_TRUE(f->restartButton()->isEnabled());
+  EXPECT_FALSE(f->cancelButton()->isEnabled());
+
+  f->restartButton()->click();
+  EXPECT_EQ("The task is open.", status(run));
+  EXPECT_TRUE(f->keyPreview());
+  EXPECT_TRUE(f->cancelButton()->isEnabled());
+  ASSERT_EQ(1u, TaskWindow::openWindows().size());
+  EXPECT_EQ("What colour is a clear sky at noon?",
+            fromQt(TaskWindow::openWindows()[0]->textLabel()->text()));
+
+  pickInTaskWindow("Grey"); // marked 7, kept within the question's 0 to 3
+  EXPECT_FALSE(f->keyPreview());
+  EXPECT_EQ("grey", run.stage()->nParent->answer());
+  EXPECT_EQ(3, run.stage()->nParent->answervalue());
+  EXPECT_EQ("Only when cloudy.", status(run)); // feedback after each attempt
+  EXPECT_EQ("&Try again", fromQt(f->restartButton()->text()));
+
+  // Another try: the new answer replaces it.
+  f->restartButton()->click();
+  pickInTaskWindow("Blue");
+  EXPECT_EQ("blue", run.stage()->nParent->answer());
+  EXPECT_EQ("Right, it is blue.", status(run));
+  EXPECT_EQ(2, run.stage()->nParent->tries);
+
+  run.panel()->clickButton(2); // Forward: the answer is stored
+  settle();
+  ASSERT_EQ(2, run.panel()->flow().currentNode());
+  const auto content = test::readAnswers(answers);
+  ASSERT_EQ(2u, content.records.size());
+  EXPECT_EQ(1, content.records[1].question);
+  EXPECT_EQ("blue", content.records[1].text);
+  EXPECT_EQ(3, content.records[1].mark);
+}
+
+TEST_F(AutomationRun, AutoSkipMovesOnOnceAndThePaintSignalWorksToo) {
+  test::AutomationSpec spec;
+  spec.task = "on Ask\n set ANS done\n set VAL 1\n set CTL ANS\n signal paint\n";
+  spec.autoStart = true;
+  spec.autoSkip = true;
+  const std::string answers = publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  ASSERT_TRUE(form(run) || run.panel()->flow().currentNode() == 2);
+  settle();
+  EXPECT_EQ(2, run.panel()->flow().currentNode());
+  const auto content = test::readAnswers(answers);
+  ASSERT_EQ(2u, content.records.size());
+  EXPECT_EQ("done", content.records[1].text);
+  EXPECT_EQ(1, content.records[1].mark);
+}
+
+TEST_F(AutomationRun, TheWrongQuestionSaysWhyAndStaysBroken) {
+  test::AutomationSpec spec;
+  spec.task = test::skyTask("Q7");
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  NAUTOMFrm* f = form(run);
+  ASSERT_TRUE(f);
+  f->restartButton()->click();
+  settle();
+  EXPECT_EQ("Automation resource does not recognise this question, skipping", status(run));
+  EXPECT_FALSE(f->restartButton()->isEnabled());
+  run.panel()->clickButton(2);
+  settle();
+  run.panel()->clickButton(0); // back to it
+  settle();
+  ASSERT_EQ(1, run.panel()->flow().currentNode());
+  EXPECT_EQ("There is a problem which means this question cannot be run", status(run));
+}
+
+TEST_F(AutomationRun, LeavingARunningQuestionAsksAndALateSignalCreditsNothing) {
+  test::AutomationSpec spec;
+  spec.task = test::skyTask();
+  const std::string answers = publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  NAUTOMFrm* f = form(run);
+  ASSERT_TRUE(f);
+  f->restartButton()->click();
+  boxes.expect("The question is still running. Are you sure you want to leave?", Answer::No);
+  run.panel()->clickButton(2);
+  settle();
+  EXPECT_EQ(1, run.panel()->flow().currentNode());
+  EXPECT_TRUE(f->keyPreview());
+  boxes.expect("The question is still running. Are you sure you want to leave?", Answer::Yes);
+  run.panel()->clickButton(2);
+  settle();
+  ASSERT_EQ(2, run.panel()->flow().currentNode());
+  // The task window went with the document; had it stayed, its answer
+  // could not reach another screen.
+  EXPECT_TRUE(TaskWindow::openWindows().empty());
+  EXPECT_EQ(1u, test::readAnswers(answers).records.size());
+}
+
+TEST_F(AutomationRun, ClosingTheTaskWindowCancels) {
+  test::AutomationSpec spec;
+  spec.task = test::skyTask();
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  NAUTOMFrm* f = form(run);
+  ASSERT_TRUE(f);
+  f->restartButton()->click();
+  pickInTaskWindow("Restart");
+  EXPECT_TRUE(f->keyPreview()); // asked again
+  ASSERT_EQ(1u, TaskWindow::openWindows().size());
+  TaskWindow::openWindows()[0]->close();
+  settle();
+  EXPECT_FALSE(f->keyPreview());
+  EXPECT_EQ("", run.stage()->nParent->answer());
+  EXPECT_EQ("&Start", fromQt(f->restartButton()->text()));
+}
+
+TEST_F(AutomationRun, AnOfficeQuestionCannotRunHere) {
+  test::AutomationSpec spec;
+  spec.task = test::skyTask();
+  spec.type = "EXL";
+  spec.server = "";
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  NAUTOMFrm* f = form(run);
+  ASSERT_TRUE(f);
+  f->restartButton()->click();
+  EXPECT_EQ("There was a problem:\r\n(33790) Could not open automation server \r\nMicrosoft "
+            "Excel must be installed on this machine for this question to work.",
+            status(run));
+  EXPECT_EQ(toQt(status(run)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+            f->statusBox()->toPlainText());
+  EXPECT_FALSE(f->keyPreview());
+  run.panel()->clickButton(2); // skipping is allowed here
+  settle();
+  EXPECT_EQ(2, run.panel()->flow().currentNode());
+}
+
+} // namespace
+} // namespace qz

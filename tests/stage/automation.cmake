@@ -1,0 +1,1 @@
+qz_test(stage.automation_forms GUI SOURCES test_automation_forms.cpp DEPS qz_stage qz_testsupport_gui qz_testsupport_model)

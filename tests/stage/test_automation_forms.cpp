@@ -1,0 +1,227 @@
+// The automation forms on the stage: the Publisher's try-out, the layout
+// view, a run stopped by hosting another screen, and the document's dialog.
+
+#include "model/core/NAutomation.h"
+#include "model/core/NMultipleChoice.h"
+#include "model/core/QuestionSet.h"
+#include "model/core/RAutoDoc.h"
+#include "model/core/RErrorGeneric.h"
+#include "model/ui/AutomationSetup.h"
+#include "model/ui/NAUTOMFrm.h"
+#include "model/ui/RAUDOCFrm.h"
+#include "platform/core/Cp1252.h"
+#include "platform/ui/TaskWindow.h"
+#include "stage/ui/QShowFrm.h"
+#include "testsupport/common/FileBytes.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/ScriptedDialogs.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/TempDir.h"
+#include "testsupport/model/AutomationTest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+void settle() {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+void pick(const std::string& label) {
+  const auto windows = TaskWindow::openWindows();
+  ASSERT_EQ(1u, windows.size());
+  for (QPushButton* b : windows[0]->optionButtons())
+    if (fromQt(b->text()) == label) {
+      b->click();
+      settle();
+      return;
+    }
+  ADD_FAILURE() << "no option " << label;
+}
+
+class AutomationForms : public ::testing::Test {
+protected:
+  AutomationForms() {
+    installScreenForms();
+    installAutomation();
+    boxes.answerAllWith(Answer::Ok);
+    test::AutomationSpec spec;
+    spec.task = test::skyTask();
+    screen = test::addAutomationQuestion(set, spec);
+  }
+  ~AutomationForms() override {
+    for (TaskWindow* w : TaskWindow::openWindows())
+      delete w;
+    setScreenFaceFinder({});
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::RoleScope role{Role::Publish};
+  test::TempDir temp;
+  QuestionSet set;
+  std::shared_ptr<NAutomation> screen;
+};
+
+TEST_F(AutomationForms, ThePublisherTriesTheQuestionOut) {
+  QShowFrm stage;
+  stage.show();
+  ASSERT_TRUE(stage.showScreen(*screen, true));
+  auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  ASSERT_TRUE(form);
+  EXPECT_EQ(QRect(117, 194, 245, 157), form->statusBox()->geometry());
+  EXPECT_EQ(QPoint(117, 365), form->restartButton()->pos());
+  EXPECT_EQ(QPoint(291, 365), form->cancelButton()->pos());
+  EXPECT_EQ("You have not tried this question out yet", form->statusText());
+  EXPECT_EQ("&Try out", fromQt(form->restartButton()->text()));
+  form->restartButton()->click();
+  EXPECT_TRUE(form->keyPreview());
+  pick("Blue");
+  EXPECT_FALSE(form->keyPreview());
+  EXPECT_EQ("Answer: blue\r\nScore: 3\r\nFeedback: Right, it is blue.", form->statusText());
+  EXPECT_EQ("Answer: blue\nScore: 3\nFeedback: Right, it is blue.",
+            fromQt(form->statusBox()->toPlainText()));
+}
+
+TEST_F(AutomationForms, TheLayoutViewShowsThePlaceholder) {
+  QShowFrm stage;
+  ASSERT_TRUE(stage.showScreen(*screen, false));
+  auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->statusPlaceholder()->isVisibleTo(form));
+  EXPECT_EQ("<Status box and control buttons>", fromQt(form->statusPlaceholder()->text()));
+  EXPECT_FALSE(form->statusBox()->isVisibleTo(form));
+}
+
+TEST_F(AutomationForms, HostingAnotherScreenStopsTheRun) {
+  QShowFrm stage;
+  stage.show();
+  ASSERT_TRUE(stage.showScreen(*screen, true));
+  auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  ASSERT_TRUE(form);
+  form->restartButton()->click();
+  ASSERT_TRUE(screen->isRunning());
+  NMultipleChoice other;
+  other.qParent = &set;
+  ASSERT_TRUE(stage.showScreen(other, true));
+  settle();
+  EXPECT_FALSE(screen->isRunning());
+  EXPECT_TRUE(TaskWindow::openWindows().empty());
+  EXPECT_EQ("", screen->answer());
+}
+
+TEST_F(AutomationForms, TheEditorWritesOnlyWhileAttached) {
+  auto* form = new NAUTOMFrm;
+  ASSERT_TRUE(form->attach(*screen));
+  form->fillEditingControls();
+  EXPECT_EQ("Colour task document", fromQt(form->txtAutoDoc()->text()));
+  form->txtBest()->setText("9");
+  emit form->txtBest()->textEdited("9");
+  EXPECT_EQ(9, screen->bestAnswerValue());
+  emit form->txtBest()->textEdited("nine");
+  EXPECT_EQ(9, screen->bestAnswerValue());
+  form->chkAutoSkip()->click();
+  EXPECT_TRUE(screen->autoSkip());
+  NMultipleChoice wrong;
+  boxes.clear();
+  EXPECT_FALSE(form->attach(wrong));
+  EXPECT_EQ("Trying to configure with wrong node type", boxes.last().text);
+  delete form;
+}
+
+TEST_F(AutomationForms, ADroppedDocumentBecomesTheQuestions) {
+  auto other = std::make_shared<RAutoDoc>();
+  other->setDescription("Second document");
+  set.addResource(other);
+  auto* form = new NAUTOMFrm;
+  ASSERT_TRUE(form->attach(*screen));
+  EXPECT_TRUE(form->acceptDrops());
+  EXPECT_TRUE(form->editingPanel()->acceptDrops());
+  QMimeData data;
+  data.setData("application/x-quenza-resource", QByteArray::fromStdString(other->jUID()));
+  EXPECT_TRUE(form->dropResource(&data));
+  EXPECT_EQ(other->jUID(), screen->autoDocjUID());
+  EXPECT_EQ("Second document", fromQt(form->txtAutoDoc()->text()));
+  // Anything else is not taken.
+  QMimeData text;
+  text.setText("hello");
+  EXPECT_FALSE(form->dropResource(&text));
+  QMimeData unknown;
+  unknown.setData("application/x-quenza-resource", "QZ001NOSUCH");
+  EXPECT_FALSE(form->dropResource(&unknown));
+  EXPECT_EQ(other->jUID(), screen->autoDocjUID());
+  delete form;
+}
+
+TEST_F(AutomationForms, TheDocumentsDialog) {
+  RErrorGeneric unknown;
+  {
+    RAUDOCFrm dialog;
+    boxes.clear();
+    EXPECT_FALSE(dialog.attach(unknown));
+    EXPECT_EQ("Trying to configure with wrong resource type (RErrorGeneric)", boxes.last().text);
+  }
+  RAutoDoc doc;
+  RAUDOCFrm dialog;
+  ASSERT_TRUE(dialog.attach(doc));
+  EXPECT_EQ("GEN", fromQt(dialog.txtType()->text()));
+  EXPECT_EQ("$$$", fromQt(dialog.txtFileType()->text()));
+  EXPECT_EQ("<No data>", fromQt(dialog.txtDataLen()->text()));
+  EXPECT_EQ("&Load", fromQt(dialog.loadButton()->text()));
+  EXPECT_FALSE(dialog.saveButton()->isEnabled());
+
+  const std::string source = temp.file("sheet.xls");
+  test::writeFileBytes(source, "12345");
+  test::ScriptedDialogs dialogs;
+  dialogs.choose(source);
+  dialog.loadButton()->click();
+  EXPECT_EQ(source, doc.rememberFilename);
+  EXPECT_EQ("5", fromQt(dialog.txtDataLen()->text()));
+  EXPECT_EQ("Re&load", fromQt(dialog.loadButton()->text()));
+  EXPECT_TRUE(dialog.saveButton()->isEnabled());
+  dialogs.choose(std::nullopt);
+  dialog.saveButton()->click(); // cancelled: nothing
+  ASSERT_EQ(2u, dialogs.requests().size());
+  EXPECT_EQ(source, dialogs.requests()[1].fileName);
+
+  boxes.clear();
+  dialog.txtType()->setText("exl");
+  dialog.okButton()->click();
+  EXPECT_EQ("Invalid Automation Type", boxes.last().text);
+  EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+  EXPECT_EQ("GEN", doc.automationType());
+  dialog.txtType()->setText("EXL");
+  dialog.txtFileType()->setText("../x");
+  dialog.okButton()->click();
+  EXPECT_EQ("Invalid File Type", boxes.last().text);
+  EXPECT_EQ("GEN", doc.automationType());
+  dialog.txtFileType()->setText("xls");
+  dialog.txtDesc()->setText("Sheet");
+  dialog.txtProperties()->setPlainText("{!INSTR!Fill it in!}");
+  dialog.chkRefreshing()->setChecked(true);
+  dialog.okButton()->click();
+  EXPECT_EQ("EXL", doc.automationType());
+  EXPECT_EQ("xls", doc.fileType());
+  EXPECT_EQ("Sheet", doc.description());
+  EXPECT_EQ("Fill it in", doc.getProperty("INSTR"));
+  EXPECT_TRUE(doc.refreshing());
+}
+
+} // namespace
+} // namespace qz
