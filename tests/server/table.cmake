@@ -1,0 +1,1 @@
+qz_test(server.active_tests SOURCES test_active_tests.cpp DEPS qz_server_core qz_testsupport_model)
