@@ -89,8 +89,7 @@ TEST(ActiveTests, ClientsAreKeptOncePerAddress) {
   EXPECT_FALSE(tests.addClient(1, "10.0.0.12", "10.0.0.12"));
   // A prefix of another address is another address.
   EXPECT_TRUE(tests.addClient(1, "10.0.0.1", "10.0.0.1"));
-  EXPECT_EQ(tests.entry(1).clients,
-            (std::vector<std::string>{"10.0.0.12 (Ann)", "10.0.0.1"}));
+  EXPECT_EQ(tests.entry(1).clients, (std::vector<std::string>{"10.0.0.12 (Ann)", "10.0.0.1"}));
   EXPECT_FALSE(tests.addClient(0, "10.0.0.9", "10.0.0.9"));
 }
 
