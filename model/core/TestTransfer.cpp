@@ -142,8 +142,7 @@ std::optional<std::string> transferRefusal(const QuestionSet& set) {
     if (resource->isGeneric())
       return "Question file contains generic / unknown resource types";
     if (!resource->hasSocketForm())
-      return "Question file contains resource types that cannot be sent (" + resource->kind() +
-             ")";
+      return "Question file contains resource types that cannot be sent (" + resource->kind() + ")";
   }
   if (set.nodes.count() > kMostCount || set.resources.count() > kMostCount ||
       set.nameCount() > kMostCount)
@@ -258,7 +257,8 @@ TransferRead receiveTestTransfer(QuestionSet& set, MessageChannel& channel,
       progress.done(std::int32_t(j + 2));
       const NodeRef node = newNode(receiveOrFail(channel, "a question"), &set);
       if (node->isGeneric() || !node->hasSocketForm())
-        throw BadTransfer{"Question " + std::to_string(j) + " is of a kind this version cannot take"};
+        throw BadTransfer{"Question " + std::to_string(j) +
+                          " is of a kind this version cannot take"};
       if (!node->readIn(channel))
         throw BadTransfer{"Question " + std::to_string(j) + " could not be read"};
       const int type = nodeTypeIndex(node->kind());
@@ -270,7 +270,8 @@ TransferRead receiveTestTransfer(QuestionSet& set, MessageChannel& channel,
       progress.done(std::int32_t(n + j + 2));
       const ResourceRef resource = newResource(receiveOrFail(channel, "a resource"));
       if (resource->isGeneric() || !resource->hasSocketForm())
-        throw BadTransfer{"Resource " + std::to_string(j) + " is of a kind this version cannot take"};
+        throw BadTransfer{"Resource " + std::to_string(j) +
+                          " is of a kind this version cannot take"};
       if (!resource->readIn(channel))
         throw BadTransfer{"Resource " + std::to_string(j) + " could not be read"};
       resource->pict = resourceTypePicture(resourceTypeIndex(resource->kind()), false);
@@ -287,8 +288,8 @@ TransferRead receiveTestTransfer(QuestionSet& set, MessageChannel& channel,
     outcome.notices.clear();
     outcome.reason = "Couldn't open Internet file (" + std::to_string(error.number()) + ") " +
                      error.description();
-    outcome.unexpected = problem(outcome.reason, Buttons::Ok, Icon::Critical,
-                                 "Couldn't open file", error.number());
+    outcome.unexpected =
+        problem(outcome.reason, Buttons::Ok, Icon::Critical, "Couldn't open file", error.number());
     return outcome;
   }
   set.setFileName("IP");

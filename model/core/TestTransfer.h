@@ -78,7 +78,6 @@ inline constexpr std::size_t kTransferHeaderFixed = 111;
 // missing a field, and any screen or resource of a kind this version does not
 // know fail the read. The set's origin is left to the caller, who knows the
 // server. progress: maximum n + r + 2 ("Loading File"), then each step.
-TransferRead receiveTestTransfer(QuestionSet& set, MessageChannel& channel,
-                                 ProgressSink& progress);
+TransferRead receiveTestTransfer(QuestionSet& set, MessageChannel& channel, ProgressSink& progress);
 
 } // namespace qz

@@ -56,9 +56,8 @@ StepOutcome exchange(QuestionSet& test, Socket& socket, const std::string& code,
   case TransferReadResult::Unavailable:
     return fail(problem("This test was unavailable.", Buttons::Ok, Icon::Exclamation));
   case TransferReadResult::Failed:
-    writeLog("Test " + code + " could not be read from " + socket.peerAddress() + ": " +
-                 read.reason,
-             2);
+    writeLog(
+        "Test " + code + " could not be read from " + socket.peerAddress() + ": " + read.reason, 2);
     return fail(read.unexpected ? std::move(*read.unexpected) : internetFailure(socket));
   case TransferReadResult::Read:
     break;
@@ -88,9 +87,9 @@ StepOutcome readServerTest(QuestionSet& test, Socket& socket, const std::string&
   StepOutcome outcome = exchange(test, socket, code, messagePort, waits);
   if (socket.connected()) {
     if (const int refused = socket.disconnect(); refused != 0)
-      outcome.problems.push_back(problem("Trouble disconnecting network (" +
-                                             std::to_string(refused) + ")",
-                                         Buttons::Ok, Icon::Exclamation, "Socket problem"));
+      outcome.problems.push_back(
+          problem("Trouble disconnecting network (" + std::to_string(refused) + ")", Buttons::Ok,
+                  Icon::Exclamation, "Socket problem"));
   }
   return outcome;
 }

@@ -19,7 +19,7 @@ class QuestionSet;
 // transfer.
 struct TestTransferBytes {
   bool available = false;
-  std::string bytes;                  // every frame, in order; empty when unavailable
+  std::string bytes;                 // every frame, in order; empty when unavailable
   std::vector<std::string> logLines; // why not, for the server's log (level 0)
 };
 

@@ -127,7 +127,8 @@ TEST_F(Transfer, TheHeaderFieldsInOrderAndTheNameByItsLength) {
 
 TEST_F(Transfer, TheOlderHeaderEndsAfterTheNameCountAndANewerOneIsWarnedOf) {
   RoleScope receiver(Role::Receiver);
-  const std::string fixed = kCreated + kModified + kPublished + "00000" + "00000" + "00004" + "Quiz";
+  const std::string fixed =
+      kCreated + kModified + kPublished + "00000" + "00000" + "00004" + "Quiz";
   struct Case {
     const char* what;
     std::string fields;
@@ -183,7 +184,8 @@ TEST_F(Transfer, HostileHeadersFailTheRead) {
       {"name length past the header", {"Brand", ids + "00000" + "00000" + "99999" + "Quiz>"}},
       {"name length one past", {"Brand", ids + "00000" + "00000" + "00005" + "Quiz"}},
       {"fields missing", {"Brand", ids + "00000" + "00000" + "00000" + "10>0>False"}},
-      {"no end of the name count", {"Brand", ids + "00000" + "00000" + "00000" + "10>0>a>b>c>3>d>e>f>100"}},
+      {"no end of the name count",
+       {"Brand", ids + "00000" + "00000" + "00000" + "10>0>a>b>c>3>d>e>f>100"}},
       {"name count over 32767", {"Brand", ids + "000000000000000" + fieldsWithNames("40000")}},
       {"negative name count", {"Brand", ids + "000000000000000" + fieldsWithNames("-3")}},
       {"fewer names than counted", {"Brand", ids + "000000000000000" + fieldsWithNames("3"), "A"}},
@@ -266,14 +268,12 @@ TEST_F(Transfer, KindsWithoutAMessageFormMakeTheTestUnavailable) {
     std::string line;
   };
   const Case cases[] = {
-      {"unknown screen",
-       [](QuestionSet& s) { s.addNode(newNode("ZZZZZ", &s)); },
+      {"unknown screen", [](QuestionSet& s) { s.addNode(newNode("ZZZZZ", &s)); },
        "Question file contains generic / unknown question types"},
       {"screen kind without a message form",
        [](QuestionSet& s) { s.addNode(newNode(test::kTestScreen, &s)); },
        "Question file contains question types that cannot be sent (TESTK)"},
-      {"unknown resource",
-       [](QuestionSet& s) { s.addResource(newResource("ZZZZZ")); },
+      {"unknown resource", [](QuestionSet& s) { s.addResource(newResource("ZZZZZ")); },
        "Question file contains generic / unknown resource types"},
       {"resource kind without a message form",
        [](QuestionSet& s) { s.addResource(newResource(test::kTestResource)); },
