@@ -1,6 +1,7 @@
 #include "server/core/ActiveTests.h"
 #include "server/core/ServerLog.h"
 #include "testsupport/model/MultipleChoiceTest.h"
+#include "testsupport/model/StandInScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -105,13 +106,25 @@ TEST(ActiveTests, ChangesAreAnnounced) {
   EXPECT_EQ(tests.highest(), 0);
 }
 
-TEST(ActiveTests, WithoutATransferBuilderATestIsRefusedWhole) {
-  const TestTransferBuilder previous = setTestTransferBuilder({});
+TEST(ActiveTests, ATestWithoutASocketFormIsKeptBackWhole) {
   ActiveTests tests;
-  tests.add(servedTest(std::string(32, '1')), "/srv/a.qis");
+  auto set = servedTest(std::string(32, '1'));
+  set->addNode(std::make_shared<test::StandInScreen>());
+  tests.add(set, "/srv/a.qis");
   EXPECT_FALSE(tests.entry(1).transfer.ok());
-  EXPECT_EQ(tests.entry(1).transfer.refusal, kUnknownQuestionTypes);
-  setTestTransferBuilder(previous);
+  EXPECT_EQ(tests.entry(1).transfer.logLines,
+            std::vector<std::string>{"Question file contains generic / unknown question types"});
+}
+
+TEST(ActiveTests, AServedTestsTransferIsBuiltOnceAndShared) {
+  ActiveTests tests;
+  tests.add(test::makeTest(test::threeScreenTest()), "/srv/a.qis");
+  const TestTransfer& transfer = tests.entry(1).transfer;
+  ASSERT_TRUE(transfer.ok());
+  EXPECT_EQ(transfer.bytes->substr(0, 10), "00048" + transfer.bytes->substr(5, 5));
+  const std::shared_ptr<const std::string> held = transfer.bytes;
+  tests.endTest(tests.entry(1).code);
+  EXPECT_EQ(*held, *tests.entry(1).transfer.bytes);
 }
 
 TEST(LogBoxText, NewLinesGoInFrontOfTheFirst4096Characters) {
