@@ -113,7 +113,8 @@ TEST(ActiveTests, ATestWithoutASocketFormIsKeptBackWhole) {
   tests.add(set, "/srv/a.qis");
   EXPECT_FALSE(tests.entry(1).transfer.ok());
   EXPECT_EQ(tests.entry(1).transfer.logLines,
-            std::vector<std::string>{"Question file contains generic / unknown question types"});
+            std::vector<std::string>{
+                "Question file contains question types that cannot be sent (TESTK)"});
 }
 
 TEST(ActiveTests, AServedTestsTransferIsBuiltOnceAndShared) {
