@@ -125,7 +125,8 @@ TEST(ServerLimits, ATestThatCannotGoWholeIsUnavailable) {
   learner.send("GET FILE " + kFirstCode);
   world.pass(60);
   EXPECT_EQ(frame("Test unavailable"), learner.received());
-  EXPECT_TRUE(world.recording.hasPrefix("Question file contains question types that cannot be sent"));
+  EXPECT_TRUE(
+      world.recording.hasPrefix("Question file contains question types that cannot be sent"));
   EXPECT_TRUE(world.recording.has("Couldn't send all of test (" + kPublishedId +
                                   ") data to peer 127.0.0.7"));
 }
