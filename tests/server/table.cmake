@@ -1,0 +1,2 @@
+qz_test(server.active_tests SOURCES test_active_tests.cpp DEPS qz_server_core qz_testsupport_model)
+qz_test(server.protocol SOURCES test_server_protocol.cpp DEPS qz_server_core qz_testsupport_model)
