@@ -312,8 +312,7 @@ void QuestionServer::handleGetFile(int i, const std::string& request) {
   }
   const ActiveTest& e = tests_.entry(k);
   if (!e.transfer.ok()) {
-    for (const std::string& line : e.transfer.logLines)
-      log_.tcpTextSay(line, ServerLogLevel::Problems);
+    log_.tcpTextSay(e.transfer.refusal, ServerLogLevel::Problems);
     log_.tcpTextSay("Couldn't send all of test (" + e.test->jUIDPublished() + ") data to peer " +
                         c.peer,
                     ServerLogLevel::Problems);

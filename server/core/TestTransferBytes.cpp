@@ -1,6 +1,7 @@
 #include "server/core/TestTransferBytes.h"
 
 #include "model/core/MessageChannel.h"
+#include "model/core/QuestionSet.h"
 #include "model/core/TestTransfer.h"
 #include "net/core/MessageFrame.h"
 
@@ -15,8 +16,19 @@ TestTransferBuilder& installedBuilder() {
 
 } // namespace
 
-TestTransferBytes testTransferBytes(const QuestionSet& test) {
-  TestTransferBytes transfer;
+TestTransferBuilder setTestTransferBuilder(TestTransferBuilder builder) {
+  TestTransferBuilder previous = std::move(installedBuilder());
+  installedBuilder() = std::move(builder);
+  return previous;
+}
+
+TestTransfer buildTestTransfer(const QuestionSet& test) {
+  if (const TestTransferBuilder& builder = installedBuilder())
+    return builder(test);
+  return TestTransfer{nullptr, kUnknownQuestionTypes};
+}
+
+TestTransfer framedTestTransfer(const QuestionSet& test) {
   std::string bytes;
   bool tooLong = false;
   MessageChannel frames(
@@ -31,30 +43,12 @@ TestTransferBytes testTransferBytes(const QuestionSet& test) {
       [](std::string&) { return false; });
   TransferSend sent = sendTestTransfer(test, frames);
   if (!sent.sent) {
-    if (tooLong)
-      sent.logLines.insert(sent.logLines.begin(),
-                           "A message of the test is longer than a frame can carry");
-    transfer.logLines = std::move(sent.logLines);
-    return transfer;
+    std::string refusal = tooLong ? "A message of the test is longer than a frame can carry" : "";
+    for (const std::string& line : sent.logLines)
+      refusal += (refusal.empty() ? "" : "; ") + line;
+    return TestTransfer{nullptr, refusal.empty() ? kUnknownQuestionTypes : refusal};
   }
-  transfer.available = true;
-  transfer.bytes = std::move(bytes);
-  return transfer;
-}
-
-TestTransferBuilder setTestTransferBuilder(TestTransferBuilder builder) {
-  TestTransferBuilder previous = std::move(installedBuilder());
-  installedBuilder() = std::move(builder);
-  return previous;
-}
-
-TestTransfer buildTestTransfer(const QuestionSet& test) {
-  if (const TestTransferBuilder& builder = installedBuilder())
-    return builder(test);
-  TestTransferBytes built = testTransferBytes(test);
-  if (!built.available)
-    return TestTransfer{nullptr, std::move(built.logLines)};
-  return TestTransfer{std::make_shared<const std::string>(std::move(built.bytes)), {}};
+  return TestTransfer{std::make_shared<const std::string>(std::move(bytes)), {}};
 }
 
 } // namespace qz

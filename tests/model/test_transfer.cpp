@@ -228,9 +228,9 @@ TEST_F(Transfer, TheBytesAreTheFramesOfEveryMessage) {
   RoleScope publish(Role::Publish);
   QuestionSet test;
   ASSERT_TRUE(readQuestionFile(test, publishedFile()).ok);
-  const TestTransferBytes transfer = testTransferBytes(test);
-  ASSERT_TRUE(transfer.available);
-  EXPECT_TRUE(transfer.logLines.empty());
+  const TestTransfer transfer = framedTestTransfer(test);
+  ASSERT_TRUE(transfer.ok());
+  EXPECT_EQ("", transfer.refusal);
 
   std::string expected = messageFrame(test.branding()) + messageFrame(transferHeader(test)) +
                          messageFrame("Ann Lee") + messageFrame("Bo Li");
@@ -242,19 +242,19 @@ TEST_F(Transfer, TheBytesAreTheFramesOfEveryMessage) {
     for (const std::string& message : memory.sent)
       expected += messageFrame(message);
   }
-  EXPECT_EQ(expected, transfer.bytes);
+  EXPECT_EQ(expected, *transfer.bytes);
   // The first frame spelt out: length, checksum, the 48-character branding.
   EXPECT_EQ("00048" + fiveDigits(messageChecksum(test.branding())) + test.branding(),
-            transfer.bytes.substr(0, 58));
+            transfer.bytes->substr(0, 58));
 }
 
 TEST_F(Transfer, ATestWithoutScreensIsItsBrandingAndHeader) {
   RoleScope publish(Role::Publish);
   const auto set = headerSet();
   set->setHName("Empty");
-  const TestTransferBytes transfer = testTransferBytes(*set);
-  ASSERT_TRUE(transfer.available);
-  EXPECT_EQ(messageFrame(set->branding()) + messageFrame(transferHeader(*set)), transfer.bytes);
+  const TestTransfer transfer = framedTestTransfer(*set);
+  ASSERT_TRUE(transfer.ok());
+  EXPECT_EQ(messageFrame(set->branding()) + messageFrame(transferHeader(*set)), *transfer.bytes);
 }
 
 // A test that cannot go whole is not offered at all: no bytes, the reason
@@ -283,10 +283,9 @@ TEST_F(Transfer, KindsWithoutAMessageFormMakeTheTestUnavailable) {
     SCOPED_TRACE(c.what);
     const std::shared_ptr<QuestionSet> set = test::makeTest(test::threeScreenTest());
     c.fill(*set);
-    const TestTransferBytes transfer = testTransferBytes(*set);
-    EXPECT_FALSE(transfer.available);
-    EXPECT_EQ("", transfer.bytes);
-    EXPECT_EQ(std::vector<std::string>{c.line}, transfer.logLines);
+    const TestTransfer transfer = framedTestTransfer(*set);
+    EXPECT_FALSE(transfer.ok());
+    EXPECT_EQ(c.line, transfer.refusal);
     test::MemoryChannel memory;
     MessageChannel channel = memory.channel();
     EXPECT_FALSE(sendTestTransfer(*set, channel).sent);
@@ -302,7 +301,7 @@ TEST_F(Transfer, TheLearnerRebuildsTheTestAsTheFileReadDoes) {
   RoleScope role(Role::Publish);
   QuestionSet served;
   ASSERT_TRUE(readQuestionFile(served, path).ok);
-  const std::string bytes = testTransferBytes(served).bytes;
+  const std::string bytes = *framedTestTransfer(served).bytes;
   const std::string code = served.jUIDs();
   test::LoopbackServer server([&](const std::string& request) -> std::optional<std::string> {
     if (request == "GET FILE " + code)

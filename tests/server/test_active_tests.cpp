@@ -106,18 +106,38 @@ TEST(ActiveTests, ChangesAreAnnounced) {
   EXPECT_EQ(tests.highest(), 0);
 }
 
+// Puts the programs' transfer builder in place while it lives.
+class FramedTransfers {
+public:
+  FramedTransfers() : previous_(setTestTransferBuilder(framedTestTransfer)) {}
+  ~FramedTransfers() { setTestTransferBuilder(previous_); }
+
+private:
+  TestTransferBuilder previous_;
+};
+
+TEST(ActiveTests, WithoutATransferBuilderATestIsRefusedWhole) {
+  const TestTransferBuilder previous = setTestTransferBuilder({});
+  ActiveTests tests;
+  tests.add(test::makeTest(test::threeScreenTest()), "/srv/a.qis");
+  EXPECT_FALSE(tests.entry(1).transfer.ok());
+  EXPECT_EQ(tests.entry(1).transfer.refusal, kUnknownQuestionTypes);
+  setTestTransferBuilder(previous);
+}
+
 TEST(ActiveTests, ATestWithoutASocketFormIsKeptBackWhole) {
+  FramedTransfers framed;
   ActiveTests tests;
   auto set = servedTest(std::string(32, '1'));
   set->addNode(std::make_shared<test::StandInScreen>());
   tests.add(set, "/srv/a.qis");
   EXPECT_FALSE(tests.entry(1).transfer.ok());
-  EXPECT_EQ(tests.entry(1).transfer.logLines,
-            std::vector<std::string>{
-                "Question file contains question types that cannot be sent (TESTK)"});
+  EXPECT_EQ(tests.entry(1).transfer.refusal,
+            "Question file contains question types that cannot be sent (TESTK)");
 }
 
 TEST(ActiveTests, AServedTestsTransferIsBuiltOnceAndShared) {
+  FramedTransfers framed;
   ActiveTests tests;
   tests.add(test::makeTest(test::threeScreenTest()), "/srv/a.qis");
   const TestTransfer& transfer = tests.entry(1).transfer;

@@ -118,7 +118,7 @@ TEST(ServerLimits, AFileTransferGoesWholeEvenWhenTheTestEnds) {
 
 TEST(ServerLimits, ATestThatCannotGoWholeIsUnavailable) {
   ServerWorld world;
-  setTestTransferBuilder({});
+  setTestTransferBuilder(framedTestTransfer);
   auto screens = servedTest(kFirstCreated, "Screens", world.dir.file("screens.qis"));
   world.tests.revive(1, screens, world.dir.file("screens.qis"), true);
   MemoryNet::Client& learner = world.learner();

@@ -17,8 +17,7 @@ const std::string kHead =
     "System</CITE>.</P><P>Unfortunately you cannot take part in a test using a Web browser. "
     "You need a copy of <CITE>Quenza Receiver</CITE>. Ask at the desk.</P><HR><H3>Tests which "
     "would be available from this question server:</H3>";
-const std::string kTail =
-    "<HR><H3>For more information</H3><P>Call us.</P></BODY></HTML>";
+const std::string kTail = "<HR><H3>For more information</H3><P>Call us.</P></BODY></HTML>";
 
 class WebWorld : public ServerWorld {
 public:
