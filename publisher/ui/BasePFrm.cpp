@@ -60,7 +60,8 @@ QGroupBox* placeholderPanel(const QString& caption, const std::string& text, QWi
 
 } // namespace
 
-BasePFrm::BasePFrm(QWidget* parent) : QMainWindow(parent) {
+BasePFrm::BasePFrm(QWidget* parent)
+    : QMainWindow(parent), service_(std::make_unique<QuestionService>()) {
   loadForm(*this, QStringLiteral("BasePFrm"));
   setWindowTitle(QStringLiteral("Quenza Publisher"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -244,13 +245,29 @@ void BasePFrm::start() {
   });
   startStep([this] { refreshFileLists(); });
   startStep([this] {
-    for (const Problem& problem : applyServerPorts(getSwitch("p"), serverListener_, messageSocket_))
+    for (const Problem& problem :
+         applyServerPorts(getSwitch("p"), service_->testListener(), messageSocket_))
       tell(problem);
   });
 }
 
-int BasePFrm::serverTestPort() const { return serverListener_.localPort(); }
+int BasePFrm::serverTestPort() const { return service_->testListener().localPort(); }
 int BasePFrm::serverMessagePort() const { return messageSocket_.remotePort(); }
+
+bool BasePFrm::startServing() {
+  const QuestionService::Start start =
+      service_->startServing(AddressRange{settings_.ipCare, settings_.ipFrom, settings_.ipTo});
+  for (const Problem& problem : start.problems)
+    tell(problem);
+  return start.listening;
+}
+
+bool BasePFrm::stopServing() {
+  const std::optional<Problem> refused = service_->stopServing();
+  if (refused)
+    tell(*refused);
+  return !refused;
+}
 
 void BasePFrm::showFront(FrontPanel panel) {
   switch (panel) {

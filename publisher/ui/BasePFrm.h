@@ -6,10 +6,12 @@
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherSettings.h"
 #include "publisher/core/PublisherTabs.h"
+#include "server/core/QuestionService.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 #include <string>
 
 class QAction;
@@ -70,6 +72,23 @@ public:
   int serverTestPort() const;
   int serverMessagePort() const;
 
+  // Internet mode on: the question server listens on the test port with the
+  // address range of the settings, then the web responder on its port. True
+  // when the question server listens; every refusal is shown in its box (and
+  // logged) before this returns.
+  bool startServing();
+  // Internet mode off: both listeners close, every connection ends and the
+  // served tests are dropped. False, after its box, when it was refused (a
+  // test is still live, a socket would not close).
+  bool stopServing();
+  // The served tests, the server and its log (the Internet menu and the
+  // diagnostics window use them).
+  QuestionService& questionService() { return *service_; }
+  // The address range the server accepts (edited by the configuration window).
+  PublisherSettings& publisherSettings() { return settings_; }
+  // The socket administrator messages leave from (its remote port from /p).
+  TcpSocket& messageSocket() { return messageSocket_; }
+
 protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -89,9 +108,9 @@ private:
   NoAnswerAnalysis answers_;
   AnswerLockOut lockOut_;
   FileLists shownLists_;
-  // The question server's listening and message sockets: they take their
-  // ports from /p now and serve once Internet mode exists.
-  TcpSocket serverListener_;
+  // The question server and web responder (their listeners take the test
+  // port from /p) and the socket for administrator messages.
+  std::unique_ptr<QuestionService> service_;
   TcpSocket messageSocket_;
   bool startAbandoned_ = false;
   bool exiting_ = false;
