@@ -168,6 +168,21 @@ TEST(ServerLimits, ASaveWaitsForItsFileWithoutHoldingUpOthers) {
   EXPECT_EQ(0u, world.server.parkedSaves());
 }
 
+TEST(ServerLimits, AConnectionWaitingForItsSaveIsNotIdle) {
+  ServerWorld world;
+  startup().netRetries = 100;
+  startup().netBackoff = 1;
+  ScriptedRandom random({}, 0.0);
+  HeldAnswerFile other(world.answerPath());
+  MemoryNet::Client& ann = world.learner();
+  ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+  world.pass(45000);
+  EXPECT_TRUE(ann.open());
+  other.release();
+  world.pass(2000);
+  EXPECT_EQ(frame("00001"), ann.received());
+}
+
 TEST(ServerLimits, SavesToOneFileKeepTheirOrder) {
   ServerWorld world;
   startup().netBackoff = 1;
