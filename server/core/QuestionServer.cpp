@@ -483,8 +483,11 @@ void QuestionServer::pump(int i) {
     return;
   c.pumping = true;
   const std::shared_ptr<bool> alive = alive_;
+  const std::uint64_t generation = c.generation;
   while (!c.replies.empty()) {
-    Reply& r = *c.replies.front();
+    // Held here: a write may report the peer gone, which empties the queue.
+    const std::shared_ptr<Reply> front = c.replies.front();
+    Reply& r = *front;
     if (!r.ready)
       break;
     if (r.bytes && r.offset < r.bytes->size()) {
@@ -495,6 +498,10 @@ void QuestionServer::pump(int i) {
           c.socket->write(std::string_view(*r.bytes).substr(r.offset), offer);
       if (!*alive)
         return;
+      if (!c.inUse || c.generation != generation) {
+        c.pumping = false;
+        return;
+      }
       if (written > 0) {
         r.offset += std::size_t(written);
         touch(i);

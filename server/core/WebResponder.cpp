@@ -190,7 +190,12 @@ void WebResponder::pump() {
   while (sent_ < page_.size()) {
     const auto offer = std::int32_t(std::min<std::size_t>(
         page_.size() - sent_, std::size_t(std::max(1, browser_->largestSend()))));
+    const std::uint64_t generation = generation_;
     const std::int32_t written = browser_->write(std::string_view(page_).substr(sent_), offer);
+    if (!browser_ || generation != generation_) {
+      pumping_ = false;
+      return;
+    }
     if (written > 0) {
       sent_ += std::size_t(written);
       lastProgress_ = clock().tickMs();
