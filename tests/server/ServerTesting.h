@@ -139,17 +139,22 @@ public:
     return net.connect(from, kPort);
   }
   std::string answerPath() const { return dir.file("second.ans"); }
-  // (attempt, question, mark, text) of every record of the second test's file.
-  std::vector<std::string> records() const {
-    std::vector<std::string> seen;
-    if (!std::filesystem::exists(answerPath()) || std::filesystem::file_size(answerPath()) == 0)
+  // (attempt, question, mark, text) of every record of an answer file.
+  struct Records {
+    std::string path;
+    std::vector<std::string> operator()() const {
+      std::vector<std::string> seen;
+      if (!std::filesystem::exists(path) || std::filesystem::file_size(path) == 0)
+        return seen;
+      BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
+      for (const AnswerRecord& r : readAnswerFile(file).records)
+        seen.push_back(std::to_string(r.attempt) + "/" + std::to_string(r.question) + "/" +
+                       std::to_string(r.mark) + "/" + r.text);
       return seen;
-    BinaryFile file = openAnswerFile(answerPath(), AnswerFileUse::Read);
-    for (const AnswerRecord& r : readAnswerFile(file).records)
-      seen.push_back(std::to_string(r.attempt) + "/" + std::to_string(r.question) + "/" +
-                     std::to_string(r.mark) + "/" + r.text);
-    return seen;
-  }
+    }
+  };
+  // The records of the second test's file.
+  std::vector<std::string> records() const { return Records{answerPath()}(); }
 
   RoleScope role{Role::Publish};
   FakeClock clock;

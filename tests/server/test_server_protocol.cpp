@@ -3,8 +3,17 @@
 // request. However the bytes arrive, the replies, the closing and the answer
 // file come out the same.
 #include "ServerTesting.h"
+#include "platform/net/TcpSocket.h"
+#include "testsupport/core/RawLearner.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace qz {
 namespace {
@@ -306,6 +315,83 @@ TEST(ServerProtocol, TheLogTellsWhatHappened) {
   EXPECT_TRUE(log.has("Peer (10.0.0.12) said unrecognised get tests."));
   EXPECT_TRUE(log.has("Peer of (1) says GET INFO 2..."));
   EXPECT_EQ(2, log.rows);
+}
+
+// The same table over the loopback network, a raw client on its own thread
+// and the server on the system's sockets and clock: whole, split once inside
+// the fixed part, and from an address outside the range.
+TEST(ServerProtocolOnLoopback, EachRequestFromARawClient) {
+  RoleScope role{Role::Publish};
+  const TestTransferBuilder previous = setTestTransferBuilder([](const QuestionSet& test) {
+    return TestTransfer{std::make_shared<const std::string>(transferOf(test)), {}};
+  });
+  for (const Row& row : rows()) {
+    for (const std::string& from : {std::string("127.0.0.7"), std::string("127.0.1.5")}) {
+      SCOPED_TRACE(std::string(row.what) + " from " + from);
+      AnswerFolder dir;
+      if (row.outOfSync) {
+        auto other = servedTest(kFirstCreated, "Other", dir.file("second.qis"));
+        ASSERT_EQ("00001", saveAnswerRequest(*other, 0, 0, "other", 0));
+      }
+      ActiveTests tests;
+      tests.add(servedTest(kFirstCreated, "Decimals", dir.file("first.qis")),
+                dir.file("first.qis"));
+      tests.add(servedTest(kSecondCreated, kSecondName, dir.file("second.qis")),
+                dir.file("second.qis"));
+      tests.endTest(kFirstCode);
+      ServerLog log;
+      ServerTimers timers;
+      timers.runWithEventLoop();
+      QuestionServer server(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
+      server.setRange({true, "127.0.0.1", "127.0.0.254"});
+      ASSERT_EQ(0, server.startListening());
+      const auto port = std::uint16_t(server.listener().localPort());
+      const bool outside =
+          from == "127.0.1.5" && requestCommand(row.request) != RequestCommand::None;
+      std::string received;
+      bool closed = false;
+      std::atomic<bool> done{false};
+      std::thread client([&] {
+        RawLearner learner(from, port, 5000);
+        const std::size_t at = std::min<std::size_t>(5, row.request.size());
+        learner.send(row.request.substr(0, at));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        learner.send(row.request.substr(at));
+        const std::size_t expected =
+            outside ? messageFrame("You may not connect to this question server.").size()
+                    : row.replies.size();
+        if (expected > 0)
+          received = learner.readBytes(expected).value_or("(short)");
+        // Only where the server ends the connection: elsewhere the read
+        // would wait out its time.
+        if (!outside && row.closed)
+          closed = learner.closedByServer();
+        done = true;
+      });
+      QTimer wake;
+      wake.start(10);
+      QElapsedTimer elapsed;
+      elapsed.start();
+      while (!done && elapsed.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      client.join();
+      server.stopListening();
+      ServerWorld::Records records{dir.file("second.ans")};
+      if (outside) {
+        EXPECT_EQ(messageFrame("You may not connect to this question server."), received);
+        EXPECT_EQ(row.outOfSync ? std::vector<std::string>{"1/0/0/other"}
+                                : std::vector<std::string>{},
+                  records());
+      } else {
+        EXPECT_EQ(row.replies, received);
+        EXPECT_EQ(row.records, records());
+      }
+      if (!outside && row.closed) {
+        EXPECT_TRUE(closed);
+      }
+    }
+  }
+  setTestTransferBuilder(previous);
 }
 
 } // namespace
