@@ -1,7 +1,5 @@
 #include "publisher/core/PublisherDocuments.h"
 
-#include <algorithm>
-
 namespace qz {
 
 void releaseSet(PublisherDocuments& documents, QuestionSetRef& set) {
@@ -14,9 +12,6 @@ void releaseSet(PublisherDocuments& documents, QuestionSetRef& set) {
   disposeQuestionSet(released.get());
 }
 
-bool testsAreServed(const PublisherDocuments& documents) {
-  return std::any_of(documents.activeTests.begin(), documents.activeTests.end(),
-                     [](const QuestionSetRef& test) { return test != nullptr; });
-}
+bool testsAreServed(const PublisherDocuments& documents) { return documents.activeTests.anyLive(); }
 
 } // namespace qz
