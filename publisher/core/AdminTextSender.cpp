@@ -80,8 +80,7 @@ void AdminTextSender::send(const std::vector<std::string>& addresses, int port,
     socket.setHostAddress(delivery.address);
     socket.setRemotePort(port);
     if (const int refused = socket.connect(); refused != 0) {
-      writeLog("Message to " + delivery.address + " not sent (" + std::to_string(refused) + ")",
-               2);
+      writeLog("Message to " + delivery.address + " not sent (" + std::to_string(refused) + ")", 2);
       finished(batch, &delivery, false);
     }
   }
@@ -129,8 +128,8 @@ void AdminTextSender::pump(const std::shared_ptr<Batch>& batch, Delivery& delive
   const std::size_t size =
       std::min(batch->text.size(), std::size_t(std::max<std::int32_t>(socket.largestSend(), 1)));
   while (delivery.written < size) {
-    const std::string_view rest = std::string_view(batch->text).substr(delivery.written,
-                                                                       size - delivery.written);
+    const std::string_view rest =
+        std::string_view(batch->text).substr(delivery.written, size - delivery.written);
     const std::int32_t took = socket.write(rest, std::int32_t(rest.size()));
     if (took <= 0)
       return; // the room-to-write event carries on
@@ -145,9 +144,6 @@ void AdminTextSender::finished(const std::shared_ptr<Batch>& batch, Delivery* de
       return;
     delivery->over = true;
     std::shared_ptr<Socket> socket(std::move(delivery->socket));
-    socket->onConnect = {};
-    socket->onWritable = {};
-    socket->onDisconnect = {};
     std::int64_t lingerMs = 0;
     if (ok) {
       // Closed after the last byte was taken: the system sends what it holds
@@ -159,8 +155,14 @@ void AdminTextSender::finished(const std::shared_ptr<Batch>& batch, Delivery* de
       socket->cleanup();
       socket->close();
     }
-    // The socket may be inside its own event now: it goes later.
-    timers_.after(lingerMs, [socket] {});
+    // This may run inside one of the socket's own handlers, which must not
+    // be destroyed while they run: the socket and its handlers go later.
+    timers_.after(lingerMs, [socket] {
+      socket->onConnect = {};
+      socket->onWritable = {};
+      socket->onDisconnect = {};
+      socket->onRead = {};
+    });
     batch->allSent = batch->allSent && ok;
     --batch->open;
     if (batch->open != 0)

@@ -12,8 +12,7 @@
 namespace qz {
 
 InternetMode::InternetMode(ActiveTests& tests, SocketMaker makeSocket)
-    : tests_(tests),
-      server_(std::make_unique<QuestionServer>(tests_, log_, timers_, makeSocket)),
+    : tests_(tests), server_(std::make_unique<QuestionServer>(tests_, log_, timers_, makeSocket)),
       web_(std::make_unique<WebResponder>(tests_, log_, timers_, makeSocket)) {}
 
 void InternetMode::configure(const ServerSettings& settings, const AddressRange& range) {
@@ -37,9 +36,9 @@ InternetMode::Switch InternetMode::turnOn() {
   const int refused = server_->startListening();
   if (refused != 0 || server_->listener().state() != SocketState::Listening) {
     server_->stopListening();
-    outcome.problems.push_back(problem("Network connection could not\rbe established (" +
-                                           socketErrorText(refused) + ").",
-                                       Buttons::Ok, Icon::Critical));
+    outcome.problems.push_back(
+        problem("Network connection could not\rbe established (" + socketErrorText(refused) + ").",
+                Buttons::Ok, Icon::Critical));
     return outcome;
   }
   if (web_->startListening() != 0)
@@ -57,9 +56,9 @@ InternetMode::Switch InternetMode::turnOff() {
   if (!on_)
     return outcome;
   if (tests_.anyLive()) {
-    outcome.problems.push_back(problem(
-        "You cannot disable Internet features\rwhile tests are still being run.", Buttons::Ok,
-        Icon::Information));
+    outcome.problems.push_back(
+        problem("You cannot disable Internet features\rwhile tests are still being run.",
+                Buttons::Ok, Icon::Information));
     return outcome;
   }
   // Every learner's and browser's connection ends with the mode.

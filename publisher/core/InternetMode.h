@@ -3,8 +3,8 @@
 #include "platform/core/Problem.h"
 #include "server/core/ActiveTests.h"
 #include "server/core/QuestionServer.h"
-#include "server/core/ServerSettings.h"
 #include "server/core/ServerLog.h"
+#include "server/core/ServerSettings.h"
 #include "server/core/ServerTimers.h"
 #include "server/core/WebResponder.h"
 
@@ -82,7 +82,8 @@ std::vector<TestMenuItem> activeTestItems(const ActiveTests& tests);
 // identity is served under another file, asks again when it cannot be read,
 // and asks whether an ended test's list of users is kept. The entry it went
 // to, or 0. The questions and notices go through the platform's boxes.
-int putTestOnInternet(ActiveTests& tests, const std::function<std::string(const std::string&)>& choose);
+int putTestOnInternet(ActiveTests& tests,
+                      const std::function<std::string(const std::string&)>& choose);
 
 // The addresses a text for client `which` (1-based; 0 = every client) of the
 // live test `code` goes to: the address part of each client line, taken now.

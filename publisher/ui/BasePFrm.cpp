@@ -98,6 +98,9 @@ BasePFrm::~BasePFrm() {
   }
   documents_.beforeRelease = {};
   documents_.activeTests.onChange = {};
+  // The diagnostics window hears the server until it goes: before the server.
+  for (IPDoctorFrm* window : findChildren<IPDoctorFrm*>())
+    delete window;
   textSender_.reset();
   internet_.reset();
 }

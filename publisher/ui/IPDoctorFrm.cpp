@@ -58,8 +58,8 @@ IPDoctorFrm::IPDoctorFrm(InternetMode& internet, QWidget* parent)
                  : "Unable to listen (" + socketErrorText(listener.lastError()) + ")");
 
   connect(facts_, &QPushButton::clicked, this, [this] {
-    texts_[1].prepend("Max sockets = " +
-                      std::to_string(internet_.server().listener().mostSockets()) + "\r\n");
+    texts_[1].prepend(
+        "Max sockets = " + std::to_string(internet_.server().listener().mostSockets()) + "\r\n");
     repaintLogs();
   });
   connect(clear_, &QPushButton::clicked, this, [this] {

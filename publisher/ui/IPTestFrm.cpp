@@ -51,9 +51,8 @@ IPTestFrm::IPTestFrm(const std::string& name, std::string code, TextSender send,
   layout->addLayout(buttons);
   resize(420, 220);
 
-  connect(combo1_, &QComboBox::editTextChanged, this, [this](const QString& text) {
-    send_->setEnabled(!trimBlanks(fromQt(text)).empty());
-  });
+  connect(combo1_, &QComboBox::editTextChanged, this,
+          [this](const QString& text) { send_->setEnabled(!trimBlanks(fromQt(text)).empty()); });
   connect(send_, &QPushButton::clicked, this, [this] { sendClicked(); });
   connect(end_, &QPushButton::clicked, this, [this] { endClicked(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { close(); });
@@ -91,8 +90,8 @@ void IPTestFrm::sendClicked() {
 }
 
 void IPTestFrm::endClicked() {
-  if (msgBox("Really end the test?\rIt may still be in use!", Buttons::YesNo,
-             Icon::Exclamation, {}, 2) != Answer::Yes)
+  if (msgBox("Really end the test?\rIt may still be in use!", Buttons::YesNo, Icon::Exclamation, {},
+             2) != Answer::Yes)
     return;
   if (ender_)
     ender_(tag_);

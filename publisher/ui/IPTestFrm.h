@@ -18,8 +18,8 @@ class IPTestFrm final : public QWidget {
 public:
   // Sends a text to client `which` (0: all) of the test `code`; `done` hears
   // later whether every learner got all of it.
-  using TextSender = std::function<void(const std::string& code, const std::string& text,
-                                        int which, std::function<void(bool)> done)>;
+  using TextSender = std::function<void(const std::string& code, const std::string& text, int which,
+                                        std::function<void(bool)> done)>;
   using TestEnder = std::function<void(const std::string& code)>;
 
   IPTestFrm(const std::string& name, std::string code, TextSender send, TestEnder end,

@@ -59,8 +59,8 @@ NetConfFrm::NetConfFrm(PublisherSettings& settings, std::string localAddress, QW
   layout->addWidget(wrapped("These settings affect all Quenza-based Internet activities, and "
                             "should be modified with care.",
                             this));
-  layout->addWidget(wrapped(
-      "Consult your IT support staff if you are unsure about any of the settings.", this));
+  layout->addWidget(
+      wrapped("Consult your IT support staff if you are unsure about any of the settings.", this));
   auto* row = new QHBoxLayout;
   const char* const captions[] = {"OK", "Cancel", "All Local", "Explain..."};
   for (std::size_t i = 0; i < commands_.size(); ++i) {

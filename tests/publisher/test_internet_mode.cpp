@@ -10,6 +10,7 @@
 #include "publisher/core/InternetMode.h"
 #include "publisher/core/NetConfRules.h"
 #include "publisher/ui/BasePFrm.h"
+#include "publisher/ui/IPDoctorFrm.h"
 #include "publisher/ui/IPTestFrm.h"
 #include "publisher/ui/NetConfFrm.h"
 #include "server/core/TestTransferBytes.h"
@@ -31,8 +32,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QThread>
 
 #include <filesystem>
@@ -240,7 +243,7 @@ TEST_F(InternetWindows, NetConfKeysAndAllLocal) {
     int key;
     bool accepted;
   };
-  const KeyCase keys[] = {{'0', true}, {'9', true}, {8, true},    {'a', false},
+  const KeyCase keys[] = {{'0', true},  {'9', true},  {8, true},    {'a', false},
                           {'.', false}, {' ', false}, {'-', false}, {'/', false}};
   for (const KeyCase& c : keys)
     EXPECT_EQ(c.accepted, netConfKeyAccepted(c.key)) << c.key;
@@ -299,6 +302,51 @@ TEST_F(InternetWindows, NetConfKeysAndAllLocal) {
   EXPECT_EQ("192.0.4.254", settings.ipTo);
 }
 
+// The diagnostics window hears the server while it is open: a learner's
+// request shows in the traffic log and the reply in the problems log.
+TEST_F(InternetWindows, DiagnosticsShowTheServersTraffic) {
+  BasePFrm window;
+  turnOn(window);
+  window.netItem(1)->trigger();
+  IPDoctorFrm* doctor = nullptr;
+  for (QWidget* form : loadedFormWidgets())
+    if (auto* w = qobject_cast<IPDoctorFrm*>(form))
+      doctor = w;
+  ASSERT_TRUE(doctor);
+  EXPECT_EQ("Internet Diagnostics", fromQt(doctor->windowTitle()));
+  EXPECT_TRUE(doctor->tcpTimer().isActive());
+  EXPECT_EQ("Listening", fromQt(doctor->tcpGrid()->item(0, 1)->text()));
+
+  TcpSocket learner;
+  learner.setHostAddress("127.0.0.1");
+  learner.setRemotePort(window.internet().server().listener().localPort());
+  ASSERT_EQ(0, learner.connect());
+  bool written = false;
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 10000) {
+    if (!written && learner.connected())
+      written = learner.write("GET TESTS", 9) == 9;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    doctor->repaintLogs();
+    if (doctor->tcpText(0)->toPlainText().contains(QStringLiteral("00000")))
+      break;
+    QThread::msleep(2);
+  }
+  EXPECT_TRUE(doctor->tcpText(0)->toPlainText().contains(QStringLiteral("00000")))
+      << fromQt(doctor->tcpText(0)->toPlainText());
+  EXPECT_FALSE(doctor->tcpText(1)->toPlainText().isEmpty());
+  EXPECT_GE(doctor->tcpGrid()->rowCount(), 2);
+
+  doctor->factsButton()->click();
+  EXPECT_TRUE(doctor->tcpText(1)->toPlainText().startsWith(QStringLiteral("Max sockets = ")));
+  doctor->clearButton()->click();
+  EXPECT_TRUE(doctor->tcpText(0)->toPlainText().isEmpty());
+  EXPECT_TRUE(doctor->tcpText(1)->toPlainText().isEmpty());
+  learner.close();
+  closeWindow(window);
+}
+
 // A text to a test's learners: one whose program listens gets every byte,
 // one that has gone refuses; the send reports it was incomplete.
 TEST_F(InternetWindows, ATextToOneListeningAndOneGoneLearner) {
@@ -326,14 +374,13 @@ TEST_F(InternetWindows, ATextToOneListeningAndOneGoneLearner) {
 
   // The test window asks first, and tells an incomplete send.
   std::vector<std::string> sent;
-  IPTestFrm window(
-      "Maths", std::string(96, 'C'),
-      [&](const std::string& code, const std::string& t, int which,
-          std::function<void(bool)> done) {
-        sent.push_back(code.substr(0, 1) + " " + t + " " + std::to_string(which));
-        done(false);
-      },
-      {});
+  IPTestFrm window("Maths", std::string(96, 'C'),
+                   [&](const std::string& code, const std::string& t, int which,
+                       std::function<void(bool)> done) {
+                     sent.push_back(code.substr(0, 1) + " " + t + " " + std::to_string(which));
+                     done(false);
+                   },
+                   {});
   window.listClients({"127.0.0.1 (Ann Lee)", "127.0.0.2"});
   window.hostList()->setCurrentIndex(2);
   boxes.expect("Really send the text?", Answer::No);
