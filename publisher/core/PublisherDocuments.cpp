@@ -12,6 +12,8 @@ void releaseSet(PublisherDocuments& documents, QuestionSetRef& set) {
   disposeQuestionSet(released.get());
 }
 
-bool testsAreServed(const PublisherDocuments& documents) { return documents.activeTests.anyLive(); }
+bool testsAreServed(const PublisherDocuments& documents) {
+  return documents.servedTests && documents.servedTests->anyLive();
+}
 
 } // namespace qz

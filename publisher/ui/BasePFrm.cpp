@@ -64,15 +64,13 @@ QGroupBox* placeholderPanel(const QString& caption, const std::string& text, QWi
 
 } // namespace
 
-BasePFrm::BasePFrm(QWidget* parent) : QMainWindow(parent) {
+BasePFrm::BasePFrm(QWidget* parent)
+    : QMainWindow(parent), service_(std::make_unique<QuestionService>()) {
   loadForm(*this, QStringLiteral("BasePFrm"));
-  // Served tests travel as the model's test transfer, framed.
-  setTestTransferBuilder(&framedTestTransfer);
-  const auto makeSocket = [] { return std::unique_ptr<Socket>(std::make_unique<TcpSocket>()); };
-  internet_ = std::make_unique<InternetMode>(documents_.activeTests, makeSocket);
-  internet_->timers().runWithEventLoop();
-  textSender_ = std::make_unique<AdminTextSender>(internet_->timers(), makeSocket);
-  documents_.activeTests.onChange = [this] { refreshActiveTestsMenu(); };
+  textSender_ = std::make_unique<AdminTextSender>(
+      service_->timers(), [] { return std::unique_ptr<Socket>(std::make_unique<TcpSocket>()); });
+  documents_.servedTests = &service_->activeTests();
+  service_->activeTests().onChange = [this] { refreshActiveTestsMenu(); };
   chooseServedTest = [this](const std::string& folder) {
     return FindQisFrm::find(folder, {}, this);
   };
@@ -97,12 +95,11 @@ BasePFrm::~BasePFrm() {
     releaseAtExit(documents_);
   }
   documents_.beforeRelease = {};
-  documents_.activeTests.onChange = {};
+  service_->activeTests().onChange = {};
   // The diagnostics window hears the server until it goes: before the server.
   for (IPDoctorFrm* window : findChildren<IPDoctorFrm*>())
     delete window;
   textSender_.reset();
-  internet_.reset();
 }
 
 void BasePFrm::buildWindow() {
@@ -242,7 +239,7 @@ bool BasePFrm::startStep(const std::function<void()>& step) {
 
 void BasePFrm::start() {
   int storedCount = 0;
-  startStep([this] { documents_.activeTests.clear(); });
+  startStep([this] { service_->activeTests().clear(); });
   startStep([this] { settings_ = readPublisherSettings(); });
   startStep([&storedCount] {
     storedCount = storedLocationCount();
@@ -262,17 +259,28 @@ void BasePFrm::start() {
   startStep([this] { refreshFileLists(); });
   startStep([this] {
     for (const Problem& problem :
-         applyServerPorts(getSwitch("p"), internet_->server().listener(), messageSocket_))
+         applyServerPorts(getSwitch("p"), service_->testListener(), messageSocket_))
       tell(problem);
-  });
-  startStep([this] {
-    internet_->configure(readServerSettings(),
-                         AddressRange{settings_.ipCare, settings_.ipFrom, settings_.ipTo});
   });
 }
 
-int BasePFrm::serverTestPort() const { return internet_->server().listener().localPort(); }
+int BasePFrm::serverTestPort() const { return service_->testListener().localPort(); }
 int BasePFrm::serverMessagePort() const { return messageSocket_.remotePort(); }
+
+bool BasePFrm::startServing() {
+  const QuestionService::Start start =
+      service_->startServing(AddressRange{settings_.ipCare, settings_.ipFrom, settings_.ipTo});
+  for (const Problem& problem : start.problems)
+    tell(problem);
+  return start.listening;
+}
+
+bool BasePFrm::stopServing() {
+  const std::optional<Problem> refused = service_->stopServing();
+  if (refused)
+    tell(*refused);
+  return !refused;
+}
 
 void BasePFrm::showFront(FrontPanel panel) {
   switch (panel) {
@@ -457,13 +465,15 @@ QAction* BasePFrm::netItem(int index) const {
 }
 
 void BasePFrm::internetModeClicked() {
-  const bool wasOn = internet_->on();
-  const InternetMode::Switch outcome = wasOn ? internet_->turnOff() : internet_->turnOn();
-  fileItems_[4]->setChecked(outcome.on);
-  internetMenu_->menuAction()->setVisible(outcome.on);
-  for (const Problem& problem : outcome.problems)
-    tell(problem);
-  if (wasOn && !outcome.on)
+  const bool wasOn = service_->serving();
+  if (wasOn)
+    stopServing();
+  else
+    startServing();
+  const bool on = service_->serving();
+  fileItems_[4]->setChecked(on);
+  internetMenu_->menuAction()->setVisible(on);
+  if (wasOn && !on)
     refreshActiveTestsMenu();
 }
 
@@ -475,7 +485,7 @@ void BasePFrm::refreshActiveTestsMenu() {
     delete netItems_.back();
     netItems_.pop_back();
   }
-  for (const TestMenuItem& entry : activeTestItems(documents_.activeTests)) {
+  for (const TestMenuItem& entry : activeTestItems(service_->activeTests())) {
     QAction* item = internetMenu_->addAction(toQt(entry.caption));
     item->setEnabled(entry.enabled);
     if (entry.entry > 0) {
@@ -490,7 +500,7 @@ void BasePFrm::internetItemClicked(int index) {
   try {
     switch (index) {
     case 0: {
-      if (documents_.activeTests.anyLive()) {
+      if (service_->activeTests().anyLive()) {
         msgBox("You cannot configure Internet options\rwhile there are tests being run.",
                Buttons::Ok, Icon::Information);
         return;
@@ -498,19 +508,19 @@ void BasePFrm::internetItemClicked(int index) {
       NetConfFrm window(settings_, thisAddress ? thisAddress() : std::string(), this);
       if (runModal(window) == QDialog::Accepted) {
         storePublisherSettings(settings_);
-        internet_->configure(readServerSettings(),
-                             AddressRange{settings_.ipCare, settings_.ipFrom, settings_.ipTo});
+        service_->server().setRange(
+            AddressRange{settings_.ipCare, settings_.ipFrom, settings_.ipTo});
       }
       return;
     }
     case 1: {
-      auto* window = new IPDoctorFrm(*internet_, this);
+      auto* window = new IPDoctorFrm(*service_, this);
       window->show();
       window->tcpTimer().start();
       return;
     }
     case 3:
-      putTestOnInternet(documents_.activeTests, chooseServedTest);
+      putTestOnInternet(service_->activeTests(), chooseServedTest);
       return;
     case 4: {
       const std::optional<std::string> text =
@@ -541,9 +551,9 @@ void BasePFrm::internetItemClicked(int index) {
 }
 
 void BasePFrm::openTestWindow(int entry) {
-  if (entry < 1 || entry > documents_.activeTests.highest())
+  if (entry < 1 || entry > service_->activeTests().highest())
     return;
-  const ActiveTest& test = documents_.activeTests.entry(entry);
+  const ActiveTest& test = service_->activeTests().entry(entry);
   for (QWidget* form : loadedFormWidgets()) {
     auto* window = qobject_cast<IPTestFrm*>(form);
     if (window && window->tag() == test.code) {
@@ -561,11 +571,11 @@ void BasePFrm::openTestWindow(int entry) {
   window->show();
 }
 
-void BasePFrm::endIPTest(const std::string& code) { documents_.activeTests.endTest(code); }
+void BasePFrm::endIPTest(const std::string& code) { service_->activeTests().endTest(code); }
 
 void BasePFrm::sendIPText(const std::string& code, const std::string& text, int which,
                           std::function<void(bool)> done) {
-  textSender_->send(messageAddresses(documents_.activeTests, code, which),
+  textSender_->send(messageAddresses(service_->activeTests(), code, which),
                     messageSocket_.remotePort(), text, NetWait::limitSeconds() * 1000,
                     std::move(done));
 }

@@ -4,10 +4,11 @@
 #include "publisher/core/AdminTextSender.h"
 #include "publisher/core/AnswerPanel.h"
 #include "publisher/core/FileLists.h"
-#include "publisher/core/InternetMode.h"
+#include "publisher/core/InternetMenu.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherSettings.h"
 #include "publisher/core/PublisherTabs.h"
+#include "server/core/QuestionService.h"
 
 #include <QMainWindow>
 
@@ -75,8 +76,24 @@ public:
   int serverTestPort() const;
   int serverMessagePort() const;
 
+  // Internet mode on: the question server listens on the test port with the
+  // address range of the settings, then the web responder on its port. True
+  // when the question server listens; every refusal is shown in its box (and
+  // logged) before this returns.
+  bool startServing();
+  // Internet mode off: both listeners close, every connection ends and the
+  // served tests are dropped. False, after its box, when it was refused (a
+  // test is still live, a socket would not close).
+  bool stopServing();
+  // The served tests, the server and its log (the Internet menu and the
+  // diagnostics window use them).
+  QuestionService& questionService() { return *service_; }
+  // The address range the server accepts (edited by the configuration window).
+  PublisherSettings& publisherSettings() { return settings_; }
+  // The socket administrator messages leave from (its remote port from /p).
+  TcpSocket& messageSocket() { return messageSocket_; }
+
   // --- Internet mode
-  InternetMode& internet() { return *internet_; }
   // Internet menu item i as numbered there (0 "&Configure..." .. 6, then the
   // tests from 7); nullptr beyond the last.
   QAction* netItem(int index) const;
@@ -118,10 +135,10 @@ private:
   NoAnswerAnalysis answers_;
   AnswerLockOut lockOut_;
   FileLists shownLists_;
-  // Internet mode: the question server and the web responder on the table
-  // of served tests, and the sender of administrators' texts. The message
-  // socket only keeps the learners' message port from /p.
-  std::unique_ptr<InternetMode> internet_;
+  // The question server and web responder (their listeners take the test
+  // port from /p) and the socket for administrator messages.
+  std::unique_ptr<QuestionService> service_;
+  // Sends administrators' texts to the learners' message port (from /p).
   std::unique_ptr<AdminTextSender> textSender_;
   TcpSocket messageSocket_;
   bool startAbandoned_ = false;

@@ -5,7 +5,7 @@
 #include "platform/core/Socket.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
-#include "publisher/core/InternetMode.h"
+#include "server/core/QuestionService.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@
 
 namespace qz {
 
-IPDoctorFrm::IPDoctorFrm(InternetMode& internet, QWidget* parent)
+IPDoctorFrm::IPDoctorFrm(QuestionService& internet, QWidget* parent)
     : QWidget(parent, Qt::Window), internet_(internet) {
   loadForm(*this, QStringLiteral("IPDoctorFrm"), Placement::Kept, Border::Fixed);
   setAttribute(Qt::WA_DeleteOnClose);

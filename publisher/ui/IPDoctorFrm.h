@@ -14,7 +14,7 @@ class QTableWidget;
 
 namespace qz {
 
-class InternetMode;
+class QuestionService;
 
 // "Internet Diagnostics": the question server's sockets in a read-only grid
 // (number, status, state) and its two logs, problems lower left and traffic
@@ -24,7 +24,7 @@ class InternetMode;
 class IPDoctorFrm final : public QWidget, public ServerLogSink {
   Q_OBJECT
 public:
-  explicit IPDoctorFrm(InternetMode& internet, QWidget* parent = nullptr);
+  explicit IPDoctorFrm(QuestionService& internet, QWidget* parent = nullptr);
   ~IPDoctorFrm() override;
 
   void tcpTextSay(std::string_view text, ServerLogLevel level) override;
@@ -42,7 +42,7 @@ public:
   void refreshStates();
 
 private:
-  InternetMode& internet_;
+  QuestionService& internet_;
   QTableWidget* grid_ = nullptr;
   std::array<QPlainTextEdit*, 2> logs_{};
   std::array<LogBoxText, 2> texts_{};

@@ -532,6 +532,12 @@ void QuestionServer::idleCheck(int i, std::uint64_t generation) {
   Connection& c = *connections_[std::size_t(i - 1)];
   if (!c.inUse || c.generation != generation)
     return;
+  // A connection waiting for a save of its own is waiting for the server,
+  // not idle.
+  const bool waitingForUs = std::any_of(c.replies.begin(), c.replies.end(),
+                                        [](const auto& reply) { return !reply->ready; });
+  if (waitingForUs)
+    touch(i);
   const std::int64_t quiet = clock().tickMs() - c.lastProgress;
   if (quiet < limits_.idleMs) {
     c.idleTimer =

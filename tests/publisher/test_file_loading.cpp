@@ -285,14 +285,16 @@ TEST_F(FileLoading, ExitIsRefusedWhileATestIsServedAndAskedOtherwise) {
     return answer;
   };
   const auto served = std::make_shared<QuestionSet>();
-  documents.activeTests.add(served, "/tests/served.qis");
+  ActiveTests table;
+  documents.servedTests = &table;
+  table.add(served, "/tests/served.qis");
   EXPECT_FALSE(mayExit(documents, tell));
   EXPECT_EQ(std::vector<std::string>{"You cannot exit while there\rare Internet tests being run."},
             told);
   EXPECT_EQ(Icon::Information, exitRefusal(documents)->box.icon);
 
   told.clear();
-  documents.activeTests.endTest(served->jUIDs());
+  table.endTest(served->jUIDs());
   EXPECT_FALSE(mayExit(documents, tell));
   answer = Answer::Yes;
   EXPECT_TRUE(mayExit(documents, tell));

@@ -7,7 +7,7 @@
 #include "platform/core/Cp1252.h"
 #include "platform/net/TcpSocket.h"
 #include "publisher/core/AdminTextSender.h"
-#include "publisher/core/InternetMode.h"
+#include "publisher/core/InternetMenu.h"
 #include "publisher/core/NetConfRules.h"
 #include "publisher/ui/BasePFrm.h"
 #include "publisher/ui/IPDoctorFrm.h"
@@ -82,10 +82,10 @@ protected:
   }
   // Internet mode on, on ports the system chooses.
   void turnOn(BasePFrm& window) {
-    window.internet().server().listener().setLocalPort(0);
-    window.internet().web().listener().setLocalPort(0);
+    window.questionService().testListener().setLocalPort(0);
+    window.questionService().webListener().setLocalPort(0);
     window.internetModeClicked();
-    ASSERT_TRUE(window.internet().on());
+    ASSERT_TRUE(window.questionService().serving());
   }
   std::vector<std::string> testCaptions(const BasePFrm& window) {
     std::vector<std::string> captions;
@@ -114,29 +114,29 @@ TEST_F(InternetWindows, ModeOffIsRefusedWhileATestIsLive) {
   turnOn(window);
   EXPECT_TRUE(window.fileItem(4)->isChecked());
   EXPECT_TRUE(window.internetMenu()->menuAction()->isVisible());
-  EXPECT_EQ(SocketState::Listening, window.internet().server().listener().state());
+  EXPECT_EQ(SocketState::Listening, window.questionService().testListener().state());
   EXPECT_EQ(std::vector<std::string>{"No Tests Currently Active"}, testCaptions(window));
   EXPECT_FALSE(window.netItem(7)->isEnabled());
 
   const std::string path = publish("maths.qis", "Maths");
   window.chooseServedTest = [&](const std::string&) { return path; };
   window.netItem(3)->trigger();
-  ASSERT_EQ(1, window.documents().activeTests.highest());
+  ASSERT_EQ(1, window.questionService().activeTests().highest());
 
   boxes.expect("You cannot disable Internet features\rwhile tests are still being run.");
   window.internetModeClicked();
   EXPECT_EQ(Icon::Information, boxes.last().icon);
-  EXPECT_TRUE(window.internet().on());
+  EXPECT_TRUE(window.questionService().serving());
   EXPECT_TRUE(window.fileItem(4)->isChecked());
   EXPECT_TRUE(window.internetMenu()->menuAction()->isVisible());
 
-  window.endIPTest(window.documents().activeTests.entry(1).code);
+  window.endIPTest(window.questionService().activeTests().entry(1).code);
   window.internetModeClicked();
-  EXPECT_FALSE(window.internet().on());
+  EXPECT_FALSE(window.questionService().serving());
   EXPECT_FALSE(window.fileItem(4)->isChecked());
   EXPECT_FALSE(window.internetMenu()->menuAction()->isVisible());
-  EXPECT_TRUE(window.documents().activeTests.empty());
-  EXPECT_EQ(SocketState::NotInUse, window.internet().server().listener().state());
+  EXPECT_TRUE(window.questionService().activeTests().empty());
+  EXPECT_EQ(SocketState::NotInUse, window.questionService().testListener().state());
   closeWindow(window);
 }
 
@@ -149,19 +149,19 @@ TEST_F(InternetWindows, ElevenTestsAreNumberedUpToNine) {
     path = publish("t" + std::to_string(k) + ".qis", "Test " + std::to_string(k) + " & more");
     window.netItem(3)->trigger();
   }
-  ASSERT_EQ(11, window.documents().activeTests.highest());
+  ASSERT_EQ(11, window.questionService().activeTests().highest());
   std::vector<std::string> expected;
   for (int k = 1; k <= 11; ++k)
     expected.push_back((k <= 9 ? "&" + std::to_string(k) + " " : std::string()) + "Test " +
                        std::to_string(k) + " && more");
   EXPECT_EQ(expected, testCaptions(window));
 
-  window.endIPTest(window.documents().activeTests.entry(2).code);
+  window.endIPTest(window.questionService().activeTests().entry(2).code);
   EXPECT_EQ("Test Finished", fromQt(window.netItem(8)->text()));
   EXPECT_FALSE(window.netItem(8)->isEnabled());
   EXPECT_TRUE(window.netItem(9)->isEnabled());
   for (int k = 1; k <= 11; ++k)
-    window.endIPTest(window.documents().activeTests.entry(k).code);
+    window.endIPTest(window.questionService().activeTests().entry(k).code);
   closeWindow(window);
 }
 
@@ -177,7 +177,7 @@ TEST_F(InternetWindows, OneTestFromTwoPaths) {
 
   chosen = path;
   window.netItem(3)->trigger();
-  EXPECT_EQ(1, window.documents().activeTests.highest());
+  EXPECT_EQ(1, window.questionService().activeTests().highest());
 
   chosen = dir.path() + "/./maths.qis";
   boxes.expect("That file is already included.");
@@ -190,9 +190,9 @@ TEST_F(InternetWindows, OneTestFromTwoPaths) {
   chosen = dir.file("MATHS.QIS");
   boxes.expect("Couldn't load test. Try again?", Answer::No);
   window.netItem(3)->trigger();
-  EXPECT_EQ(1, window.documents().activeTests.highest());
+  EXPECT_EQ(1, window.questionService().activeTests().highest());
 
-  window.endIPTest(window.documents().activeTests.entry(1).code);
+  window.endIPTest(window.questionService().activeTests().entry(1).code);
   closeWindow(window);
 }
 
@@ -202,7 +202,7 @@ TEST_F(InternetWindows, EndAndPutAgainKeepsOrEmptiesTheUsers) {
   const std::string path = publish("maths.qis", "Maths");
   window.chooseServedTest = [&](const std::string&) { return path; };
   window.netItem(3)->trigger();
-  ActiveTests& tests = window.documents().activeTests;
+  ActiveTests& tests = window.questionService().activeTests();
   tests.addClient(1, "10.0.0.5", "10.0.0.5 (Ann Lee)");
 
   for (const Answer keep : {Answer::Yes, Answer::No}) {
@@ -319,7 +319,7 @@ TEST_F(InternetWindows, DiagnosticsShowTheServersTraffic) {
 
   TcpSocket learner;
   learner.setHostAddress("127.0.0.1");
-  learner.setRemotePort(window.internet().server().listener().localPort());
+  learner.setRemotePort(window.questionService().testListener().localPort());
   ASSERT_EQ(0, learner.connect());
   bool written = false;
   QElapsedTimer waited;

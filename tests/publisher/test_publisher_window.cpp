@@ -756,10 +756,10 @@ TEST_F(PublisherWindow, PrintListAsksThenPrintsAndRightClicksOfTheCodeAskForEver
 TEST_F(PublisherWindow, ExitIsRefusedWhileATestIsServed) {
   BasePFrm window;
   const auto served = std::make_shared<QuestionSet>();
-  window.documents().activeTests.add(served, "/tests/served.qis");
+  window.questionService().activeTests().add(served, "/tests/served.qis");
   boxes.expect("You cannot exit while there\rare Internet tests being run.");
   EXPECT_FALSE(window.close());
-  window.documents().activeTests.endTest(served->jUIDs());
+  window.questionService().activeTests().endTest(served->jUIDs());
   boxes.expect("Really exit?", Answer::Yes);
   EXPECT_TRUE(window.close());
 }

@@ -55,22 +55,23 @@ int main(int argc, char** argv) {
   BasePFrm window;
   const std::string test = argv[2];
   window.chooseServedTest = [test](const std::string&) { return test; };
-  window.internet().server().listener().setLocalPort(0);
-  window.internet().web().listener().setLocalPort(0);
+  window.questionService().testListener().setLocalPort(0);
+  window.questionService().webListener().setLocalPort(0);
   window.internetModeClicked();
   window.netItem(3)->trigger();
-  if (!window.internet().on() || window.documents().activeTests.highest() != 1) {
+  if (!window.questionService().serving() ||
+      window.questionService().activeTests().highest() != 1) {
     std::cout << "FAILED" << std::endl;
     return 1;
   }
-  std::cout << "READY " << window.internet().server().listener().localPort() << std::endl;
+  std::cout << "READY " << window.questionService().testListener().localPort() << std::endl;
 
   QSocketNotifier input(0, QSocketNotifier::Read);
   QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
     std::string line;
     if (!std::getline(std::cin, line) || line == "QUIT") {
       input.setEnabled(false);
-      window.endIPTest(window.documents().activeTests.entry(1).code);
+      window.endIPTest(window.questionService().activeTests().entry(1).code);
       QApplication::quit();
       return;
     }

@@ -1,6 +1,7 @@
 #include "server/core/ActiveTests.h"
 #include "server/core/ServerLog.h"
 #include "testsupport/model/MultipleChoiceTest.h"
+#include "testsupport/model/StandInScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -105,13 +106,46 @@ TEST(ActiveTests, ChangesAreAnnounced) {
   EXPECT_EQ(tests.highest(), 0);
 }
 
+// Puts the programs' transfer builder in place while it lives.
+class FramedTransfers {
+public:
+  FramedTransfers() : previous_(setTestTransferBuilder(framedTestTransfer)) {}
+  ~FramedTransfers() { setTestTransferBuilder(previous_); }
+
+private:
+  TestTransferBuilder previous_;
+};
+
 TEST(ActiveTests, WithoutATransferBuilderATestIsRefusedWhole) {
   const TestTransferBuilder previous = setTestTransferBuilder({});
   ActiveTests tests;
-  tests.add(servedTest(std::string(32, '1')), "/srv/a.qis");
+  tests.add(test::makeTest(test::threeScreenTest()), "/srv/a.qis");
   EXPECT_FALSE(tests.entry(1).transfer.ok());
   EXPECT_EQ(tests.entry(1).transfer.refusal, kUnknownQuestionTypes);
   setTestTransferBuilder(previous);
+}
+
+TEST(ActiveTests, ATestWithoutASocketFormIsKeptBackWhole) {
+  FramedTransfers framed;
+  ActiveTests tests;
+  auto set = servedTest(std::string(32, '1'));
+  set->addNode(std::make_shared<test::StandInScreen>());
+  tests.add(set, "/srv/a.qis");
+  EXPECT_FALSE(tests.entry(1).transfer.ok());
+  EXPECT_EQ(tests.entry(1).transfer.refusal,
+            "Question file contains question types that cannot be sent (TESTK)");
+}
+
+TEST(ActiveTests, AServedTestsTransferIsBuiltOnceAndShared) {
+  FramedTransfers framed;
+  ActiveTests tests;
+  tests.add(test::makeTest(test::threeScreenTest()), "/srv/a.qis");
+  const TestTransfer& transfer = tests.entry(1).transfer;
+  ASSERT_TRUE(transfer.ok());
+  EXPECT_EQ(transfer.bytes->substr(0, 10), "00048" + transfer.bytes->substr(5, 5));
+  const std::shared_ptr<const std::string> held = transfer.bytes;
+  tests.endTest(tests.entry(1).code);
+  EXPECT_EQ(*held, *tests.entry(1).transfer.bytes);
 }
 
 TEST(LogBoxText, NewLinesGoInFrontOfTheFirst4096Characters) {

@@ -1,79 +1,13 @@
-#include "publisher/core/InternetMode.h"
+#include "publisher/core/InternetMenu.h"
 
 #include "model/core/FileNames.h"
 #include "model/core/QuestionFileCodec.h"
 #include "net/core/MdlCode.h"
-#include "net/core/MdlIP.h"
 #include "platform/core/Messages.h"
-#include "platform/core/Socket.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
 
 namespace qz {
-
-InternetMode::InternetMode(ActiveTests& tests, SocketMaker makeSocket)
-    : tests_(tests), server_(std::make_unique<QuestionServer>(tests_, log_, timers_, makeSocket)),
-      web_(std::make_unique<WebResponder>(tests_, log_, timers_, makeSocket)) {}
-
-void InternetMode::configure(const ServerSettings& settings, const AddressRange& range) {
-  ServerLimits limits;
-  limits.requestGapMs = settings.requestGapMs;
-  limits.idleMs = settings.idleSeconds * 1000;
-  limits.connections = settings.connections;
-  server_->setLimits(limits);
-  server_->setRange(range);
-  web_->listener().setLocalPort(settings.webPort);
-  web_->setTexts(settings.webObtainText, settings.webContactText);
-  web_->setRequestGapMs(settings.requestGapMs);
-}
-
-InternetMode::Switch InternetMode::turnOn() {
-  Switch outcome;
-  if (on_) {
-    outcome.on = true;
-    return outcome;
-  }
-  const int refused = server_->startListening();
-  if (refused != 0 || server_->listener().state() != SocketState::Listening) {
-    server_->stopListening();
-    outcome.problems.push_back(
-        problem("Network connection could not\rbe established (" + socketErrorText(refused) + ").",
-                Buttons::Ok, Icon::Critical));
-    return outcome;
-  }
-  if (web_->startListening() != 0)
-    outcome.problems.push_back(problem("Web responder could not be started.\rPerhaps there is a "
-                                       "Web server\ralready running on this machine.",
-                                       Buttons::Ok, Icon::Exclamation));
-  on_ = true;
-  outcome.on = true;
-  return outcome;
-}
-
-InternetMode::Switch InternetMode::turnOff() {
-  Switch outcome;
-  outcome.on = on_;
-  if (!on_)
-    return outcome;
-  if (tests_.anyLive()) {
-    outcome.problems.push_back(
-        problem("You cannot disable Internet features\rwhile tests are still being run.",
-                Buttons::Ok, Icon::Information));
-    return outcome;
-  }
-  // Every learner's and browser's connection ends with the mode.
-  server_->stopListening();
-  if (!web_->dead()) {
-    if (const int refused = web_->stopListening(); refused != 0)
-      outcome.problems.push_back(problem("Unable to disconnect Web socket\rdue to error (" +
-                                             socketErrorText(refused) + ").",
-                                         Buttons::Ok, Icon::Exclamation));
-  }
-  tests_.clear();
-  on_ = false;
-  outcome.on = false;
-  return outcome;
-}
 
 std::vector<TestMenuItem> activeTestItems(const ActiveTests& tests) {
   std::vector<TestMenuItem> items;

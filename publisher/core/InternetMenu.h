@@ -16,52 +16,8 @@
 
 namespace qz {
 
-class Socket;
-
-// The Publisher's Internet mode: the question server and the web responder
-// serving the table of tests, switched on and off from the File menu. The
-// window shows what each step reports; nothing here waits.
-class InternetMode {
-public:
-  using SocketMaker = std::function<std::unique_ptr<Socket>()>;
-
-  InternetMode(ActiveTests& tests, SocketMaker makeSocket);
-  InternetMode(const InternetMode&) = delete;
-  InternetMode& operator=(const InternetMode&) = delete;
-
-  // The limits, the web port and texts (the Publisher's Startup settings)
-  // and the range of client addresses; taken at the next turnOn.
-  void configure(const ServerSettings& settings, const AddressRange& range);
-
-  bool on() const { return on_; }
-  ActiveTests& tests() { return tests_; }
-  ServerLog& log() { return log_; }
-  ServerTimers& timers() { return timers_; }
-  QuestionServer& server() { return *server_; }
-  WebResponder& web() { return *web_; }
-
-  // The outcome of a switch: whether the mode is now on, and the boxes to
-  // show in order.
-  struct Switch {
-    bool on = false;
-    std::vector<Problem> problems;
-  };
-  // Internet mode on: the question server listens (failing that, "Network
-  // connection could not\rbe established (" ... ")." and the mode stays off);
-  // then the web responder, whose failure only warns and marks it dead.
-  Switch turnOn();
-  // Internet mode off: refused while a test is live; otherwise every
-  // connection of the server and the responder ends and the table empties.
-  Switch turnOff();
-
-private:
-  ActiveTests& tests_;
-  ServerLog log_;
-  ServerTimers timers_;
-  std::unique_ptr<QuestionServer> server_;
-  std::unique_ptr<WebResponder> web_;
-  bool on_ = false;
-};
+// The Internet menu's own work, beside the question service
+// (server/core/QuestionService.h) that Internet mode switches.
 
 // One item of the Internet menu from item 7 on.
 struct TestMenuItem {
