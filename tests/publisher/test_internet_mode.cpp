@@ -4,6 +4,7 @@
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
 #include "model/ui/ScreenForm.h"
+#include "net/core/MdlCode.h"
 #include "platform/core/Cp1252.h"
 #include "platform/net/TcpSocket.h"
 #include "publisher/core/AdminTextSender.h"
@@ -137,6 +138,32 @@ TEST_F(InternetWindows, ModeOffIsRefusedWhileATestIsLive) {
   EXPECT_FALSE(window.internetMenu()->menuAction()->isVisible());
   EXPECT_TRUE(window.questionService().activeTests().empty());
   EXPECT_EQ(SocketState::NotInUse, window.questionService().testListener().state());
+  closeWindow(window);
+}
+
+// The boxes that tell learners where the server is: its Quenza Code, which
+// the Receiver turns back into the address, and the address itself.
+TEST_F(InternetWindows, TheQuenzaCodeAndTheAddressOfThisComputer) {
+  BasePFrm window;
+  turnOn(window);
+  window.thisAddress = [] { return std::string("192.168.4.17"); };
+  boxes.answer(Answer::Ok);
+  window.netItem(4)->trigger();
+  const std::string prefix = "The Quenza Code for\rthis computer is:\r";
+  const std::string shown = boxes.last().text;
+  ASSERT_EQ(0u, shown.find(prefix)) << shown;
+  EXPECT_EQ(std::optional<std::string>("192.168.4.17"),
+            addressOfQuenzaCode(shown.substr(prefix.size())));
+  EXPECT_EQ(Icon::None, boxes.last().icon);
+  boxes.expect("The IP address for\rthis computer is:\r192.168.4.17");
+  window.netItem(5)->trigger();
+  // An address without a code is told as the failure of its item.
+  window.thisAddress = [] { return std::string("not an address"); };
+  boxes.expect("Unable to make code (5)\rInvalid procedure call or argument");
+  window.netItem(4)->trigger();
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
+  boxes.answerAllWith(Answer::Yes);
+  window.internetModeClicked();
   closeWindow(window);
 }
 
