@@ -90,7 +90,8 @@ void plainSender(int listenFd, int n, const std::string& bytes) {
       auto& s = sent[std::size_t(k)];
       if (s >= bytes.size() || !(polls[std::size_t(k)].revents & POLLOUT))
         continue;
-      const ssize_t w = ::send(fds[std::size_t(k)], bytes.data() + s, bytes.size() - s, MSG_NOSIGNAL);
+      const ssize_t w =
+          ::send(fds[std::size_t(k)], bytes.data() + s, bytes.size() - s, MSG_NOSIGNAL);
       if (w > 0)
         s += std::size_t(w);
       if (s >= bytes.size())

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/net/TcpSocket.h"
+#include "publisher/core/AdminTextSender.h"
 #include "publisher/core/AnswerPanel.h"
 #include "publisher/core/FileLists.h"
+#include "publisher/core/InternetMenu.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherSettings.h"
 #include "publisher/core/PublisherTabs.h"
@@ -11,8 +13,10 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -89,6 +93,26 @@ public:
   // The socket administrator messages leave from (its remote port from /p).
   TcpSocket& messageSocket() { return messageSocket_; }
 
+  // --- Internet mode
+  // Internet menu item i as numbered there (0 "&Configure..." .. 6, then the
+  // tests from 7); nullptr beyond the last.
+  QAction* netItem(int index) const;
+  // File menu item 4 clicked: Internet mode on or off.
+  void internetModeClicked();
+  // Rebuilds the Internet menu's items from 7 on from the table of tests.
+  void refreshActiveTestsMenu();
+  // Ends the live test whose code is `code`.
+  void endIPTest(const std::string& code);
+  // Sends the text to client `which` (0: all) of the live test `code`
+  // without waiting; `done` hears whether every learner got every byte.
+  void sendIPText(const std::string& code, const std::string& text, int which,
+                  std::function<void(bool)> done);
+  // Chooses a published test for "Put a Test on the Internet..." from the
+  // folder given; the test chooser unless a test replaces it.
+  std::function<std::string(const std::string& folder)> chooseServedTest;
+  // This computer's address as the Quenza Code, IP address and "All Local" use it.
+  std::function<std::string()> thisAddress;
+
 protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -102,6 +126,9 @@ private:
   void fillList(PublisherPage page, const FileList& list);
   void addRemoveLocations();
   void closeStageShowing(const QuestionSet& set);
+  void buildInternetMenu();
+  void internetItemClicked(int index);
+  void openTestWindow(int entry);
 
   PublisherDocuments documents_;
   PublisherSettings settings_;
@@ -111,6 +138,8 @@ private:
   // The question server and web responder (their listeners take the test
   // port from /p) and the socket for administrator messages.
   std::unique_ptr<QuestionService> service_;
+  // Sends administrators' texts to the learners' message port (from /p).
+  std::unique_ptr<AdminTextSender> textSender_;
   TcpSocket messageSocket_;
   bool startAbandoned_ = false;
   bool exiting_ = false;
@@ -129,6 +158,7 @@ private:
   QMenu* helpMenu_ = nullptr;
   QMenu* internetMenu_ = nullptr;
   std::array<QAction*, 10> fileItems_{};
+  std::vector<QAction*> netItems_;
 };
 
 } // namespace qz
