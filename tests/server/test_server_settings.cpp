@@ -34,8 +34,8 @@ TEST(AddressRange, EachPlaceOnItsOwnAndEverythingUnreadableOutside) {
       {{false, "10.0.0.1", "10.0.0.2"}, "192.168.1.1", true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(c.allowed, addressAllowed(c.range, c.peer)) << c.range.from << "-" << c.range.to
-                                                          << " " << c.peer;
+    EXPECT_EQ(c.allowed, addressAllowed(c.range, c.peer))
+        << c.range.from << "-" << c.range.to << " " << c.peer;
 }
 
 TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
@@ -56,8 +56,8 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   EXPECT_EQ(80, read.webPort);
   EXPECT_EQ("<P>Us</P>", read.webContactText);
   EXPECT_EQ(kDefaultWebObtainText, read.webObtainText);
-  for (const char* key : {"RequestGapMs", "ServerIdleSeconds", "ServerConnections", "WebPort",
-                          "WebContactText"})
+  for (const char* key :
+       {"RequestGapMs", "ServerIdleSeconds", "ServerConnections", "WebPort", "WebContactText"})
     removeSetting("Startup", key);
 }
 
