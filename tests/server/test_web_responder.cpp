@@ -1,9 +1,18 @@
 // The page a browser gets from the Publisher's web port, byte for byte, and
 // how the responder treats browsers that linger, crowd or send too much.
 #include "ServerTesting.h"
+#include "platform/net/TcpSocket.h"
 #include "server/core/WebResponder.h"
+#include "testsupport/core/RawLearner.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace qz {
 namespace {
@@ -139,6 +148,42 @@ TEST(WebResponder, ABrowserThatLeavesFirstFreesTheResponder) {
   EXPECT_TRUE(world.recording.has("Web client has disconnected"));
   EXPECT_FALSE(world.web.serving());
   EXPECT_TRUE(world.browser().open());
+}
+
+// Over the loopback network a browser reads the page to its end: the
+// responder closes only once the page is out and the request read.
+TEST(WebResponderOnLoopback, ABrowserReadsTheWholePageToItsEnd) {
+  ActiveTests tests;
+  tests.add(servedTest(kSecondCreated, kSecondName, "/srv/second.qis"), "/srv/second.qis");
+  ServerLog log;
+  ServerTimers timers;
+  timers.runWithEventLoop();
+  WebResponder web(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
+  web.setTexts(" Ask at the desk.", "<P>" + std::string(200000, 'c') + "</P>");
+  ASSERT_EQ(0, web.startListening());
+  const auto port = std::uint16_t(web.listener().localPort());
+  for (const std::string& request :
+       {std::string("GET / HTTP/1.0\r\n\r\n"),
+        "GET / HTTP/1.1\r\nHost: x\r\n" + std::string(30000, 'h') + "\r\n\r\n"}) {
+    std::string page;
+    std::atomic<bool> done{false};
+    std::thread browser([&] {
+      RawLearner raw("127.0.0.9", port, 5000);
+      raw.send(request);
+      while (const auto byte = raw.readBytes(1))
+        page += *byte;
+      done = true;
+    });
+    QTimer wake;
+    wake.start(10);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done && elapsed.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    browser.join();
+    EXPECT_EQ(webPage(tests, " Ask at the desk.", "<P>" + std::string(200000, 'c') + "</P>"), page);
+  }
+  web.stopListening();
 }
 
 } // namespace
