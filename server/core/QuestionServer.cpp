@@ -209,6 +209,9 @@ void QuestionServer::arrived(int i) {
     any = true;
     if (!c.ending)
       c.gathered += piece;
+    // A peer that floods is stopped at the limit, not after it.
+    if (c.gathered.size() > kMaxRequestBytes)
+      break;
   }
   if (!any || c.ending)
     return;
