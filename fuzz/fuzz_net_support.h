@@ -47,6 +47,7 @@ public:
   int connect() override { return 0; }
   int listen() override { return 0; }
   int accept(std::int64_t) override { return 0; }
+  int refuse(std::int64_t) override { return 0; }
   std::int32_t read(std::string& buffer, std::int32_t length) override {
     buffer.clear();
     if (arrived_.empty() || length <= 0)

@@ -115,6 +115,9 @@ void FileSave::waitBackoff() {
 
 bool FileSave::afterFailedOpen(const Error& error) {
   --triesLeft_;
+  if (!questions_.retriesTheFile())
+    fail(request_.question != 0 ? Kind::Unavailable : Kind::CannotAccess, error.number(),
+         error.description());
   if (triesLeft_ > 0) {
     questions_.beforeRetryWait(request_.question == 0);
     waitBackoff();

@@ -61,6 +61,11 @@ public:
                                                    const std::string& reason) = 0;
   // Before each pause while the file is busy; logon tells a logon record.
   virtual void beforeRetryWait(bool logon) { (void)logon; }
+  // Whether the save itself retries a file it cannot open. A caller that
+  // must never wait says no: the first failed open then ends the save with
+  // Unavailable (an answer) or CannotAccess (a logon record), and the caller
+  // tries again later on its own.
+  virtual bool retriesTheFile() const { return true; }
 };
 
 // Asks no one and never runs events.

@@ -32,6 +32,7 @@ public:
 
   std::string kind() const override { return "MULTI"; }
   std::string className() const override { return "NMultipleChoice"; }
+  bool hasSocketForm() const override { return true; }
 
   // The chosen choice's number as decimal text; empty before the first answer.
   std::string answer() const override { return answer_; }

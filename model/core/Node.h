@@ -41,6 +41,10 @@ public:
   // The kind's form ("NMULTIFrm"); empty for a kind without one.
   virtual std::string formName() const;
   virtual bool isGeneric() const { return false; }
+  // Whether the kind's record travels to a question server's learners (its
+  // sendBody and receiveBody carry every field). A test holding a screen
+  // that cannot travel is not offered whole, so it is not offered at all.
+  virtual bool hasSocketForm() const { return false; }
 
   virtual std::string description() const { return description_; }
   // Sets the changed flag (without the designer's menu refresh).

@@ -27,6 +27,9 @@ public:
   virtual std::string kind() const = 0;
   virtual std::string className() const = 0;
   virtual bool isGeneric() const { return false; }
+  // Whether the kind's record travels to a question server's learners; a
+  // test holding a resource that cannot is not offered at all.
+  virtual bool hasSocketForm() const { return false; }
 
   virtual std::string description() const { return description_; }
   virtual void setDescription(const std::string& description);

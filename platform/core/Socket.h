@@ -90,6 +90,10 @@ public:
   // Takes over the pending incoming connection that the accept event named by
   // id. A listening socket that accepts stops listening. 0 or an error number.
   virtual int accept(std::int64_t id) = 0;
+  // Closes the pending incoming connection that the accept event named by id
+  // without taking it; the listening socket goes on listening. 0 or an error
+  // number.
+  virtual int refuse(std::int64_t id) = 0;
   // Receives up to length characters into buffer (replacing its content): the
   // count, or -1 on failure (nothing waiting included) with lastError set.
   virtual std::int32_t read(std::string& buffer, std::int32_t length) = 0;
@@ -118,6 +122,9 @@ public:
   std::function<void(std::int32_t length)> onRead;
   // The other end closed the connection.
   std::function<void()> onDisconnect;
+  // A write that took less than it was offered (no room) would now take more:
+  // a writer that never waits carries on from here.
+  std::function<void()> onWritable;
 
   // What the framed-message reader has received from the current connection
   // but not yet taken (net/core/MdlIP.h). It belongs to the connection:
@@ -150,6 +157,10 @@ protected:
   void fireDisconnect() {
     if (onDisconnect)
       onDisconnect();
+  }
+  void fireWritable() {
+    if (onWritable)
+      onWritable();
   }
 
 private:

@@ -6,6 +6,7 @@
 #include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -117,6 +118,8 @@ struct TcpSocket::Impl {
   bool readSeen = false;
   bool disconnectSeen = false;
   bool closingByUs = false;
+  // A write found no room: the next bytes the system takes make room.
+  bool wantsRoom = false;
   // Handlers may destroy the socket they were called for; objects whose
   // signal is being delivered are then released later instead of at once.
   int handlerDepth = 0;
@@ -177,6 +180,7 @@ struct TcpSocket::Impl {
   void adopt(QTcpSocket* socket) {
     connection = socket;
     closingByUs = false;
+    wantsRoom = false;
     readSeen = false;
     disconnectSeen = false;
     QObject::connect(socket, &QTcpSocket::connected, &context, [this] {
@@ -192,6 +196,20 @@ struct TcpSocket::Impl {
       const auto waiting = std::int32_t(std::min<qint64>(connection->bytesAvailable(), INT_MAX));
       if (waiting > 0)
         runHandler([this, waiting] { owner.fireRead(waiting); });
+    });
+    QObject::connect(socket, &QTcpSocket::bytesWritten, &context, [this](qint64) {
+      if (!wantsRoom || !connection || connection->bytesToWrite() >= kSendRoom)
+        return;
+      wantsRoom = false;
+      // Told when events next run, never inside the write that made room.
+      QTcpSocket* written = connection;
+      QMetaObject::invokeMethod(
+          &context,
+          [this, written] {
+            if (connection == written)
+              runHandler([this] { owner.fireWritable(); });
+          },
+          Qt::QueuedConnection);
     });
     QObject::connect(socket, &QTcpSocket::disconnected, &context, [this] {
       if (closingByUs)
@@ -426,6 +444,7 @@ int TcpSocket::listen() {
     return 0;
   d.server = new QTcpServer;
   d.server->setProxy(QNetworkProxy::NoProxy);
+  d.server->setListenBacklogSize(kListenBacklog);
   QObject::connect(d.server, &QTcpServer::newConnection, &d.context, [&d] { d.onNewConnection(); });
   if (!d.server->listen(QHostAddress::AnyIPv4, quint16(std::clamp(d.localPort, 0, 65535)))) {
     const int number = socketErrorNumber(d.server->serverError());
@@ -456,6 +475,30 @@ int TcpSocket::accept(std::int64_t id) {
   d.readSeen = incoming->bytesAvailable() > 0;
   d.disconnectSeen = incoming->state() != QAbstractSocket::ConnectedState;
   d.announceLater();
+  return 0;
+}
+
+int TcpSocket::refuse(std::int64_t id) {
+  Impl& d = *d_;
+  auto& pending = pendingConnections();
+  const auto it = pending.find(id);
+  if (it == pending.end())
+    return d.fail(sockerr::notASocket);
+  QTcpSocket* incoming = it->second.socket;
+  pending.erase(it);
+  // Closed in order, so the peer sees an end rather than a reset; one that
+  // does not finish closing soon is cut.
+  incoming->setParent(nullptr);
+  QObject::connect(incoming, &QTcpSocket::disconnected, incoming, &QObject::deleteLater);
+  incoming->disconnectFromHost();
+  if (incoming->state() == QAbstractSocket::UnconnectedState) {
+    incoming->deleteLater();
+  } else {
+    QTimer::singleShot(5000, incoming, [incoming] {
+      incoming->abort();
+      incoming->deleteLater();
+    });
+  }
   return 0;
 }
 
@@ -494,10 +537,13 @@ std::int32_t TcpSocket::write(std::string_view data, std::int32_t length) {
     d.connection->flush();
     room = kSendRoom - d.connection->bytesToWrite();
     if (room <= 0) {
+      d.wantsRoom = true;
       d.fail(sockerr::wouldBlock);
       return 0;
     }
   }
+  if (room < offered)
+    d.wantsRoom = true;
   const qint64 written = d.connection->write(data.data(), std::min(offered, room));
   if (written < 0) {
     d.fail(socketErrorNumber(d.connection->error()));

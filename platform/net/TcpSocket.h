@@ -46,6 +46,7 @@ public:
   int connect() override;
   int listen() override;
   int accept(std::int64_t id) override;
+  int refuse(std::int64_t id) override;
   std::int32_t read(std::string& buffer, std::int32_t length) override;
   std::int32_t write(std::string_view data, std::int32_t length) override;
   int disconnect() override;
@@ -57,6 +58,9 @@ public:
 
   // How many characters the send buffer holds before writes are refused.
   static constexpr std::int32_t kSendRoom = 64 * 1024;
+  // How many connections may wait to be taken while the program is busy: a
+  // class connecting at once (the system may hold fewer).
+  static constexpr int kListenBacklog = 1024;
 
 private:
   struct Impl;

@@ -1,7 +1,5 @@
 #include "publisher/core/PublisherDocuments.h"
 
-#include <algorithm>
-
 namespace qz {
 
 void releaseSet(PublisherDocuments& documents, QuestionSetRef& set) {
@@ -15,8 +13,7 @@ void releaseSet(PublisherDocuments& documents, QuestionSetRef& set) {
 }
 
 bool testsAreServed(const PublisherDocuments& documents) {
-  return std::any_of(documents.activeTests.begin(), documents.activeTests.end(),
-                     [](const QuestionSetRef& test) { return test != nullptr; });
+  return documents.servedTests && documents.servedTests->anyLive();
 }
 
 } // namespace qz

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/QuestionSet.h"
+#include "server/core/ActiveTests.h"
 
 #include <functional>
 #include <vector>
@@ -12,9 +13,9 @@ struct PublisherDocuments {
   QuestionSetRef loadedSet;     // the set or test in the question-set panel; none at start
   std::vector<bool> aliveFlags; // one include flag per screen of loadedSet
   QuestionSetRef sourceTest;    // the test loaded beside an answer file
-  // The tests served over the Internet; an entry that is not empty still runs
-  // one. The question server fills it; it is empty until then.
-  std::vector<QuestionSetRef> activeTests;
+  // The tests served over the Internet (Internet mode), live or ended: the
+  // question service's table; none while there is no service.
+  const ActiveTests* servedTests = nullptr;
   // Called with a set just before it is released, so that the stage can close
   // if it shows one of that set's screens.
   std::function<void(const QuestionSet&)> beforeRelease;
@@ -24,7 +25,7 @@ struct PublisherDocuments {
 // clears the reference. Nothing happens when it is empty.
 void releaseSet(PublisherDocuments& documents, QuestionSetRef& set);
 
-// Does any entry of activeTests still hold a test.
+// Does any entry of servedTests still hold a live test.
 bool testsAreServed(const PublisherDocuments& documents);
 
 } // namespace qz

@@ -3,17 +3,25 @@
 #include "shell/core/CommandLine.h"
 
 #include "model/core/QuestionSet.h"
+#include "net/core/NetWait.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
+#include "platform/core/Messages.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Problem.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
 #include "publisher/core/FileLoading.h"
 #include "publisher/core/PublisherExit.h"
+#include "publisher/ui/FindQisFrm.h"
+#include "publisher/ui/IPDoctorFrm.h"
+#include "publisher/ui/IPTestFrm.h"
 #include "publisher/ui/LocationFrm.h"
+#include "publisher/ui/NetConfFrm.h"
 #include "publisher/ui/PQFrame.h"
+#include "server/core/ServerSettings.h"
+#include "server/core/TestTransferBytes.h"
 #include "shell/core/Locations.h"
 #include "shell/core/Startup.h"
 #include "shell/ui/AboutFrm.h"
@@ -42,10 +50,6 @@ namespace qz {
 
 namespace {
 
-QString pathText(const std::string& bytes) {
-  return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
 QGroupBox* placeholderPanel(const QString& caption, const std::string& text, QWidget* parent) {
   auto* panel = new QGroupBox(caption, parent);
   auto* label = new QLabel(toQtDisplay(text), panel);
@@ -60,8 +64,17 @@ QGroupBox* placeholderPanel(const QString& caption, const std::string& text, QWi
 
 } // namespace
 
-BasePFrm::BasePFrm(QWidget* parent) : QMainWindow(parent) {
+BasePFrm::BasePFrm(QWidget* parent)
+    : QMainWindow(parent), service_(std::make_unique<QuestionService>()) {
   loadForm(*this, QStringLiteral("BasePFrm"));
+  textSender_ = std::make_unique<AdminTextSender>(
+      service_->timers(), [] { return std::unique_ptr<Socket>(std::make_unique<TcpSocket>()); });
+  documents_.servedTests = &service_->activeTests();
+  service_->activeTests().onChange = [this] { refreshActiveTestsMenu(); };
+  chooseServedTest = [this](const std::string& folder) {
+    return FindQisFrm::find(folder, {}, this);
+  };
+  thisAddress = [] { return thisComputerAddress(); };
   setWindowTitle(QStringLiteral("Quenza Publisher"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
   resize(800, 560);
@@ -82,6 +95,11 @@ BasePFrm::~BasePFrm() {
     releaseAtExit(documents_);
   }
   documents_.beforeRelease = {};
+  service_->activeTests().onChange = {};
+  // The diagnostics window hears the server until it goes: before the server.
+  for (IPDoctorFrm* window : findChildren<IPDoctorFrm*>())
+    delete window;
+  textSender_.reset();
 }
 
 void BasePFrm::buildWindow() {
@@ -171,8 +189,8 @@ void BasePFrm::buildMenus() {
   connect(fileItems_[0], &QAction::triggered, this, [this] { showPage(PublisherPage::Questions); });
   connect(fileItems_[1], &QAction::triggered, this, [this] { showPage(PublisherPage::Tests); });
   connect(fileItems_[2], &QAction::triggered, this, [this] { showPage(PublisherPage::Answers); });
-  // Internet mode waits for the question server.
-  fileItems_[4]->setEnabled(false);
+  fileItems_[4]->setCheckable(true);
+  connect(fileItems_[4], &QAction::triggered, this, [this] { internetModeClicked(); });
   connect(fileItems_[5], &QAction::triggered, this, [this] { addRemoveLocations(); });
   fileItems_[6]->setVisible(false);
   fileItems_[7]->setVisible(false);
@@ -180,11 +198,7 @@ void BasePFrm::buildMenus() {
           [] { commonDialog().printSetup("Print Setup"); });
   connect(fileItems_[9], &QAction::triggered, this, [this] { close(); });
 
-  // The Internet menu belongs to Internet mode, which waits for the question
-  // server: hidden, with its Diagnostics item following debug mode.
-  internetMenu_ = menuBar()->addMenu(QStringLiteral("&Internet"));
-  internetMenu_->menuAction()->setVisible(false);
-  internetMenu_->addAction(QStringLiteral("&Diagnostics"))->setVisible(startup().debugMode);
+  buildInternetMenu();
 
   helpMenu_ = menuBar()->addMenu(QStringLiteral("&Help"));
   QAction* help = helpMenu_->addAction(QStringLiteral("&Obtaining help"));
@@ -225,7 +239,7 @@ bool BasePFrm::startStep(const std::function<void()>& step) {
 
 void BasePFrm::start() {
   int storedCount = 0;
-  startStep([this] { documents_.activeTests.clear(); });
+  startStep([this] { service_->activeTests().clear(); });
   startStep([this] { settings_ = readPublisherSettings(); });
   startStep([&storedCount] {
     storedCount = storedLocationCount();
@@ -244,13 +258,29 @@ void BasePFrm::start() {
   });
   startStep([this] { refreshFileLists(); });
   startStep([this] {
-    for (const Problem& problem : applyServerPorts(getSwitch("p"), serverListener_, messageSocket_))
+    for (const Problem& problem :
+         applyServerPorts(getSwitch("p"), service_->testListener(), messageSocket_))
       tell(problem);
   });
 }
 
-int BasePFrm::serverTestPort() const { return serverListener_.localPort(); }
+int BasePFrm::serverTestPort() const { return service_->testListener().localPort(); }
 int BasePFrm::serverMessagePort() const { return messageSocket_.remotePort(); }
+
+bool BasePFrm::startServing() {
+  const QuestionService::Start start =
+      service_->startServing(AddressRange{settings_.ipCare, settings_.ipFrom, settings_.ipTo});
+  for (const Problem& problem : start.problems)
+    tell(problem);
+  return start.listening;
+}
+
+bool BasePFrm::stopServing() {
+  const std::optional<Problem> refused = service_->stopServing();
+  if (refused)
+    tell(*refused);
+  return !refused;
+}
 
 void BasePFrm::showFront(FrontPanel panel) {
   switch (panel) {
@@ -406,6 +436,148 @@ void BasePFrm::closeEvent(QCloseEvent* event) {
   }
   storeAtExit(settings_, locations());
   event->accept();
+}
+
+// --- Internet mode
+
+void BasePFrm::buildInternetMenu() {
+  // Shown only while Internet mode is on.
+  internetMenu_ = menuBar()->addMenu(QStringLiteral("&Internet"));
+  internetMenu_->menuAction()->setVisible(false);
+  const char* const captions[] = {
+      "&Configure...",     "&Diagnostics",     "-", "&Put a Test on the Internet...",
+      "&Show Quenza Code", "Show &IP Address", "-"};
+  for (int i = 0; i < 7; ++i) {
+    QAction* item = captions[i][0] == '-'
+                        ? internetMenu_->addSeparator()
+                        : internetMenu_->addAction(QString::fromLatin1(captions[i]));
+    if (captions[i][0] != '-')
+      connect(item, &QAction::triggered, this, [this, i] { internetItemClicked(i); });
+    netItems_.push_back(item);
+  }
+  netItems_[1]->setVisible(startup().debugMode);
+  refreshActiveTestsMenu();
+}
+
+QAction* BasePFrm::netItem(int index) const {
+  return index >= 0 && std::size_t(index) < netItems_.size() ? netItems_[std::size_t(index)]
+                                                             : nullptr;
+}
+
+void BasePFrm::internetModeClicked() {
+  const bool wasOn = service_->serving();
+  if (wasOn)
+    stopServing();
+  else
+    startServing();
+  const bool on = service_->serving();
+  fileItems_[4]->setChecked(on);
+  internetMenu_->menuAction()->setVisible(on);
+  if (wasOn && !on)
+    refreshActiveTestsMenu();
+}
+
+void BasePFrm::refreshActiveTestsMenu() {
+  if (!internetMenu_)
+    return;
+  while (netItems_.size() > 7) {
+    internetMenu_->removeAction(netItems_.back());
+    delete netItems_.back();
+    netItems_.pop_back();
+  }
+  for (const TestMenuItem& entry : activeTestItems(service_->activeTests())) {
+    QAction* item = internetMenu_->addAction(toQt(entry.caption));
+    item->setEnabled(entry.enabled);
+    if (entry.entry > 0) {
+      const int k = entry.entry;
+      connect(item, &QAction::triggered, this, [this, k] { internetItemClicked(k + 6); });
+    }
+    netItems_.push_back(item);
+  }
+}
+
+void BasePFrm::internetItemClicked(int index) {
+  try {
+    switch (index) {
+    case 0: {
+      if (service_->activeTests().anyLive()) {
+        msgBox("You cannot configure Internet options\rwhile there are tests being run.",
+               Buttons::Ok, Icon::Information);
+        return;
+      }
+      NetConfFrm window(settings_, thisAddress ? thisAddress() : std::string(), this);
+      if (runModal(window) == QDialog::Accepted) {
+        storePublisherSettings(settings_);
+        service_->server().setRange(
+            AddressRange{settings_.ipCare, settings_.ipFrom, settings_.ipTo});
+      }
+      return;
+    }
+    case 1: {
+      auto* window = new IPDoctorFrm(*service_, this);
+      window->show();
+      window->tcpTimer().start();
+      return;
+    }
+    case 3:
+      putTestOnInternet(service_->activeTests(), chooseServedTest);
+      return;
+    case 4: {
+      const std::optional<std::string> text =
+          quenzaCodeText(thisAddress ? thisAddress() : std::string());
+      if (!text)
+        throw Error(err::invalidCall, errorDescription(err::invalidCall));
+      msgBox(*text);
+      return;
+    }
+    case 5:
+      msgBox(ipAddressText(thisAddress ? thisAddress() : std::string()));
+      return;
+    default:
+      if (index >= 7)
+        openTestWindow(index - 6);
+      return;
+    }
+  } catch (const std::exception& e) {
+    const Error error = dynamic_cast<const Error*>(&e) ? *dynamic_cast<const Error*>(&e)
+                                                       : Error(err::invalidCall, e.what());
+    const char* prefix = index == 0   ? "Unable to configure Internet options ("
+                         : index == 3 ? "Unable to add file ("
+                         : index == 4 ? "Unable to make code ("
+                                      : "Unable to examine file (";
+    msgBox(prefix + std::to_string(error.number()) + ")\r" + error.description(), Buttons::Ok,
+           Icon::Critical);
+  }
+}
+
+void BasePFrm::openTestWindow(int entry) {
+  if (entry < 1 || entry > service_->activeTests().highest())
+    return;
+  const ActiveTest& test = service_->activeTests().entry(entry);
+  for (QWidget* form : loadedFormWidgets()) {
+    auto* window = qobject_cast<IPTestFrm*>(form);
+    if (window && window->tag() == test.code) {
+      window->raise();
+      window->activateWindow();
+      return;
+    }
+  }
+  auto* window = new IPTestFrm(
+      test.hName, test.code,
+      [this](const std::string& code, const std::string& text, int which,
+             std::function<void(bool)> done) { sendIPText(code, text, which, std::move(done)); },
+      [this](const std::string& code) { endIPTest(code); }, this);
+  window->listClients(test.clients);
+  window->show();
+}
+
+void BasePFrm::endIPTest(const std::string& code) { service_->activeTests().endTest(code); }
+
+void BasePFrm::sendIPText(const std::string& code, const std::string& text, int which,
+                          std::function<void(bool)> done) {
+  textSender_->send(messageAddresses(service_->activeTests(), code, which),
+                    messageSocket_.remotePort(), text, NetWait::limitSeconds() * 1000,
+                    std::move(done));
 }
 
 } // namespace qz

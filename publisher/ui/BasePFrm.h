@@ -1,16 +1,22 @@
 #pragma once
 
 #include "platform/net/TcpSocket.h"
+#include "publisher/core/AdminTextSender.h"
 #include "publisher/core/AnswerPanel.h"
 #include "publisher/core/FileLists.h"
+#include "publisher/core/InternetMenu.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherSettings.h"
 #include "publisher/core/PublisherTabs.h"
+#include "server/core/QuestionService.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -70,6 +76,43 @@ public:
   int serverTestPort() const;
   int serverMessagePort() const;
 
+  // Internet mode on: the question server listens on the test port with the
+  // address range of the settings, then the web responder on its port. True
+  // when the question server listens; every refusal is shown in its box (and
+  // logged) before this returns.
+  bool startServing();
+  // Internet mode off: both listeners close, every connection ends and the
+  // served tests are dropped. False, after its box, when it was refused (a
+  // test is still live, a socket would not close).
+  bool stopServing();
+  // The served tests, the server and its log (the Internet menu and the
+  // diagnostics window use them).
+  QuestionService& questionService() { return *service_; }
+  // The address range the server accepts (edited by the configuration window).
+  PublisherSettings& publisherSettings() { return settings_; }
+  // The socket administrator messages leave from (its remote port from /p).
+  TcpSocket& messageSocket() { return messageSocket_; }
+
+  // --- Internet mode
+  // Internet menu item i as numbered there (0 "&Configure..." .. 6, then the
+  // tests from 7); nullptr beyond the last.
+  QAction* netItem(int index) const;
+  // File menu item 4 clicked: Internet mode on or off.
+  void internetModeClicked();
+  // Rebuilds the Internet menu's items from 7 on from the table of tests.
+  void refreshActiveTestsMenu();
+  // Ends the live test whose code is `code`.
+  void endIPTest(const std::string& code);
+  // Sends the text to client `which` (0: all) of the live test `code`
+  // without waiting; `done` hears whether every learner got every byte.
+  void sendIPText(const std::string& code, const std::string& text, int which,
+                  std::function<void(bool)> done);
+  // Chooses a published test for "Put a Test on the Internet..." from the
+  // folder given; the test chooser unless a test replaces it.
+  std::function<std::string(const std::string& folder)> chooseServedTest;
+  // This computer's address as the Quenza Code, IP address and "All Local" use it.
+  std::function<std::string()> thisAddress;
+
 protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -83,15 +126,20 @@ private:
   void fillList(PublisherPage page, const FileList& list);
   void addRemoveLocations();
   void closeStageShowing(const QuestionSet& set);
+  void buildInternetMenu();
+  void internetItemClicked(int index);
+  void openTestWindow(int entry);
 
   PublisherDocuments documents_;
   PublisherSettings settings_;
   NoAnswerAnalysis answers_;
   AnswerLockOut lockOut_;
   FileLists shownLists_;
-  // The question server's listening and message sockets: they take their
-  // ports from /p now and serve once Internet mode exists.
-  TcpSocket serverListener_;
+  // The question server and web responder (their listeners take the test
+  // port from /p) and the socket for administrator messages.
+  std::unique_ptr<QuestionService> service_;
+  // Sends administrators' texts to the learners' message port (from /p).
+  std::unique_ptr<AdminTextSender> textSender_;
   TcpSocket messageSocket_;
   bool startAbandoned_ = false;
   bool exiting_ = false;
@@ -110,6 +158,7 @@ private:
   QMenu* helpMenu_ = nullptr;
   QMenu* internetMenu_ = nullptr;
   std::array<QAction*, 10> fileItems_{};
+  std::vector<QAction*> netItems_;
 };
 
 } // namespace qz

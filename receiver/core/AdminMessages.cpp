@@ -1,6 +1,8 @@
 #include "receiver/core/AdminMessages.h"
 
 #include "net/core/MdlIP.h"
+#include "net/core/NetWait.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Socket.h"
 #include "shell/core/Log.h"
@@ -32,18 +34,56 @@ bool AdminMessages::start() {
   return false;
 }
 
-void AdminMessages::onAccept(std::int64_t id) { socket_.accept(id); }
+void AdminMessages::onAccept(std::int64_t id) {
+  socket_.accept(id);
+  gathering_ = true;
+  text_.clear();
+  peer_ = socket_.peerAddress();
+  deadlineMs_ = clock().tickMs() + NetWait::limitSeconds() * 1000;
+}
 
 void AdminMessages::onRead(std::int32_t length) {
   std::string data;
   if (socket_.read(data, length) < 0)
     data.clear();
-  const std::string peer = socket_.peerAddress();
-  if (const auto text = adminMessageText(data, peer, serverAddress_ ? serverAddress_() : ""))
-    msgBox(*text, Buttons::Ok, Icon::Information, "Message from administrator");
-  else
-    writeLog("Message from " + peer + " ignored: not the question server of the test", 2);
+  if (!gathering_)
+    return;
+  if (peer_.empty())
+    peer_ = socket_.peerAddress();
+  if (text_.size() < kAdminMessageLimit)
+    text_ += data.substr(0, kAdminMessageLimit - text_.size());
+}
+
+void AdminMessages::onDisconnect() {
+  // What the system still holds arrived before the close.
+  if (gathering_) {
+    const std::int32_t waiting = socket_.recvNext();
+    if (waiting > 0)
+      onRead(waiting);
+  }
+  finish();
+}
+
+void AdminMessages::onTimer() {
+  if (gathering_ && clock().tickMs() >= deadlineMs_) {
+    writeLog("Message from " + peer_ + " cut off: the sender did not close in time", 2);
+    finish();
+  }
+}
+
+void AdminMessages::finish() {
+  if (!gathering_)
+    return;
+  gathering_ = false;
+  const std::string text = std::move(text_);
+  text_.clear();
+  // The box waits for the learner; the socket listens again first, so the
+  // next message is not refused meanwhile.
   listenAgain();
+  if (const auto shown = adminMessageText(text, peer_, serverAddress_ ? serverAddress_() : ""))
+    msgBox(*shown, Buttons::Ok, Icon::Information, "Message from administrator");
+  else
+    writeLog("Message from " + peer_ + " ignored: not the question server of the test", 2);
 }
 
 void AdminMessages::listenAgain() {

@@ -68,6 +68,17 @@ StepOutcome SocketAnswerTransport::send(AnswerState& state, std::int16_t questio
       outcome.take(std::move(step));
       return outcome;
     };
+    // The answers go to the server the test came from, wherever the socket
+    // was pointed since (another list asked of another server).
+    if (const TestOrigin& origin = test_.origin(); origin.fromServer() && !origin.address.empty()) {
+      if (socket_.hostAddress() != origin.address || !socket_.hostName().empty()) {
+        if (socket_.connected())
+          socket_.disconnect();
+        socket_.setHostAddress(origin.address);
+      }
+      if (origin.testPort > 0)
+        socket_.setRemotePort(origin.testPort);
+    }
     if (StepOutcome connected = ipConnect(socket_, waits_); !connected)
       return failed(std::move(connected), socket_.lastError());
     if (socket_.write(*request, std::int32_t(request->size())) != std::int32_t(request->size()))

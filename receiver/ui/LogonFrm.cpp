@@ -11,7 +11,9 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "receiver/core/LearnerWaits.h"
 #include "receiver/core/LogonSteps.h"
+#include "receiver/core/ServerTestRead.h"
 #include "receiver/core/TestFolder.h"
 #include "receiver/ui/QControlFrm.h"
 #include "receiver/ui/TakeTest.h"
@@ -53,12 +55,6 @@ constexpr int kWidth = 7335 / kTwipsPerPixel;
 constexpr int kTabTop = 1080 / kTwipsPerPixel;
 constexpr int kMargin = 120 / kTwipsPerPixel;
 constexpr int kTabWidth = 7095 / kTwipsPerPixel;
-
-// Said when a test from a question server is chosen: only the list of its
-// tests can be read by this version.
-const char* const kServerTestsLater =
-    "Tests on a question server are listed here, but this version of Quenza "
-    "Receiver cannot take them yet.\rPlease take a test from a folder instead.";
 
 QLabel* textLabel(const QString& text = {}) {
   auto* label = new QLabel(text);
@@ -633,15 +629,18 @@ void LogonFrm::testListClicked(int row) {
   const int itemData = item->data(Qt::UserRole).toInt();
   if (itemData < 0 || !list_.source)
     return;
-  if (list_.source->fromServer()) {
-    msgBox(kServerTestsLater, Buttons::Ok, Icon::Information);
-    return;
-  }
   bool chosen = false;
   {
     PointerScope busy(PointerShape::Busy);
-    chosen =
-        chooseListedTest(list_, itemData, {}, [](const std::string& text) { qz::sayStatus(text); });
+    QControlFrm* player = panel();
+    ServerTestReader fromServer;
+    if (player)
+      fromServer = [player](QuestionSet& test, const std::string& code) {
+        return tell(readServerTest(test, player->rxSocket(), code,
+                                   player->messageSocket().localPort(), learnerWaits()));
+      };
+    chosen = chooseListedTest(list_, itemData, fromServer,
+                              [](const std::string& text) { qz::sayStatus(text); });
   }
   if (chosen)
     tabs_->setCurrentIndex(2);

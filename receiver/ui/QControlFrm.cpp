@@ -131,7 +131,13 @@ private:
 
 QControlFrm::QControlFrm(QShowFrm& stage)
     : QWidget(stage.clientArea()), stage_(stage),
-      adminMessages_(message_, [this] { return rx_.hostAddress(); }),
+      adminMessages_(message_,
+                     [this] {
+                       // Only the server the running test came from may speak to the learner.
+                       const QuestionSetRef test = runningTest();
+                       return test && test->origin().fromServer() ? test->origin().address
+                                                                  : std::string();
+                     }),
       calculator_(kCalculatorSetting, calculatorCandidates()),
       notepad_(kNotepadSetting, notepadCandidates()), host_(std::make_unique<Host>(stage, *this)) {
   loadForm(*this, QStringLiteral("QControlFrm"), Placement::Placed);
@@ -260,8 +266,18 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   connect(&ferrickTimer_, &QTimer::timeout, this, &QControlFrm::ferrickTimerTick);
 
   rx_.onRead = [this](std::int32_t n) { ipFillBuffer(rx_, n); };
-  message_.onAccept = [this](std::int64_t id) { adminMessages_.onAccept(id); };
+  message_.onAccept = [this](std::int64_t id) {
+    adminMessages_.onAccept(id);
+    messageTimer_.start();
+  };
   message_.onRead = [this](std::int32_t n) { adminMessages_.onRead(n); };
+  message_.onDisconnect = [this] { adminMessages_.onDisconnect(); };
+  messageTimer_.setInterval(1000);
+  connect(&messageTimer_, &QTimer::timeout, this, [this] {
+    adminMessages_.onTimer();
+    if (!adminMessages_.gathering())
+      messageTimer_.stop();
+  });
 
   flow_ = std::make_unique<TestFlow>(*host_, *this, answerSaver());
   // A user alert that has ended moves the test on, as Forward does.
@@ -277,6 +293,7 @@ QControlFrm::~QControlFrm() {
   whoClock_.stop();
   quizTimer_.stop();
   ferrickTimer_.stop();
+  messageTimer_.stop();
 }
 
 QControlFrm* QControlFrm::loaded() { return gLoaded.data(); }

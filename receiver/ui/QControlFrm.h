@@ -170,6 +170,8 @@ private:
   QTimer quizTimer_;
   QTimer whoClock_;
   QTimer ferrickTimer_;
+  // Ends an administrator's message whose sender does not close.
+  QTimer messageTimer_;
   int pressed_ = -1;
   bool tryRowSetUp_ = false;
 };

@@ -7,6 +7,7 @@
 #include "net/core/ServerProtocol.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qz {
 
@@ -43,6 +44,38 @@ std::string reply(const AnswerFileProblem& problem) {
   return kInvalidAnswerRequest;
 }
 
+// The server's questions, for a save that must not wait for the file.
+class NoWaitQuestions final : public AnswerQuestions {
+public:
+  WaitPolicy& waits() override { return unattendedAnswerQuestions().waits(); }
+  std::optional<std::string> otherLocation(const std::string& path,
+                                           const std::string& reason) override {
+    return unattendedAnswerQuestions().otherLocation(path, reason);
+  }
+  bool retriesTheFile() const override { return false; }
+};
+
+ServerSaveTry saveWith(QuestionSet& test, std::int32_t question, std::int32_t mark,
+                       const std::string& text, std::int32_t attempt, AnswerQuestions& questions) {
+  if (test.dontAnswer())
+    return {accessedInErrorProblem("SaveAnswer").box.text};
+  if (!answerRequestFits(test, question, mark, text, attempt))
+    return {kInvalidAnswerRequest};
+  // The slot belongs to this request alone: the server serves many attempts
+  // of one test, and another request may be handled while this one waits.
+  AnswerState state;
+  state.attemptSlot = std::int16_t(attempt);
+  const AnswerFileSaved saved =
+      saveIntoAnswerFile(test, state, AnswerFileRequest{question, mark, text, true}, questions);
+  if (saved.stored)
+    return {slotReply(state.attemptSlot)};
+  if (!saved.problem)
+    return {kInvalidAnswerRequest};
+  const bool busy =
+      saved.problem->kind == Kind::Unavailable || saved.problem->kind == Kind::CannotAccess;
+  return {reply(*saved.problem), busy};
+}
+
 } // namespace
 
 bool answerRequestFits(const QuestionSet& test, std::int32_t question, std::int32_t mark,
@@ -66,19 +99,13 @@ bool answerRequestFits(const QuestionSet& test, std::int32_t question, std::int3
 
 std::string saveAnswerRequest(QuestionSet& test, std::int32_t question, std::int32_t mark,
                               const std::string& text, std::int32_t attempt) {
-  if (test.dontAnswer())
-    return accessedInErrorProblem("SaveAnswer").box.text;
-  if (!answerRequestFits(test, question, mark, text, attempt))
-    return kInvalidAnswerRequest;
-  // The slot belongs to this request alone: the server serves many attempts
-  // of one test, and another request may be handled while this one waits.
-  AnswerState state;
-  state.attemptSlot = std::int16_t(attempt);
-  const AnswerFileSaved saved = saveIntoAnswerFile(
-      test, state, AnswerFileRequest{question, mark, text, true}, unattendedAnswerQuestions());
-  if (saved.stored)
-    return slotReply(state.attemptSlot);
-  return saved.problem ? reply(*saved.problem) : std::string(kInvalidAnswerRequest);
+  return saveWith(test, question, mark, text, attempt, unattendedAnswerQuestions()).reply;
+}
+
+ServerSaveTry saveAnswerRequestOnce(QuestionSet& test, std::int32_t question, std::int32_t mark,
+                                    const std::string& text, std::int32_t attempt) {
+  NoWaitQuestions questions;
+  return saveWith(test, question, mark, text, attempt, questions);
 }
 
 } // namespace qz

@@ -17,6 +17,17 @@ class QuestionSet;
 std::string saveAnswerRequest(QuestionSet& test, std::int32_t question, std::int32_t mark,
                               const std::string& text, std::int32_t attempt);
 
+// One try of a server save that never waits: when the answer file cannot be
+// opened now (another program holds it), busy is set and the reply is what
+// the last of the tries would say; the caller retries later with its own
+// back-off, and nothing was written.
+struct ServerSaveTry {
+  std::string reply;
+  bool busy = false;
+};
+ServerSaveTry saveAnswerRequestOnce(QuestionSet& test, std::int32_t question, std::int32_t mark,
+                                    const std::string& text, std::int32_t attempt);
+
 // Whether the test can hold what a peer asks to store: a slot that can exist,
 // a screen the test has (0: the logon record, with mark 0), a mark that screen
 // can give and a text a record can hold. A request that fails would put a

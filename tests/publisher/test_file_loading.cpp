@@ -284,14 +284,17 @@ TEST_F(FileLoading, ExitIsRefusedWhileATestIsServedAndAskedOtherwise) {
     told.push_back(p.box.text);
     return answer;
   };
-  documents.activeTests = {nullptr, std::make_shared<QuestionSet>()};
+  const auto served = std::make_shared<QuestionSet>();
+  ActiveTests table;
+  documents.servedTests = &table;
+  table.add(served, "/tests/served.qis");
   EXPECT_FALSE(mayExit(documents, tell));
   EXPECT_EQ(std::vector<std::string>{"You cannot exit while there\rare Internet tests being run."},
             told);
   EXPECT_EQ(Icon::Information, exitRefusal(documents)->box.icon);
 
   told.clear();
-  documents.activeTests = {nullptr};
+  table.endTest(served->jUIDs());
   EXPECT_FALSE(mayExit(documents, tell));
   answer = Answer::Yes;
   EXPECT_TRUE(mayExit(documents, tell));

@@ -335,7 +335,7 @@ TEST_F(PublisherWindow, TabsTellWhatTheyAreForUntilAFileOfTheirKindIsLoaded) {
   EXPECT_EQ(window.panels()->currentWidget(), window.questionPanel());
   EXPECT_TRUE(window.questionPanel()->isEnabled());
 
-  EXPECT_FALSE(window.fileItem(4)->isEnabled());
+  EXPECT_TRUE(window.fileItem(4)->isEnabled());
   EXPECT_TRUE(window.fileItem(4)->isVisible());
   EXPECT_FALSE(window.fileItem(7)->isVisible());
   boxes.expect("Really exit?", Answer::No);
@@ -755,10 +755,11 @@ TEST_F(PublisherWindow, PrintListAsksThenPrintsAndRightClicksOfTheCodeAskForEver
 
 TEST_F(PublisherWindow, ExitIsRefusedWhileATestIsServed) {
   BasePFrm window;
-  window.documents().activeTests.push_back(std::make_shared<QuestionSet>());
+  const auto served = std::make_shared<QuestionSet>();
+  window.questionService().activeTests().add(served, "/tests/served.qis");
   boxes.expect("You cannot exit while there\rare Internet tests being run.");
   EXPECT_FALSE(window.close());
-  window.documents().activeTests.front().reset();
+  window.questionService().activeTests().endTest(served->jUIDs());
   boxes.expect("Really exit?", Answer::Yes);
   EXPECT_TRUE(window.close());
 }

@@ -253,17 +253,74 @@ TEST(AdminMessages, ShowsTheServersMessageAndListensAgain) {
   ASSERT_TRUE(messages.start());
   ScriptedMessages boxes;
   for (const char* peer : {"10.0.0.5", "10.0.0.9"}) {
-    messages.onAccept(1);
     socket.setPeerAddress(peer);
+    messages.onAccept(1);
     socket.arrive("Please finish now");
     if (std::string(peer) == "10.0.0.5")
       boxes.expect("Please finish now");
     messages.onRead(17);
+    EXPECT_TRUE(boxes.shown().empty() || std::string(peer) != "10.0.0.5")
+        << "nothing is shown before the sender closes";
+    socket.closeByPeer();
+    messages.onDisconnect();
     EXPECT_EQ(SocketState::Listening, socket.state()) << peer;
+    EXPECT_FALSE(messages.gathering());
   }
   ASSERT_EQ(1u, boxes.shown().size()) << "the other machine's message is not shown";
   EXPECT_EQ("Message from administrator", boxes.shown()[0].title);
   EXPECT_EQ(Icon::Information, boxes.shown()[0].icon);
+}
+
+// A message arriving in pieces is one message; what is past the cap is read
+// and dropped.
+TEST(AdminMessages, PiecesGatherUntilTheSenderCloses) {
+  FakeSocket socket;
+  socket.setConnected(false);
+  AdminMessages messages(socket, [] { return std::string("10.0.0.5"); });
+  ASSERT_TRUE(messages.start());
+  ScriptedMessages boxes;
+  socket.setPeerAddress("10.0.0.5");
+  messages.onAccept(1);
+  for (const std::string& piece :
+       std::vector<std::string>{"This test will end ", "shortly; ", std::string(3000, 'x')}) {
+    socket.arrive(piece);
+    messages.onRead(std::int32_t(piece.size()));
+  }
+  EXPECT_EQ(0u, socket.waiting()) << "everything sent is read, kept or not";
+  ASSERT_TRUE(boxes.shown().empty());
+  boxes.answer(Answer::Ok);
+  socket.closeByPeer();
+  messages.onDisconnect();
+  ASSERT_EQ(1u, boxes.shown().size());
+  const std::string shown = boxes.shown()[0].text;
+  EXPECT_EQ(kAdminMessageLimit, shown.size());
+  EXPECT_EQ(0u, shown.find("This test will end shortly; xxx"));
+}
+
+// A sender that never closes is cut off at the network wait limit: what came
+// is shown, and the socket listens for the next message.
+TEST(AdminMessages, ASenderThatNeverClosesIsCutOffAtTheWaitLimit) {
+  test::FakeClock clock;
+  FakeSocket socket;
+  socket.setConnected(false);
+  AdminMessages messages(socket, [] { return std::string("10.0.0.5"); });
+  ASSERT_TRUE(messages.start());
+  ScriptedMessages boxes;
+  socket.setPeerAddress("10.0.0.5");
+  messages.onAccept(1);
+  socket.arrive("Stop now");
+  messages.onRead(8);
+  clock.advance(4000);
+  messages.onTimer();
+  EXPECT_TRUE(messages.gathering());
+  EXPECT_TRUE(boxes.shown().empty());
+  clock.advance(1000);
+  boxes.expect("Stop now");
+  messages.onTimer();
+  EXPECT_FALSE(messages.gathering());
+  ASSERT_EQ(1u, boxes.shown().size());
+  EXPECT_EQ("Stop now", boxes.shown()[0].text);
+  EXPECT_EQ(SocketState::Listening, socket.state());
 }
 
 TEST(TakeTestText, TheTestParameters) {

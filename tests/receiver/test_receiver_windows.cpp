@@ -5,6 +5,8 @@
 
 #include "ReceiverRun.h"
 #include "model/core/AnswerFileAccess.h"
+#include "model/core/TestTransfer.h"
+#include "net/core/MessageFrame.h"
 #include "receiver/ui/FinalFrm.h"
 #include "receiver/ui/PanelPictures.h"
 #include "receiver/ui/TakeTest.h"
@@ -12,8 +14,10 @@
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
 #include "shell/core/URLCoding.h"
+#include "tests/model/MemoryChannel.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/LoopbackPeer.h"
+#include "testsupport/core/LoopbackServer.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <QApplication>
@@ -305,20 +309,45 @@ TEST_F(ReceiverWindows, ATestFileOnTheCommandLineGoesStraightToTheNamePage) {
   EXPECT_TRUE(logon.beginButton()->isEnabled());
 }
 
-TEST_F(ReceiverWindows, ChoosingAServerTestSaysItCannotBeTakenYet) {
+TEST_F(ReceiverWindows, ChoosingAServerTestTakesItFromTheServer) {
+  // What a question server sends for the test.
+  std::string transfer;
+  std::string code;
+  {
+    test::RoleScope publisher(Role::Publish);
+    const std::shared_ptr<QuestionSet> served = test::makeTest(test::arithmeticCheck());
+    served->setJUIDPublished("QZ001PUBLISHD1403260926000100002");
+    code = served->jUIDs();
+    test::MemoryChannel memory;
+    MessageChannel channel = memory.channel();
+    ASSERT_TRUE(sendTestTransfer(*served, channel).sent);
+    for (const std::string& message : memory.sent)
+      transfer += messageFrame(message);
+  }
+  test::LoopbackServer server([&](const std::string& request) -> std::optional<std::string> {
+    if (request == "GET FILE " + code)
+      return transfer;
+    return std::nullopt;
+  });
+  clock.pauseInRealTime(true);
   ReceiverRun run(modal, "");
   LogonFrm& logon = *run.logon();
+  run.panel()->rxSocket().setHostAddress("127.0.0.1");
+  run.panel()->rxSocket().setRemotePort(server.port());
   // A list as makeIPList leaves it.
   auto& list = const_cast<TestList&>(logon.testList());
-  list.source = TestSource{'h', "quiz.example"};
-  list.lines = {{"Served test", 1}};
-  list.codes = std::string(96, 'A');
-  logon.qFileList()->addItem(QStringLiteral("Served test"));
+  list.source = TestSource{'i', "127.0.0.1"};
+  list.lines = {{"Arithmetic check", 1}};
+  list.codes = code;
+  logon.qFileList()->addItem(QStringLiteral("Arithmetic check"));
   logon.qFileList()->item(0)->setData(Qt::UserRole, 1);
-  boxes.expect("Tests on a question server are listed here, but this version of Quenza "
-               "Receiver cannot take them yet.\rPlease take a test from a folder instead.");
   logon.testListClicked(0);
-  EXPECT_FALSE(currentQuestionSet());
+  EXPECT_TRUE(boxes.shown().empty());
+  ASSERT_TRUE(currentQuestionSet());
+  EXPECT_EQ("Arithmetic check", currentQuestionSet()->hName());
+  EXPECT_EQ(code, currentQuestionSet()->jUIDs());
+  EXPECT_EQ(TestOrigin::onServer("127.0.0.1", server.port(), 1014), currentQuestionSet()->origin());
+  EXPECT_EQ(2, logon.logonTab()->currentIndex());
 }
 
 TEST_F(ReceiverWindows, BeginWaitsForTheAnswerFileWithTheTabsHidden) {

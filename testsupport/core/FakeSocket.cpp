@@ -107,6 +107,11 @@ int FakeSocket::accept(std::int64_t) {
   return 0;
 }
 
+int FakeSocket::refuse(std::int64_t id) {
+  refused_.push_back(id);
+  return 0;
+}
+
 std::int32_t FakeSocket::read(std::string& buffer, std::int32_t length) {
   buffer.clear();
   if (failReads_ || arrived_.empty() || length <= 0) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qz::test {
 
@@ -31,7 +32,13 @@ public:
   void refuseWrites(int count, int error = sockerr::wouldBlock);
   // Every write takes at most this many characters.
   void takeAtMost(std::size_t perWrite) { takeAtMost_ = perWrite; }
-  void setWritable(bool writable) { writable_ = writable; }
+  // Whether writes are taken; turning it on is the "room to write" event.
+  void setWritable(bool writable) {
+    const bool room = writable && !writable_;
+    writable_ = writable;
+    if (room)
+      fireWritable();
+  }
   // Connect returns this number (0 starts an attempt).
   void setConnectResult(int result) { connectResult_ = result; }
   // An attempt completes after Connected() has been asked this many times;
@@ -61,6 +68,8 @@ public:
   int disconnectCalls() const { return disconnectCalls_; }
   int flushCalls() const { return flushCalls_; }
   int cleanupCalls() const { return cleanupCalls_; }
+  // The pending connections refused, by id, in order.
+  const std::vector<std::int64_t>& refused() const { return refused_; }
   // Characters that have arrived and not been read.
   std::size_t waiting() const { return arrived_.size(); }
 
@@ -86,6 +95,7 @@ public:
   int connect() override;
   int listen() override;
   int accept(std::int64_t id) override;
+  int refuse(std::int64_t id) override;
   std::int32_t read(std::string& buffer, std::int32_t length) override;
   std::int32_t write(std::string_view data, std::int32_t length) override;
   int disconnect() override;
@@ -124,6 +134,7 @@ private:
   int flushCalls_ = 0;
   int cleanupCalls_ = 0;
   FakeSocket* peerSocket_ = nullptr;
+  std::vector<std::int64_t> refused_;
 };
 
 } // namespace qz::test

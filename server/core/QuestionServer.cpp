@@ -1,0 +1,590 @@
+#include "server/core/QuestionServer.h"
+
+#include "net/core/MdlIP.h"
+#include "net/core/MessageFrame.h"
+#include "net/core/ServerProtocol.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Random.h"
+#include "server/core/RequestAssembly.h"
+#include "shell/core/Startup.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <deque>
+
+namespace qz {
+
+namespace {
+
+constexpr const char* kRefusal = "You may not connect to this question server.";
+constexpr const char* kTestUnavailable = "Test unavailable";
+// A newcomer beyond the connections the server serves.
+constexpr const char* kTooManyConnections = "Unable to accept connection (24024) ";
+// Sockets the program keeps for itself (files, the web responder, messages)
+// when the system's limit bounds the connections.
+constexpr int kSocketsKeptBack = 32;
+
+// A number field of PUT ANSWER as the number its leading characters form,
+// kept whole so the checks see what the peer sent.
+std::int32_t requestNumber(const std::string& request, std::size_t at, std::size_t width) {
+  if (at >= request.size())
+    return 0;
+  const double value = std::nearbyint(leadingNumber(request.substr(at, width)));
+  return std::int32_t(std::clamp(value, double(INT32_MIN), double(INT32_MAX)));
+}
+
+// The next back-off of a parked save: a random 0 to 2 seconds more, rounded
+// half to even, as every answer-file retry grows.
+std::int64_t grownBackoff(std::int64_t backoff) {
+  return std::int64_t(std::nearbyint(double(backoff) + 2.0 * randomSource().next()));
+}
+
+std::string firstOf(const std::string& text, std::size_t n) { return text.substr(0, n); }
+
+} // namespace
+
+struct QuestionServer::Reply {
+  std::shared_ptr<const std::string> bytes;
+  std::size_t offset = 0;
+  std::size_t cost = 0; // bytes of its own (a shared transfer costs little)
+  bool ready = true;
+  bool closeAfter = false;
+  int element = 0;
+  std::uint64_t generation = 0;
+};
+
+struct QuestionServer::Connection {
+  std::unique_ptr<Socket> socket;
+  bool inUse = false;
+  std::uint64_t generation = 0;
+  std::int64_t releasedAt = 0;
+  std::string peer;
+  std::string gathered;
+  bool fixedIn = false;
+  bool ending = false; // an unrecognised request: no more are taken
+  ServerTimers::Id gapTimer = 0;
+  ServerTimers::Id idleTimer = 0;
+  std::int64_t lastProgress = 0;
+  std::deque<std::shared_ptr<Reply>> replies;
+  std::size_t queued = 0;
+  bool pumping = false;
+};
+
+struct QuestionServer::ParkedSave {
+  std::weak_ptr<Reply> reply;
+  QuestionSetRef test;
+  std::int32_t question = 0;
+  std::int32_t mark = 0;
+  std::int32_t attempt = 0;
+  std::string text;
+  int tries = 0;
+  std::int64_t backoff = 1;
+};
+
+QuestionServer::QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers,
+                               SocketMaker makeSocket)
+    : tests_(tests), log_(log), timers_(timers), makeSocket_(std::move(makeSocket)),
+      saver_(saveAnswerRequestOnce), listener_(makeSocket_()),
+      alive_(std::make_shared<bool>(true)) {
+  listener_->onAccept = [this](std::int64_t id) { accepted(id); };
+}
+
+QuestionServer::~QuestionServer() {
+  *alive_ = false;
+  for (auto& c : connections_) {
+    timers_.cancel(c->gapTimer);
+    timers_.cancel(c->idleTimer);
+    c->socket->onRead = nullptr;
+    c->socket->onDisconnect = nullptr;
+    c->socket->onWritable = nullptr;
+  }
+  for (const auto& [file, id] : parkTimers_)
+    timers_.cancel(id);
+  listener_->onAccept = nullptr;
+}
+
+Socket* QuestionServer::element(int i) const {
+  if (i < 1 || i > elements())
+    return nullptr;
+  return connections_[std::size_t(i - 1)]->socket.get();
+}
+
+int QuestionServer::connectionsInUse() const {
+  return int(std::count_if(connections_.begin(), connections_.end(),
+                           [](const auto& c) { return c->inUse; }));
+}
+
+std::size_t QuestionServer::parkedSaves() const {
+  std::size_t n = 0;
+  for (const auto& [file, saves] : parked_)
+    n += saves.size();
+  return n;
+}
+
+int QuestionServer::startListening() { return listener_->listen(); }
+
+void QuestionServer::stopListening() {
+  listener_->close();
+  for (int i = 1; i <= elements(); ++i) {
+    if (connections_[std::size_t(i - 1)]->inUse)
+      drop(i);
+  }
+  for (const auto& [file, id] : parkTimers_)
+    timers_.cancel(id);
+  parkTimers_.clear();
+  parked_.clear();
+}
+
+void QuestionServer::accepted(std::int64_t id) {
+  const int most =
+      std::max(1, std::min(limits_.connections, listener_->mostSockets() - kSocketsKeptBack));
+  if (connectionsInUse() >= most) {
+    listener_->refuse(id);
+    log_.tcpTextSay(kTooManyConnections, ServerLogLevel::Problems);
+    return;
+  }
+  // The lowest element free and closed; one still closing is taken only when
+  // it has had an idle time to finish, so a reply that is still leaving is
+  // not cut short.
+  int i = 0;
+  const std::int64_t now = clock().tickMs();
+  for (int k = 1; k <= elements() && i == 0; ++k) {
+    const Connection& c = *connections_[std::size_t(k - 1)];
+    if (!c.inUse && c.socket->state() == SocketState::NotInUse)
+      i = k;
+  }
+  for (int k = 1; k <= elements() && i == 0; ++k) {
+    const Connection& c = *connections_[std::size_t(k - 1)];
+    if (!c.inUse && now - c.releasedAt >= limits_.idleMs)
+      i = k;
+  }
+  if (i == 0) {
+    auto made = std::make_unique<Connection>();
+    made->socket = makeSocket_();
+    connections_.push_back(std::move(made));
+    i = elements();
+    Socket& socket = *connections_.back()->socket;
+    socket.onRead = [this, i](std::int32_t) { arrived(i); };
+    socket.onDisconnect = [this, i] { peerClosed(i); };
+    socket.onWritable = [this, i] { pump(i); };
+  }
+  log_.tcpGridRows(i + 1);
+  Connection& c = *connections_[std::size_t(i - 1)];
+  const int result = c.socket->accept(id);
+  if (result != 0) {
+    listener_->refuse(id);
+    log_.tcpTextSay("Unable to accept connection (" + std::to_string(result) + ") " +
+                        socketErrorText(result),
+                    ServerLogLevel::Problems);
+    return;
+  }
+  c.inUse = true;
+  ++c.generation;
+  c.peer = c.socket->peerAddress();
+  c.gathered.clear();
+  c.fixedIn = false;
+  c.ending = false;
+  c.replies.clear();
+  c.queued = 0;
+  const std::string number = std::to_string(i);
+  log_.tcpGridSay(i, servergrid::number, number);
+  log_.tcpGridSay(0, servergrid::status, "Incoming redirected (" + std::to_string(id) + ")");
+  log_.tcpGridSay(i, servergrid::status, "Peer (" + c.peer + ") connected");
+  log_.tcpTextSay("Incoming (" + std::to_string(id) + ") redirected to " + number +
+                      " now 0=" + std::to_string(int(listener_->state())),
+                  ServerLogLevel::Traffic);
+  touch(i);
+  const std::uint64_t generation = c.generation;
+  c.idleTimer = timers_.after(limits_.idleMs, [this, i, generation] { idleCheck(i, generation); });
+}
+
+void QuestionServer::arrived(int i) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  if (!c.inUse)
+    return;
+  std::string piece;
+  bool any = false;
+  while (c.socket->read(piece, 65536) > 0) {
+    any = true;
+    if (!c.ending)
+      c.gathered += piece;
+    // A peer that floods is stopped at the limit, not after it.
+    if (c.gathered.size() > kMaxRequestBytes)
+      break;
+  }
+  if (!any || c.ending)
+    return;
+  touch(i);
+  log_.tcpGridSay(i, servergrid::status, "Peer (" + c.peer + ") speaks");
+  if (c.gathered.size() > kMaxRequestBytes) {
+    timers_.cancel(c.gapTimer);
+    unrecognised(i, std::exchange(c.gathered, {}));
+    return;
+  }
+  if (!c.fixedIn)
+    c.fixedIn = fixedPartIn(c.gathered);
+  if (c.fixedIn) {
+    timers_.cancel(c.gapTimer);
+    const std::uint64_t generation = c.generation;
+    c.gapTimer =
+        timers_.after(limits_.requestGapMs, [this, i, generation] { gapEnded(i, generation); });
+  }
+}
+
+void QuestionServer::gapEnded(int i, std::uint64_t generation) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  if (!c.inUse || c.generation != generation || c.ending)
+    return;
+  c.gapTimer = 0;
+  c.fixedIn = false;
+  handle(i, std::exchange(c.gathered, {}));
+}
+
+void QuestionServer::handle(int i, const std::string& request) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  log_.tcpTextSay("Peer of (" + std::to_string(i) + ") says " + firstOf(request, 40) + "...",
+                  ServerLogLevel::Traffic);
+  const RequestCommand command = requestCommand(request);
+  if (command != RequestCommand::None && !addressAllowed(range_, c.peer)) {
+    log_.tcpTextSay("Refusing an unauthorised " + std::string(commandName(command)) + " from " +
+                        c.peer,
+                    ServerLogLevel::Problems);
+    reply(i, kRefusal, kRefusal);
+    return;
+  }
+  switch (command) {
+  case RequestCommand::GetTests: {
+    const std::string count = fiveDigits(std::min(tests_.highest(), 99999));
+    reply(i, count, count);
+    return;
+  }
+  case RequestCommand::GetInfo:
+    handleGetInfo(i, request);
+    return;
+  case RequestCommand::GetFile:
+    handleGetFile(i, request);
+    return;
+  case RequestCommand::PutAnswer:
+    handlePutAnswer(i, request);
+    return;
+  case RequestCommand::None:
+    break;
+  }
+  if (request.compare(0, 3, "PUT") == 0)
+    log_.tcpTextSay("Peer (" + c.peer + ") answered " +
+                        (request.size() > 107 ? request.substr(107) : std::string()) + ".",
+                    ServerLogLevel::Problems);
+  unrecognised(i, request);
+}
+
+void QuestionServer::handleGetInfo(int i, const std::string& request) {
+  const std::string number = request.substr(9);
+  if (number.empty() ||
+      !std::all_of(number.begin(), number.end(), [](char d) { return d >= '0' && d <= '9'; })) {
+    unrecognised(i, request);
+    return;
+  }
+  // A number outside the table (however long) is a test that is not there.
+  const std::size_t significant = number.find_first_not_of('0');
+  int k = 0;
+  if (significant != std::string::npos && number.size() - significant <= 9)
+    k = std::stoi(number.substr(significant));
+  if (k >= 1 && k <= tests_.highest() && tests_.entry(k).live()) {
+    const ActiveTest& e = tests_.entry(k);
+    const std::string info = e.code + e.test->hName();
+    reply(i, info, info);
+    return;
+  }
+  reply(i, kTestFinishedReply, kTestFinishedReply);
+}
+
+void QuestionServer::handleGetFile(int i, const std::string& request) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  if (tests_.empty()) {
+    unrecognised(i, request);
+    return;
+  }
+  const std::string code = request.substr(9);
+  const int k = tests_.liveEntryWithCode(code);
+  if (k == 0) {
+    log_.tcpTextSay("A test (" + code + ") requested by an Internet client was unavailable.",
+                    ServerLogLevel::Problems);
+    reply(i, kTestUnavailable, kTestUnavailable);
+    return;
+  }
+  const ActiveTest& e = tests_.entry(k);
+  if (!e.transfer.ok()) {
+    log_.tcpTextSay(e.transfer.refusal, ServerLogLevel::Problems);
+    log_.tcpTextSay("Couldn't send all of test (" + e.test->jUIDPublished() + ") data to peer " +
+                        c.peer,
+                    ServerLogLevel::Problems);
+    reply(i, kTestUnavailable, kTestUnavailable);
+    return;
+  }
+  const auto sent = queue(i, e.transfer.bytes, true, true);
+  if (!sent)
+    return;
+  log_.tcpTextSay("Told peer (" + c.peer + ") \"" + code + "\".", ServerLogLevel::Problems);
+  pump(i);
+}
+
+void QuestionServer::handlePutAnswer(int i, const std::string& request) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  log_.tcpTextSay("Peer (" + c.peer + ") answered " + request.substr(107) + ".",
+                  ServerLogLevel::Problems);
+  if (tests_.empty()) {
+    reply(i, "", "");
+    unrecognised(i, request);
+    return;
+  }
+  const std::string code = request.substr(11, kTestCodeLength);
+  const int k = tests_.liveEntryWithCode(code);
+  if (k == 0) {
+    const std::string text = "The test (" + code + ") you tried to answer was unavailable.";
+    reply(i, text, text);
+    return;
+  }
+  ParkedSave save;
+  save.attempt = requestNumber(request, 107, 5);
+  save.question = requestNumber(request, 112, 5);
+  save.mark = requestNumber(request, 117, 5);
+  save.text = request.substr(128);
+  save.test = tests_.entry(k).test;
+  tests_.addClient(k, c.peer,
+                   save.question != 0
+                       ? c.peer
+                       : c.peer + " (" + (save.text.size() > 32 ? save.text.substr(32) : "") + ")");
+  const std::string file = save.test->fileName();
+  auto& waiting = parked_[file];
+  if (waiting.empty()) {
+    const ServerSaveTry tried =
+        saver_(*save.test, save.question, save.mark, save.text, save.attempt);
+    if (!tried.busy) {
+      parked_.erase(file);
+      reply(i, tried.reply, tried.reply);
+      return;
+    }
+    save.tries = 1;
+  }
+  // Behind a save that waits for the same file, or waiting itself: the reply
+  // keeps its place among this connection's replies.
+  const auto later = queue(i, nullptr, false, false);
+  if (!later) {
+    if (waiting.empty())
+      parked_.erase(file);
+    return;
+  }
+  save.reply = later;
+  save.backoff = startup().netBackoff;
+  const bool first = waiting.empty();
+  waiting.push_back(std::move(save));
+  if (first && waiting.front().tries > 0) {
+    const std::int64_t wait = (waiting.front().backoff + 1) * 1000;
+    waiting.front().backoff = grownBackoff(waiting.front().backoff);
+    retryLater(file, wait);
+  }
+}
+
+void QuestionServer::retryLater(const std::string& file, std::int64_t ms) {
+  parkTimers_[file] = timers_.after(ms, [this, file] { trySave(file); });
+}
+
+void QuestionServer::trySave(const std::string& file) {
+  parkTimers_.erase(file);
+  const auto found = parked_.find(file);
+  if (found == parked_.end())
+    return;
+  auto& waiting = found->second;
+  const int tries = std::max<int>(1, startup().netRetries);
+  while (!waiting.empty()) {
+    ParkedSave& save = waiting.front();
+    const std::shared_ptr<Reply> reply = save.reply.lock();
+    if (!reply) {
+      // The learner has gone: nothing is stored for a reply no one reads.
+      waiting.erase(waiting.begin());
+      continue;
+    }
+    const ServerSaveTry tried =
+        saver_(*save.test, save.question, save.mark, save.text, save.attempt);
+    ++save.tries;
+    if (tried.busy && save.tries < tries) {
+      const std::int64_t wait = (save.backoff + 1) * 1000;
+      save.backoff = grownBackoff(save.backoff);
+      retryLater(file, wait);
+      return;
+    }
+    waiting.erase(waiting.begin());
+    fill(reply, tried.reply);
+  }
+  parked_.erase(found);
+}
+
+std::shared_ptr<QuestionServer::Reply>
+QuestionServer::queue(int i, std::shared_ptr<const std::string> bytes, bool ready, bool shared) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  auto reply = std::make_shared<Reply>();
+  reply->ready = ready;
+  reply->element = i;
+  reply->generation = c.generation;
+  // A shared transfer costs its place in the queue, not its size.
+  reply->cost = shared ? 4096 : bytes ? bytes->size() : 0;
+  reply->bytes = std::move(bytes);
+  if (c.queued + reply->cost > limits_.replyQueueBytes) {
+    log_.tcpTextSay("Peer (" + c.peer + ") is not taking its replies: connection " +
+                        std::to_string(i) + " closed",
+                    ServerLogLevel::Problems);
+    drop(i);
+    return nullptr;
+  }
+  c.queued += reply->cost;
+  c.replies.push_back(reply);
+  return reply;
+}
+
+void QuestionServer::reply(int i, const std::string& text, const std::string& told) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  if (!queue(i, std::make_shared<const std::string>(messageFrame(text)), true, false))
+    return;
+  if (!told.empty())
+    log_.tcpTextSay("Told peer (" + c.peer + ") \"" + told + "\".", ServerLogLevel::Problems);
+  pump(i);
+}
+
+void QuestionServer::fill(const std::shared_ptr<Reply>& reply, const std::string& text) {
+  const int i = reply->element;
+  Connection& c = *connections_[std::size_t(i - 1)];
+  if (!c.inUse || c.generation != reply->generation)
+    return;
+  reply->bytes = std::make_shared<const std::string>(messageFrame(text));
+  c.queued = c.queued - reply->cost + reply->bytes->size();
+  reply->cost = reply->bytes->size();
+  reply->ready = true;
+  log_.tcpTextSay("Told peer (" + c.peer + ") \"" + text + "\".", ServerLogLevel::Problems);
+  pump(i);
+}
+
+void QuestionServer::unrecognised(int i, const std::string& request) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  log_.tcpTextSay("Peer (" + c.peer + ") said unrecognised " + request + ".",
+                  ServerLogLevel::Problems);
+  c.ending = true;
+  c.gathered.clear();
+  timers_.cancel(c.gapTimer);
+  // The connection ends once what it was already owed has gone.
+  auto end = std::make_shared<Reply>();
+  end->closeAfter = true;
+  end->element = i;
+  end->generation = c.generation;
+  c.replies.push_back(end);
+  pump(i);
+}
+
+void QuestionServer::pump(int i) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  if (!c.inUse || c.pumping)
+    return;
+  c.pumping = true;
+  const std::shared_ptr<bool> alive = alive_;
+  const std::uint64_t generation = c.generation;
+  while (!c.replies.empty()) {
+    // Held here: a write may report the peer gone, which empties the queue.
+    const std::shared_ptr<Reply> front = c.replies.front();
+    Reply& r = *front;
+    if (!r.ready)
+      break;
+    if (r.bytes && r.offset < r.bytes->size()) {
+      const std::size_t rest = r.bytes->size() - r.offset;
+      const auto offer = std::int32_t(
+          std::min<std::size_t>(rest, std::size_t(std::max(1, c.socket->largestSend()))));
+      const std::int32_t written =
+          c.socket->write(std::string_view(*r.bytes).substr(r.offset), offer);
+      if (!*alive)
+        return;
+      if (!c.inUse || c.generation != generation) {
+        c.pumping = false;
+        return;
+      }
+      if (written > 0) {
+        r.offset += std::size_t(written);
+        touch(i);
+        continue;
+      }
+      if (written < 0 || !c.socket->connected()) {
+        log_.tcpTextSay("Unable to write to " + c.peer, ServerLogLevel::Problems);
+        c.pumping = false;
+        drop(i);
+        return;
+      }
+      break; // the room-to-write event carries on
+    }
+    const bool closeAfter = r.closeAfter;
+    c.queued -= std::min(c.queued, r.cost);
+    c.replies.pop_front();
+    if (closeAfter) {
+      c.pumping = false;
+      const int result = c.socket->disconnect();
+      if (result != 0)
+        log_.tcpTextSay("Unable to disconnect (" + std::to_string(c.socket->lastError()) + ")",
+                        ServerLogLevel::Problems);
+      drop(i);
+      return;
+    }
+  }
+  c.pumping = false;
+}
+
+void QuestionServer::touch(int i) {
+  connections_[std::size_t(i - 1)]->lastProgress = clock().tickMs();
+}
+
+void QuestionServer::idleCheck(int i, std::uint64_t generation) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  if (!c.inUse || c.generation != generation)
+    return;
+  // A connection waiting for a save of its own is waiting for the server,
+  // not idle.
+  const bool waitingForUs = std::any_of(c.replies.begin(), c.replies.end(),
+                                        [](const auto& reply) { return !reply->ready; });
+  if (waitingForUs)
+    touch(i);
+  const std::int64_t quiet = clock().tickMs() - c.lastProgress;
+  if (quiet < limits_.idleMs) {
+    c.idleTimer =
+        timers_.after(limits_.idleMs - quiet, [this, i, generation] { idleCheck(i, generation); });
+    return;
+  }
+  c.idleTimer = 0;
+  log_.tcpTextSay("Peer (" + c.peer + ") idle: connection " + std::to_string(i) + " closed",
+                  ServerLogLevel::Problems);
+  drop(i);
+}
+
+void QuestionServer::drop(int i) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  if (!c.inUse)
+    return;
+  c.inUse = false;
+  c.releasedAt = clock().tickMs();
+  timers_.cancel(c.gapTimer);
+  timers_.cancel(c.idleTimer);
+  c.gapTimer = c.idleTimer = 0;
+  c.gathered.clear();
+  c.fixedIn = false;
+  c.replies.clear(); // parked saves whose reply goes are dropped
+  c.queued = 0;
+  if (c.socket->state() != SocketState::NotInUse && c.socket->state() != SocketState::Closing)
+    c.socket->close();
+}
+
+void QuestionServer::peerClosed(int i) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  if (!c.inUse)
+    return;
+  log_.tcpGridSay(i, servergrid::status, "Client has disconnected");
+  log_.tcpTextSay("Client has disconnected from socket " + std::to_string(i),
+                  ServerLogLevel::Problems);
+  drop(i);
+}
+
+} // namespace qz

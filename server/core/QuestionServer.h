@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/core/Socket.h"
+#include "server/core/ActiveTests.h"
+#include "server/core/AddressRange.h"
+#include "server/core/ServerAnswers.h"
+#include "server/core/ServerLog.h"
+#include "server/core/ServerTimers.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+// How much the server gives each connection.
+struct ServerLimits {
+  // Silence that ends a request once its fixed part is in.
+  std::int64_t requestGapMs = 50;
+  // A connection that neither sends nor takes any of its replies for this
+  // long is closed.
+  std::int64_t idleMs = 30000;
+  // Connections served at once; a newcomer beyond them is closed.
+  int connections = 1000;
+  // A connection with more reply bytes than this waiting to go is closed.
+  std::size_t replyQueueBytes = std::size_t(1) << 20;
+};
+
+// The question server: a listening socket (element 0) on the test port and
+// one connection element per client (1, 2, ...: the lowest free one is
+// reused, their number never goes down). It answers GET TESTS, GET INFO,
+// GET FILE and PUT ANSWER from the table of tests being served, stores
+// answers in each test's answer file, and tells the log what it does.
+//
+// Nothing here waits or asks: requests are gathered across reads and ended
+// by a gap (the scheduler's timer), replies queue per connection and go out
+// as the socket makes room, and a save that finds its answer file locked is
+// parked and retried by a timer while every other learner is served.
+class QuestionServer {
+public:
+  using SocketMaker = std::function<std::unique_ptr<Socket>()>;
+  // One try of a save (saveAnswerRequestOnce unless a test says otherwise).
+  using AnswerSaver =
+      std::function<ServerSaveTry(QuestionSet& test, std::int32_t question, std::int32_t mark,
+                                  const std::string& text, std::int32_t attempt)>;
+
+  // The listener is made at once; it takes its port from the program (/p).
+  QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers, SocketMaker makeSocket);
+  ~QuestionServer();
+  QuestionServer(const QuestionServer&) = delete;
+  QuestionServer& operator=(const QuestionServer&) = delete;
+
+  // Element 0: the listening socket.
+  Socket& listener() { return *listener_; }
+  void setLimits(const ServerLimits& limits) { limits_ = limits; }
+  const ServerLimits& limits() const { return limits_; }
+  void setRange(const AddressRange& range) { range_ = range; }
+  void setAnswerSaver(AnswerSaver saver) { saver_ = std::move(saver); }
+
+  // Starts listening on the listener's port; 0 or the socket's error number.
+  int startListening();
+  // Stops listening and ends every connection; parked saves of those
+  // connections are dropped (nothing is stored for a learner gone).
+  void stopListening();
+
+  // Connection elements loaded (numbered 1..elements()); their sockets stay
+  // for reuse. element(i) is null outside that range.
+  int elements() const { return int(connections_.size()); }
+  Socket* element(int i) const;
+  int connectionsInUse() const;
+  // Saves waiting for their answer file.
+  std::size_t parkedSaves() const;
+
+private:
+  struct Reply;
+  struct Connection;
+  struct ParkedSave;
+
+  void accepted(std::int64_t id);
+  void arrived(int i);
+  void gapEnded(int i, std::uint64_t generation);
+  void handle(int i, const std::string& request);
+  void handleGetInfo(int i, const std::string& request);
+  void handleGetFile(int i, const std::string& request);
+  void handlePutAnswer(int i, const std::string& request);
+  void unrecognised(int i, const std::string& request);
+
+  // Adds a reply to connection i's queue (shared: bytes every transfer of a
+  // test shares); null when the queue is over its limit and the connection
+  // was closed.
+  std::shared_ptr<Reply> queue(int i, std::shared_ptr<const std::string> bytes, bool ready,
+                               bool shared);
+  void reply(int i, const std::string& text, const std::string& told);
+  void fill(const std::shared_ptr<Reply>& reply, const std::string& text);
+  void pump(int i);
+  void touch(int i);
+  void idleCheck(int i, std::uint64_t generation);
+  void drop(int i);
+  void peerClosed(int i);
+
+  void trySave(const std::string& file);
+  void retryLater(const std::string& file, std::int64_t ms);
+
+  ActiveTests& tests_;
+  ServerLog& log_;
+  ServerTimers& timers_;
+  SocketMaker makeSocket_;
+  AnswerSaver saver_;
+  ServerLimits limits_;
+  AddressRange range_;
+  std::unique_ptr<Socket> listener_;
+  std::vector<std::unique_ptr<Connection>> connections_;  // element i at i - 1
+  std::map<std::string, std::vector<ParkedSave>> parked_; // by answer file, in order
+  std::map<std::string, ServerTimers::Id> parkTimers_;
+  std::shared_ptr<bool> alive_;
+};
+
+} // namespace qz

@@ -1,0 +1,43 @@
+#include "server/core/ServerSettings.h"
+
+#include "shell/core/Settings.h"
+
+#include <charconv>
+#include <optional>
+
+namespace qz {
+
+namespace {
+
+std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t low,
+                                        std::int64_t high) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+} // namespace
+
+ServerSettings readServerSettings() {
+  ServerSettings settings;
+  if (const auto gap = wholeNumber(readSetting("Startup", "RequestGapMs"), 1, 10000))
+    settings.requestGapMs = *gap;
+  if (const auto idle = wholeNumber(readSetting("Startup", "ServerIdleSeconds"), 1, 86400))
+    settings.idleSeconds = *idle;
+  if (const auto most = wholeNumber(readSetting("Startup", "ServerConnections"), 1, 1000000))
+    settings.connections = int(*most);
+  if (const auto port = wholeNumber(readSetting("Startup", "WebPort"), 1, 65535))
+    settings.webPort = int(*port);
+  const std::string obtain = readSetting("Startup", "WebObtainText");
+  if (!obtain.empty())
+    settings.webObtainText = obtain;
+  const std::string contact = readSetting("Startup", "WebContactText");
+  if (!contact.empty())
+    settings.webContactText = contact;
+  return settings;
+}
+
+} // namespace qz

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qz {
+
+// Where learners can obtain the Receiver, as the web page tells browsers
+// (after "You need a copy of Quenza Receiver."), and whom to contact: HTML
+// kept in the settings of the deployment.
+inline constexpr const char* kDefaultWebObtainText =
+    " Ask your teacher or trainer for a copy, or write to the address below.";
+inline constexpr const char* kDefaultWebContactText =
+    "<P>Quenza Learning (example), 12 Sample Street, Exampleton EX1 2MP</P>"
+    "<P>Telephone 01632 960 123 &middot; learners@example.org</P>";
+
+// The question server's limits and the web responder's port and texts, from
+// the Publisher's Startup settings (RequestGapMs, ServerIdleSeconds,
+// ServerConnections, WebPort, WebObtainText, WebContactText). A setting that
+// is missing, not a whole number or outside its bounds keeps its default.
+struct ServerSettings {
+  // How long a request may pause once its fixed part is in before it is
+  // taken as complete.
+  std::int64_t requestGapMs = 50;
+  // A connection that neither sends nor takes its reply for this long is closed.
+  std::int64_t idleSeconds = 30;
+  // Connections served at once (never more than the system allows).
+  int connections = 1000;
+  int webPort = 80;
+  std::string webObtainText = kDefaultWebObtainText;
+  std::string webContactText = kDefaultWebContactText;
+};
+
+ServerSettings readServerSettings();
+
+} // namespace qz

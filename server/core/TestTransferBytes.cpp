@@ -1,0 +1,54 @@
+#include "server/core/TestTransferBytes.h"
+
+#include "model/core/MessageChannel.h"
+#include "model/core/QuestionSet.h"
+#include "model/core/TestTransfer.h"
+#include "net/core/MessageFrame.h"
+
+namespace qz {
+
+namespace {
+
+TestTransferBuilder& installedBuilder() {
+  static TestTransferBuilder builder;
+  return builder;
+}
+
+} // namespace
+
+TestTransferBuilder setTestTransferBuilder(TestTransferBuilder builder) {
+  TestTransferBuilder previous = std::move(installedBuilder());
+  installedBuilder() = std::move(builder);
+  return previous;
+}
+
+TestTransfer buildTestTransfer(const QuestionSet& test) {
+  if (const TestTransferBuilder& builder = installedBuilder())
+    return builder(test);
+  return TestTransfer{nullptr, kUnknownQuestionTypes};
+}
+
+TestTransfer framedTestTransfer(const QuestionSet& test) {
+  std::string bytes;
+  bool tooLong = false;
+  MessageChannel frames(
+      [&](const std::string& text) {
+        if (text.size() > kMaxMessageText) {
+          tooLong = true;
+          return false;
+        }
+        bytes += messageFrame(text);
+        return true;
+      },
+      [](std::string&) { return false; });
+  TransferSend sent = sendTestTransfer(test, frames);
+  if (!sent.sent) {
+    std::string refusal = tooLong ? "A message of the test is longer than a frame can carry" : "";
+    for (const std::string& line : sent.logLines)
+      refusal += (refusal.empty() ? "" : "; ") + line;
+    return TestTransfer{nullptr, refusal.empty() ? kUnknownQuestionTypes : refusal};
+  }
+  return TestTransfer{std::make_shared<const std::string>(std::move(bytes)), {}};
+}
+
+} // namespace qz

@@ -1,0 +1,1 @@
+qz_test(net.tcp_socket_serving SOURCES test_tcp_socket_server.cpp DEPS qz_platform_net qz_testsupport_core)

@@ -1,0 +1,128 @@
+// What a server that never waits needs of the Qt socket: a pending
+// connection it can refuse, and word when a full socket has room again.
+#include "platform/net/TcpSocket.h"
+#include "testsupport/core/RawLearner.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace qz {
+namespace {
+
+bool serviceUntil(const std::function<bool()>& condition) {
+  QTimer wake;
+  wake.start(20);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (!condition() && elapsed.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return condition();
+}
+
+TEST(TcpSocketServing, ARefusedConnectionIsClosedAndTheListenerListensOn) {
+  TcpSocket listener;
+  ASSERT_EQ(0, listener.listen());
+  std::vector<std::int64_t> ids;
+  listener.onAccept = [&](std::int64_t id) {
+    ids.push_back(id);
+    EXPECT_EQ(0, listener.refuse(id));
+    EXPECT_EQ(sockerr::notASocket, listener.refuse(id));
+  };
+  const auto port = std::uint16_t(listener.localPort());
+  std::atomic<bool> closed{false};
+  std::thread client([&] {
+    test::RawLearner refused("127.0.0.5", port, 5000);
+    closed = refused.closedByServer();
+  });
+  ASSERT_TRUE(serviceUntil([&] { return closed.load(); }));
+  client.join();
+  EXPECT_EQ(1u, ids.size());
+  EXPECT_TRUE(listener.listening());
+
+  // The next one is taken as usual.
+  TcpSocket served;
+  listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, served.accept(id)); };
+  std::thread next([&] { test::RawLearner taken("127.0.0.6", port, 5000); });
+  ASSERT_TRUE(serviceUntil([&] { return served.connected(); }));
+  next.join();
+  EXPECT_EQ("127.0.0.6", served.peerAddress());
+}
+
+TEST(TcpSocketServing, AFullSocketTellsWhenItHasRoomAgain) {
+  TcpSocket listener;
+  ASSERT_EQ(0, listener.listen());
+  TcpSocket served;
+  listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, served.accept(id)); };
+  const auto port = std::uint16_t(listener.localPort());
+  std::atomic<bool> reading{false};
+  std::atomic<bool> done{false};
+  std::atomic<std::size_t> got{0};
+  std::thread learner([&] {
+    test::RawLearner slow("127.0.0.7", port, 10000);
+    while (!reading)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (const auto piece = slow.readBytes(1))
+      got += 1 + (slow.readBytes(65535) ? 65535 : 0);
+    done = true;
+  });
+  ASSERT_TRUE(serviceUntil([&] { return served.connected(); }));
+  const std::string block(65536, 'b');
+  int roomEvents = 0;
+  std::size_t written = 0;
+  int blocks = 0;
+  bool full = false;
+  // Writes whole blocks until the socket takes nothing, then only on its word.
+  std::string rest;
+  std::function<void()> writeOn = [&] {
+    while (blocks < 2000) {
+      if (rest.empty())
+        rest = block;
+      const std::int32_t w = served.write(rest, std::int32_t(rest.size()));
+      if (w > 0) {
+        written += std::size_t(w);
+        rest.erase(0, std::size_t(w));
+        if (rest.empty())
+          ++blocks;
+        continue;
+      }
+      full = true;
+      return;
+    }
+  };
+  served.onWritable = [&] {
+    ++roomEvents;
+    if (blocks < 1000)
+      writeOn();
+  };
+  writeOn();
+  ASSERT_TRUE(full) << "the system took " << written << " bytes at once";
+  const int beforeReading = blocks;
+  reading = true;
+  ASSERT_TRUE(serviceUntil([&] { return blocks >= beforeReading + 20; }));
+  EXPECT_GT(roomEvents, 0);
+  served.onWritable = nullptr;
+  // Only whole blocks go, so the reader's count comes out even.
+  while (!rest.empty()) {
+    const std::int32_t w = served.write(rest, std::int32_t(rest.size()));
+    if (w > 0) {
+      written += std::size_t(w);
+      rest.erase(0, std::size_t(w));
+    } else {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+  }
+  served.disconnect();
+  ASSERT_TRUE(serviceUntil([&] { return done.load(); }));
+  learner.join();
+  EXPECT_EQ(written, got.load());
+}
+
+} // namespace
+} // namespace qz

@@ -1,0 +1,1 @@
+qz_test(publisher.serving GUI SOURCES test_serving_window.cpp DEPS qz_publisher qz_testsupport_gui qz_testsupport_model)

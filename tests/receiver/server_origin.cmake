@@ -1,0 +1,1 @@
+qz_test(receiver.server_origin SOURCES test_server_origin.cpp DEPS qz_receiver_core qz_testsupport_core)

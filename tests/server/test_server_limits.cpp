@@ -1,0 +1,272 @@
+// What the question server does with connections that take too much: too
+// many at once, silent ones, ones that do not read their replies, and saves
+// whose answer file another program holds. Nothing waits; time is the test's.
+#include "ServerTesting.h"
+#include "testsupport/core/ScriptedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace qz {
+namespace {
+
+using namespace test;
+
+std::string frame(const std::string& text) { return messageFrame(text); }
+
+const std::string kLogon = kLogonId + "Ann Lee";
+const std::string kBoLogon = kLogonId + "Bo Diaz";
+
+TEST(ServerLimits, TheLowestFreeElementIsReused) {
+  ServerWorld world;
+  MemoryNet::Client& first = world.learner();
+  MemoryNet::Client& second = world.learner();
+  MemoryNet::Client& third = world.learner();
+  (void)first;
+  (void)third;
+  second.close();
+  MemoryNet::Client& fourth = world.learner();
+  EXPECT_TRUE(fourth.open());
+  EXPECT_TRUE(world.recording.has("Incoming (4) redirected to 2 now 0=2"));
+  EXPECT_EQ(3, world.server.elements());
+  EXPECT_EQ(3, world.server.connectionsInUse());
+}
+
+TEST(ServerLimits, ANewcomerPastTheLimitIsClosed) {
+  ServerWorld world;
+  ServerLimits limits;
+  limits.connections = 2;
+  world.server.setLimits(limits);
+  MemoryNet::Client& first = world.learner();
+  world.learner();
+  MemoryNet::Client& third = world.learner();
+  EXPECT_TRUE(third.refused());
+  EXPECT_TRUE(world.recording.has("Unable to accept connection (24024) "));
+  first.close();
+  EXPECT_TRUE(world.learner().open());
+}
+
+TEST(ServerLimits, AnIdleConnectionIsClosed) {
+  ServerWorld world;
+  MemoryNet::Client& quiet = world.learner();
+  MemoryNet::Client& busy = world.learner();
+  for (int s = 0; s < 29; ++s) {
+    busy.send("GET TESTS");
+    world.pass(1000);
+  }
+  EXPECT_TRUE(quiet.open());
+  world.pass(1000);
+  EXPECT_FALSE(quiet.open());
+  EXPECT_TRUE(busy.open());
+  world.pass(31000);
+  EXPECT_FALSE(busy.open());
+}
+
+TEST(ServerLimits, AConnectionThatDoesNotTakeItsRepliesIsClosedWhenIdle) {
+  ServerWorld world;
+  MemoryNet::Client& stalled = world.learner();
+  stalled.setWindow(4);
+  stalled.send("GET INFO 2");
+  world.pass(60);
+  EXPECT_EQ(4u, stalled.received().size());
+  world.pass(29000);
+  EXPECT_TRUE(stalled.open());
+  world.pass(2000);
+  EXPECT_FALSE(stalled.open());
+}
+
+TEST(ServerLimits, RepliesGoAsTheLearnerMakesRoom) {
+  ServerWorld world;
+  MemoryNet::Client& slow = world.learner();
+  slow.setWindow(7);
+  slow.send("GET INFO 2");
+  world.pass(60);
+  std::string got = slow.take();
+  for (int k = 0; k < 40 && slow.open(); ++k)
+    got += slow.take();
+  EXPECT_EQ(frame(kSecondCode + kSecondName), got);
+}
+
+TEST(ServerLimits, AConnectionOverItsReplyQueueIsClosed) {
+  ServerWorld world;
+  ServerLimits limits;
+  limits.replyQueueBytes = 100;
+  world.server.setLimits(limits);
+  MemoryNet::Client& hoarder = world.learner();
+  hoarder.setWindow(1);
+  for (int k = 0; k < 5 && hoarder.open(); ++k) {
+    hoarder.send("GET INFO 2");
+    world.pass(60);
+  }
+  EXPECT_FALSE(hoarder.open());
+  EXPECT_TRUE(world.recording.hasPrefix("Peer (127.0.0.7) is not taking its replies"));
+}
+
+TEST(ServerLimits, AFileTransferGoesWholeEvenWhenTheTestEnds) {
+  ServerWorld world;
+  MemoryNet::Client& learner = world.learner();
+  learner.setWindow(5);
+  learner.send("GET FILE " + kSecondCode);
+  world.pass(60);
+  world.tests.endTest(kSecondCode);
+  std::string got = learner.take();
+  for (int k = 0; k < 100; ++k)
+    got += learner.take();
+  EXPECT_EQ(transferOf(*servedTest(kSecondCreated, kSecondName, "")), got);
+}
+
+TEST(ServerLimits, ATestThatCannotGoWholeIsUnavailable) {
+  ServerWorld world;
+  setTestTransferBuilder(framedTestTransfer);
+  auto screens = servedTest(kFirstCreated, "Screens", world.dir.file("screens.qis"));
+  world.tests.revive(1, screens, world.dir.file("screens.qis"), true);
+  MemoryNet::Client& learner = world.learner();
+  learner.send("GET FILE " + kFirstCode);
+  world.pass(60);
+  EXPECT_EQ(frame("Test unavailable"), learner.received());
+  EXPECT_TRUE(
+      world.recording.hasPrefix("Question file contains question types that cannot be sent"));
+  EXPECT_TRUE(world.recording.has("Couldn't send all of test (" + kPublishedId +
+                                  ") data to peer 127.0.0.7"));
+}
+
+// Another program holds the answer file for a while.
+class HeldAnswerFile {
+public:
+  explicit HeldAnswerFile(const std::string& path)
+      : file_(openAnswerFile(path, AnswerFileUse::Update)) {}
+  void release() { file_.reset(); }
+
+private:
+  std::optional<BinaryFile> file_;
+};
+
+TEST(ServerLimits, ASaveWaitsForItsFileWithoutHoldingUpOthers) {
+  ServerWorld world;
+  startup().netRetries = 5;
+  startup().netBackoff = 1;
+  ScriptedRandom random({0.0, 0.75, 0.75, 0.1});
+  HeldAnswerFile other(world.answerPath());
+  MemoryNet::Client& ann = world.learner("10.0.0.1");
+  ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+  world.pass(60);
+  EXPECT_EQ("", ann.received());
+  EXPECT_EQ(1u, world.server.parkedSaves());
+  // Meanwhile another learner's list is answered at once.
+  MemoryNet::Client& lister = world.learner("10.0.0.2");
+  lister.send("GET TESTS");
+  world.pass(60);
+  EXPECT_EQ(frame("00002"), lister.received());
+  // Back-offs: 1 -> 2 s, then 1 -> 2 s; the file is free at the third try.
+  world.pass(1800);
+  EXPECT_EQ("", ann.received());
+  other.release();
+  world.pass(2200);
+  EXPECT_EQ(frame("00001"), ann.received());
+  EXPECT_EQ(std::vector<std::string>{"1/0/0/" + kLogon}, world.records());
+  EXPECT_EQ(0u, world.server.parkedSaves());
+}
+
+TEST(ServerLimits, AConnectionWaitingForItsSaveIsNotIdle) {
+  ServerWorld world;
+  startup().netRetries = 100;
+  startup().netBackoff = 1;
+  ScriptedRandom random({}, 0.0);
+  HeldAnswerFile other(world.answerPath());
+  MemoryNet::Client& ann = world.learner();
+  ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+  world.pass(45000);
+  EXPECT_TRUE(ann.open());
+  other.release();
+  world.pass(2000);
+  EXPECT_EQ(frame("00001"), ann.received());
+}
+
+TEST(ServerLimits, SavesToOneFileKeepTheirOrder) {
+  ServerWorld world;
+  startup().netBackoff = 1;
+  ScriptedRandom random({}, 0.0);
+  HeldAnswerFile other(world.answerPath());
+  MemoryNet::Client& ann = world.learner("10.0.0.1");
+  MemoryNet::Client& bo = world.learner("10.0.0.2");
+  ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+  world.pass(60);
+  bo.send(putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon));
+  world.pass(60);
+  // Ann's next answer comes behind her own logon.
+  ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
+  world.pass(60);
+  other.release();
+  world.pass(2000);
+  EXPECT_EQ(frame("00001") + frame("00001"), ann.received());
+  EXPECT_EQ(frame("00002"), bo.received());
+  EXPECT_EQ((std::vector<std::string>{"1/0/0/" + kLogon, "2/0/0/" + kBoLogon, "1/1/10/3"}),
+            world.records());
+}
+
+TEST(ServerLimits, ASaveWhoseLearnerHasGoneIsDropped) {
+  ServerWorld world;
+  startup().netBackoff = 1;
+  ScriptedRandom random({}, 0.0);
+  HeldAnswerFile other(world.answerPath());
+  MemoryNet::Client& gone = world.learner("10.0.0.1");
+  MemoryNet::Client& stays = world.learner("10.0.0.2");
+  gone.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+  world.pass(60);
+  stays.send(putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon));
+  world.pass(60);
+  gone.close();
+  other.release();
+  world.pass(2000);
+  EXPECT_EQ(frame("00001"), stays.received());
+  EXPECT_EQ(std::vector<std::string>{"1/0/0/" + kBoLogon}, world.records());
+}
+
+TEST(ServerLimits, ASaveGivesUpAfterItsTries) {
+  for (const bool logon : {false, true}) {
+    SCOPED_TRACE(logon ? "a logon record" : "an answer");
+    ServerWorld world;
+    startup().netRetries = 3;
+    startup().netBackoff = 1;
+    ScriptedRandom random({}, 0.0);
+    // An attempt already holds slot 1.
+    ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+    HeldAnswerFile other(world.answerPath());
+    MemoryNet::Client& learner = world.learner();
+    learner.send(logon ? putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon)
+                       : putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
+    world.pass(3900);
+    EXPECT_EQ("", learner.received());
+    world.pass(200);
+    const std::string said = messageFrame("").size() < learner.received().size()
+                                 ? learner.received().substr(10)
+                                 : std::string();
+    if (logon)
+      EXPECT_EQ("Critical error saving answer. Permission denied? (70).", said);
+    else
+      EXPECT_EQ("Answer file unavailable (70) Permission denied", said);
+    other.release();
+    EXPECT_EQ(std::vector<std::string>{"1/0/0/" + kLogon}, world.records());
+  }
+}
+
+TEST(ServerLimits, StoppingClosesEveryConnectionAndDropsWaitingSaves) {
+  ServerWorld world;
+  HeldAnswerFile other(world.answerPath());
+  MemoryNet::Client& ann = world.learner();
+  MemoryNet::Client& bo = world.learner();
+  ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+  world.pass(60);
+  world.server.stopListening();
+  EXPECT_FALSE(ann.open());
+  EXPECT_FALSE(bo.open());
+  EXPECT_EQ(0u, world.server.parkedSaves());
+  other.release();
+  world.pass(10000);
+  EXPECT_TRUE(world.records().empty());
+  EXPECT_TRUE(world.learner().refused());
+}
+
+} // namespace
+} // namespace qz

@@ -1,0 +1,398 @@
+// The question server's requests, each as a learner's program or a stranger
+// might send it: whole, split at every byte, dripped, and followed by another
+// request. However the bytes arrive, the replies, the closing and the answer
+// file come out the same.
+#include "ServerTesting.h"
+#include "platform/net/TcpSocket.h"
+#include "testsupport/core/RawLearner.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace qz {
+namespace {
+
+using namespace test;
+
+std::string frame(const std::string& text) { return messageFrame(text); }
+
+const std::string kLogon = kLogonId + "Ann Lee";
+
+struct Row {
+  const char* what;
+  std::string request;
+  std::string replies; // what the learner reads
+  bool closed;         // the server ends the connection
+  std::vector<std::string> records;
+  bool outOfSync = false; // the answer file belongs to another test
+};
+
+std::vector<Row> rows() {
+  const std::string unavailableFirst =
+      "The test (" + kFirstCode + ") you tried to answer was unavailable.";
+  return {
+      {"the number of tests, ended ones included", "GET TESTS", frame("00002"), false, {}},
+      {"an ended test's information", "GET INFO 1", frame("Test finished"), false, {}},
+      {"a live test's code and name", "GET INFO 2", frame(kSecondCode + kSecondName), false, {}},
+      {"entry 0", "GET INFO 0", frame("Test finished"), false, {}},
+      {"an entry past the table", "GET INFO 7", frame("Test finished"), false, {}},
+      {"a huge entry", "GET INFO 99999999999999999999", frame("Test finished"), false, {}},
+      {"an entry that is no number", "GET INFO x", "", true, {}},
+      {"an entry with a sign", "GET INFO +2", "", true, {}},
+      {"a live test's file",
+       "GET FILE " + kSecondCode,
+       transferOf(*servedTest(kSecondCreated, kSecondName, "")),
+       false,
+       {}},
+      {"an ended test's file", "GET FILE " + kFirstCode, frame("Test unavailable"), false, {}},
+      {"an unknown test's file",
+       "GET FILE " + std::string(96, 'Z'),
+       frame("Test unavailable"),
+       false,
+       {}},
+      {"small letters", "get tests", "", true, {}},
+      {"another GET", "GET SOMETHING", "", true, {}},
+      {"another PUT", "PUTTING", "", true, {}},
+      {"nothing a command begins with", "HELLO", "", true, {}},
+      {"a logon record",
+       putAnswer(kSecondCode, "    0", "    0", "    0", kLogon),
+       frame("00001"),
+       false,
+       {"1/0/0/" + kLogon}},
+      {"an answer to an ended test",
+       putAnswer(kFirstCode, "    0", "    0", "    0", kLogon),
+       frame(unavailableFirst),
+       false,
+       {}},
+      {"a slot in a new answer file",
+       putAnswer(kSecondCode, "    2", "    1", "    3", "a"),
+       frame("Critical error saving answer. Answer file has disappeared or been emptied."),
+       false,
+       {}},
+      {"a question the test has not",
+       putAnswer(kSecondCode, "    0", "   99", "    0", "a"),
+       frame("Invalid answer request."),
+       false,
+       {}},
+      {"a slot past 16 bits",
+       putAnswer(kSecondCode, "65537", "    0", "    0", kLogon),
+       frame("Invalid answer request."),
+       false,
+       {}},
+      {"numbers that are not numbers",
+       putAnswer(kSecondCode, "  abc", "    x", "    -", kLogon),
+       frame("00001"),
+       false,
+       {"1/0/0/" + kLogon}},
+      {"an answer file of another test",
+       putAnswer(kSecondCode, "    0", "    0", "    0", kLogon),
+       frame("The answer file and question file are out of sync. Cannot save answers."),
+       false,
+       {"1/0/0/other"},
+       true},
+  };
+}
+
+// The bytes of a request's fixed part: what must all be in before the gap
+// may end it.
+std::size_t fixedLength(const std::string& request) {
+  for (const auto& [words, more] : std::vector<std::pair<std::string, std::size_t>>{
+           {"GET TESTS", 0}, {"GET INFO ", 1}, {"GET FILE ", 96}, {"PUT ANSWER ", 117}}) {
+    if (request.compare(0, words.size(), words) == 0)
+      return words.size() + more;
+  }
+  return 1;
+}
+
+struct Seen {
+  std::string replies;
+  bool closed = false;
+  std::vector<std::string> records;
+  bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+  out << logSafeText(seen.replies) << (seen.closed ? " (closed)" : "");
+  for (const auto& r : seen.records)
+    out << " [" << logSafeText(r) << "]";
+  return out;
+}
+
+// Sends the pieces, each after the pause before it, then lets the gap pass.
+Seen deliver(const Row& row, const std::vector<std::pair<std::int64_t, std::string>>& pieces,
+             const std::string& tail = {}) {
+  ServerWorld world;
+  if (row.outOfSync) {
+    auto other = servedTest(kFirstCreated, "Other", world.dir.file("second.qis"));
+    EXPECT_EQ("00001", saveAnswerRequest(*other, 0, 0, "other", 0));
+  }
+  MemoryNet::Client& learner = world.learner();
+  for (const auto& [pause, bytes] : pieces) {
+    world.pass(pause);
+    learner.send(bytes);
+  }
+  world.pass(60);
+  if (!tail.empty()) {
+    learner.send(tail);
+    world.pass(60);
+  }
+  return {learner.received(), learner.closedByServer(), world.records()};
+}
+
+TEST(ServerProtocol, EachRequestWhole) {
+  for (const Row& row : rows()) {
+    SCOPED_TRACE(row.what);
+    const Seen seen = deliver(row, {{0, row.request}});
+    EXPECT_EQ((Seen{row.replies, row.closed, row.records}), seen);
+  }
+}
+
+TEST(ServerProtocol, EachRequestSplitAtEveryByte) {
+  for (const Row& row : rows()) {
+    SCOPED_TRACE(row.what);
+    const Seen whole{row.replies, row.closed, row.records};
+    for (std::size_t at = 1; at < row.request.size(); ++at) {
+      // The second piece comes well within the gap.
+      const Seen seen =
+          deliver(row, {{0, row.request.substr(0, at)}, {30, row.request.substr(at)}});
+      ASSERT_EQ(whole, seen) << "split at " << at;
+    }
+  }
+}
+
+TEST(ServerProtocol, EachRequestDrippedAByteEvery100Ms) {
+  for (const Row& row : rows()) {
+    SCOPED_TRACE(row.what);
+    const std::size_t fixed = std::min(fixedLength(row.request), row.request.size());
+    std::vector<std::pair<std::int64_t, std::string>> pieces;
+    for (std::size_t k = 0; k + 1 < fixed; ++k)
+      pieces.push_back({100, row.request.substr(k, 1)});
+    // What follows the fixed part travels with its last byte.
+    pieces.push_back({100, row.request.substr(fixed - 1)});
+    EXPECT_EQ((Seen{row.replies, row.closed, row.records}), deliver(row, pieces));
+  }
+}
+
+TEST(ServerProtocol, EachRequestFollowedByAnother) {
+  for (const Row& row : rows()) {
+    SCOPED_TRACE(row.what);
+    // A closed connection takes nothing more; an open one answers the next.
+    const std::string next = row.closed ? "" : frame("00002");
+    EXPECT_EQ((Seen{row.replies + next, row.closed, row.records}),
+              deliver(row, {{0, row.request}}, "GET TESTS"));
+  }
+}
+
+TEST(ServerProtocol, EachCommandIsRefusedOutsideTheRange) {
+  for (const Row& row : rows()) {
+    const RequestCommand command = requestCommand(row.request);
+    if (command == RequestCommand::None || row.outOfSync)
+      continue;
+    SCOPED_TRACE(row.what);
+    ServerWorld world;
+    world.server.setRange({true, "127.0.0.1", "127.0.0.254"});
+    MemoryNet::Client& stranger = world.learner("127.0.1.5");
+    stranger.send(row.request);
+    world.pass(60);
+    EXPECT_EQ(frame("You may not connect to this question server."), stranger.received());
+    EXPECT_FALSE(stranger.closedByServer());
+    EXPECT_TRUE(world.records().empty());
+    EXPECT_TRUE(world.recording.has("Refusing an unauthorised " +
+                                    std::string(commandName(command)) + " from 127.0.1.5"));
+    // Inside the range the same request is served.
+    MemoryNet::Client& learner = world.learner("127.0.0.9");
+    learner.send(row.request);
+    world.pass(60);
+    EXPECT_EQ(row.replies, learner.received());
+  }
+}
+
+TEST(ServerProtocol, AnUnreadableRangeRefusesEveryone) {
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"", ""}, {"127.0.0", "127.0.0.254"}, {"127.0.0.1", "localhost"}}) {
+    ServerWorld world;
+    world.server.setRange({true, from, to});
+    MemoryNet::Client& learner = world.learner("127.0.0.9");
+    learner.send("GET TESTS");
+    world.pass(60);
+    EXPECT_EQ(frame("You may not connect to this question server."), learner.received()) << from;
+  }
+}
+
+TEST(ServerProtocol, AConnectionClosedMidRequestIsAnsweredNothingAndStoresNothing) {
+  const std::string request = putAnswer(kSecondCode, "    0", "    0", "    0", kLogon);
+  for (const std::size_t at : {std::size_t(5), std::size_t(127), request.size()}) {
+    ServerWorld world;
+    MemoryNet::Client& learner = world.learner();
+    learner.send(request.substr(0, at));
+    world.pass(20);
+    learner.close();
+    world.pass(100);
+    EXPECT_EQ("", learner.received()) << at;
+    EXPECT_TRUE(world.records().empty()) << at;
+    EXPECT_TRUE(world.tests.entry(2).clients.empty()) << at;
+    EXPECT_TRUE(world.recording.has("Client has disconnected from socket 1"));
+  }
+}
+
+TEST(ServerProtocol, ALearnersListAsksSeveralOnOneConnection) {
+  ServerWorld world;
+  MemoryNet::Client& learner = world.learner();
+  for (const char* request : {"GET TESTS", "GET INFO 1", "GET INFO 2"}) {
+    learner.send(request);
+    world.pass(60);
+  }
+  EXPECT_EQ(frame("00002") + frame("Test finished") + frame(kSecondCode + kSecondName),
+            learner.take());
+  EXPECT_FALSE(learner.closedByServer());
+}
+
+TEST(ServerProtocol, ClientsAreListedByTheirFirstAnswer) {
+  ServerWorld world;
+  MemoryNet::Client& ann = world.learner("10.0.0.12");
+  ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+  world.pass(60);
+  ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
+  world.pass(60);
+  MemoryNet::Client& bo = world.learner("10.0.0.1");
+  bo.send(putAnswer(kSecondCode, "    1", "    3", "    5", "2"));
+  world.pass(60);
+  EXPECT_EQ(frame("00001") + frame("00001"), ann.received());
+  EXPECT_EQ(frame("00001"), bo.received());
+  EXPECT_EQ((std::vector<std::string>{"10.0.0.12 (Ann Lee)", "10.0.0.1"}),
+            world.tests.entry(2).clients);
+  EXPECT_TRUE(world.tests.entry(1).clients.empty());
+}
+
+TEST(ServerProtocol, AnAnswerWithNoTestsServedGetsAnEmptyFrameAndTheEnd) {
+  ServerWorld world;
+  world.tests.clear();
+  MemoryNet::Client& learner = world.learner();
+  learner.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+  world.pass(60);
+  EXPECT_EQ(frame(""), learner.received());
+  EXPECT_TRUE(learner.closedByServer());
+  learner.send("GET FILE " + kSecondCode);
+  MemoryNet::Client& other = world.learner();
+  other.send("GET FILE " + kSecondCode);
+  world.pass(60);
+  EXPECT_EQ("", other.received());
+  EXPECT_TRUE(other.closedByServer());
+}
+
+TEST(ServerProtocol, ARequestOverTheLimitIsUnrecognised) {
+  ServerWorld world;
+  MemoryNet::Client& learner = world.learner();
+  learner.send(putAnswer(kSecondCode, "    0", "   99", "    1", std::string(65535, 'x')));
+  world.pass(60);
+  EXPECT_EQ(frame("Invalid answer request."), learner.take());
+  learner.send(putAnswer(kSecondCode, "    0", "   99", "    1", std::string(65536, 'x')));
+  world.pass(60);
+  EXPECT_EQ("", learner.take());
+  EXPECT_TRUE(learner.closedByServer());
+}
+
+TEST(ServerProtocol, TheLogTellsWhatHappened) {
+  ServerWorld world;
+  MemoryNet::Client& learner = world.learner("10.0.0.12");
+  learner.send("GET INFO 2");
+  world.pass(60);
+  learner.send("GET FILE " + std::string(96, 'Z'));
+  world.pass(60);
+  learner.send("get tests");
+  world.pass(60);
+  const auto& log = world.recording;
+  EXPECT_TRUE(log.has("Incoming (1) redirected to 1 now 0=2"));
+  EXPECT_TRUE(log.has("Told peer (10.0.0.12) \"" + kSecondCode + kSecondName + "\"."));
+  EXPECT_TRUE(log.has("A test (" + std::string(96, 'Z') +
+                      ") requested by an Internet client was unavailable."));
+  EXPECT_TRUE(log.has("Peer (10.0.0.12) said unrecognised get tests."));
+  EXPECT_TRUE(log.has("Peer of (1) says GET INFO 2..."));
+  EXPECT_EQ(2, log.rows);
+}
+
+// The same table over the loopback network, a raw client on its own thread
+// and the server on the system's sockets and clock: whole, split once inside
+// the fixed part, and from an address outside the range.
+TEST(ServerProtocolOnLoopback, EachRequestFromARawClient) {
+  RoleScope role{Role::Publish};
+  const TestTransferBuilder previous = setTestTransferBuilder([](const QuestionSet& test) {
+    return TestTransfer{std::make_shared<const std::string>(transferOf(test)), {}};
+  });
+  for (const Row& row : rows()) {
+    for (const std::string& from : {std::string("127.0.0.7"), std::string("127.0.1.5")}) {
+      SCOPED_TRACE(std::string(row.what) + " from " + from);
+      AnswerFolder dir;
+      if (row.outOfSync) {
+        auto other = servedTest(kFirstCreated, "Other", dir.file("second.qis"));
+        ASSERT_EQ("00001", saveAnswerRequest(*other, 0, 0, "other", 0));
+      }
+      ActiveTests tests;
+      tests.add(servedTest(kFirstCreated, "Decimals", dir.file("first.qis")),
+                dir.file("first.qis"));
+      tests.add(servedTest(kSecondCreated, kSecondName, dir.file("second.qis")),
+                dir.file("second.qis"));
+      tests.endTest(kFirstCode);
+      ServerLog log;
+      ServerTimers timers;
+      timers.runWithEventLoop();
+      QuestionServer server(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
+      server.setRange({true, "127.0.0.1", "127.0.0.254"});
+      ASSERT_EQ(0, server.startListening());
+      const auto port = std::uint16_t(server.listener().localPort());
+      const bool outside =
+          from == "127.0.1.5" && requestCommand(row.request) != RequestCommand::None;
+      std::string received;
+      bool closed = false;
+      std::atomic<bool> done{false};
+      std::thread client([&] {
+        RawLearner learner(from, port, 5000);
+        const std::size_t at = std::min<std::size_t>(5, row.request.size());
+        learner.send(row.request.substr(0, at));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        learner.send(row.request.substr(at));
+        const std::size_t expected =
+            outside ? messageFrame("You may not connect to this question server.").size()
+                    : row.replies.size();
+        if (expected > 0)
+          received = learner.readBytes(expected).value_or("(short)");
+        // Only where the server ends the connection: elsewhere the read
+        // would wait out its time.
+        if (!outside && row.closed)
+          closed = learner.closedByServer();
+        done = true;
+      });
+      QTimer wake;
+      wake.start(10);
+      QElapsedTimer elapsed;
+      elapsed.start();
+      while (!done && elapsed.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      client.join();
+      server.stopListening();
+      ServerWorld::Records records{dir.file("second.ans")};
+      if (outside) {
+        EXPECT_EQ(messageFrame("You may not connect to this question server."), received);
+        EXPECT_EQ(row.outOfSync ? std::vector<std::string>{"1/0/0/other"}
+                                : std::vector<std::string>{},
+                  records());
+      } else {
+        EXPECT_EQ(row.replies, received);
+        EXPECT_EQ(row.records, records());
+      }
+      if (!outside && row.closed) {
+        EXPECT_TRUE(closed);
+      }
+    }
+  }
+  setTestTransferBuilder(previous);
+}
+
+} // namespace
+} // namespace qz

@@ -1,0 +1,190 @@
+// The page a browser gets from the Publisher's web port, byte for byte, and
+// how the responder treats browsers that linger, crowd or send too much.
+#include "ServerTesting.h"
+#include "platform/net/TcpSocket.h"
+#include "server/core/WebResponder.h"
+#include "testsupport/core/RawLearner.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace qz {
+namespace {
+
+using namespace test;
+
+const std::string kHead =
+    "<HTML><HEAD><TITLE>Quenza Question System</TITLE></HEAD><BODY BGCOLOR=WHITE><H2>Welcome "
+    "to the <CITE>Quenza Question System</CITE></H2><P>You have just tried to connect to a "
+    "test published using <CITE>Quenza Publisher</CITE>, part of the <CITE>Quenza Question "
+    "System</CITE>.</P><P>Unfortunately you cannot take part in a test using a Web browser. "
+    "You need a copy of <CITE>Quenza Receiver</CITE>. Ask at the desk.</P><HR><H3>Tests which "
+    "would be available from this question server:</H3>";
+const std::string kTail = "<HR><H3>For more information</H3><P>Call us.</P></BODY></HTML>";
+
+class WebWorld : public ServerWorld {
+public:
+  static constexpr int kWebPort = 8080;
+  WebWorld() {
+    web.setTexts(" Ask at the desk.", "<P>Call us.</P>");
+    web.listener().setLocalPort(kWebPort);
+  }
+  MemoryNet::Client& browser() { return net.connect("127.0.0.9", kWebPort); }
+  WebResponder web{tests, log, timers, net.socketMaker()};
+};
+
+TEST(WebPage, LiveAndEndedTestsWithANameThatIsEscaped) {
+  WebWorld world;
+  EXPECT_EQ(kHead +
+                "<P><OL><LI>Test unavailable - shut down by administrator<LI>Fractions "
+                "&lt;b&gt;&amp;&quot;</OL></P>" +
+                kTail,
+            webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"));
+}
+
+TEST(WebPage, NoTests) {
+  ActiveTests none;
+  EXPECT_EQ(kHead + "<P>None</P>" + kTail, webPage(none, " Ask at the desk.", "<P>Call us.</P>"));
+}
+
+TEST(WebPage, TheDefaultTextsAreTheDeploymentsToReplace) {
+  const ServerSettings defaults;
+  EXPECT_EQ(kDefaultWebObtainText, defaults.webObtainText);
+  EXPECT_EQ(80, defaults.webPort);
+  const std::string page = webPage(ActiveTests{}, defaults.webObtainText, defaults.webContactText);
+  EXPECT_NE(std::string::npos, page.find("example"));
+}
+
+TEST(WebResponder, AnyRequestGetsThePageAndTheConnectionEnds) {
+  for (const std::string& request :
+       {std::string("GET / HTTP/1.0\r\n\r\n"), std::string("hello"), std::string("\0\0", 2)}) {
+    WebWorld world;
+    ASSERT_EQ(0, world.web.startListening());
+    MemoryNet::Client& browser = world.browser();
+    browser.send(request);
+    world.pass(60);
+    EXPECT_EQ(webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"), browser.received());
+    EXPECT_TRUE(browser.closedByServer());
+    EXPECT_FALSE(world.web.serving());
+    EXPECT_TRUE(world.recording.has("Incoming web connection accepted"));
+    EXPECT_TRUE(world.recording.has("Web client disconnected"));
+  }
+}
+
+TEST(WebResponder, ALongRequestGetsTheWholePage) {
+  WebWorld world;
+  world.web.startListening();
+  MemoryNet::Client& browser = world.browser();
+  browser.setWindow(100);
+  const std::string request = "GET / HTTP/1.1\r\n" + std::string(200000, 'h');
+  for (std::size_t at = 0; at < request.size(); at += 1000) {
+    browser.send(request.substr(at, 1000));
+    world.pass(10);
+  }
+  std::string page = browser.take();
+  for (int k = 0; k < 100 && !browser.closedByServer(); ++k)
+    page += browser.take();
+  page += browser.take();
+  EXPECT_EQ(webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"), page);
+  EXPECT_TRUE(browser.closedByServer());
+}
+
+TEST(WebResponder, ASilentBrowserIsLetGo) {
+  WebWorld world;
+  world.web.startListening();
+  MemoryNet::Client& silent = world.browser();
+  world.pass(4900);
+  EXPECT_TRUE(silent.open());
+  EXPECT_TRUE(world.browser().refused());
+  world.pass(200);
+  EXPECT_FALSE(silent.open());
+  MemoryNet::Client& next = world.browser();
+  next.send("GET /\r\n\r\n");
+  world.pass(10);
+  EXPECT_TRUE(next.closedByServer());
+  EXPECT_FALSE(next.received().empty());
+}
+
+TEST(WebResponder, ASecondBrowserIsRefusedWhileOneIsServed) {
+  WebWorld world;
+  world.web.startListening();
+  MemoryNet::Client& first = world.browser();
+  MemoryNet::Client& second = world.browser();
+  EXPECT_TRUE(second.refused());
+  EXPECT_TRUE(world.recording.hasPrefix("Unable to accept Web connection ("));
+  EXPECT_TRUE(first.open());
+  EXPECT_TRUE(world.web.listener().listening());
+}
+
+TEST(WebResponder, AResponderThatCouldNotListenRefusesUntilItListens) {
+  WebWorld world;
+  // Another program holds the web port.
+  auto holder = world.net.socketMaker()();
+  holder->setLocalPort(WebWorld::kWebPort);
+  ASSERT_EQ(0, holder->listen());
+  EXPECT_EQ(sockerr::addressInUse, world.web.startListening());
+  EXPECT_EQ(kWebDeadMark, world.web.listener().tag());
+  holder.reset();
+  EXPECT_EQ(0, world.web.startListening());
+  EXPECT_EQ("", world.web.listener().tag());
+  world.web.listener().setTag(kWebDeadMark);
+  MemoryNet::Client& browser = world.browser();
+  EXPECT_TRUE(browser.refused());
+  EXPECT_TRUE(world.recording.has("Incoming web connection rejected"));
+  EXPECT_TRUE(world.web.listener().listening());
+}
+
+TEST(WebResponder, ABrowserThatLeavesFirstFreesTheResponder) {
+  WebWorld world;
+  world.web.startListening();
+  MemoryNet::Client& leaving = world.browser();
+  leaving.close();
+  EXPECT_TRUE(world.recording.has("Web client has disconnected"));
+  EXPECT_FALSE(world.web.serving());
+  EXPECT_TRUE(world.browser().open());
+}
+
+// Over the loopback network a browser reads the page to its end: the
+// responder closes only once the page is out and the request read.
+TEST(WebResponderOnLoopback, ABrowserReadsTheWholePageToItsEnd) {
+  ActiveTests tests;
+  tests.add(servedTest(kSecondCreated, kSecondName, "/srv/second.qis"), "/srv/second.qis");
+  ServerLog log;
+  ServerTimers timers;
+  timers.runWithEventLoop();
+  WebResponder web(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
+  web.setTexts(" Ask at the desk.", "<P>" + std::string(200000, 'c') + "</P>");
+  ASSERT_EQ(0, web.startListening());
+  const auto port = std::uint16_t(web.listener().localPort());
+  for (const std::string& request :
+       {std::string("GET / HTTP/1.0\r\n\r\n"),
+        "GET / HTTP/1.1\r\nHost: x\r\n" + std::string(30000, 'h') + "\r\n\r\n"}) {
+    std::string page;
+    std::atomic<bool> done{false};
+    std::thread browser([&] {
+      RawLearner raw("127.0.0.9", port, 5000);
+      raw.send(request);
+      while (const auto byte = raw.readBytes(1))
+        page += *byte;
+      done = true;
+    });
+    QTimer wake;
+    wake.start(10);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done && elapsed.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    browser.join();
+    EXPECT_EQ(webPage(tests, " Ask at the desk.", "<P>" + std::string(200000, 'c') + "</P>"), page);
+  }
+  web.stopListening();
+}
+
+} // namespace
+} // namespace qz

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qz::test {
+
+// A learner's end of the question server's protocol on plain blocking
+// sockets, for a thread of its own: it connects from a loopback address of
+// its choosing (127.0.0.N), sends raw requests and reads framed replies, each
+// step within a time limit.
+class RawLearner {
+public:
+  // Connects from `from` to 127.0.0.1:port; connected() tells whether it did.
+  RawLearner(const std::string& from, std::uint16_t port, int limitMs = 10000);
+  ~RawLearner();
+  RawLearner(const RawLearner&) = delete;
+  RawLearner& operator=(const RawLearner&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  bool send(std::string_view bytes);
+  // The text of one framed reply; none when it did not come whole in time.
+  std::optional<std::string> readFrame();
+  // Exactly n bytes; none when they did not come in time.
+  std::optional<std::string> readBytes(std::size_t n);
+  // Whether the server closed the connection (nothing more is waiting).
+  bool closedByServer();
+  void close();
+
+private:
+  int fd_ = -1;
+};
+
+} // namespace qz::test
