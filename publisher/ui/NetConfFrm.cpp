@@ -78,6 +78,11 @@ NetConfFrm::NetConfFrm(PublisherSettings& settings, std::string localAddress, QW
       this);
   explanation_->hide();
   layout->addWidget(explanation_);
+  for (QPushButton* button : commands_)
+    clickOnKeys(*button, [button] {
+      if (button->isEnabled())
+        button->click();
+    });
   connect(commands_[0], &QPushButton::clicked, this, [this] { okClicked(); });
   connect(commands_[1], &QPushButton::clicked, this, [this] { reject(); });
   connect(commands_[2], &QPushButton::clicked, this, [this] { allLocal(); });

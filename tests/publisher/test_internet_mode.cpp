@@ -309,7 +309,11 @@ TEST_F(InternetWindows, NetConfKeysAndAllLocal) {
   EXPECT_FALSE(window.explanation()->isHidden());
   EXPECT_FALSE(window.command(3)->isEnabled());
 
-  window.command(2)->click(); // All Local
+  // All Local from the keyboard.
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(window.command(2), &enter);
+  QKeyEvent entered(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(window.command(2), &entered);
   const char* const local[] = {"192", "168", "4", "1", "192", "168", "4", "254"};
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(local[i], fromQt(window.ipText(i)->text())) << i;

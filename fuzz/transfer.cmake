@@ -1,0 +1,1 @@
+qz_fuzz(model_transfer DEPS qz_model_core)
