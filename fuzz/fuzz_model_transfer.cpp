@@ -54,15 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     messages.emplace_back(reinterpret_cast<const char*>(data) + at, taken);
     at += taken;
   }
-  qz::MessageChannel channel(
-      [](const std::string&) { return true; },
-      [&messages](std::string& text) {
-        if (messages.empty())
-          return false;
-        text = std::move(messages.front());
-        messages.pop_front();
-        return true;
-      });
+  qz::MessageChannel channel([](const std::string&) { return true; },
+                             [&messages](std::string& text) {
+                               if (messages.empty())
+                                 return false;
+                               text = std::move(messages.front());
+                               messages.pop_front();
+                               return true;
+                             });
   qz::test::RoleScope role{qz::Role::Receiver};
   NoProgress progress;
   qz::QuestionSet set;

@@ -39,6 +39,7 @@ public:
 
   std::string kind() const override { return "AUTOM"; }
   std::string className() const override { return "NAutomation"; }
+  bool hasSocketForm() const override { return true; }
   std::string answer() const override { return answer_; }
   std::int16_t bestAnswerValue() const override { return best_; }
   std::int16_t worstAnswerValue() const override { return worst_; }

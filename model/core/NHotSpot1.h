@@ -63,6 +63,7 @@ public:
 
   std::string kind() const override { return "HOTS1"; }
   std::string className() const override { return "NHotSpot1"; }
+  bool hasSocketForm() const override { return true; }
 
   // The chosen spot's number as decimal text; empty before the first answer.
   std::string answer() const override { return answer_; }

@@ -31,6 +31,7 @@ public:
 
   std::string kind() const override { return "MULTR"; }
   std::string className() const override { return "NMultipleResponse"; }
+  bool hasSocketForm() const override { return true; }
 
   // One "0" or "1" per response in stored order; empty before any answer.
   std::string answer() const override { return answer_; }

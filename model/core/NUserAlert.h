@@ -22,6 +22,7 @@ public:
 
   std::string kind() const override { return "ALERT"; }
   std::string className() const override { return "NUserAlert"; }
+  bool hasSocketForm() const override { return true; }
 
   std::string answer() const override { return "-"; }
   std::int16_t answervalue() const override { return 0; }

@@ -32,6 +32,7 @@ public:
 
   std::string kind() const override { return "AUDOC"; }
   std::string className() const override { return "RAutoDoc"; }
+  bool hasSocketForm() const override { return true; }
   std::string jUID() const override { return juid_; }
   bool instanceAble() const override { return false; }
   void setDescription(const std::string& description) override;

@@ -36,6 +36,7 @@ public:
 
   std::string kind() const override { return "PICCY"; }
   std::string className() const override { return "RPicture"; }
+  bool hasSocketForm() const override { return true; }
   std::string jUID() const override { return juid_; }
   bool instanceAble() const override { return true; }
   // A plain field: assigning it does not make the picture changed.

@@ -1,5 +1,7 @@
 #include "server/core/QuestionService.h"
 
+#include "model/core/TrafficLog.h"
+
 #include "net/core/MdlIP.h"
 #include "platform/net/TcpSocket.h"
 #include "server/core/TestTransferBytes.h"
@@ -48,6 +50,10 @@ QuestionService::QuestionService(SocketMaker makeSocket, const ServerSettings& s
   if (!makeSocket)
     makeSocket = systemSockets();
   setTestTransferBuilder(framedTestTransfer);
+  // What the records say while a served test is built goes to this log.
+  previousSayer_ = setTrafficSayer([this](const std::string& text, int level) {
+    log_.tcpTextSay(text, level == 0 ? ServerLogLevel::Problems : ServerLogLevel::Traffic);
+  });
   server_ = std::make_unique<QuestionServer>(tests_, log_, timers_, makeSocket);
   web_ = std::make_unique<WebResponder>(tests_, log_, timers_, makeSocket);
   ServerLimits limits;
@@ -63,6 +69,7 @@ QuestionService::QuestionService(SocketMaker makeSocket, const ServerSettings& s
 }
 
 QuestionService::~QuestionService() {
+  setTrafficSayer(std::move(previousSayer_));
   web_.reset();
   server_.reset();
 }

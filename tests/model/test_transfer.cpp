@@ -1,9 +1,12 @@
 // The test transfer: what a question server sends for GET FILE, and the
 // learner's program building the test from it.
 #include "model/core/KindRegistry.h"
+#include "model/core/MdlBitmap.h"
 #include "model/core/NErrorGeneric.h"
+#include "model/core/NUserAlert.h"
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
+#include "model/core/RPicture.h"
 #include "model/core/TestTransfer.h"
 #include "net/core/MessageFrame.h"
 #include "platform/net/TcpSocket.h"
@@ -13,12 +16,15 @@
 #include "shell/core/CommandLine.h"
 #include "shell/core/Progress.h"
 #include "tests/model/MemoryChannel.h"
+#include "testsupport/common/BitmapFiles.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/LoopbackServer.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/model/AutomationTest.h"
+#include "testsupport/model/KindsTest.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 #include "testsupport/model/TestKinds.h"
 
@@ -345,6 +351,50 @@ TEST_F(Transfer, TheLearnerRebuildsTheTestAsTheFileReadDoes) {
   // Every record says the same as the server's when sent on.
   role.switchTo(Role::Publish);
   EXPECT_EQ(transferMessages(served), transferMessages(fromServer));
+}
+
+TEST_F(Transfer, EveryScreenKindAndResourceCrossesWhole) {
+  RoleScope role(Role::Publish);
+  const auto made = test::makeKindsTest(test::kindsTest());
+  auto alert = std::make_shared<NUserAlert>();
+  alert->qParent = made.get();
+  alert->setDescription("Break");
+  alert->setTimeToShow("0010");
+  made->addNode(alert);
+  test::AutomationSpec task;
+  task.task = test::skyTask();
+  test::addAutomationQuestion(*made, task);
+  auto picture = std::make_shared<RPicture>();
+  picture->setDescription("Map");
+  const BitmapRead bitmap = readBitmapBytes(test::bmpFile({}));
+  ASSERT_TRUE(bitmap.ok());
+  picture->takeBitmap(*bitmap.bitmap);
+  made->addResource(picture);
+  // Served as the Publisher serves it: read from its published file.
+  const std::string path = dir.file("kinds.qis");
+  ASSERT_TRUE(writeQuestionFile(*made, path).ok());
+  QuestionSet fromFile;
+  ASSERT_TRUE(readQuestionFile(fromFile, path).ok);
+  ASSERT_EQ(std::nullopt, transferRefusal(fromFile));
+
+  test::MemoryChannel wire;
+  MessageChannel channel = wire.channel();
+  ASSERT_TRUE(sendTestTransfer(fromFile, channel).sent);
+  const std::vector<std::string> sent = wire.sent;
+  wire.loopBack();
+
+  role.switchTo(Role::Receiver);
+  QuestionSet received;
+  ProgressLog progress;
+  ASSERT_EQ(TransferReadResult::Read, receiveTestTransfer(received, channel, progress).result);
+  EXPECT_TRUE(wire.incoming.empty());
+  ASSERT_EQ(fromFile.nodes.count(), received.nodes.count());
+  for (int i = 1; i <= fromFile.nodes.count(); ++i)
+    EXPECT_EQ(fromFile.nodes.item(i)->kind(), received.nodes.item(i)->kind());
+  EXPECT_EQ(fromFile.resources.count(), received.resources.count());
+  // Sent on again, every record says what the server's did.
+  role.switchTo(Role::Publish);
+  EXPECT_EQ(sent, transferMessages(received));
 }
 
 TEST_F(Transfer, TheLearnerIsToldWhatWentWrong) {

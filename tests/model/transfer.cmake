@@ -1,1 +1,1 @@
-qz_test(model.transfer SOURCES test_transfer.cpp DEPS qz_model_core qz_server_core qz_receiver_core qz_platform_net qz_testsupport_model)
+qz_test(model.transfer SOURCES test_transfer.cpp DEPS qz_model_core qz_server_core qz_receiver_core qz_platform_net qz_testsupport_model qz_testsupport_common)
