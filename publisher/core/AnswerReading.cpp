@@ -37,8 +37,9 @@ Error outOfRange() {
   return Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
 }
 
-// The whole file, read while the lock is held and closed before returning.
-std::string readLocked(const std::string& path) {
+} // namespace
+
+std::string readAnswerFileBytes(const std::string& path) {
   BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
   std::string bytes;
   try {
@@ -52,6 +53,8 @@ std::string readLocked(const std::string& path) {
   return bytes;
 }
 
+namespace {
+
 // Best marks from the list: "x" (and the character after it) for a question
 // that is not answerable, else the number before the next ">".
 void takeBestMarks(const std::string& list, AnswerSet& set) {
@@ -64,10 +67,8 @@ void takeBestMarks(const std::string& list, AnswerSet& set) {
       continue;
     }
     const std::size_t end = at < list.size() ? list.find('>', at) : std::string::npos;
-    const double best = std::nearbyint(leadingNumber(list.substr(std::min(at, list.size()),
-                                                                 end == std::string::npos
-                                                                     ? std::string::npos
-                                                                     : end - at)));
+    const double best = std::nearbyint(leadingNumber(list.substr(
+        std::min(at, list.size()), end == std::string::npos ? std::string::npos : end - at)));
     if (!(best >= -32768.0 && best <= 32767.0))
       throw Error(err::overflow, errorDescription(err::overflow));
     set.bestMarks[std::size_t(q)] = std::int16_t(best);
@@ -116,7 +117,7 @@ double sanitisedDate(double days) {
 Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
   std::string bytes;
   try {
-    bytes = readLocked(path);
+    bytes = readAnswerFileBytes(path);
   } catch (const Error& e) {
     return {openProblem(e)};
   }
@@ -135,11 +136,11 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
       return {problem("Nobody appears to have used file\r" + path + ". Cannot load.", Buttons::Ok,
                       Icon::Critical)};
 
-    fresh.questionCount = int(std::count(header.bestAnswerList.begin(),
-                                         header.bestAnswerList.end(), '>'));
+    fresh.questionCount =
+        int(std::count(header.bestAnswerList.begin(), header.bestAnswerList.end(), '>'));
     if (fresh.questionCount == 0)
-      return {problem("File has no questions.\rNothing to analyse.", Buttons::Ok,
-                      Icon::Exclamation)};
+      return {
+          problem("File has no questions.\rNothing to analyse.", Buttons::Ok, Icon::Exclamation)};
     takeBestMarks(header.bestAnswerList, fresh);
 
     const std::size_t blank = header.slotMap.find(kSlotFree);

@@ -1,6 +1,8 @@
 #include "AnswerSets.h"
 
+#include "model/core/QuestionSet.h"
 #include "publisher/core/AttemptGrid.h"
+#include "testsupport/model/StandInScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +40,9 @@ TEST(AttemptOrder, EachColumnBothWaysKeepsTiesInAttemptOrder) {
     std::vector<int> up;
   };
   const Case cases[] = {
-      {ColAttempt, {1, 2, 3, 4}, {4, 3, 2, 1}},
-      {ColName, {2, 4, 1, 3}, {1, 3, 2, 4}},
-      {ColStart, {2, 4, 1, 3}, {1, 3, 4, 2}},
-      {ColPercent, {2, 1, 3, 4}, {4, 1, 3, 2}},
-      {ColTried, {2, 3, 1, 4}, {4, 1, 2, 3}},
-      {ColRank, {2, 1, 3, 4}, {4, 1, 3, 2}},
+      {ColAttempt, {1, 2, 3, 4}, {4, 3, 2, 1}}, {ColName, {2, 4, 1, 3}, {1, 3, 2, 4}},
+      {ColStart, {2, 4, 1, 3}, {1, 3, 4, 2}},   {ColPercent, {2, 1, 3, 4}, {4, 1, 3, 2}},
+      {ColTried, {2, 3, 1, 4}, {4, 1, 2, 3}},   {ColRank, {2, 1, 3, 4}, {4, 1, 3, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
@@ -127,8 +126,8 @@ TEST(AttemptOrder, RandomKeysAgreeWithTheNeighbourSwappingSort) {
     }
     for (int column = 0; column < kFixedAttemptColumns; ++column) {
       for (const bool down : {true, false}) {
-        SCOPED_TRACE(testing::Message() << "round " << round << " column " << column << " down "
-                                        << down);
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << " column " << column << " down " << down);
         EXPECT_EQ(bubbleOrder(set, column, down), attemptOrder(set, column, down));
       }
     }
@@ -177,6 +176,34 @@ TEST(AttemptGrid, CellsOfTheGrid) {
   EXPECT_EQ("0", rows[2].mark);
   EXPECT_EQ("question not attempted", rows[2].answer);
   EXPECT_EQ("12.50% (1 out of 8)", learnerScoreText(set, 1));
+}
+
+} // namespace
+} // namespace qz
+
+namespace qz {
+namespace {
+
+TEST(AttemptGrid, ATestWithFewerScreensShowsOnlyItsScreens) {
+  AnswerSet set;
+  set.questionCount = 3;
+  set.bestMarks = {5, 5, 5};
+  set.answerableFlags = {true, true, true};
+  set.bestSum = 15;
+  set.attempts.resize(1);
+  set.records = makeAnswerRecords(1, 3, {{1, 3, 5, 0, "third"}});
+  QuestionSet source;
+  for (const char* description : {"First", "Second"}) {
+    auto screen = test::markedScreen(5, 0, true);
+    screen->setDescription(description);
+    ASSERT_TRUE(source.addNode(screen).ok());
+  }
+  const std::vector<LearnerRow> rows = learnerRows(set, 1, &source);
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ("First", rows[0].label);
+  EXPECT_EQ("Second", rows[1].label);
+  EXPECT_EQ("question not attempted", rows[1].answer);
+  EXPECT_EQ(3u, learnerRows(set, 1, nullptr).size());
 }
 
 } // namespace
