@@ -87,21 +87,33 @@ int windowsTitled(const QString& title) {
   return count;
 }
 
-// A printer whose one job fails as told and is kept for the test to look at.
+// A printer whose jobs fail as told; it keeps what they printed and whether
+// they ended, since the jobs go when printing is over.
 class OneJobPrinter final : public PrinterFactory {
 public:
+  class Job final : public test::RecordingPrintTarget {
+  public:
+    explicit Job(OneJobPrinter& printer) : printer_(printer) {}
+    void endDoc() override {
+      test::RecordingPrintTarget::endDoc();
+      printer_.ended = true;
+      for (const auto& line : printed())
+        printer_.lines.push_back(line.text);
+    }
+
+  private:
+    OneJobPrinter& printer_;
+  };
   explicit OneJobPrinter(test::RecordingPrintTarget::Failure failure)
       : failure_(failure), previous_(setPrinterFactory(this)) {}
   ~OneJobPrinter() override { setPrinterFactory(previous_); }
-  std::unique_ptr<PrintTarget> open(const std::string& name) override {
-    names.push_back(name);
-    auto job = std::make_unique<test::RecordingPrintTarget>();
+  std::unique_ptr<PrintTarget> open(const std::string&) override {
+    auto job = std::make_unique<Job>(*this);
     job->setFailure(failure_);
-    last = job.get();
     return job;
   }
-  std::vector<std::string> names;
-  test::RecordingPrintTarget* last = nullptr;
+  bool ended = false;
+  std::vector<std::string> lines;
 
 private:
   test::RecordingPrintTarget::Failure failure_;
@@ -376,8 +388,8 @@ TEST_F(AnswerPanelWindow, PrintingTheGraphDrawsOnAPageAndTellsAFailure) {
   {
     OneJobPrinter printer(test::RecordingPrintTarget::Failure::None);
     frame.displayButton(PAFrame::PrintButton)->click();
-    ASSERT_NE(nullptr, printer.last);
-    EXPECT_TRUE(printer.last->ended());
+    EXPECT_TRUE(printer.ended);
+    EXPECT_EQ(Strings{"graph"}, printer.lines);
     EXPECT_EQ((std::vector<std::int32_t>{0, 3, 5}), drawn);
     EXPECT_EQ(6, drawnOutOf);
   }
