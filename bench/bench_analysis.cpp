@@ -17,7 +17,6 @@
 #include "publisher/ui/AttemptGridModel.h"
 
 #include "bench/BenchFolder.h"
-#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,11 +29,37 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+// Shows the runs as usual and keeps each benchmark's median over its
+// repetitions: a machine busy with other work slows single runs of the open
+// far more than it slows a plain read.
+class MedianRatioReporter final : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void printRatio(const std::string& measured, const std::string& baseline,
+                  const std::string& label, double goal) const {
+    const auto m = medians_.find(measured);
+    const auto b = medians_.find(baseline);
+    if (m == medians_.end() || b == medians_.end() || b->second <= 0)
+      return;
+    std::printf("%s: %.2fx (goal: at most %.2fx)\n", label.c_str(), m->second / b->second, goal);
+  }
+
+private:
+  std::map<std::string, double> medians_;
+};
 
 constexpr int kQuestions = 200;
 int gAttempts = 4096;
@@ -214,12 +239,19 @@ int main(int argc, char** argv) {
   std::printf("%d attempts x %d questions: %.1f MB\n", gAttempts, kQuestions,
               double(std::filesystem::file_size(gPath)) / 1e6);
 
-  benchmark::RegisterBenchmark("plainRead", plainRead)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("timeLocked", timeLocked)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("openToStatistics", openToStatistics)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("resortByName", resortByName)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("resortByPercent", resortByPercent)->Unit(benchmark::kMillisecond);
-  qz::bench::RatioReporter reporter;
+  using Body = void (*)(benchmark::State&);
+  const std::pair<const char*, Body> runs[] = {{"plainRead", plainRead},
+                                               {"timeLocked", timeLocked},
+                                               {"openToStatistics", openToStatistics},
+                                               {"resortByName", resortByName},
+                                               {"resortByPercent", resortByPercent}};
+  for (const auto& [name, body] : runs) {
+    benchmark::RegisterBenchmark(name, body)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  }
+  MedianRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatio("timeLocked", "plainRead", "time locked over a plain read", 1.5);
   reporter.printRatio("openToStatistics", "plainRead", "open to statistics over a plain read", 3.0);

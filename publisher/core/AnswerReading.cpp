@@ -76,21 +76,17 @@ void takeBestMarks(const std::string& list, AnswerSet& set) {
 }
 
 // Everything after the header: the logon records into the attempts, the
-// answers into the records.
-void takeRecords(std::string_view bytes, std::size_t from, AnswerSet& set) {
+// answers into the builder.
+AnswerRecordsBuilder takeRecords(std::string_view bytes, std::size_t from, AnswerSet& set) {
   const int n = set.attemptCount();
   const int q = set.questionCount;
-  AnswerRecordsBuilder builder(n, q);
+  // Every record is at least its fixed part long, and its text is in the file.
+  const std::size_t rest = bytes.size() - std::min(from, bytes.size());
+  AnswerRecordsBuilder builder(n, q, rest / kAnswerRecordFixedSize, rest);
   std::size_t at = from;
   while (const auto r = nextAnswerRecord(bytes, at)) {
     if (r->attempt < 1 || r->attempt > n || r->question < 0 || r->question > q)
       throw outOfRange();
-    if (r->question != 0)
-      builder.count(r->question, r->text.size());
-  }
-  builder.reserve();
-  at = from;
-  while (const auto r = nextAnswerRecord(bytes, at)) {
     if (r->question != 0) {
       builder.add(r->attempt, r->question, r->mark, sanitisedDate(r->date), r->text);
       continue;
@@ -102,7 +98,7 @@ void takeRecords(std::string_view bytes, std::size_t from, AnswerSet& set) {
     attempt.total = 0;
     attempt.fraction = 0;
   }
-  set.records = builder.finish();
+  return builder;
 }
 
 } // namespace
@@ -143,7 +139,11 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
     if (n == 0)
       throw outOfRange();
     fresh.attempts.resize(std::size_t(n));
-    takeRecords(memory.memoryBytes(), std::size_t(memory.position()), fresh);
+    AnswerRecordsBuilder records =
+        takeRecords(memory.memoryBytes(), std::size_t(memory.position()), fresh);
+    // The file's bytes go before the records are put in order.
+    memory = BinaryFile();
+    fresh.records = records.finish();
 
     set = std::move(fresh);
     return {};

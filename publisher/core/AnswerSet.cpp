@@ -58,31 +58,15 @@ AnswerRecord AnswerRecords::record(int attempt, const StoredAnswer& answer) cons
   return record;
 }
 
-AnswerRecordsBuilder::AnswerRecordsBuilder(int attempts, int questions) {
+AnswerRecordsBuilder::AnswerRecordsBuilder(int attempts, int questions, std::size_t mostRecords,
+                                           std::size_t mostTextBytes)
+    : questions_(std::max(questions, 0)) {
   records_.attempts_ = std::max(attempts, 0);
-  try {
-    counts_.assign(std::size_t(std::max(questions, 0)), 0);
-  } catch (const std::bad_alloc&) {
-    throw outOfMemory();
-  }
-}
-
-void AnswerRecordsBuilder::reserve() {
   // Texts are found by 32-bit offsets.
-  if (textBytes_ > std::numeric_limits<std::uint32_t>::max())
-    throw outOfMemory();
+  textRoom_ = std::min<std::size_t>(mostTextBytes, std::numeric_limits<std::uint32_t>::max());
   try {
-    std::size_t total = 0;
-    records_.questionStarts_.resize(counts_.size() + 1);
-    next_.resize(counts_.size());
-    for (std::size_t i = 0; i < counts_.size(); ++i) {
-      records_.questionStarts_[i] = total;
-      next_[i] = total;
-      total += counts_[i];
-    }
-    records_.questionStarts_[counts_.size()] = total;
-    records_.answers_.resize(total);
-    records_.texts_.resize(textBytes_);
+    records_.answers_.reserve(mostRecords);
+    texts_ = static_cast<char*>(allocateLarge(textRoom_));
   } catch (const std::bad_alloc&) {
     throw outOfMemory();
   } catch (const std::length_error&) {
@@ -90,46 +74,74 @@ void AnswerRecordsBuilder::reserve() {
   }
 }
 
+AnswerRecordsBuilder::~AnswerRecordsBuilder() { freeLarge(texts_, textRoom_); }
+
+AnswerRecordsBuilder::AnswerRecordsBuilder(AnswerRecordsBuilder&& other) noexcept
+    : records_(std::move(other.records_)), questions_(other.questions_), texts_(other.texts_),
+      textRoom_(other.textRoom_), textUsed_(other.textUsed_), lastQuestion_(other.lastQuestion_),
+      lastAttempt_(other.lastAttempt_), inPlace_(other.inPlace_) {
+  other.texts_ = nullptr;
+  other.textRoom_ = 0;
+}
+
 AnswerRecords AnswerRecordsBuilder::finish() {
-  auto& answers = records_.answers_;
-  auto& starts = records_.questionStarts_;
-  const auto byAttempt = [](const StoredAnswer& x, const StoredAnswer& y) {
-    return x.attempt < y.attempt;
-  };
-  std::size_t kept = 0;
-  for (std::size_t q = 0; q + 1 < starts.size(); ++q) {
-    const std::size_t from = starts[q];
-    const std::size_t to = starts[q + 1];
-    starts[q] = kept;
-    // Within a question the file order decides between records of one
-    // attempt: the stable sort keeps it, and the last of each run counts.
-    const auto begin = answers.begin() + std::ptrdiff_t(from);
-    const auto end = answers.begin() + std::ptrdiff_t(to);
-    // Usually each attempt answered once, in attempt order, and nothing moves.
-    const bool once =
-        std::adjacent_find(begin, end, [](const StoredAnswer& x, const StoredAnswer& y) {
-          return x.attempt >= y.attempt;
-        }) == end;
-    if (once && kept == from) {
-      kept = to;
-      continue;
+  using Answers = std::vector<StoredAnswer, LargeArrayAllocator<StoredAnswer>>;
+  Answers& answers = records_.answers_;
+  std::vector<std::size_t>& starts = records_.questionStarts_;
+  try {
+    records_.texts_.assign(texts_, textUsed_);
+    freeLarge(texts_, textRoom_);
+    texts_ = nullptr;
+    textRoom_ = 0;
+
+    // Where each question's records start, counted from the records.
+    starts.assign(std::size_t(questions_) + 1, 0);
+    for (const StoredAnswer& answer : answers)
+      ++starts[std::size_t(answer.question - 1)];
+    std::size_t total = 0;
+    for (std::size_t q = 0; q < starts.size(); ++q) {
+      const std::size_t here = starts[q];
+      starts[q] = total;
+      total += here;
     }
-    if (!std::is_sorted(begin, end, byAttempt))
-      std::stable_sort(begin, end, byAttempt);
-    for (std::size_t i = from; i < to; ++i) {
-      if (i + 1 < to && answers[i + 1].attempt == answers[i].attempt)
-        continue;
-      if (kept != i)
-        answers[kept] = answers[i];
-      ++kept;
+    // starts[q] is now where question q + 1 begins; the last entry the end.
+    if (!inPlace_) {
+      // Grouped by question keeping the file order within each (a stable
+      // counting sort); then each question in attempt order, the last record
+      // of an attempt kept.
+      Answers grouped;
+      grouped.resize(answers.size());
+      std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+      for (const StoredAnswer& answer : answers)
+        grouped[next[std::size_t(answer.question - 1)]++] = answer;
+      answers = Answers();
+      const auto byAttempt = [](const StoredAnswer& x, const StoredAnswer& y) {
+        return x.attempt < y.attempt;
+      };
+      std::size_t kept = 0;
+      for (std::size_t q = 0; q + 1 < starts.size(); ++q) {
+        const std::size_t from = starts[q];
+        const std::size_t to = starts[q + 1];
+        starts[q] = kept;
+        const auto begin = grouped.begin() + std::ptrdiff_t(from);
+        const auto end = grouped.begin() + std::ptrdiff_t(to);
+        if (!std::is_sorted(begin, end, byAttempt))
+          std::stable_sort(begin, end, byAttempt);
+        for (std::size_t i = from; i < to; ++i) {
+          if (i + 1 < to && grouped[i + 1].attempt == grouped[i].attempt)
+            continue;
+          grouped[kept++] = grouped[i];
+        }
+      }
+      starts.back() = kept;
+      grouped.resize(kept);
+      answers = std::move(grouped);
     }
+  } catch (const std::bad_alloc&) {
+    throw outOfMemory();
+  } catch (const std::length_error&) {
+    throw outOfMemory();
   }
-  if (!starts.empty())
-    starts.back() = kept;
-  answers.resize(kept);
-  records_.texts_.resize(textUsed_);
-  counts_.clear();
-  next_.clear();
   return std::move(records_);
 }
 
@@ -140,11 +152,12 @@ AnswerRecords makeAnswerRecords(int attempts, int questions,
       throw Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
     return r.question != 0;
   };
-  AnswerRecordsBuilder builder(attempts, questions);
-  for (const AnswerRecord& r : records)
-    if (check(r))
-      builder.count(r.question, r.text.size());
-  builder.reserve();
+  std::size_t textBytes = 0;
+  for (const AnswerRecord& r : records) {
+    check(r);
+    textBytes += r.text.size();
+  }
+  AnswerRecordsBuilder builder(attempts, questions, records.size(), textBytes);
   for (const AnswerRecord& r : records)
     if (r.question != 0)
       builder.add(r.attempt, r.question, r.mark, r.date, r.text);

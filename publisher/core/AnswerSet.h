@@ -97,22 +97,36 @@ struct AnswerSet {
 };
 
 // Builds the records of a set from records given in file order: a later
-// record of a pair replaces an earlier one. Throws qz::Error 7 when memory
-// runs out, 6 for a text longer than a record holds.
+// record of a pair replaces an earlier one. Records that come grouped by
+// question in attempt order (as a class saving at once writes them) are kept
+// where they were written; any other order is put right once in finish().
+// Throws qz::Error 7 when memory runs out, 6 for a text longer than a record
+// holds.
 class AnswerRecordsBuilder {
 public:
-  // count(...) every record first, then reserve, then add(...) them again in
-  // the same order, then finish. Numbers must be in range (1-based).
-  AnswerRecordsBuilder(int attempts, int questions);
-  void count(int question, std::size_t textLength) {
-    ++counts_[std::size_t(question - 1)];
-    textBytes_ += textLength;
-  }
-  void reserve();
+  // At most mostRecords records with mostTextBytes of text in all will be
+  // added; the space is set aside but costs memory only as it is used.
+  AnswerRecordsBuilder(int attempts, int questions, std::size_t mostRecords,
+                       std::size_t mostTextBytes);
+  ~AnswerRecordsBuilder();
+  AnswerRecordsBuilder(AnswerRecordsBuilder&& other) noexcept;
+  AnswerRecordsBuilder(const AnswerRecordsBuilder&) = delete;
+  AnswerRecordsBuilder& operator=(const AnswerRecordsBuilder&) = delete;
+  AnswerRecordsBuilder& operator=(AnswerRecordsBuilder&&) = delete;
+
+  // Numbers must be in range (1-based); more than the records or text bytes
+  // set aside is error 9.
   void add(int attempt, int question, std::int16_t mark, double date, std::string_view text) {
     if (text.size() > kMaxAnswerText)
       throw Error(err::overflow, errorDescription(err::overflow));
-    StoredAnswer& answer = records_.answers_[next_[std::size_t(question - 1)]++];
+    if (records_.answers_.size() == records_.answers_.capacity() ||
+        text.size() > textRoom_ - textUsed_)
+      throw Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
+    if (question < lastQuestion_ || (question == lastQuestion_ && attempt <= lastAttempt_))
+      inPlace_ = false;
+    lastQuestion_ = question;
+    lastAttempt_ = attempt;
+    StoredAnswer& answer = records_.answers_.emplace_back();
     answer.date = date;
     answer.textAt = std::uint32_t(textUsed_);
     answer.textLength = std::uint16_t(text.size());
@@ -120,17 +134,20 @@ public:
     answer.question = std::int16_t(question);
     answer.attempt = std::int16_t(attempt);
     if (!text.empty())
-      std::memcpy(records_.texts_.data() + textUsed_, text.data(), text.size());
+      std::memcpy(texts_ + textUsed_, text.data(), text.size());
     textUsed_ += text.size();
   }
   AnswerRecords finish();
 
 private:
   AnswerRecords records_;
-  std::vector<std::size_t> counts_;
-  std::vector<std::size_t> next_;
-  std::size_t textBytes_ = 0;
+  int questions_ = 0;
+  char* texts_ = nullptr;
+  std::size_t textRoom_ = 0;
   std::size_t textUsed_ = 0;
+  int lastQuestion_ = 0;
+  int lastAttempt_ = 0;
+  bool inPlace_ = true;
 };
 
 // The records of a set with `attempts` attempts from records in file order

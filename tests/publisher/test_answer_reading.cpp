@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -163,6 +164,43 @@ TEST_F(AnswerReading, RecordsAndLogonsGoToTheirAttempts) {
   EXPECT_EQ(4u, set.records.count());
   const AnswerRecord record = set.records.record(2, *set.records.find(2, 3));
   EXPECT_EQ((AnswerRecord{2, 3, 1, 46095.5, "b"}), record);
+}
+
+TEST_F(AnswerReading, AnyOrderOfRecordsGivesTheSameAnswers) {
+  // Three attempts of three questions, attempt a answering question q with
+  // mark 10a + q, except that attempt 2 skipped question 2.
+  std::vector<std::pair<int, int>> classAtOnce;
+  for (int q = 1; q <= 3; ++q)
+    for (int a = 1; a <= 3; ++a)
+      if (a != 2 || q != 2)
+        classAtOnce.push_back({a, q});
+  std::vector<std::pair<int, int>> oneByOne = classAtOnce;
+  std::stable_sort(oneByOne.begin(), oneByOne.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<std::pair<int, int>> backwards(classAtOnce.rbegin(), classAtOnce.rend());
+  for (const auto& order : {classAtOnce, oneByOne, backwards}) {
+    std::string bytes = answerHeader("9>9>9>", "AAA");
+    for (const auto& [a, q] : order)
+      bytes += answerRecord(a, q, 10 * a + q, std::to_string(a) + "/" + std::to_string(q));
+    AnswerSet set;
+    ASSERT_TRUE(readAnswerFile(write(bytes), set).ok());
+    EXPECT_EQ(8u, set.records.count());
+    for (int a = 1; a <= 3; ++a) {
+      for (int q = 1; q <= 3; ++q) {
+        const StoredAnswer* answer = set.records.find(a, q);
+        if (a == 2 && q == 2) {
+          EXPECT_EQ(nullptr, answer);
+          continue;
+        }
+        ASSERT_NE(nullptr, answer) << a << "/" << q;
+        EXPECT_EQ(10 * a + q, answer->mark);
+        EXPECT_EQ(std::to_string(a) + "/" + std::to_string(q), set.records.text(*answer));
+      }
+    }
+    EXPECT_EQ(2u, set.records.ofAttempt(2).size());
+    EXPECT_EQ(3, set.records.ofAttempt(2).back().question);
+    EXPECT_EQ(2u, set.records.ofQuestion(2).size());
+  }
 }
 
 TEST_F(AnswerReading, DatesThatCannotBeShownCountAsZero) {
