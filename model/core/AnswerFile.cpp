@@ -124,6 +124,8 @@ std::optional<AnswerRecord> readAnswerRecord(BinaryFile& file) {
   return record;
 }
 
+void throwAnswerRecordCutShort() { throw corruptFile("Answer record cut short"); }
+
 AnswerFileContent readAnswerFile(BinaryFile& file) {
   AnswerFileContent content;
   content.header = readAnswerFileHeader(file);

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qz {
@@ -81,6 +83,50 @@ void writeAnswerRecord(BinaryFile& file, const AnswerRecord& record);
 // The record at the file's position; nothing when the position is the end of
 // the file. A record cut short is error 17 and nothing of it is taken.
 std::optional<AnswerRecord> readAnswerRecord(BinaryFile& file);
+
+// A record seen in place inside the bytes of a whole answer file: readers of
+// large files walk the bytes once without copying each text.
+struct AnswerRecordView {
+  std::int16_t attempt = 0;
+  std::int16_t question = 0;
+  std::int16_t mark = 0;
+  double date = 0;
+  std::string_view text;
+};
+// The record that starts at `at` in bytes, moving `at` past it; nothing at
+// the end of the bytes. A record cut short is error 17 and `at` stays.
+// Inline: a large file holds millions of records.
+[[noreturn]] void throwAnswerRecordCutShort();
+
+namespace detail {
+inline std::uint64_t littleEndianAt(const char* at, std::size_t size) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < size; ++i)
+    value |= std::uint64_t(static_cast<unsigned char>(at[i])) << (8 * i);
+  return value;
+}
+} // namespace detail
+
+[[gnu::always_inline]] inline std::optional<AnswerRecordView>
+nextAnswerRecord(std::string_view bytes, std::size_t& at) {
+  if (at >= bytes.size())
+    return std::nullopt;
+  if (bytes.size() - at < kAnswerRecordFixedSize)
+    throwAnswerRecordCutShort();
+  const char* p = bytes.data() + at;
+  AnswerRecordView record;
+  record.attempt = std::int16_t(std::uint16_t(detail::littleEndianAt(p, 2)));
+  record.question = std::int16_t(std::uint16_t(detail::littleEndianAt(p + 2, 2)));
+  record.mark = std::int16_t(std::uint16_t(detail::littleEndianAt(p + 4, 2)));
+  const std::uint64_t dateBits = detail::littleEndianAt(p + 6, 8);
+  std::memcpy(&record.date, &dateBits, sizeof record.date);
+  const std::size_t length = std::size_t(detail::littleEndianAt(p + 14, 2));
+  if (length > bytes.size() - at - kAnswerRecordFixedSize)
+    throwAnswerRecordCutShort();
+  record.text = bytes.substr(at + kAnswerRecordFixedSize, length);
+  at += kAnswerRecordFixedSize + length;
+  return record;
+}
 
 struct AnswerFileContent {
   AnswerFileHeader header;

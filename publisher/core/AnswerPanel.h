@@ -7,21 +7,13 @@
 namespace qz {
 
 // The answer-file panel as file loading sees it: it reads an answer file and
-// shows it, or reports why it could not (and then shows no answer file).
+// shows it, or reports why it could not (and then shows what it showed
+// before). A problem that asks (the open's "Try again?") has been put to the
+// user already and answered No: the caller does not tell it again.
 class AnswerPanel {
 public:
   virtual ~AnswerPanel() = default;
   virtual Outcome loadAnswerFile(const std::string& path) = 0;
-};
-
-inline constexpr const char* kNoAnswerAnalysisText =
-    "Answer files are listed here, but this version of Quenza Publisher cannot analyse them yet.";
-
-// Until the analysis of answer files is built: every answer file is refused
-// with kNoAnswerAnalysisText (information icon).
-class NoAnswerAnalysis final : public AnswerPanel {
-public:
-  Outcome loadAnswerFile(const std::string& path) override;
 };
 
 } // namespace qz

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "model/core/QuestionSet.h"
+#include "publisher/core/AnswerSet.h"
 #include "server/core/ActiveTests.h"
+
+#include <cstdint>
 
 #include <functional>
 #include <vector>
@@ -16,6 +19,10 @@ struct PublisherDocuments {
   // The tests served over the Internet (Internet mode), live or ended: the
   // question service's table; none while there is no service.
   const ActiveTests* servedTests = nullptr;
+  // The answer file in the answer panel (its path empty while none is) and
+  // its attempts' totals in ascending order, as the last analysis left them.
+  AnswerSet answerSet;
+  std::vector<std::int32_t> sortedTotals;
   // Called with a set just before it is released, so that the stage can close
   // if it shows one of that set's screens.
   std::function<void(const QuestionSet&)> beforeRelease;
