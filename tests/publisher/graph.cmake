@@ -1,0 +1,1 @@
+qz_test(publisher.score_graph SOURCES test_score_graph.cpp DEPS qz_publisher_core qz_testsupport_core)
