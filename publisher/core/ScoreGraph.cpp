@@ -23,8 +23,8 @@ std::string wholeText(double value) {
   return buffer;
 }
 
-void drawHistogram(GraphSurface& target, std::span<const std::int32_t> scores,
-                   std::int32_t maximum, std::int32_t low, std::int32_t high, int bars) {
+void drawHistogram(GraphSurface& target, std::span<const std::int32_t> scores, std::int32_t maximum,
+                   std::int32_t low, std::int32_t high, int bars) {
   bars = std::clamp(bars, 1, kMostGraphBars);
   if (!target.keepsDrawing())
     target.clear();

@@ -20,8 +20,8 @@ namespace {
 using test::RecordingGraph;
 using Scores = std::vector<std::int32_t>;
 
-RecordingGraph drawn(const Scores& scores, std::int32_t maximum, int bars,
-                     std::int32_t low = 0, std::int32_t high = -1) {
+RecordingGraph drawn(const Scores& scores, std::int32_t maximum, int bars, std::int32_t low = 0,
+                     std::int32_t high = -1) {
   RecordingGraph graph;
   drawGraph(graph, scores, maximum, low, high < 0 ? maximum : high, bars);
   return graph;
