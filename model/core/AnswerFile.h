@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qz {
@@ -81,6 +82,19 @@ void writeAnswerRecord(BinaryFile& file, const AnswerRecord& record);
 // The record at the file's position; nothing when the position is the end of
 // the file. A record cut short is error 17 and nothing of it is taken.
 std::optional<AnswerRecord> readAnswerRecord(BinaryFile& file);
+
+// A record seen in place inside the bytes of a whole answer file: readers of
+// large files walk the bytes once without copying each text.
+struct AnswerRecordView {
+  std::int16_t attempt = 0;
+  std::int16_t question = 0;
+  std::int16_t mark = 0;
+  double date = 0;
+  std::string_view text;
+};
+// The record that starts at `at` in bytes, moving `at` past it; nothing at
+// the end of the bytes. A record cut short is error 17 and `at` stays.
+std::optional<AnswerRecordView> nextAnswerRecord(std::string_view bytes, std::size_t& at);
 
 struct AnswerFileContent {
   AnswerFileHeader header;

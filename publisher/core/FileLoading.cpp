@@ -59,7 +59,7 @@ PreparedLoad prepareLoad(const std::string& path, AnswerPanel& answers, const Ac
     const Outcome read = answers.loadAnswerFile(load.path);
     if (read.ok())
       load.kind = LoadedKind::AnswerFile;
-    else
+    else if (!read.problem->asks())
       load.problems.push_back(*read.problem);
     return load;
   }

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "model/core/AnswerFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qz {
+
+// One attempt of an answer file. Name, answererID and start come from the
+// attempt's logon record; the other figures are worked out by analyseAnswers.
+struct AttemptStats {
+  std::string name;
+  std::string answererID; // 32 characters when the logon record held them
+  double start = 0;       // days since 1899-12-30; 0 when not known
+  double fraction = 0;    // total / bestSum; 0 when bestSum is not above 0
+  std::int32_t total = 0; // sum of the marks of its records
+  std::int32_t rank = 0;  // 1 is the top; 0 for a negative total below the top
+  std::int32_t tried = 0; // questions with a record
+};
+
+// The latest record kept for one question of one attempt.
+struct StoredAnswer {
+  double date = 0;
+  std::uint32_t textAt = 0; // where its text starts in the set's text pool
+  std::uint16_t textLength = 0;
+  std::int16_t mark = 0;
+  std::int16_t question = 0; // 1-based
+};
+
+// The answers of every attempt, one per question answered. Memory follows the
+// records present: a file whose header claims many attempts and questions but
+// holds few records costs only those records.
+class AnswerRecords {
+public:
+  // Attempt numbers are 1-based. An attempt beyond the set has no records.
+  std::span<const StoredAnswer> ofAttempt(int attempt) const;
+  // The record of the pair, or nullptr.
+  const StoredAnswer* find(int attempt, int question) const;
+  std::string_view text(const StoredAnswer& answer) const;
+  // The record with its attempt and question numbers, as a file holds it.
+  AnswerRecord record(int attempt, const StoredAnswer& answer) const;
+  std::size_t count() const { return answers_.size(); }
+  int attemptCount() const { return attemptStarts_.empty() ? 0 : int(attemptStarts_.size()) - 1; }
+
+private:
+  friend class AnswerRecordsBuilder;
+  // Answers grouped by attempt, in question order within each attempt.
+  std::vector<StoredAnswer> answers_;
+  // Where each attempt's answers begin in answers_; one more entry than attempts.
+  std::vector<std::size_t> attemptStarts_;
+  std::string texts_;
+};
+
+// One answer file as read into memory. Vectors are 0-based: question q's
+// values are at q - 1, attempt a's at a - 1.
+struct AnswerSet {
+  std::string jUIDCreated;
+  std::string jUIDModified;
+  std::string jUIDPublished;
+  std::string hName; // decoded
+  // Full path of the file; empty: no answer file is loaded.
+  std::string path;
+  int questionCount = 0;
+  int slotCount = 0; // length of the slot map
+  std::vector<std::int16_t> bestMarks; // 0 for a question that is not answerable
+  std::vector<bool> answerableFlags;
+  std::int32_t bestSum = 0; // the "out of" value
+  std::vector<AttemptStats> attempts;
+  AnswerRecords records;
+
+  // The 96-character test identity: the three identifiers joined.
+  std::string testIdentity() const { return jUIDCreated + jUIDModified + jUIDPublished; }
+  int attemptCount() const { return int(attempts.size()); }
+  const AttemptStats& attempt(int number) const { return attempts.at(std::size_t(number - 1)); }
+  bool answerable(int question) const { return answerableFlags.at(std::size_t(question - 1)); }
+};
+
+// Builds the records of a set from records given in file order: a later
+// record of a pair replaces an earlier one. Throws qz::Error 7 when memory
+// runs out.
+class AnswerRecordsBuilder {
+public:
+  // count(...) every record first, then reserve, then add(...) them again in
+  // the same order, then finish.
+  explicit AnswerRecordsBuilder(int attempts);
+  void count(int attempt, std::size_t textLength);
+  void reserve();
+  void add(int attempt, int question, std::int16_t mark, double date, std::string_view text);
+  AnswerRecords finish();
+
+private:
+  AnswerRecords records_;
+  std::vector<std::size_t> counts_;
+  std::vector<std::size_t> next_;
+  std::size_t textBytes_ = 0;
+};
+
+// The records of a set with `attempts` attempts from records in file order
+// (logon records, question 0, are left out). Throws qz::Error 9 for an
+// attempt or question number out of range, 7 when memory runs out.
+AnswerRecords makeAnswerRecords(int attempts, int questions, const std::vector<AnswerRecord>& records);
+
+} // namespace qz

@@ -1,0 +1,2 @@
+qz_test(publisher.answer_reading SOURCES test_answer_reading.cpp DEPS qz_publisher_core qz_testsupport_core)
+qz_test(publisher.answer_statistics SOURCES test_answer_statistics.cpp test_attempt_order.cpp DEPS qz_publisher_core qz_testsupport_core)

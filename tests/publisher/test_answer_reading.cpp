@@ -1,0 +1,263 @@
+#include "AnswerFileBytes.h"
+
+#include "model/core/AnswerFileAccess.h"
+#include "model/core/BinaryFile.h"
+#include "platform/core/Error.h"
+#include "publisher/core/AnswerReading.h"
+#include "testsupport/core/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+namespace qz {
+namespace {
+
+using test::answerHeader;
+using test::answerRecord;
+using test::logonRecord;
+
+class AnswerReading : public ::testing::Test {
+protected:
+  std::string write(const std::string& bytes, const std::string& name = "a.ans") {
+    const std::string path = dir.file(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  test::TempDir dir;
+};
+
+TEST_F(AnswerReading, BestMarksQuestionsAndAttemptsComeFromTheHeader) {
+  struct Case {
+    std::string bestList;
+    std::string slotMap;
+    int questions;
+    std::vector<std::int16_t> best;
+    std::vector<bool> answerable;
+    int bestSum;
+    int attempts;
+  };
+  const Case cases[] = {
+      {"5>x>3>", "A", 3, {5, 0, 3}, {true, false, true}, 8, 1},
+      {"x>x>", "AAA   ", 2, {0, 0}, {false, false}, 0, 3},
+      {"2.5>3.5>-4>", "AA A", 3, {2, 4, -4}, {true, true, true}, 2, 2},
+      {"32767>32767>", "AAAA", 2, {32767, 32767}, {true, true}, 65534, 4},
+      {"-32768>7 marks>", "A", 2, {-32768, 7}, {true, true}, -32761, 1},
+      {"abc>", "A", 1, {0}, {true}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bestList + " / " + c.slotMap);
+    AnswerSet set;
+    const std::string path = write(answerHeader(c.bestList, c.slotMap));
+    ASSERT_TRUE(readAnswerFile(path, set).ok());
+    EXPECT_EQ(path, set.path);
+    EXPECT_EQ(c.questions, set.questionCount);
+    EXPECT_EQ(c.best, set.bestMarks);
+    EXPECT_EQ(c.answerable, set.answerableFlags);
+    EXPECT_EQ(c.bestSum, set.bestSum);
+    EXPECT_EQ(c.attempts, set.attemptCount());
+    EXPECT_EQ(int(c.slotMap.size()), set.slotCount);
+    EXPECT_EQ("Fractions & decimals", set.hName);
+    EXPECT_EQ(std::string(32, 'C') + std::string(32, 'M') + std::string(32, 'P'),
+              set.testIdentity());
+  }
+}
+
+TEST_F(AnswerReading, RefusalsTellTheirBoxAndLeaveTheSetAsItWas) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string text; // with {} for the path
+    Icon icon;
+    std::string title;
+  };
+  const std::string damaged = "Couldn't read answer file (";
+  const Case cases[] = {
+      {"all blank", answerHeader("5>", "   "), "Nobody appears to have used file\r{}. Cannot load.",
+       Icon::Critical, ""},
+      {"no questions", answerHeader("", "A"), "File has no questions.\rNothing to analyse.",
+       Icon::Exclamation, ""},
+      {"blank first, no records", answerHeader("5>", " A"),
+       damaged + "9)\rSubscript out of range\r{}", Icon::Critical, "Couldn't read file"},
+      {"blank first, records", answerHeader("5>", " A") + answerRecord(1, 1, 5, "x"),
+       damaged + "9)\rSubscript out of range\r{}", Icon::Critical, "Couldn't read file"},
+      {"attempt beyond", answerHeader("5>", "AA ") + answerRecord(3, 1, 5, "x"),
+       damaged + "9)\rSubscript out of range\r{}", Icon::Critical, "Couldn't read file"},
+      {"attempt 0", answerHeader("5>", "AA ") + answerRecord(0, 1, 5, "x"),
+       damaged + "9)\rSubscript out of range\r{}", Icon::Critical, "Couldn't read file"},
+      {"question beyond", answerHeader("5>6>", "A") + answerRecord(1, 3, 5, "x"),
+       damaged + "9)\rSubscript out of range\r{}", Icon::Critical, "Couldn't read file"},
+      {"question negative", answerHeader("5>6>", "A") + answerRecord(1, -1, 5, "x"),
+       damaged + "9)\rSubscript out of range\r{}", Icon::Critical, "Couldn't read file"},
+      {"record cut short", answerHeader("5>", "A") + answerRecord(1, 1, 5, "abc").substr(0, 17),
+       damaged + "17)\rFile seems corrupted (Answer record cut short)\r{}", Icon::Critical,
+       "Couldn't read file"},
+      {"header cut short", answerHeader("5>", "A").substr(0, 100),
+       damaged + "17)\rFile seems corrupted (", Icon::Critical, "Couldn't read file"},
+      {"best mark beyond 16 bits", answerHeader("5>32768>", "A"), damaged + "6)\rOverflow\r{}",
+       Icon::Critical, "Couldn't read file"},
+      {"best mark below 16 bits", answerHeader("-32769>", "A"), damaged + "6)\rOverflow\r{}",
+       Icon::Critical, "Couldn't read file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = write(c.bytes, "bad.ans");
+    AnswerSet set;
+    set.path = "/earlier.ans";
+    set.hName = "Earlier";
+    const Outcome outcome = readAnswerFile(path, set);
+    ASSERT_FALSE(outcome.ok());
+    std::string text = c.text;
+    if (const auto at = text.find("{}"); at != std::string::npos)
+      text.replace(at, 2, path);
+    if (c.name == "header cut short")
+      EXPECT_EQ(0u, outcome.problem->box.text.find(text)) << outcome.problem->box.text;
+    else
+      EXPECT_EQ(text, outcome.problem->box.text);
+    EXPECT_EQ(c.icon, outcome.problem->box.icon);
+    EXPECT_EQ(c.title, outcome.problem->box.title);
+    EXPECT_EQ(Buttons::Ok, outcome.problem->box.buttons);
+    EXPECT_EQ("/earlier.ans", set.path);
+    EXPECT_EQ("Earlier", set.hName);
+    // The file is closed before the box can show: a learner can save at once.
+    EXPECT_EQ(0, BinaryFile::openCount());
+    EXPECT_NO_THROW(openAnswerFile(path, AnswerFileUse::Update).close());
+  }
+}
+
+TEST_F(AnswerReading, RecordsAndLogonsGoToTheirAttempts) {
+  const std::string path = write(answerHeader("5>x>3>", "AAA  ") + logonRecord(1, "Ann Lee") +
+                                 answerRecord(1, 1, 5, "first") + answerRecord(2, 3, 1, "b") +
+                                 answerRecord(1, 1, 2, "second") + answerRecord(1, 2, 0, "free") +
+                                 logonRecord(2, "Bo", 46100.5) + answerRecord(2, 1, -1, ""));
+  AnswerSet set;
+  ASSERT_TRUE(readAnswerFile(path, set).ok());
+  ASSERT_EQ(3, set.attemptCount());
+  EXPECT_EQ("Ann Lee", set.attempt(1).name);
+  EXPECT_EQ(std::string(32, 'L'), set.attempt(1).answererID);
+  EXPECT_EQ(46095.25, set.attempt(1).start);
+  EXPECT_EQ("Bo", set.attempt(2).name);
+  EXPECT_EQ(46100.5, set.attempt(2).start);
+  // A slot marked "A" without records keeps everything empty.
+  EXPECT_EQ("", set.attempt(3).name);
+  EXPECT_EQ("", set.attempt(3).answererID);
+  EXPECT_EQ(0, set.attempt(3).start);
+  EXPECT_TRUE(set.records.ofAttempt(3).empty());
+
+  // The later record of a pair counts.
+  const StoredAnswer* q1 = set.records.find(1, 1);
+  ASSERT_NE(nullptr, q1);
+  EXPECT_EQ(2, q1->mark);
+  EXPECT_EQ("second", set.records.text(*q1));
+  ASSERT_NE(nullptr, set.records.find(1, 2));
+  EXPECT_EQ(nullptr, set.records.find(1, 3));
+  EXPECT_EQ(-1, set.records.find(2, 1)->mark);
+  EXPECT_EQ("", set.records.text(*set.records.find(2, 1)));
+  EXPECT_EQ("b", set.records.text(*set.records.find(2, 3)));
+  EXPECT_EQ(4u, set.records.count());
+  const AnswerRecord record = set.records.record(2, *set.records.find(2, 3));
+  EXPECT_EQ((AnswerRecord{2, 3, 1, 46095.5, "b"}), record);
+}
+
+TEST_F(AnswerReading, DatesThatCannotBeShownCountAsZero) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double date;
+    double kept;
+  };
+  // -657434 is 1 January 100; 2958465.999 is late on 31 December 9999.
+  const Case cases[] = {{46095.5, 46095.5},     {0, 0},        {-657434, -657434},
+                        {-657435, 0},           {2958465.999, 2958465.999},
+                        {2958466, 0},           {1e300, 0},    {nan, 0},
+                        {inf, 0},               {-inf, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const std::string path =
+        write(answerHeader("5>", "A") + logonRecord(1, "Al", c.date) + answerRecord(1, 1, 5, "", c.date));
+    AnswerSet set;
+    ASSERT_TRUE(readAnswerFile(path, set).ok());
+    EXPECT_EQ(c.kept, set.attempt(1).start);
+    EXPECT_EQ(c.kept, set.records.find(1, 1)->date);
+  }
+}
+
+TEST_F(AnswerReading, ALockedFileAsksToTryAgainWithoutTellingTwice) {
+  const std::string path = write(answerHeader("5>", "A") + answerRecord(1, 1, 4, "x"));
+  auto held = std::make_unique<BinaryFile>(openAnswerFile(path, AnswerFileUse::Update));
+  AnswerSet set;
+  std::vector<Problem> asked;
+  const Outcome outcome = readAnswerFile(path, set, [&](const Problem& p) {
+    asked.push_back(p);
+    if (asked.size() == 2)
+      held.reset(); // the learner's save finishes
+    return true;
+  });
+  ASSERT_TRUE(outcome.ok());
+  ASSERT_EQ(2u, asked.size());
+  EXPECT_EQ("Problem opening answer file (70)\rPermission denied\rTry again?", asked[0].box.text);
+  EXPECT_EQ(Buttons::YesNo, asked[0].box.buttons);
+  EXPECT_EQ(Icon::Question, asked[0].box.icon);
+  EXPECT_EQ("Couldn't read file", asked[0].box.title);
+  EXPECT_EQ(4, set.records.find(1, 1)->mark);
+
+  // No ends the read with the question already answered.
+  held = std::make_unique<BinaryFile>(openAnswerFile(path, AnswerFileUse::Update));
+  AnswerSet other;
+  const Outcome declined = readAnswerFile(path, other, [](const Problem&) { return false; });
+  ASSERT_FALSE(declined.ok());
+  EXPECT_TRUE(declined.problem->asks());
+  EXPECT_EQ("", other.path);
+}
+
+TEST_F(AnswerReading, AMissingFileIsAnOpenProblem) {
+  AnswerSet set;
+  const Outcome outcome = readAnswerFile(dir.file("none.ans"), set);
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ("Problem opening answer file (53)\rFile not found\rTry again?",
+            outcome.problem->box.text);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QZ_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QZ_UNDER_ASAN 1
+#endif
+#endif
+
+TEST_F(AnswerReading, AHeaderClaimingTheMostGetsNoCellsForRecordsNotThere) {
+#ifdef QZ_UNDER_ASAN
+  GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
+#else
+  const std::string path =
+      write(answerHeader(std::string(32767, '>'), std::string(32767, 'A')));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    const rlim_t cap = rlim_t(512) * 1024 * 1024;
+    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? cap : std::min(cap, limit.rlim_max);
+    setrlimit(RLIMIT_AS, &limit);
+    AnswerSet set;
+    const Outcome outcome = readAnswerFile(path, set);
+    const bool good = outcome.ok() && set.questionCount == 32767 && set.attemptCount() == 32767 &&
+                      set.records.count() == 0;
+    _exit(good ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+#endif
+}
+
+} // namespace
+} // namespace qz
