@@ -8,8 +8,8 @@
 namespace qz {
 
 const char* statCaption(int index) {
-  static const char* const captions[kStatLabelCount] = {"Mean:", "Median:",  "SD:",    "n:",
-                                                        "Min-Max:", "Min-Max:", "out of:"};
+  static const char* const captions[kStatLabelCount] = {
+      "Mean:", "Median:", "SD:", "n:", "Min-Max:", "Min-Max:", "out of:"};
   return index >= 0 && index < kStatLabelCount ? captions[index] : "";
 }
 
@@ -73,7 +73,8 @@ AnswerStatistics analyseAnswers(AnswerSet& set) {
     const std::int32_t top = sorted.back();
     for (AttemptStats& attempt : set.attempts) {
       if (attempt.total == top || attempt.total >= 0) {
-        const auto above = sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), attempt.total);
+        const auto above =
+            sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), attempt.total);
         attempt.rank = std::int32_t(1 + above);
       } else {
         attempt.rank = 0;

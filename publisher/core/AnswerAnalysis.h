@@ -33,9 +33,9 @@ struct AnswerStatistics {
 // statistics:
 // - fraction = total / bestSum only when bestSum is above 0, else 0;
 // - mean = sum of totals / (n x bestSum), "-" when n is 0, 0.00% when bestSum
-//   is not above 0 (every fraction is 0 then); median "-" below 4 attempts or bestSum below 1; SD of the
-//   totals in marks about their mean, divisor n, "-" below 10 attempts;
-//   minimum and maximum "-" when n is 0;
+//   is not above 0 (every fraction is 0 then); median "-" below 4 attempts or bestSum below 1; SD
+//   of the totals in marks about their mean, divisor n, "-" below 10 attempts; minimum and maximum
+//   "-" when n is 0;
 // - ranks competition style from the top (1, 2, 2, 4): the top total is
 //   always rank 1, other totals rank 1 + the number of totals above them when
 //   they are 0 or more, and 0 when negative.

@@ -64,10 +64,8 @@ void takeBestMarks(const std::string& list, AnswerSet& set) {
       continue;
     }
     const std::size_t end = at < list.size() ? list.find('>', at) : std::string::npos;
-    const double best = std::nearbyint(leadingNumber(list.substr(std::min(at, list.size()),
-                                                                 end == std::string::npos
-                                                                     ? std::string::npos
-                                                                     : end - at)));
+    const double best = std::nearbyint(leadingNumber(list.substr(
+        std::min(at, list.size()), end == std::string::npos ? std::string::npos : end - at)));
     if (!(best >= -32768.0 && best <= 32767.0))
       throw Error(err::overflow, errorDescription(err::overflow));
     set.bestMarks[std::size_t(q)] = std::int16_t(best);
@@ -135,11 +133,11 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
       return {problem("Nobody appears to have used file\r" + path + ". Cannot load.", Buttons::Ok,
                       Icon::Critical)};
 
-    fresh.questionCount = int(std::count(header.bestAnswerList.begin(),
-                                         header.bestAnswerList.end(), '>'));
+    fresh.questionCount =
+        int(std::count(header.bestAnswerList.begin(), header.bestAnswerList.end(), '>'));
     if (fresh.questionCount == 0)
-      return {problem("File has no questions.\rNothing to analyse.", Buttons::Ok,
-                      Icon::Exclamation)};
+      return {
+          problem("File has no questions.\rNothing to analyse.", Buttons::Ok, Icon::Exclamation)};
     takeBestMarks(header.bestAnswerList, fresh);
 
     const std::size_t blank = header.slotMap.find(kSlotFree);

@@ -28,9 +28,8 @@ const StoredAnswer* AnswerRecords::find(int attempt, int question) const {
   if (question >= 1 && std::size_t(question) <= answers.size() &&
       answers[std::size_t(question - 1)].question == question)
     return &answers[std::size_t(question - 1)];
-  const auto it =
-      std::lower_bound(answers.begin(), answers.end(), question,
-                       [](const StoredAnswer& a, int q) { return a.question < q; });
+  const auto it = std::lower_bound(answers.begin(), answers.end(), question,
+                                   [](const StoredAnswer& a, int q) { return a.question < q; });
   return it != answers.end() && it->question == question ? &*it : nullptr;
 }
 

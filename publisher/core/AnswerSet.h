@@ -66,7 +66,7 @@ struct AnswerSet {
   // Full path of the file; empty: no answer file is loaded.
   std::string path;
   int questionCount = 0;
-  int slotCount = 0; // length of the slot map
+  int slotCount = 0;                   // length of the slot map
   std::vector<std::int16_t> bestMarks; // 0 for a question that is not answerable
   std::vector<bool> answerableFlags;
   std::int32_t bestSum = 0; // the "out of" value
@@ -103,6 +103,7 @@ private:
 // The records of a set with `attempts` attempts from records in file order
 // (logon records, question 0, are left out). Throws qz::Error 9 for an
 // attempt or question number out of range, 7 when memory runs out.
-AnswerRecords makeAnswerRecords(int attempts, int questions, const std::vector<AnswerRecord>& records);
+AnswerRecords makeAnswerRecords(int attempts, int questions,
+                                const std::vector<AnswerRecord>& records);
 
 } // namespace qz

@@ -50,8 +50,8 @@ int compareDown(const AnswerSet& set, int column, int x, int y) {
 } // namespace
 
 const char* attemptColumnHeader(int column) {
-  static const char* const headers[kFixedAttemptColumns] = {"", "Name", "Start", "%", "Tried",
-                                                            "Rank"};
+  static const char* const headers[kFixedAttemptColumns] = {"",  "Name",  "Start",
+                                                            "%", "Tried", "Rank"};
   return column >= 0 && column < kFixedAttemptColumns ? headers[column] : "";
 }
 
@@ -125,8 +125,7 @@ GridCell attemptCell(const AnswerSet& set, int attempt, int column) {
   const StoredAnswer* answer = set.records.find(attempt, question);
   if (!answer)
     return {".", CellPicture::NotAttempted};
-  return {std::to_string(answer->mark),
-          answer->mark < 1 ? CellPicture::Wrong : CellPicture::Right};
+  return {std::to_string(answer->mark), answer->mark < 1 ? CellPicture::Wrong : CellPicture::Right};
 }
 
 std::vector<LearnerRow> learnerRows(const AnswerSet& set, int attempt, const QuestionSet* source) {

@@ -122,8 +122,7 @@ void GraphFrm::layOut() {
   const int printLeft = kMargin + pictureWidth - kPrintWidth;
   print_->setGeometry(printLeft, buttonsTop, kPrintWidth, kButtonHeight);
   fine_->setGeometry(kMargin, buttonsTop, kFineWidth, kButtonHeight);
-  coarse_->setGeometry(kMargin + kFineWidth + kButtonGap, buttonsTop, kCoarseWidth,
-                       kButtonHeight);
+  coarse_->setGeometry(kMargin + kFineWidth + kButtonGap, buttonsTop, kCoarseWidth, kButtonHeight);
   // "&Fine" and "&Coarse" keep their places; each shows only while it lies
   // wholly left of "&Print", which follows the picture's right edge.
   fine_->setVisible(fine_->geometry().right() < printLeft);

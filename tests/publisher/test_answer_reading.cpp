@@ -173,14 +173,13 @@ TEST_F(AnswerReading, DatesThatCannotBeShownCountAsZero) {
     double kept;
   };
   // -657434 is 1 January 100; 2958465.999 is late on 31 December 9999.
-  const Case cases[] = {{46095.5, 46095.5},     {0, 0},        {-657434, -657434},
-                        {-657435, 0},           {2958465.999, 2958465.999},
-                        {2958466, 0},           {1e300, 0},    {nan, 0},
-                        {inf, 0},               {-inf, 0}};
+  const Case cases[] = {
+      {46095.5, 46095.5}, {0, 0},     {-657434, -657434}, {-657435, 0}, {2958465.999, 2958465.999},
+      {2958466, 0},       {1e300, 0}, {nan, 0},           {inf, 0},     {-inf, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
-    const std::string path =
-        write(answerHeader("5>", "A") + logonRecord(1, "Al", c.date) + answerRecord(1, 1, 5, "", c.date));
+    const std::string path = write(answerHeader("5>", "A") + logonRecord(1, "Al", c.date) +
+                                   answerRecord(1, 1, 5, "", c.date));
     AnswerSet set;
     ASSERT_TRUE(readAnswerFile(path, set).ok());
     EXPECT_EQ(c.kept, set.attempt(1).start);
@@ -236,8 +235,7 @@ TEST_F(AnswerReading, AHeaderClaimingTheMostGetsNoCellsForRecordsNotThere) {
 #ifdef QZ_UNDER_ASAN
   GTEST_SKIP() << "an address-space limit cannot hold the sanitizer's shadow memory";
 #else
-  const std::string path =
-      write(answerHeader(std::string(32767, '>'), std::string(32767, 'A')));
+  const std::string path = write(answerHeader(std::string(32767, '>'), std::string(32767, 'A')));
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -42,17 +42,25 @@ TEST(AnswerStatistics, TotalsGiveLabelsAndRanks) {
        -5,
        {"0.00%", "-", "-", "4", "-4", "3", "-5"},
        {0, 0, 2, 1}},
-      {"ties and negatives", {8, 6, 6, 0, -2}, 10, {"36.00%", "60.00%", "-", "5", "-2", "8", "10"},
+      {"ties and negatives",
+       {8, 6, 6, 0, -2},
+       10,
+       {"36.00%", "60.00%", "-", "5", "-2", "8", "10"},
        {1, 2, 2, 4, 0}},
       {"all negative", {-1, -3}, 10, {"-20.00%", "-", "-", "2", "-3", "-1", "10"}, {1, 0}},
       {"top is zero", {0, -3, 0}, 10, {"-10.00%", "-", "-", "3", "-3", "0", "10"}, {1, 0, 1}},
       // The mean 1 of 800 is 0.125%: the half rounds up.
-      {"mean half", {1, 0, 0, 0}, 200, {"0.13%", "0.00%", "-", "4", "0", "1", "200"},
-       {1, 2, 2, 2}},
-      {"mean half below zero", {-1, 0, 0, 0}, 200, {"-0.13%", "0.00%", "-", "4", "-1", "0", "200"},
+      {"mean half", {1, 0, 0, 0}, 200, {"0.13%", "0.00%", "-", "4", "0", "1", "200"}, {1, 2, 2, 2}},
+      {"mean half below zero",
+       {-1, 0, 0, 0},
+       200,
+       {"-0.13%", "0.00%", "-", "4", "-1", "0", "200"},
        {0, 1, 1, 1}},
       // The even median 5.5 of 400 is 1.375%.
-      {"median half", {5, 6, 0, 100}, 400, {"6.94%", "1.38%", "-", "4", "0", "100", "400"},
+      {"median half",
+       {5, 6, 0, 100},
+       400,
+       {"6.94%", "1.38%", "-", "4", "0", "100", "400"},
        {3, 2, 4, 1}},
   };
   for (const Case& c : cases) {
@@ -106,7 +114,8 @@ TEST(AnswerStatistics, TwoHundredQuestionsOfTwoHundredMarksStayExact) {
   std::vector<AnswerRecord> records;
   for (int a = 1; a <= n; ++a)
     for (int q = 1; q <= 200; ++q)
-      records.push_back({std::int16_t(a), std::int16_t(q), std::int16_t(a == 1 ? 200 : 199), 0, ""});
+      records.push_back(
+          {std::int16_t(a), std::int16_t(q), std::int16_t(a == 1 ? 200 : 199), 0, ""});
   set.records = makeAnswerRecords(n, 200, records);
   const AnswerStatistics stats = analyseAnswers(set);
   EXPECT_EQ(40000, set.attempt(1).total);

@@ -38,12 +38,9 @@ TEST(AttemptOrder, EachColumnBothWaysKeepsTiesInAttemptOrder) {
     std::vector<int> up;
   };
   const Case cases[] = {
-      {ColAttempt, {1, 2, 3, 4}, {4, 3, 2, 1}},
-      {ColName, {2, 4, 1, 3}, {1, 3, 2, 4}},
-      {ColStart, {2, 4, 1, 3}, {1, 3, 4, 2}},
-      {ColPercent, {2, 1, 3, 4}, {4, 1, 3, 2}},
-      {ColTried, {2, 3, 1, 4}, {4, 1, 2, 3}},
-      {ColRank, {2, 1, 3, 4}, {4, 1, 3, 2}},
+      {ColAttempt, {1, 2, 3, 4}, {4, 3, 2, 1}}, {ColName, {2, 4, 1, 3}, {1, 3, 2, 4}},
+      {ColStart, {2, 4, 1, 3}, {1, 3, 4, 2}},   {ColPercent, {2, 1, 3, 4}, {4, 1, 3, 2}},
+      {ColTried, {2, 3, 1, 4}, {4, 1, 2, 3}},   {ColRank, {2, 1, 3, 4}, {4, 1, 3, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
@@ -127,8 +124,8 @@ TEST(AttemptOrder, RandomKeysAgreeWithTheNeighbourSwappingSort) {
     }
     for (int column = 0; column < kFixedAttemptColumns; ++column) {
       for (const bool down : {true, false}) {
-        SCOPED_TRACE(testing::Message() << "round " << round << " column " << column << " down "
-                                        << down);
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << " column " << column << " down " << down);
         EXPECT_EQ(bubbleOrder(set, column, down), attemptOrder(set, column, down));
       }
     }

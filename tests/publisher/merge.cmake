@@ -1,0 +1,1 @@
+qz_test(publisher.answer_merge SOURCES test_answer_merge.cpp DEPS qz_publisher_core qz_testsupport_core)
