@@ -21,7 +21,7 @@ namespace {
 using FileId = std::pair<dev_t, ino_t>;
 
 std::optional<FileId> fileId(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   if (::stat(path.c_str(), &info) != 0)
     return std::nullopt;
   return FileId{info.st_dev, info.st_ino};
@@ -111,7 +111,7 @@ BinaryFile createMergedFile(const std::string& target) {
 }
 
 bool nameTaken(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
 }
 
@@ -271,8 +271,8 @@ Problem mergeTargetExistsProblem(const std::string& path) {
 }
 
 Problem mergeErrorProblem(int number, const std::string& description) {
-  return problem("Error during merge (" + std::to_string(number) + ")\r" + description,
-                 Buttons::Ok, Icon::Critical, {}, number);
+  return problem("Error during merge (" + std::to_string(number) + ")\r" + description, Buttons::Ok,
+                 Icon::Critical, {}, number);
 }
 
 Problem selectingErrorProblem(int number, const std::string& description) {

@@ -94,10 +94,9 @@ TEST_F(AnswerMerge, TenAndFiveMakeFifteenByteForByte) {
 
 TEST_F(AnswerMerge, EveryRecordPresentIsKeptAndAMissingLogonIsBlank) {
   // Attempt 1 answered with an empty text; attempt 2 has no logon record.
-  const std::string base = write("base.ans", answerHeader("1>", slots(2, 10), "Sums") +
-                                                 logonRecord(1, "Ann") +
-                                                 answerRecord(1, 1, 0, "") +
-                                                 answerRecord(2, 1, 1, "yes"));
+  const std::string base =
+      write("base.ans", answerHeader("1>", slots(2, 10), "Sums") + logonRecord(1, "Ann") +
+                            answerRecord(1, 1, 0, "") + answerRecord(2, 1, 1, "yes"));
   const std::string other =
       write("other.ans", answerHeader("1>", slots(1, 10), "Sums") + logonRecord(1, "Bob"));
   const std::string target = dir.file("Merged.ans");
@@ -184,8 +183,8 @@ TEST_F(AnswerMerge, AFileReachedTwiceCountsOnce) {
   ASSERT_EQ(merged.attemptCount(), 2);
   EXPECT_EQ(merged.attempt(2).name, "Bob");
 
-  const auto scan =
-      findMatchingFiles(base, {base, baseLink, other, otherLink}, MatchType::PublishedTest, asker());
+  const auto scan = findMatchingFiles(base, {base, baseLink, other, otherLink},
+                                      MatchType::PublishedTest, asker());
   ASSERT_TRUE(scan);
   EXPECT_EQ(scan->baseName, "Sums");
   EXPECT_EQ(scan->matches, std::vector<std::string>{other});
@@ -220,7 +219,8 @@ TEST_F(AnswerMerge, AnUnreadableFileAsksWhetherToGoOn) {
   EXPECT_EQ(told, (std::vector<std::string>{"File has no questions.\rNothing to analyse.",
                                             "Loading problems encountered. Continue?"}));
   told.clear();
-  EXPECT_TRUE(findMatchingFiles(base, all, MatchType::PublishedTest, asker(false))->matches.empty());
+  EXPECT_TRUE(
+      findMatchingFiles(base, all, MatchType::PublishedTest, asker(false))->matches.empty());
   EXPECT_FALSE(findMatchingFiles(broken, all, MatchType::PublishedTest, asker()));
 }
 
@@ -237,8 +237,8 @@ TEST_F(AnswerMerge, AWriteCutShortLeavesNoFile) {
     rlimit limit{20000, 20000};
     setrlimit(RLIMIT_FSIZE, &limit);
     const std::vector<Problem> problems = mergeAnswerFiles(base, {other}, target, {});
-    const bool told = problems.size() == 1 &&
-                      problems[0].box.text.rfind("Error during merge (", 0) == 0;
+    const bool told =
+        problems.size() == 1 && problems[0].box.text.rfind("Error during merge (", 0) == 0;
     _exit(told ? 0 : 1);
   }
   int status = 0;
