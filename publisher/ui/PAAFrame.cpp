@@ -39,8 +39,7 @@ bool shownAndAnsweredYes(const Problem& p) {
 
 } // namespace
 
-PAAFrame::PAAFrame(QWidget* parent)
-    : QGroupBox(QString::fromLatin1(kMergingCaption), parent) {
+PAAFrame::PAAFrame(QWidget* parent) : QGroupBox(QString::fromLatin1(kMergingCaption), parent) {
   aaList_ = new QListWidget(this);
   aaList_->setSelectionMode(QAbstractItemView::SingleSelection);
   byQuestionSet_ = new QRadioButton(QString::fromLatin1(kMatchByQuestionSet), this);
@@ -104,8 +103,7 @@ void PAAFrame::showAnswerFiles(const std::vector<std::string>& paths,
 
 void PAAFrame::baseChosen() {
   const int row = aaList_->currentRow();
-  if (paths_.empty() || row < 0 || row >= int(paths_.size()) ||
-      aaList_->selectedItems().isEmpty())
+  if (paths_.empty() || row < 0 || row >= int(paths_.size()) || aaList_->selectedItems().isEmpty())
     return;
   if (!lockOutAccepted_) {
     if (tell(mergeLockOutQuestion()) != Answer::Yes) {
@@ -182,11 +180,11 @@ void PAAFrame::merge() {
   std::vector<Problem> problems;
   {
     PointerScope busy(PointerShape::Busy);
-    problems = mergeAnswerFiles(paths_[std::size_t(baseRow)], chosen, *target,
-                                [](const Problem& p) {
-                                  PointerScope normal(PointerShape::Normal);
-                                  return shownAndAnsweredYes(p);
-                                });
+    problems =
+        mergeAnswerFiles(paths_[std::size_t(baseRow)], chosen, *target, [](const Problem& p) {
+          PointerScope normal(PointerShape::Normal);
+          return shownAndAnsweredYes(p);
+        });
   }
   tellInOrder(problems);
 }
