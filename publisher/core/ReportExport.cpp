@@ -107,7 +107,7 @@ Outcome writeReportExport(const std::string& path, const std::string& bytes) {
     fd = ::mkstemp(temp.data());
     if (fd < 0)
       throw lastError(temp);
-    struct stat old{};
+    struct stat old {};
     mode_t mode = 0;
     if (::stat(path.c_str(), &old) == 0) {
       mode = old.st_mode & 07777;

@@ -16,7 +16,7 @@ struct IncludedColumn {
   int width;
 };
 constexpr IncludedColumn kIncluded[] = {
-    {"Name", ColName, 80}, {"Start", ColStart, 32}, {"%", ColPercent, 32},
+    {"Name", ColName, 80},   {"Start", ColStart, 32}, {"%", ColPercent, 32},
     {"Tried", ColTried, 32}, {"Rank", ColRank, 32},
 };
 constexpr int kQuestionWidth = 12;
@@ -78,9 +78,8 @@ ReportGrid compileReport(const AnswerSet& set, const std::vector<int>& gridOrder
       break;
     for (int a : order)
       texts.push_back(folded(set.attempt(a).name));
-    sortByKey(order, texts, [down](const std::string& x, const std::string& y) {
-      return down ? y < x : x < y;
-    });
+    sortByKey(order, texts,
+              [down](const std::string& x, const std::string& y) { return down ? y < x : x < y; });
     break;
   case ReportSort::ByTimeStarted:
     if (!has(ColStart))

@@ -9,9 +9,7 @@ ReportOptions::ReportOptions() {
     included_[std::size_t(box)] = true;
 }
 
-void ReportOptions::chooseDestination(ReportDestination destination) {
-  destination_ = destination;
-}
+void ReportOptions::chooseDestination(ReportDestination destination) { destination_ = destination; }
 
 void ReportOptions::chooseSort(ReportSort sort) {
   if (sortEnabled(sort))
@@ -47,9 +45,7 @@ bool ReportOptions::includeEnabled(int box) const {
   return box != IncludeSummary || destination_ == ReportDestination::Printer;
 }
 
-bool ReportOptions::sortEnabled(ReportSort sort) const {
-  return sortEnabled_[std::size_t(sort)];
-}
+bool ReportOptions::sortEnabled(ReportSort sort) const { return sortEnabled_[std::size_t(sort)]; }
 
 std::string ReportOptions::outputCaption() const {
   return destination_ == ReportDestination::Printer ? "Print" : "Export...";

@@ -101,9 +101,9 @@ Outcome printReport(PrintTarget& page, const ReportPrintRequest& request, Progre
       }
     }
     if (request.summary) {
-      static const char* const kLabels[] = {"Mean:",    "Median:",  "Standard Deviation:",
-                                            "Number taking part:", "Lowest:", "Highest:",
-                                            "Maximum Possible:"};
+      static const char* const kLabels[] = {
+          "Mean:",   "Median:",  "Standard Deviation:", "Number taking part:",
+          "Lowest:", "Highest:", "Maximum Possible:"};
       bold(page);
       y = printLine(page, "Summary", kLeft, y) + 4;
       regular(page);
@@ -134,8 +134,8 @@ Outcome printReportOnPrinter(const ReportPrintRequest& request, ProgressSink* pr
 }
 
 Problem reportPrintProblem(int number, const std::string& description) {
-  return problem("Error during print (" + std::to_string(number) + ")\r" + description,
-                 Buttons::Ok, Icon::None, {}, number);
+  return problem("Error during print (" + std::to_string(number) + ")\r" + description, Buttons::Ok,
+                 Icon::None, {}, number);
 }
 
 } // namespace qz

@@ -1,1 +1,2 @@
 qz_test(publisher.report SOURCES test_report.cpp DEPS qz_publisher_core qz_testsupport_core)
+qz_test(publisher.report_window GUI SOURCES test_report_window.cpp DEPS qz_publisher qz_testsupport_gui)

@@ -39,8 +39,8 @@ AnswerSet setOf(const std::vector<Attempt>& attempts, int questions = 1) {
     set.attempts.push_back(stats);
     for (std::size_t q = 0; q < attempts[i].marks.size(); ++q)
       if (attempts[i].marks[q] != -99)
-        records.push_back({std::int16_t(i + 1), std::int16_t(q + 1),
-                           std::int16_t(attempts[i].marks[q]), 0, "a"});
+        records.push_back(
+            {std::int16_t(i + 1), std::int16_t(q + 1), std::int16_t(attempts[i].marks[q]), 0, "a"});
   }
   set.records = makeAnswerRecords(int(attempts.size()), questions, records);
   analyseAnswers(set);
@@ -141,7 +141,8 @@ TEST(ReportCompile, ColumnsFollowTheIncludedBoxes) {
     EXPECT_EQ(headings(grid), c.headings);
     EXPECT_EQ(grid.rowCount(), 1);
   }
-  const ReportGrid grid = compileReport(set, inOrder(set), ReportOptions::fromSetting("0001111110"));
+  const ReportGrid grid =
+      compileReport(set, inOrder(set), ReportOptions::fromSetting("0001111110"));
   EXPECT_EQ(grid.columns()[0].widthPixels, 80);
   EXPECT_EQ(grid.columns()[1].widthPixels, 32);
   EXPECT_EQ(grid.columns()[5].widthPixels, 12);
@@ -194,18 +195,12 @@ TEST(ReportExport, CellsAreMadeSafeForSpreadsheets) {
     std::string exported;
   };
   const Case cases[] = {
-      {"Ann", "Ann"},
-      {"=SUM(A1)", "'=SUM(A1)"},
-      {"+1+2", "'+1+2"},
-      {"-2", "-2"},
-      {"-12.5%", "-12.5%"},
-      {"+3", "+3"},
-      {"-", "'-"},
-      {"-x", "'-x"},
-      {"@me", "'@me"},
-      {"a\tb\rc\nd", "a b c d"},
-      {"\t=x", " =x"},
-      {"", ""},
+      {"Ann", "Ann"},       {"=SUM(A1)", "'=SUM(A1)"},
+      {"+1+2", "'+1+2"},    {"-2", "-2"},
+      {"-12.5%", "-12.5%"}, {"+3", "+3"},
+      {"-", "'-"},          {"-x", "'-x"},
+      {"@me", "'@me"},      {"a\tb\rc\nd", "a b c d"},
+      {"\t=x", " =x"},      {"", ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(exportedCell(c.cell), c.exported) << c.cell;
@@ -233,7 +228,7 @@ TEST(ReportExport, ReplacesAFileWholeOrNotAtAll) {
   ::chmod(path.c_str(), 0640);
   EXPECT_TRUE(writeReportExport(path, "new\r\n").ok());
   EXPECT_EQ(test::readFileBytes(path), "new\r\n");
-  struct stat info{};
+  struct stat info {};
   ::stat(path.c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
 
@@ -283,7 +278,8 @@ TEST(ReportPrint, WideColumnsAndLongListsGoOnFurtherPages) {
   for (int i = 0; i < 60; ++i)
     attempts.push_back({std::string(30, char('a' + i % 26)), 46000, std::vector<int>(20, 1)});
   const AnswerSet set = setOf(attempts, 20);
-  const ReportGrid grid = compileReport(set, inOrder(set), ReportOptions::fromSetting("0301111110"));
+  const ReportGrid grid =
+      compileReport(set, inOrder(set), ReportOptions::fromSetting("0301111110"));
   test::RecordingPrintTarget page(test::RecordingPrintTarget::Metrics::Fixed);
   ReportPrintRequest request;
   request.grid = &grid;
