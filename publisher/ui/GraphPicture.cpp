@@ -4,6 +4,8 @@
 #include "publisher/core/ScoreGraph.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
+#include <QPixmap>
 
 namespace qz {
 
@@ -88,6 +90,16 @@ void GraphPicture::paintEvent(QPaintEvent*) {
   redraw();
   QPainter painter(this);
   painter.drawImage(0, 0, image_);
+}
+
+void paintGraphOn(QLabel& picture, const std::vector<std::int32_t>& scores, std::int32_t maximum,
+                  int bars) {
+  QImage image(picture.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  {
+    ImageGraph surface(image, picture.font(), picture.palette());
+    drawGraph(surface, scores, maximum, 0, maximum, bars);
+  }
+  picture.setPixmap(QPixmap::fromImage(image));
 }
 
 } // namespace qz

@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <QWidget>
 
+class QLabel;
+
 #include <cstdint>
 #include <vector>
 
@@ -61,5 +63,10 @@ private:
   bool shown_ = false;
   QImage image_;
 };
+
+// Paints the graph of scores over 0..maximum in `bars` bars as the picture a
+// label shows, as large as the label.
+void paintGraphOn(QLabel& picture, const std::vector<std::int32_t>& scores, std::int32_t maximum,
+                  int bars = 10);
 
 } // namespace qz

@@ -94,9 +94,9 @@ ReportFrm::ReportFrm(const AnswerSet& set, std::vector<int> gridOrder,
 
   auto* includeBox = new QGroupBox(QStringLiteral("Include in report"), this);
   auto* includeLayout = new QVBoxLayout(includeBox);
-  const char* const includes[] = {"Name",          "Time test started",     "Percentage score",
-                                  "Questions attempted", "Rank", "Per-question analysis",
-                                  "Summary information"};
+  const char* const includes[] = {
+      "Name", "Time test started",     "Percentage score",   "Questions attempted",
+      "Rank", "Per-question analysis", "Summary information"};
   for (std::size_t i = 0; i < include_.size(); ++i) {
     include_[i] = new QCheckBox(QString::fromLatin1(includes[i]), includeBox);
     includeLayout->addWidget(include_[i]);

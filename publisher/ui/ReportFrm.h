@@ -31,8 +31,8 @@ class ReportFrm final : public QDialog {
 public:
   // The answer panel's set, the order its attempt grid shows, and its
   // statistics labels.
-  ReportFrm(const AnswerSet& set, std::vector<int> gridOrder,
-            std::array<std::string, 7> statLabels, QWidget* parent = nullptr);
+  ReportFrm(const AnswerSet& set, std::vector<int> gridOrder, std::array<std::string, 7> statLabels,
+            QWidget* parent = nullptr);
   ~ReportFrm() override;
 
   // Opens the window modally (through qz::runModal). Nothing in the Receiver.

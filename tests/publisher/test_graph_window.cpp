@@ -6,6 +6,7 @@
 #include "testsupport/core/TempDir.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,20 @@ TEST_F(GraphWindow, ThePictureShowsHatchedBars) {
 
   picture.clearGraph();
   EXPECT_EQ(blackPixels(picture.picture()), 0);
+}
+
+TEST_F(GraphWindow, ALabelShowsTheGraphAsItsPicture) {
+  QLabel label;
+  label.resize(200, 220);
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::Button, Qt::blue);
+  label.setPalette(palette);
+  paintGraphOn(label, {1, 9, 9}, 10);
+  const QImage image = label.pixmap().toImage();
+  ASSERT_EQ(image.size(), QSize(200, 220));
+  EXPECT_GT(hatchedPixels(image, Qt::white), 100);
+  EXPECT_GT(blackPixels(image), 100);
 }
 
 TEST_F(GraphWindow, FineAndCoarseRedrawAndStopAtTheirEnds) {

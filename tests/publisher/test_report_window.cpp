@@ -190,8 +190,8 @@ TEST_F(ReportWindow, PrintingMakesAPageWithTheSummary) {
   w->outputButton(0)->click();
   setPrinterFactory(previous);
   const std::string text = test::pdfText(out.file("report.pdf"));
-  for (const char* expected : {"Name", "Zoe", "=bad", "Summary", "Mean:", "Standard Deviation:",
-                               "Maximum Possible:", "30.0%"})
+  for (const char* expected : {"Name", "Zoe", "=bad", "Summary",
+                               "Mean:", "Standard Deviation:", "Maximum Possible:", "30.0%"})
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
 }
 
