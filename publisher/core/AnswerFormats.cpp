@@ -1,6 +1,7 @@
 #include "publisher/core/AnswerFormats.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Cp1252.h"
 
 #include <QDate>
 #include <QLocale>
@@ -131,7 +132,7 @@ std::string fractionPercentText(double fraction, int decimals) {
 std::string gridStartText(double days) {
   const LocalTime t = LocalTime::fromDateNumber(days);
   const QString month = QLocale().monthName(t.month, QLocale::ShortFormat);
-  return two(t.day) + "/" + month.toStdString() + " " + two(t.hour) + ":" + two(t.minute);
+  return two(t.day) + "/" + fromQt(month) + " " + two(t.hour) + ":" + two(t.minute);
 }
 
 std::string generalDateText(double days) {
@@ -140,7 +141,7 @@ std::string generalDateText(double days) {
   const bool hasDate = std::trunc(days) != 0;
   std::string text;
   if (hasDate || !hasTime)
-    text = QLocale().toString(QDate(t.year, t.month, t.day), QLocale::ShortFormat).toStdString();
+    text = fromQt(QLocale().toString(QDate(t.year, t.month, t.day), QLocale::ShortFormat));
   if (hasTime) {
     if (!text.empty())
       text += ' ';

@@ -37,8 +37,9 @@ Error outOfRange() {
   return Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
 }
 
-// The whole file, read while the lock is held and closed before returning.
-std::string readLocked(const std::string& path) {
+} // namespace
+
+std::string readAnswerFileBytes(const std::string& path) {
   BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
   std::string bytes;
   try {
@@ -51,6 +52,8 @@ std::string readLocked(const std::string& path) {
   file.close();
   return bytes;
 }
+
+namespace {
 
 // Best marks from the list: "x" (and the character after it) for a question
 // that is not answerable, else the number before the next ">".
@@ -114,7 +117,7 @@ double sanitisedDate(double days) {
 Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
   std::string bytes;
   try {
-    bytes = readLocked(path);
+    bytes = readAnswerFileBytes(path);
   } catch (const Error& e) {
     return {openProblem(e)};
   }

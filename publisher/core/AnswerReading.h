@@ -34,6 +34,11 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set);
 Outcome readAnswerFile(const std::string& path, AnswerSet& set,
                        const std::function<bool(const Problem&)>& tryAgain);
 
+// The whole file's bytes, read with openAnswerFile while its lock is held and
+// closed before returning: the only time learners are kept waiting. Throws
+// qz::Error (7 when it does not fit in memory).
+std::string readAnswerFileBytes(const std::string& path);
+
 // A date number as the reader keeps it: 0 unless finite and within the years
 // 100 to 9999.
 double sanitisedDate(double days);

@@ -13,6 +13,7 @@
 #include "publisher/core/FileLoading.h"
 #include "publisher/core/PublisherExit.h"
 #include "publisher/ui/LocationFrm.h"
+#include "publisher/ui/PAFrame.h"
 #include "publisher/ui/PQFrame.h"
 #include "shell/core/Locations.h"
 #include "shell/core/Startup.h"
@@ -136,10 +137,9 @@ void BasePFrm::buildWindow() {
   pqFrame_ = new PQFrame(documents_, panels_);
   pqFrame_->setEnabled(false);
   pqFrame_->afterPublishing = [this] { refreshFileLists(); };
-  // The analysis of answer files and their merging come later; the panels
-  // hold their places.
-  paFrame_ =
-      placeholderPanel(QStringLiteral("Answer file details"), kNoAnswerAnalysisText, panels_);
+  paFrame_ = new PAFrame(documents_, panels_);
+  paFrame_->setEnabled(false);
+  // The merging of answer files comes later; its panel holds the place.
   paaFrame_ = placeholderPanel(QStringLiteral("Advanced handling of answer files"),
                                advancedHandlingText(), panels_);
   panels_->addWidget(noFrame_);
@@ -249,6 +249,8 @@ void BasePFrm::start() {
   });
 }
 
+QGroupBox* BasePFrm::answerPanel() const { return paFrame_; }
+
 int BasePFrm::serverTestPort() const { return serverListener_.localPort(); }
 int BasePFrm::serverMessagePort() const { return messageSocket_.remotePort(); }
 
@@ -322,7 +324,7 @@ void BasePFrm::loadFile(const std::string& path) {
   // The hourglass shows while the file is read; every box in between shows
   // the normal pointer.
   auto busy = std::make_unique<PointerScope>(PointerShape::Busy);
-  PreparedLoad load = prepareLoad(path, answers_, [](const std::vector<Problem>& notices) {
+  PreparedLoad load = prepareLoad(path, *paFrame_, [](const std::vector<Problem>& notices) {
     PointerScope normal(PointerShape::Normal);
     return tellInOrder(notices);
   });
@@ -343,6 +345,12 @@ void BasePFrm::loadFile(const std::string& path) {
     paaFrame_->setEnabled(false);
     showFront(FrontPanel::QuestionSet);
   }
+  if (kind == LoadedKind::AnswerFile) {
+    paFrame_->setEnabled(true);
+    pqFrame_->setEnabled(false);
+    paaFrame_->setEnabled(false);
+    showFront(FrontPanel::AnswerFile);
+  }
   if (locations().count() != locationsBefore)
     refreshFileLists();
 }
@@ -355,8 +363,8 @@ void BasePFrm::showPage(PublisherPage page) {
 }
 
 void BasePFrm::tabChanged(int index) {
-  const TabView view =
-      publisherTabView(PublisherPage(index), documents_.loadedSet.get(), false, false);
+  const TabView view = publisherTabView(PublisherPage(index), documents_.loadedSet.get(),
+                                        !documents_.answerSet.path.empty(), false);
   if (view.front == FrontPanel::Welcome) {
     welcomeTitle_->setText(toQtDisplay(view.title));
     welcomeText_->setText(toQtDisplay(view.text));

@@ -23,6 +23,7 @@ class QTableWidget;
 
 namespace qz {
 
+class PAFrame;
 class PQFrame;
 
 // "Quenza Publisher": the files of the remembered folders on the left, one
@@ -59,7 +60,8 @@ public:
   QLabel* welcomeTitle() const { return welcomeTitle_; }
   QLabel* welcomeTextLabel() const { return welcomeText_; }
   PQFrame* questionPanel() const { return pqFrame_; }
-  QGroupBox* answerPanel() const { return paFrame_; }
+  QGroupBox* answerPanel() const;
+  PAFrame* answerFrame() const { return paFrame_; }
   QGroupBox* mergingPanel() const { return paaFrame_; }
   QMenu* fileMenu() const { return fileMenu_; }
   QMenu* helpMenu() const { return helpMenu_; }
@@ -86,7 +88,6 @@ private:
 
   PublisherDocuments documents_;
   PublisherSettings settings_;
-  NoAnswerAnalysis answers_;
   AnswerLockOut lockOut_;
   FileLists shownLists_;
   // The question server's listening and message sockets: they take their
@@ -104,7 +105,7 @@ private:
   QLabel* welcomeTitle_ = nullptr;
   QLabel* welcomeText_ = nullptr;
   PQFrame* pqFrame_ = nullptr;
-  QGroupBox* paFrame_ = nullptr;
+  PAFrame* paFrame_ = nullptr;
   QGroupBox* paaFrame_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;

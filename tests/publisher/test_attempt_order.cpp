@@ -1,6 +1,8 @@
 #include "AnswerSets.h"
 
+#include "model/core/QuestionSet.h"
 #include "publisher/core/AttemptGrid.h"
+#include "testsupport/model/StandInScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,34 @@ TEST(AttemptGrid, CellsOfTheGrid) {
   EXPECT_EQ("0", rows[2].mark);
   EXPECT_EQ("question not attempted", rows[2].answer);
   EXPECT_EQ("12.50% (1 out of 8)", learnerScoreText(set, 1));
+}
+
+} // namespace
+} // namespace qz
+
+namespace qz {
+namespace {
+
+TEST(AttemptGrid, ATestWithFewerScreensShowsOnlyItsScreens) {
+  AnswerSet set;
+  set.questionCount = 3;
+  set.bestMarks = {5, 5, 5};
+  set.answerableFlags = {true, true, true};
+  set.bestSum = 15;
+  set.attempts.resize(1);
+  set.records = makeAnswerRecords(1, 3, {{1, 3, 5, 0, "third"}});
+  QuestionSet source;
+  for (const char* description : {"First", "Second"}) {
+    auto screen = test::markedScreen(5, 0, true);
+    screen->setDescription(description);
+    ASSERT_TRUE(source.addNode(screen).ok());
+  }
+  const std::vector<LearnerRow> rows = learnerRows(set, 1, &source);
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ("First", rows[0].label);
+  EXPECT_EQ("Second", rows[1].label);
+  EXPECT_EQ("question not attempted", rows[1].answer);
+  EXPECT_EQ(3u, learnerRows(set, 1, nullptr).size());
 }
 
 } // namespace

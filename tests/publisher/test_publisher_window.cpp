@@ -615,11 +615,15 @@ TEST_F(PublisherWindow, TheAnswersListAsksOnceBeforeItsFirstFile) {
   answers->setCurrentCell(0, 0);
   window.listClicked(PublisherPage::Answers, 0);
   EXPECT_TRUE(answers->selectedItems().isEmpty());
+  // Once asked, the file is read at once (a damaged one is refused).
+  const std::string damaged = "Couldn't read answer file (17)\r";
   boxes.expect(question, Answer::Yes);
-  boxes.expect(kNoAnswerAnalysisText);
+  boxes.answer(Answer::Ok);
   window.listClicked(PublisherPage::Answers, 0);
-  boxes.expect(kNoAnswerAnalysisText);
+  EXPECT_EQ(0u, boxes.last().text.find(damaged));
+  boxes.answer(Answer::Ok);
   window.listClicked(PublisherPage::Answers, 0);
+  EXPECT_EQ(0u, boxes.last().text.find(damaged));
   boxes.expect("Really exit?", Answer::Yes);
   window.close();
 }

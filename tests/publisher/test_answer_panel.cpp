@@ -1,0 +1,308 @@
+// The answer panel driven as a teacher uses it: learners take a published
+// test and their answers are saved as the learner's program saves them; the
+// teacher opens the answer file, sorts the attempts, looks at one learner,
+// loads the test beside the answers and pops the graph out.
+
+#include "../model/AnswerTesting.h"
+#include "AnswerFileBytes.h"
+
+#include "model/core/QuestionFileCodec.h"
+#include "model/ui/ScreenForm.h"
+#include "platform/core/Cp1252.h"
+#include "publisher/core/PublisherDocuments.h"
+#include "publisher/ui/AttemptGridModel.h"
+#include "publisher/ui/LearnerGridModel.h"
+#include "publisher/ui/PAFrame.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/gui/ScriptedModal.h"
+#include "testsupport/model/MultipleChoiceTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace qz {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct Saved {
+  std::int16_t question;
+  std::int16_t mark;
+  std::string text;
+};
+
+void release(QWidget* target, Qt::MouseButton button, QPoint at) {
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(at), button, Qt::NoButton,
+                 Qt::NoModifier);
+  QApplication::sendEvent(target, &up);
+}
+
+// A mouse button released on the attempt grid's heading of a column.
+void releaseOnHeading(PAFrame& frame, int column, Qt::MouseButton button = Qt::LeftButton) {
+  QHeaderView* header = frame.testGrid()->horizontalHeader();
+  release(header->viewport(), button, QPoint(header->sectionViewportPosition(column) + 3, 3));
+}
+
+Strings column(const QAbstractItemModel& model, int column) {
+  Strings texts;
+  for (int r = 0; r < model.rowCount(); ++r)
+    texts.push_back(fromQt(model.data(model.index(r, column), Qt::DisplayRole).toString()));
+  return texts;
+}
+
+Strings comboTexts(const QComboBox* combo) {
+  Strings texts;
+  for (int i = 0; i < combo->count(); ++i)
+    texts.push_back(fromQt(combo->itemText(i)));
+  return texts;
+}
+
+int windowsTitled(const QString& title) {
+  int count = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == title)
+      ++count;
+  return count;
+}
+
+class AnswerPanelWindow : public ::testing::Test {
+protected:
+  AnswerPanelWindow() { installScreenForms(); }
+
+  // "Quiz": three multiple-choice screens whose best marks are 2, 3 and 1.
+  std::string writeTest(const std::string& name) {
+    test::TestSpec spec;
+    spec.name = "Quiz";
+    const char* const descriptions[] = {"Add", "Take", "Times"};
+    const int best[] = {2, 3, 1};
+    for (int i = 0; i < 3; ++i) {
+      test::ScreenSpec screen;
+      screen.description = descriptions[i];
+      screen.question = std::string("Question ") + descriptions[i];
+      screen.choices = {{"right", "", best[i]}, {"wrong", "", 0}};
+      spec.screens.push_back(screen);
+    }
+    const std::string path = dir.file(name);
+    EXPECT_TRUE(test::writePublishedTest(path, spec));
+    return path;
+  }
+  // One learner's attempt, saved answer by answer as the learner's program does.
+  void take(const std::string& testPath, const std::string& name,
+            const std::vector<Saved>& answers) {
+    test::RoleScope learner(Role::Receiver);
+    auto read = std::make_unique<QuestionSet>();
+    ASSERT_TRUE(readQuestionFile(*read, testPath).ok);
+    test::Attempt attempt(std::move(read));
+    ASSERT_TRUE(attempt.save(0, 0, test::kLearnerId + name));
+    for (const Saved& s : answers)
+      ASSERT_TRUE(attempt.save(s.question, s.mark, s.text));
+  }
+  // Ann 2 + 0 + 1 = 3, Bo 2 + 3 = 5 (question 3 not tried), cy only logs on.
+  std::string classAnswers() {
+    testPath = writeTest("quiz.qis");
+    take(testPath, "Bo", {{1, 2, "right"}, {2, 3, "right"}});
+    take(testPath, "Ann Lee", {{1, 2, "right"}, {2, 0, "wrong"}, {3, 1, "right"}});
+    take(testPath, "cy", {});
+    return dir.file("quiz.ans");
+  }
+
+  test::RoleScope role{Role::Publish};
+  test::AnswerDir dir;
+  test::ScriptedMessages boxes;
+  test::ScriptedModal modal;
+  PublisherDocuments documents;
+  std::string testPath;
+};
+
+TEST_F(AnswerPanelWindow, SavedAnswersShowTheirStatisticsGridAndLearners) {
+  const std::string answers = classAnswers();
+  PAFrame frame(documents);
+  frame.resize(900, 600);
+  frame.show();
+  ASSERT_TRUE(frame.loadAnswerFile(answers).ok());
+  EXPECT_EQ(answers, documents.answerSet.path);
+
+  Strings labels;
+  for (int i = 0; i < kStatLabelCount; ++i)
+    labels.push_back(fromQt(frame.statLabel(i)->text()));
+  // Mean 8 of 3 x 6; below four attempts no median, below ten no SD.
+  EXPECT_EQ((Strings{"44.44%", "-", "-", "3", "0", "5", "6"}), labels);
+  EXPECT_EQ(QStringLiteral("Answer file details (Quiz)"), frame.title());
+  EXPECT_EQ(PAFrame::WholeTestTab, frame.aTab()->currentIndex());
+  EXPECT_TRUE(frame.sourceFrame()->isVisible());
+  EXPECT_TRUE(frame.loadSourceButton()->isEnabled());
+  EXPECT_EQ("You will need to load the test file in order to analyse results in context.",
+            fromQt(frame.sourceLabel()->text()));
+  EXPECT_EQ((std::vector<std::int32_t>{0, 3, 5}), documents.sortedTotals);
+
+  const AttemptGridModel& grid = *frame.testGridModel();
+  ASSERT_EQ(3, grid.rowCount());
+  ASSERT_EQ(9, grid.columnCount());
+  EXPECT_EQ((Strings{"Bo", "Ann Lee", "cy"}), column(grid, ColName));
+  EXPECT_EQ((Strings{"83.3%", "50.0%", "0.0%"}), column(grid, ColPercent));
+  EXPECT_EQ((Strings{"2", "3", "0"}), column(grid, ColTried));
+  EXPECT_EQ((Strings{"1", "2", "3"}), column(grid, ColRank));
+  EXPECT_EQ((Strings{"2", "2", "."}), column(grid, 6));
+  EXPECT_EQ((Strings{".", "1", "."}), column(grid, 8));
+  EXPECT_EQ(QStringLiteral("Name"),
+            grid.headerData(ColName, Qt::Horizontal, Qt::DisplayRole).toString());
+  EXPECT_EQ(QStringLiteral("3"), grid.headerData(8, Qt::Horizontal, Qt::DisplayRole).toString());
+  // Pictures are drawn, and say what they show.
+  EXPECT_FALSE(grid.data(grid.index(0, 8), Qt::DecorationRole).value<QPixmap>().isNull());
+  EXPECT_EQ(QStringLiteral("not attempted, ."),
+            grid.data(grid.index(0, 8), Qt::AccessibleTextRole).toString());
+  EXPECT_EQ(QStringLiteral("wrong, 0"),
+            grid.data(grid.index(1, 7), Qt::AccessibleTextRole).toString());
+
+  // "%" first lists the highest; the right button sorts as well; again the
+  // other way.
+  releaseOnHeading(frame, ColPercent);
+  EXPECT_EQ((Strings{"Bo", "Ann Lee", "cy"}), column(grid, ColName));
+  EXPECT_EQ("DDDUDD", frame.sortTag().letters());
+  releaseOnHeading(frame, ColName, Qt::RightButton);
+  EXPECT_EQ((Strings{"Ann Lee", "Bo", "cy"}), column(grid, ColName));
+  releaseOnHeading(frame, ColPercent, Qt::MiddleButton);
+  EXPECT_EQ((Strings{"cy", "Ann Lee", "Bo"}), column(grid, ColName));
+  EXPECT_EQ("DUDDDD", frame.sortTag().letters());
+  // A right-click on a fixed column's cell does nothing.
+  release(frame.testGrid()->viewport(), Qt::RightButton,
+          QPoint(frame.testGrid()->columnViewportPosition(ColName) + 3, 3));
+  EXPECT_EQ((Strings{"cy", "Ann Lee", "Bo"}), column(grid, ColName));
+  EXPECT_FALSE(frame.questionMenu()->isVisible());
+  // Right on question 2's column: the menu, disabled without the test.
+  release(frame.testGrid()->viewport(), Qt::RightButton,
+          QPoint(frame.testGrid()->columnViewportPosition(7) + 3, 3));
+  EXPECT_EQ("2", frame.questionMenuTag());
+  EXPECT_FALSE(frame.questionMenu()->actions().at(0)->isEnabled());
+  EXPECT_FALSE(frame.questionMenu()->actions().at(1)->isEnabled());
+  frame.questionMenu()->hide();
+
+  // The learner list, in attempt order; a learner chosen shows the view.
+  EXPECT_EQ((Strings{"Bo", "Ann Lee", "cy"}), comboTexts(frame.studentCombo()));
+  EXPECT_FALSE(frame.studentGrid()->isVisibleTo(&frame));
+  frame.aTab()->setCurrentIndex(PAFrame::PerStudentTab);
+  frame.studentCombo()->setCurrentIndex(0);
+  EXPECT_TRUE(frame.studentGrid()->isVisibleTo(&frame));
+  const LearnerGridModel& view = *frame.studentGridModel();
+  ASSERT_EQ(4, view.columnCount());
+  EXPECT_EQ((Strings{"1", "2", "3"}), column(view, 0));
+  EXPECT_EQ((Strings{"2", "3", "0"}), column(view, 2));
+  EXPECT_EQ((Strings{"right", "right", "question not attempted"}), column(view, 3));
+  EXPECT_EQ(QStringLiteral("Q"), view.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString());
+  EXPECT_EQ("83.33% (5 out of 6)", fromQt(frame.studentScore()->text()));
+
+  // Dates in the list keep the learner chosen.
+  frame.longStudent()->setChecked(true);
+  EXPECT_EQ(0, frame.studentCombo()->currentIndex());
+  const std::string withDate = fromQt(frame.studentCombo()->itemText(1));
+  EXPECT_EQ(0u, withDate.find("Ann Lee ("));
+  EXPECT_EQ(')', withDate.back());
+  frame.studentCombo()->setCurrentIndex(1);
+  EXPECT_EQ((Strings{"right", "wrong", "right"}), column(view, 3));
+
+  // The test beside the answers: another publication of it is refused, the
+  // right one taken; the view then names the screens.
+  const std::string otherTest = writeTest("again.qis");
+  std::vector<std::string> folders;
+  std::vector<TestIdentity> identities;
+  std::vector<std::string> chosen{otherTest, testPath};
+  frame.hooks.findTest = [&](const std::string& folder, const TestIdentity& identity) {
+    folders.push_back(folder);
+    identities.push_back(identity);
+    const std::string path = chosen.front();
+    chosen.erase(chosen.begin());
+    return path;
+  };
+  boxes.expect("That was not the question file\r\ncorresponding to these answers.");
+  frame.loadSourceButton()->click();
+  EXPECT_EQ(nullptr, documents.sourceTest);
+  EXPECT_TRUE(frame.loadSourceButton()->isEnabled());
+  frame.loadSourceButton()->click();
+  ASSERT_NE(nullptr, documents.sourceTest);
+  EXPECT_TRUE(documents.sourceTest->secured());
+  EXPECT_FALSE(frame.loadSourceButton()->isEnabled());
+  EXPECT_EQ("Right-click on a question in order to view or print it.",
+            fromQt(frame.sourceLabel()->text()));
+  ASSERT_EQ(2u, folders.size());
+  EXPECT_EQ(dir.path() + "/", folders[0]);
+  EXPECT_EQ(documents.answerSet.jUIDCreated, identities[0].created.value_or(""));
+  EXPECT_EQ(documents.answerSet.jUIDPublished, identities[0].published.value_or(""));
+  ASSERT_EQ(5, view.columnCount());
+  EXPECT_EQ((Strings{"Add", "Take", "Times"}), column(view, 0));
+  EXPECT_EQ((Strings{"2", "0", "1"}), column(view, 3));
+  EXPECT_EQ(QStringLiteral("Question"),
+            view.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString());
+
+  // Right on the learner view's second row: the menu for question 2, enabled.
+  release(frame.studentGrid()->viewport(), Qt::RightButton,
+          QPoint(4, frame.studentGrid()->rowViewportPosition(1) + 3));
+  EXPECT_EQ("2", frame.questionMenuTag());
+  EXPECT_TRUE(frame.questionMenu()->actions().at(0)->isEnabled());
+  frame.questionMenu()->hide();
+
+  // Pop Out twice: one window, brought forward the second time.
+  frame.aTab()->setCurrentIndex(PAFrame::GraphTab);
+  EXPECT_EQ(PAFrame::GraphTab, frame.aTab()->currentIndex());
+  frame.displayButton(PAFrame::PopOutButton)->click();
+  QWidget* first = frame.graphWindow(answers);
+  ASSERT_NE(nullptr, first);
+  frame.displayButton(PAFrame::PopOutButton)->click();
+  EXPECT_EQ(first, frame.graphWindow(answers));
+  EXPECT_EQ(1, windowsTitled(QStringLiteral("Quiz")));
+
+  // Another file of the same test has a window of its own.
+  const std::string copy = dir.file("copy.ans");
+  std::filesystem::copy_file(answers, copy);
+  ASSERT_TRUE(frame.loadAnswerFile(copy).ok());
+  EXPECT_FALSE(frame.studentGrid()->isVisibleTo(&frame));
+  frame.displayButton(PAFrame::PopOutButton)->click();
+  EXPECT_NE(first, frame.graphWindow(copy));
+  EXPECT_EQ(2, windowsTitled(QStringLiteral("Quiz")));
+}
+
+TEST_F(AnswerPanelWindow, ARefusedFileLeavesThePanelAsItWas) {
+  const std::string answers = classAnswers();
+  PAFrame frame(documents);
+  ASSERT_TRUE(frame.loadAnswerFile(answers).ok());
+  const std::string bad = dir.file("bad.ans");
+  test::writeFileBytes(bad, "short");
+  const Outcome refused = frame.loadAnswerFile(bad);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(0u, refused.problem->box.text.find("Couldn't read answer file (17)\r"));
+  EXPECT_EQ(answers, documents.answerSet.path);
+  EXPECT_EQ(3, frame.testGridModel()->rowCount());
+  EXPECT_EQ("3", fromQt(frame.statLabel(StatN)->text()));
+}
+
+TEST_F(AnswerPanelWindow, AnswersWorthNothingCannotBeGraphed) {
+  // No question takes a mark.
+  const std::string path = dir.file("free.ans");
+  test::writeFileBytes(path, test::answerHeader("x>x>", "A", "Free") + test::logonRecord(1, "Al"));
+  PAFrame frame(documents);
+  ASSERT_TRUE(frame.loadAnswerFile(path).ok());
+  EXPECT_EQ(">", fromQt(frame.testGridModel()
+                            ->data(frame.testGridModel()->index(0, 6), Qt::DisplayRole)
+                            .toString()));
+  frame.aTab()->setCurrentIndex(PAFrame::PerStudentTab);
+  boxes.expect("These answers cannot be graphed, as the\rmaximum score is not greater than zero.");
+  frame.aTab()->setCurrentIndex(PAFrame::GraphTab);
+  EXPECT_EQ(PAFrame::PerStudentTab, frame.aTab()->currentIndex());
+  EXPECT_EQ(Icon::Information, boxes.last().icon);
+}
+
+} // namespace
+} // namespace qz
