@@ -51,6 +51,9 @@ void writeAll(int fd, const std::string& bytes, const std::string& path) {
 } // namespace
 
 std::string exportedCell(const std::string& text) {
+  if (!text.empty() && text.find_first_of("\t\r\n") == std::string::npos && text[0] != '=' &&
+      text[0] != '+' && text[0] != '-' && text[0] != '@')
+    return text;
   std::string cell = text;
   for (char& c : cell)
     if (c == '\t' || c == '\r' || c == '\n')
@@ -64,25 +67,41 @@ std::string exportedCell(const std::string& text) {
 std::string reportExportBytes(const ReportGrid& grid, ReportDestination destination) {
   const bool csv = destination == ReportDestination::Csv;
   std::string out;
+  bool first = true;
+  const auto put = [&](std::string_view text) {
+    if (!first)
+      out += csv ? ',' : '\t';
+    first = false;
+    const bool plain = !text.empty() && text.find_first_of("\t\r\n") == std::string_view::npos &&
+                       text[0] != '=' && text[0] != '+' && text[0] != '-' && text[0] != '@';
+    std::string made;
+    if (!plain) {
+      made = exportedCell(std::string(text));
+      text = made;
+    }
+    if (!csv) {
+      out += text;
+      return;
+    }
+    out += '"';
+    std::size_t from = 0;
+    for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
+         quote = text.find('"', quote + 1)) {
+      out += text.substr(from, quote + 1 - from);
+      out += '"';
+      from = quote + 1;
+    }
+    out += text.substr(from);
+    out += '"';
+  };
   for (int r = 0; r < grid.rowCount(); ++r) {
     if (r > 0)
       out += '\r';
-    for (int c = 0; c < grid.columnCount(); ++c) {
-      if (c > 0)
-        out += csv ? ',' : '\t';
-      const std::string cell = exportedCell(grid.cell(r, c));
-      if (!csv) {
-        out += cell;
-        continue;
-      }
-      out += '"';
-      for (char ch : cell) {
-        if (ch == '"')
-          out += '"';
-        out += ch;
-      }
-      out += '"';
-    }
+    first = true;
+    grid.forEachCell(r, put);
+    // Every row is about as long as the first.
+    if (r == 0)
+      out.reserve(out.size() * std::size_t(grid.rowCount()) + 2);
   }
   out += "\r\n";
   return out;

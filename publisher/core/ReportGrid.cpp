@@ -3,6 +3,7 @@
 #include "publisher/core/AttemptGrid.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <numeric>
 
@@ -49,6 +50,40 @@ void sortByKey(std::vector<int>& order, const std::vector<Key>& keys, Less first
 std::string ReportGrid::cell(int row, int column) const {
   return attemptCell(*set_, order_.at(std::size_t(row)), columns_.at(std::size_t(column)).source)
       .text;
+}
+
+void ReportGrid::rowCells(int row, std::vector<std::string>& cells) const {
+  cells.clear();
+  forEachCell(row, [&cells](std::string_view text) { cells.emplace_back(text); });
+}
+
+void ReportGrid::forEachCell(int row, const std::function<void(std::string_view)>& take) const {
+  const int attempt = order_.at(std::size_t(row));
+  const auto answers = set_->records.ofAttempt(attempt);
+  auto next = answers.begin();
+  std::string fixed;
+  char digits[8];
+  for (const ReportColumn& column : columns_) {
+    const int question = column.source - (kFixedAttemptColumns - 1);
+    if (question < 1) {
+      fixed = attemptCell(*set_, attempt, column.source).text;
+      take(fixed);
+      continue;
+    }
+    // Answers come in question order, as the question columns do.
+    while (next != answers.end() && next->question < question)
+      ++next;
+    if (question > set_->questionCount)
+      take({});
+    else if (!set_->answerableFlags[std::size_t(question - 1)])
+      take(">");
+    else if (next == answers.end() || next->question != question)
+      take(".");
+    else
+      take(std::string_view(
+          digits,
+          std::size_t(std::to_chars(digits, digits + sizeof digits, next->mark).ptr - digits)));
+  }
 }
 
 ReportGrid compileReport(const AnswerSet& set, const std::vector<int>& gridOrder,

@@ -3,7 +3,9 @@
 #include "publisher/core/AnswerSet.h"
 #include "publisher/core/ReportOptions.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qz {
@@ -33,6 +35,12 @@ public:
   const std::vector<int>& order() const { return order_; }
   // The cell of a row (0 is the first attempt shown, not the headings).
   std::string cell(int row, int column) const;
+  // Every cell of a row, in column order, into `cells` (resized to fit): the
+  // same texts as cell(), found in one pass over the attempt's answers.
+  void rowCells(int row, std::vector<std::string>& cells) const;
+  // Gives each cell of a row, in column order, to `take`; the text lasts only
+  // for the call. What large exports walk.
+  void forEachCell(int row, const std::function<void(std::string_view)>& take) const;
   // The include mask it was compiled with.
   int mask() const { return mask_; }
 

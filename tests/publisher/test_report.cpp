@@ -152,6 +152,29 @@ TEST(ReportCompile, ColumnsFollowTheIncludedBoxes) {
   EXPECT_EQ(grid.mask(), 63);
 }
 
+TEST(ReportCompile, ARowsCellsAreTheCellsOneByOne) {
+  AnswerSet set = setOf({{"Ann", 46000, {1, -99, 0, 4}},
+                         {"Bo", 46001, {-99, -99, -99, -99}},
+                         {"Cy", 46002, {3, 2, -99, -1}}},
+                        4);
+  set.answerableFlags[2] = false;
+  for (const char* setting : {"0001111110", "0300000010", "0301010010"}) {
+    SCOPED_TRACE(setting);
+    const ReportGrid grid = compileReport(set, {3, 1, 2}, ReportOptions::fromSetting(setting));
+    std::vector<std::string> cells;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+      grid.rowCells(r, cells);
+      ASSERT_EQ(int(cells.size()), grid.columnCount());
+      for (int c = 0; c < grid.columnCount(); ++c)
+        EXPECT_EQ(cells[std::size_t(c)], grid.cell(r, c)) << r << "," << c;
+    }
+  }
+  const ReportGrid grid = compileReport(set, {1, 2, 3}, ReportOptions::fromSetting("0300000010"));
+  std::vector<std::string> cells;
+  grid.rowCells(0, cells);
+  EXPECT_EQ(cells, (std::vector<std::string>{"1", ".", ">", "4"}));
+}
+
 TEST(ReportCompile, SortsKeepTiesInTheGridsOrder) {
   // Totals 8, 6, 6, 0, -2 give ranks 1, 2, 2, 4, 0.
   const AnswerSet set = setOf({{"bob", 46100.5, {8}},
