@@ -124,35 +124,7 @@ std::optional<AnswerRecord> readAnswerRecord(BinaryFile& file) {
   return record;
 }
 
-namespace {
-
-std::uint64_t littleAt(std::string_view bytes, std::size_t at, std::size_t size) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < size; ++i)
-    value |= std::uint64_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-  return value;
-}
-
-} // namespace
-
-std::optional<AnswerRecordView> nextAnswerRecord(std::string_view bytes, std::size_t& at) {
-  if (at >= bytes.size())
-    return std::nullopt;
-  if (bytes.size() - at < kAnswerRecordFixedSize)
-    throw corruptFile("Answer record cut short");
-  AnswerRecordView record;
-  record.attempt = std::int16_t(std::uint16_t(littleAt(bytes, at, 2)));
-  record.question = std::int16_t(std::uint16_t(littleAt(bytes, at + 2, 2)));
-  record.mark = std::int16_t(std::uint16_t(littleAt(bytes, at + 4, 2)));
-  const std::uint64_t dateBits = littleAt(bytes, at + 6, 8);
-  std::memcpy(&record.date, &dateBits, sizeof record.date);
-  const std::size_t length = std::size_t(littleAt(bytes, at + 14, 2));
-  if (length > bytes.size() - at - kAnswerRecordFixedSize)
-    throw corruptFile("Answer record cut short");
-  record.text = bytes.substr(at + kAnswerRecordFixedSize, length);
-  at += kAnswerRecordFixedSize + length;
-  return record;
-}
+void throwAnswerRecordCutShort() { throw corruptFile("Answer record cut short"); }
 
 AnswerFileContent readAnswerFile(BinaryFile& file) {
   AnswerFileContent content;

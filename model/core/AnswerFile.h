@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,7 +95,38 @@ struct AnswerRecordView {
 };
 // The record that starts at `at` in bytes, moving `at` past it; nothing at
 // the end of the bytes. A record cut short is error 17 and `at` stays.
-std::optional<AnswerRecordView> nextAnswerRecord(std::string_view bytes, std::size_t& at);
+// Inline: a large file holds millions of records.
+[[noreturn]] void throwAnswerRecordCutShort();
+
+namespace detail {
+inline std::uint64_t littleEndianAt(const char* at, std::size_t size) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < size; ++i)
+    value |= std::uint64_t(static_cast<unsigned char>(at[i])) << (8 * i);
+  return value;
+}
+} // namespace detail
+
+[[gnu::always_inline]] inline std::optional<AnswerRecordView>
+nextAnswerRecord(std::string_view bytes, std::size_t& at) {
+  if (at >= bytes.size())
+    return std::nullopt;
+  if (bytes.size() - at < kAnswerRecordFixedSize)
+    throwAnswerRecordCutShort();
+  const char* p = bytes.data() + at;
+  AnswerRecordView record;
+  record.attempt = std::int16_t(std::uint16_t(detail::littleEndianAt(p, 2)));
+  record.question = std::int16_t(std::uint16_t(detail::littleEndianAt(p + 2, 2)));
+  record.mark = std::int16_t(std::uint16_t(detail::littleEndianAt(p + 4, 2)));
+  const std::uint64_t dateBits = detail::littleEndianAt(p + 6, 8);
+  std::memcpy(&record.date, &dateBits, sizeof record.date);
+  const std::size_t length = std::size_t(detail::littleEndianAt(p + 14, 2));
+  if (length > bytes.size() - at - kAnswerRecordFixedSize)
+    throwAnswerRecordCutShort();
+  record.text = bytes.substr(at + kAnswerRecordFixedSize, length);
+  at += kAnswerRecordFixedSize + length;
+  return record;
+}
 
 struct AnswerFileContent {
   AnswerFileHeader header;

@@ -18,17 +18,22 @@ AnswerStatistics analyseAnswers(AnswerSet& set) {
   const int n = set.attemptCount();
   std::int64_t sum = 0;
   stats.sortedTotals.reserve(std::size_t(n));
-  for (int a = 1; a <= n; ++a) {
-    AttemptStats& attempt = set.attempts[std::size_t(a - 1)];
-    const auto answers = set.records.ofAttempt(a);
-    std::int32_t total = 0;
-    for (const StoredAnswer& answer : answers)
-      total += answer.mark;
-    attempt.tried = std::int32_t(answers.size());
-    attempt.total = total;
-    attempt.fraction = set.bestSum > 0 ? double(total) / double(set.bestSum) : 0.0;
-    stats.sortedTotals.push_back(total);
-    sum += total;
+  // Counted in small arrays first: the attempts are far apart in memory.
+  std::vector<std::int32_t> tried(std::size_t(n), 0);
+  std::vector<std::int32_t> totals(std::size_t(n), 0);
+  for (const StoredAnswer& answer : set.records.all()) {
+    if (answer.attempt < 1 || answer.attempt > n)
+      continue;
+    ++tried[std::size_t(answer.attempt - 1)];
+    totals[std::size_t(answer.attempt - 1)] += answer.mark;
+  }
+  for (std::size_t i = 0; i < set.attempts.size(); ++i) {
+    AttemptStats& attempt = set.attempts[i];
+    attempt.tried = tried[i];
+    attempt.total = totals[i];
+    attempt.fraction = set.bestSum > 0 ? double(attempt.total) / double(set.bestSum) : 0.0;
+    stats.sortedTotals.push_back(attempt.total);
+    sum += attempt.total;
   }
   std::sort(stats.sortedTotals.begin(), stats.sortedTotals.end());
   const std::vector<std::int32_t>& sorted = stats.sortedTotals;

@@ -16,14 +16,4 @@ public:
   virtual Outcome loadAnswerFile(const std::string& path) = 0;
 };
 
-inline constexpr const char* kNoAnswerAnalysisText =
-    "Answer files are listed here, but this version of Quenza Publisher cannot analyse them yet.";
-
-// Until the analysis of answer files is built: every answer file is refused
-// with kNoAnswerAnalysisText (information icon).
-class NoAnswerAnalysis final : public AnswerPanel {
-public:
-  Outcome loadAnswerFile(const std::string& path) override;
-};
-
 } // namespace qz

@@ -15,9 +15,6 @@ namespace qz {
 namespace {
 
 constexpr const char* kReadTitle = "Couldn't read file";
-// 0100-01-01 and the first day after 9999-12-31, as date numbers.
-constexpr double kFirstDay = -657434.0;
-constexpr double kDayAfterLast = 2958466.0;
 
 Error outOfMemory() { return Error(7, "Out of memory"); }
 
@@ -83,13 +80,13 @@ void takeBestMarks(const std::string& list, AnswerSet& set) {
 void takeRecords(std::string_view bytes, std::size_t from, AnswerSet& set) {
   const int n = set.attemptCount();
   const int q = set.questionCount;
-  AnswerRecordsBuilder builder(n);
+  AnswerRecordsBuilder builder(n, q);
   std::size_t at = from;
   while (const auto r = nextAnswerRecord(bytes, at)) {
     if (r->attempt < 1 || r->attempt > n || r->question < 0 || r->question > q)
       throw outOfRange();
     if (r->question != 0)
-      builder.count(r->attempt, r->text.size());
+      builder.count(r->question, r->text.size());
   }
   builder.reserve();
   at = from;
@@ -109,10 +106,6 @@ void takeRecords(std::string_view bytes, std::size_t from, AnswerSet& set) {
 }
 
 } // namespace
-
-double sanitisedDate(double days) {
-  return std::isfinite(days) && days >= kFirstDay && days < kDayAfterLast ? days : 0.0;
-}
 
 Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
   std::string bytes;

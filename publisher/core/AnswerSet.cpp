@@ -14,23 +14,34 @@ Error outOfMemory() { return Error(7, "Out of memory"); }
 
 } // namespace
 
-std::span<const StoredAnswer> AnswerRecords::ofAttempt(int attempt) const {
-  if (attempt < 1 || attempt > attemptCount())
+std::span<const StoredAnswer> AnswerRecords::ofQuestion(int question) const {
+  if (question < 1 || question > questionCount())
     return {};
-  const std::size_t from = attemptStarts_[std::size_t(attempt - 1)];
-  const std::size_t to = attemptStarts_[std::size_t(attempt)];
+  const std::size_t from = questionStarts_[std::size_t(question - 1)];
+  const std::size_t to = questionStarts_[std::size_t(question)];
   return std::span<const StoredAnswer>(answers_.data() + from, to - from);
 }
 
 const StoredAnswer* AnswerRecords::find(int attempt, int question) const {
-  const auto answers = ofAttempt(attempt);
-  // An attempt that answered every question holds question q at q - 1.
-  if (question >= 1 && std::size_t(question) <= answers.size() &&
-      answers[std::size_t(question - 1)].question == question)
-    return &answers[std::size_t(question - 1)];
-  const auto it = std::lower_bound(answers.begin(), answers.end(), question,
-                                   [](const StoredAnswer& a, int q) { return a.question < q; });
-  return it != answers.end() && it->question == question ? &*it : nullptr;
+  const auto answers = ofQuestion(question);
+  // A question every attempt answered holds attempt a at a - 1.
+  if (attempt >= 1 && std::size_t(attempt) <= answers.size() &&
+      answers[std::size_t(attempt - 1)].attempt == attempt)
+    return &answers[std::size_t(attempt - 1)];
+  const auto it = std::lower_bound(answers.begin(), answers.end(), attempt,
+                                   [](const StoredAnswer& a, int n) { return a.attempt < n; });
+  return it != answers.end() && it->attempt == attempt ? &*it : nullptr;
+}
+
+std::vector<StoredAnswer> AnswerRecords::ofAttempt(int attempt) const {
+  std::vector<StoredAnswer> answers;
+  if (attempt < 1 || attempt > attempts_)
+    return answers;
+  for (int q = 1; q <= questionCount(); ++q) {
+    if (const StoredAnswer* answer = find(attempt, q))
+      answers.push_back(*answer);
+  }
+  return answers;
 }
 
 std::string_view AnswerRecords::text(const StoredAnswer& answer) const {
@@ -47,17 +58,13 @@ AnswerRecord AnswerRecords::record(int attempt, const StoredAnswer& answer) cons
   return record;
 }
 
-AnswerRecordsBuilder::AnswerRecordsBuilder(int attempts) {
+AnswerRecordsBuilder::AnswerRecordsBuilder(int attempts, int questions) {
+  records_.attempts_ = std::max(attempts, 0);
   try {
-    counts_.assign(std::size_t(std::max(attempts, 0)), 0);
+    counts_.assign(std::size_t(std::max(questions, 0)), 0);
   } catch (const std::bad_alloc&) {
     throw outOfMemory();
   }
-}
-
-void AnswerRecordsBuilder::count(int attempt, std::size_t textLength) {
-  ++counts_.at(std::size_t(attempt - 1));
-  textBytes_ += textLength;
 }
 
 void AnswerRecordsBuilder::reserve() {
@@ -66,16 +73,16 @@ void AnswerRecordsBuilder::reserve() {
     throw outOfMemory();
   try {
     std::size_t total = 0;
-    records_.attemptStarts_.resize(counts_.size() + 1);
+    records_.questionStarts_.resize(counts_.size() + 1);
     next_.resize(counts_.size());
     for (std::size_t i = 0; i < counts_.size(); ++i) {
-      records_.attemptStarts_[i] = total;
+      records_.questionStarts_[i] = total;
       next_[i] = total;
       total += counts_[i];
     }
-    records_.attemptStarts_[counts_.size()] = total;
+    records_.questionStarts_[counts_.size()] = total;
     records_.answers_.resize(total);
-    records_.texts_.reserve(textBytes_);
+    records_.texts_.resize(textBytes_);
   } catch (const std::bad_alloc&) {
     throw outOfMemory();
   } catch (const std::length_error&) {
@@ -83,46 +90,44 @@ void AnswerRecordsBuilder::reserve() {
   }
 }
 
-void AnswerRecordsBuilder::add(int attempt, int question, std::int16_t mark, double date,
-                               std::string_view text) {
-  if (text.size() > kMaxAnswerText)
-    throw Error(err::overflow, errorDescription(err::overflow));
-  StoredAnswer& answer = records_.answers_.at(next_.at(std::size_t(attempt - 1))++);
-  answer.date = date;
-  answer.textAt = std::uint32_t(records_.texts_.size());
-  answer.textLength = std::uint16_t(text.size());
-  answer.mark = mark;
-  answer.question = std::int16_t(question);
-  records_.texts_.append(text);
-}
-
 AnswerRecords AnswerRecordsBuilder::finish() {
   auto& answers = records_.answers_;
-  auto& starts = records_.attemptStarts_;
+  auto& starts = records_.questionStarts_;
+  const auto byAttempt = [](const StoredAnswer& x, const StoredAnswer& y) {
+    return x.attempt < y.attempt;
+  };
   std::size_t kept = 0;
-  for (std::size_t a = 0; a + 1 < starts.size(); ++a) {
-    const std::size_t from = starts[a];
-    const std::size_t to = starts[a + 1];
-    starts[a] = kept;
-    // Within an attempt the file order decides between records of one
-    // question: the stable sort keeps it, and the last of each run counts.
+  for (std::size_t q = 0; q + 1 < starts.size(); ++q) {
+    const std::size_t from = starts[q];
+    const std::size_t to = starts[q + 1];
+    starts[q] = kept;
+    // Within a question the file order decides between records of one
+    // attempt: the stable sort keeps it, and the last of each run counts.
     const auto begin = answers.begin() + std::ptrdiff_t(from);
     const auto end = answers.begin() + std::ptrdiff_t(to);
-    if (!std::is_sorted(begin, end, [](const StoredAnswer& x, const StoredAnswer& y) {
-          return x.question < y.question;
-        }))
-      std::stable_sort(begin, end, [](const StoredAnswer& x, const StoredAnswer& y) {
-        return x.question < y.question;
-      });
+    // Usually each attempt answered once, in attempt order, and nothing moves.
+    const bool once =
+        std::adjacent_find(begin, end, [](const StoredAnswer& x, const StoredAnswer& y) {
+          return x.attempt >= y.attempt;
+        }) == end;
+    if (once && kept == from) {
+      kept = to;
+      continue;
+    }
+    if (!std::is_sorted(begin, end, byAttempt))
+      std::stable_sort(begin, end, byAttempt);
     for (std::size_t i = from; i < to; ++i) {
-      if (i + 1 < to && answers[i + 1].question == answers[i].question)
+      if (i + 1 < to && answers[i + 1].attempt == answers[i].attempt)
         continue;
-      answers[kept++] = answers[i];
+      if (kept != i)
+        answers[kept] = answers[i];
+      ++kept;
     }
   }
   if (!starts.empty())
     starts.back() = kept;
   answers.resize(kept);
+  records_.texts_.resize(textUsed_);
   counts_.clear();
   next_.clear();
   return std::move(records_);
@@ -135,10 +140,10 @@ AnswerRecords makeAnswerRecords(int attempts, int questions,
       throw Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
     return r.question != 0;
   };
-  AnswerRecordsBuilder builder(attempts);
+  AnswerRecordsBuilder builder(attempts, questions);
   for (const AnswerRecord& r : records)
     if (check(r))
-      builder.count(r.attempt, r.text.size());
+      builder.count(r.question, r.text.size());
   builder.reserve();
   for (const AnswerRecord& r : records)
     if (r.question != 0)

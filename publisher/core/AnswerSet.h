@@ -1,8 +1,11 @@
 #pragma once
 
 #include "model/core/AnswerFile.h"
+#include "platform/core/Error.h"
+#include "publisher/core/LargeArrayAllocator.h"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,30 +33,43 @@ struct StoredAnswer {
   std::uint16_t textLength = 0;
   std::int16_t mark = 0;
   std::int16_t question = 0; // 1-based
+  std::int16_t attempt = 0;  // 1-based
 };
 
 // The answers of every attempt, one per question answered. Memory follows the
 // records present: a file whose header claims many attempts and questions but
-// holds few records costs only those records.
+// holds few records costs only those records. They are kept grouped by
+// question, in attempt order within each question: a class answering at once
+// saves question after question, so the records fall into place as they are
+// read.
 class AnswerRecords {
 public:
-  // Attempt numbers are 1-based. An attempt beyond the set has no records.
-  std::span<const StoredAnswer> ofAttempt(int attempt) const;
+  // Attempt and question numbers are 1-based; numbers out of range have no
+  // records.
   // The record of the pair, or nullptr.
   const StoredAnswer* find(int attempt, int question) const;
+  // One attempt's records, in question order.
+  std::vector<StoredAnswer> ofAttempt(int attempt) const;
+  // One question's records, in attempt order.
+  std::span<const StoredAnswer> ofQuestion(int question) const;
+  // Every record, grouped by question.
+  std::span<const StoredAnswer> all() const { return answers_; }
   std::string_view text(const StoredAnswer& answer) const;
   // The record with its attempt and question numbers, as a file holds it.
   AnswerRecord record(int attempt, const StoredAnswer& answer) const;
   std::size_t count() const { return answers_.size(); }
-  int attemptCount() const { return attemptStarts_.empty() ? 0 : int(attemptStarts_.size()) - 1; }
+  int attemptCount() const { return attempts_; }
+  int questionCount() const {
+    return questionStarts_.empty() ? 0 : int(questionStarts_.size()) - 1;
+  }
 
 private:
   friend class AnswerRecordsBuilder;
-  // Answers grouped by attempt, in question order within each attempt.
-  std::vector<StoredAnswer> answers_;
-  // Where each attempt's answers begin in answers_; one more entry than attempts.
-  std::vector<std::size_t> attemptStarts_;
+  std::vector<StoredAnswer, LargeArrayAllocator<StoredAnswer>> answers_;
+  // Where each question's answers begin in answers_; one more entry than questions.
+  std::vector<std::size_t> questionStarts_;
   std::string texts_;
+  int attempts_ = 0;
 };
 
 // One answer file as read into memory. Vectors are 0-based: question q's
@@ -82,15 +98,31 @@ struct AnswerSet {
 
 // Builds the records of a set from records given in file order: a later
 // record of a pair replaces an earlier one. Throws qz::Error 7 when memory
-// runs out.
+// runs out, 6 for a text longer than a record holds.
 class AnswerRecordsBuilder {
 public:
   // count(...) every record first, then reserve, then add(...) them again in
-  // the same order, then finish.
-  explicit AnswerRecordsBuilder(int attempts);
-  void count(int attempt, std::size_t textLength);
+  // the same order, then finish. Numbers must be in range (1-based).
+  AnswerRecordsBuilder(int attempts, int questions);
+  void count(int question, std::size_t textLength) {
+    ++counts_[std::size_t(question - 1)];
+    textBytes_ += textLength;
+  }
   void reserve();
-  void add(int attempt, int question, std::int16_t mark, double date, std::string_view text);
+  void add(int attempt, int question, std::int16_t mark, double date, std::string_view text) {
+    if (text.size() > kMaxAnswerText)
+      throw Error(err::overflow, errorDescription(err::overflow));
+    StoredAnswer& answer = records_.answers_[next_[std::size_t(question - 1)]++];
+    answer.date = date;
+    answer.textAt = std::uint32_t(textUsed_);
+    answer.textLength = std::uint16_t(text.size());
+    answer.mark = mark;
+    answer.question = std::int16_t(question);
+    answer.attempt = std::int16_t(attempt);
+    if (!text.empty())
+      std::memcpy(records_.texts_.data() + textUsed_, text.data(), text.size());
+    textUsed_ += text.size();
+  }
   AnswerRecords finish();
 
 private:
@@ -98,6 +130,7 @@ private:
   std::vector<std::size_t> counts_;
   std::vector<std::size_t> next_;
   std::size_t textBytes_ = 0;
+  std::size_t textUsed_ = 0;
 };
 
 // The records of a set with `attempts` attempts from records in file order

@@ -11,9 +11,14 @@
 #include "platform/core/Cp1252.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/ui/AttemptGridModel.h"
+#include "publisher/ui/BasePFrm.h"
 #include "publisher/ui/LearnerGridModel.h"
 #include "publisher/ui/PAFrame.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Locations.h"
+#include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
@@ -22,11 +27,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -78,6 +86,27 @@ int windowsTitled(const QString& title) {
       ++count;
   return count;
 }
+
+// A printer whose one job fails as told and is kept for the test to look at.
+class OneJobPrinter final : public PrinterFactory {
+public:
+  explicit OneJobPrinter(test::RecordingPrintTarget::Failure failure)
+      : failure_(failure), previous_(setPrinterFactory(this)) {}
+  ~OneJobPrinter() override { setPrinterFactory(previous_); }
+  std::unique_ptr<PrintTarget> open(const std::string& name) override {
+    names.push_back(name);
+    auto job = std::make_unique<test::RecordingPrintTarget>();
+    job->setFailure(failure_);
+    last = job.get();
+    return job;
+  }
+  std::vector<std::string> names;
+  test::RecordingPrintTarget* last = nullptr;
+
+private:
+  test::RecordingPrintTarget::Failure failure_;
+  PrinterFactory* previous_;
+};
 
 class AnswerPanelWindow : public ::testing::Test {
 protected:
@@ -274,6 +303,50 @@ TEST_F(AnswerPanelWindow, SavedAnswersShowTheirStatisticsGridAndLearners) {
   EXPECT_EQ(2, windowsTitled(QStringLiteral("Quiz")));
 }
 
+TEST_F(AnswerPanelWindow, TheMainWindowBringsTheAnswerPanelForward) {
+  const std::string answers = classAnswers();
+  const std::string previousSettings = startup().settingsFile;
+  test::TempDir settings;
+  startup().settingsFile = settings.file("settings.dat");
+  setCommandLine("/r " + startup().settingsFile);
+  locations().clear();
+  {
+    BasePFrm window;
+    window.loadFile(answers);
+    EXPECT_EQ(window.answerPanel(), window.panels()->currentWidget());
+    EXPECT_TRUE(window.answerPanel()->isEnabled());
+    EXPECT_EQ(QStringLiteral("Answer file details (Quiz)"), window.answerPanel()->title());
+    EXPECT_EQ("3", fromQt(window.answerFrame()->statLabel(StatN)->text()));
+    boxes.expect("Really exit?", Answer::Yes);
+    window.close();
+  }
+  locations().clear();
+  setCommandLine("");
+  startup().settingsFile = previousSettings;
+}
+
+TEST_F(AnswerPanelWindow, TheKeyboardSortsAndOpensTheQuestionMenu) {
+  const std::string answers = classAnswers();
+  PAFrame frame(documents);
+  frame.resize(900, 600);
+  frame.show();
+  ASSERT_TRUE(frame.loadAnswerFile(answers).ok());
+  QTableView* grid = frame.testGrid();
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(0, ColName));
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(grid, &space);
+  EXPECT_EQ((Strings{"Ann Lee", "Bo", "cy"}), column(*frame.testGridModel(), ColName));
+  EXPECT_EQ("DUDDDD", frame.sortTag().letters());
+  grid->setCurrentIndex(grid->model()->index(0, 8));
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                            grid->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(grid, &menuKey);
+  EXPECT_EQ("3", frame.questionMenuTag());
+  EXPECT_TRUE(frame.questionMenu()->isVisible());
+  frame.questionMenu()->hide();
+}
+
 TEST_F(AnswerPanelWindow, ARefusedFileLeavesThePanelAsItWas) {
   const std::string answers = classAnswers();
   PAFrame frame(documents);
@@ -286,6 +359,34 @@ TEST_F(AnswerPanelWindow, ARefusedFileLeavesThePanelAsItWas) {
   EXPECT_EQ(answers, documents.answerSet.path);
   EXPECT_EQ(3, frame.testGridModel()->rowCount());
   EXPECT_EQ("3", fromQt(frame.statLabel(StatN)->text()));
+}
+
+TEST_F(AnswerPanelWindow, PrintingTheGraphDrawsOnAPageAndTellsAFailure) {
+  const std::string answers = classAnswers();
+  PAFrame frame(documents);
+  ASSERT_TRUE(frame.loadAnswerFile(answers).ok());
+  std::vector<std::int32_t> drawn;
+  std::int32_t drawnOutOf = 0;
+  frame.hooks.drawGraphPage = [&](PrintTarget& page, const std::vector<std::int32_t>& totals,
+                                  std::int32_t bestSum) {
+    drawn = totals;
+    drawnOutOf = bestSum;
+    page.print("graph");
+  };
+  {
+    OneJobPrinter printer(test::RecordingPrintTarget::Failure::None);
+    frame.displayButton(PAFrame::PrintButton)->click();
+    ASSERT_NE(nullptr, printer.last);
+    EXPECT_TRUE(printer.last->ended());
+    EXPECT_EQ((std::vector<std::int32_t>{0, 3, 5}), drawn);
+    EXPECT_EQ(6, drawnOutOf);
+  }
+  {
+    OneJobPrinter printer(test::RecordingPrintTarget::Failure::AtEnd);
+    boxes.expect("There was a printing problem (482)\rPrinter error");
+    frame.displayButton(PAFrame::PrintButton)->click();
+    EXPECT_EQ(Icon::None, boxes.last().icon);
+  }
 }
 
 TEST_F(AnswerPanelWindow, AnswersWorthNothingCannotBeGraphed) {

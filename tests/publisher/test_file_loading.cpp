@@ -109,19 +109,31 @@ TEST_F(FileLoading, AnAnswerFileGoesToTheAnswerPanelInAnyCase) {
   EXPECT_FALSE(isAnswerFileName("ans"));
 }
 
-TEST_F(FileLoading, UntilAnalysisExistsAnAnswerFileIsRefusedAndNothingChanges) {
+TEST_F(FileLoading, ARefusedAnswerFileIsToldOnceAndNothingChanges) {
   documents.loadedSet = prepare(write("set.qis", 2)).set;
-  NoAnswerAnalysis none;
-  PreparedLoad load = prepareLoad(dir.file("x.Ans"), none, [](const auto&) { return true; });
-  EXPECT_FALSE(load.ready());
-  ASSERT_EQ(1u, load.problems.size());
-  EXPECT_EQ("Answer files are listed here, but this version of Quenza Publisher cannot analyse "
-            "them yet.",
-            load.problems[0].box.text);
   const QuestionSetRef before = documents.loadedSet;
-  swapIn(documents, std::move(load));
-  EXPECT_EQ(before, documents.loadedSet);
-  EXPECT_EQ(0, locations().count());
+  struct Case {
+    Problem refusal;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {problem("File has no questions.\rNothing to analyse.", Buttons::Ok, Icon::Exclamation),
+       {"File has no questions.\rNothing to analyse."}},
+      // A "Try again?" the user answered No has been told already.
+      {problem("Problem opening answer file (70)\rPermission denied\rTry again?", Buttons::YesNo,
+               Icon::Question, "Couldn't read file", 70),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal.box.text);
+    answers.answer = Outcome{c.refusal};
+    PreparedLoad load = prepare(dir.file("x.Ans"));
+    EXPECT_FALSE(load.ready());
+    EXPECT_EQ(c.told, texts(load.problems));
+    swapIn(documents, std::move(load));
+    EXPECT_EQ(before, documents.loadedSet);
+    EXPECT_EQ(0, locations().count());
+  }
 }
 
 TEST_F(FileLoading, AnAnswerFileThatLoadsReleasesTheSourceTest) {
