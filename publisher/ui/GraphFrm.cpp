@@ -7,8 +7,6 @@
 #include "publisher/core/GraphPrinting.h"
 #include "publisher/ui/GraphPicture.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -30,7 +28,6 @@ constexpr int kCoarseWidth = 70;
 constexpr int kPrintWidth = 74;
 // Neither side is made smaller than this (1600 twips).
 constexpr int kSmallestSide = 107;
-const char* const kPathProperty = "answerPath";
 
 } // namespace
 
@@ -53,28 +50,6 @@ void GraphFrm::attach(std::vector<std::int32_t> scores, std::int32_t maximum) {
   scores_ = std::move(scores);
   maximum_ = maximum;
   picture_->showGraph(scores_, maximum_, bars_.drawn());
-}
-
-GraphFrm* GraphFrm::popOut(const std::string& answerPath, const std::string& caption,
-                           std::vector<std::int32_t> scores, std::int32_t maximum) {
-  const QString key = QFile::decodeName(QByteArray::fromStdString(answerPath));
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* graph = qobject_cast<GraphFrm*>(window);
-    if (graph && graph->property(kPathProperty).toString() == key) {
-      graph->attach(std::move(scores), maximum);
-      graph->setWindowTitle(toQtDisplay(caption));
-      graph->show();
-      graph->raise();
-      graph->activateWindow();
-      return graph;
-    }
-  }
-  auto* graph = new GraphFrm;
-  graph->setProperty(kPathProperty, key);
-  graph->attach(std::move(scores), maximum);
-  graph->setWindowTitle(toQtDisplay(caption));
-  graph->show();
-  return graph;
 }
 
 void GraphFrm::fine() {

@@ -25,13 +25,6 @@ public:
   // possible total; redraws when shown.
   void attach(std::vector<std::int32_t> scores, std::int32_t maximum);
 
-  // The window of the answer file at `answerPath`: brought to the front with
-  // the scores given when it is open, else a new one shown without blocking.
-  // Windows are told apart by the file's path, not its caption, so two
-  // answer files of one test keep a window each.
-  static GraphFrm* popOut(const std::string& answerPath, const std::string& caption,
-                          std::vector<std::int32_t> scores, std::int32_t maximum);
-
   void fine();
   void coarse();
   void print();

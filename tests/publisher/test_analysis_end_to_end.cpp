@@ -10,6 +10,8 @@
 #include "publisher/core/AnswerAnalysis.h"
 #include "publisher/core/AnswerReading.h"
 #include "publisher/ui/BasePFrm.h"
+#include "publisher/ui/GraphFrm.h"
+#include "publisher/ui/GraphPicture.h"
 #include "publisher/ui/PAAFrame.h"
 #include "publisher/ui/PAFrame.h"
 #include "publisher/ui/ReportFrm.h"
@@ -25,6 +27,7 @@
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -146,6 +149,20 @@ TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
   panel->aTab()->setCurrentIndex(PAFrame::GraphTab);
   ASSERT_EQ(panel->aTab()->currentIndex(), PAFrame::GraphTab);
   EXPECT_GT(barPixels(panel->graphPicture()->pixmap().toImage()), 50);
+  // Pop Out twice: one graph window, which makes its bars finer.
+  panel->displayButton(PAFrame::PopOutButton)->click();
+  panel->displayButton(PAFrame::PopOutButton)->click();
+  std::vector<GraphFrm*> graphs;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* graph = qobject_cast<GraphFrm*>(w))
+      graphs.push_back(graph);
+  ASSERT_EQ(graphs.size(), 1u);
+  EXPECT_EQ(graphs[0]->windowTitle(), QStringLiteral("Quiz"));
+  EXPECT_TRUE(graphs[0]->isVisible());
+  graphs[0]->fineButton()->click();
+  EXPECT_EQ(graphs[0]->bars().drawn(), 15);
+  EXPECT_GT(barPixels(graphs[0]->picture()->picture()), 50);
+  graphs[0]->close();
 
   // Report...: a CSV export of names and scores by rank; ascending lists the
   // largest rank first.

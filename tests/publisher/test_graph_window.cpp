@@ -123,19 +123,6 @@ TEST_F(GraphWindow, ANarrowWindowHidesTheButtonsThatWouldMeetPrint) {
   EXPECT_GT(window.picture()->height(), 0);
 }
 
-TEST_F(GraphWindow, PoppingOutTwiceKeepsOneWindowPerAnswerFile) {
-  GraphFrm* first = GraphFrm::popOut("/answers/a.ans", "Sums", {1, 2}, 10);
-  GraphFrm* again = GraphFrm::popOut("/answers/a.ans", "Sums", {1, 2, 3}, 10);
-  GraphFrm* other = GraphFrm::popOut("/elsewhere/a.ans", "Sums", {4}, 10);
-  EXPECT_EQ(first, again);
-  EXPECT_NE(first, other);
-  EXPECT_EQ(first->windowTitle(), QStringLiteral("Sums"));
-  int windows = 0;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    windows += qobject_cast<GraphFrm*>(w) != nullptr;
-  EXPECT_EQ(windows, 2);
-}
-
 TEST_F(GraphWindow, PrintPutsTheGraphOnAPage) {
   test::TempDir dir;
   QtPrinterFactory printers;
