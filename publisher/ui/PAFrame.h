@@ -64,6 +64,8 @@ class PAFrame final : public QGroupBox, public AnswerPanel {
   Q_OBJECT
 public:
   enum Tab { WholeTestTab = 0, PerStudentTab = 1, GraphTab = 2 };
+  // The display buttons by index; 1 is left for the score graph, which owns
+  // its own controls (displayButton(1) is nullptr here).
   enum DisplayButton { PrintButton = 0, GraphButton = 1, PopOutButton = 2, ReportButton = 3 };
 
   explicit PAFrame(PublisherDocuments& documents, QWidget* parent = nullptr);
