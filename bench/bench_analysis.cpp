@@ -3,8 +3,8 @@
 // about 110 MB) beside a plain read of the same file into a new buffer.
 // Measured: the time learners are locked out, open to statistics (read,
 // analysis, grid model, learner list), re-sorting the attempt grid by name
-// and by percentage, and the peak memory an open adds, against the file's
-// size.
+// and by percentage, compiling the report of every column sorted by name and
+// its CSV export, and the peak memory an open adds, against the file's size.
 //
 // bench_analysis [--folder=DIR] [--attempts=N] [benchmark flags]: the file
 // goes into DIR (see bench/BenchFolder.h). N is 4,096 unless given; the
@@ -14,6 +14,8 @@
 #include "publisher/core/AnswerAnalysis.h"
 #include "publisher/core/AnswerReading.h"
 #include "publisher/core/AttemptGrid.h"
+#include "publisher/core/ReportExport.h"
+#include "publisher/core/ReportGrid.h"
 #include "publisher/ui/AttemptGridModel.h"
 
 #include "bench/BenchFolder.h"
@@ -171,6 +173,61 @@ void resort(benchmark::State& state, int column) {
 void resortByName(benchmark::State& state) { resort(state, qz::ColName); }
 void resortByPercent(benchmark::State& state) { resort(state, qz::ColPercent); }
 
+// The report of every column, sorted by name, as the report window compiles it.
+qz::ReportOptions everyColumnByName() {
+  qz::ReportOptions options;
+  options.setIncluded(qz::IncludeQuestions, true);
+  options.chooseSort(qz::ReportSort::ByName);
+  return options;
+}
+
+void reportCompile(benchmark::State& state) {
+  Opened opened;
+  if (!openToStatistics(opened)) {
+    state.SkipWithError("the answer file was not read");
+    return;
+  }
+  const qz::ReportOptions options = everyColumnByName();
+  for (auto _ : state) {
+    qz::ReportGrid grid = qz::compileReport(opened.set, opened.grid.order(), options);
+    benchmark::DoNotOptimize(grid.order().data());
+  }
+}
+
+void reportCsvExport(benchmark::State& state) {
+  Opened opened;
+  if (!openToStatistics(opened)) {
+    state.SkipWithError("the answer file was not read");
+    return;
+  }
+  const qz::ReportGrid grid =
+      qz::compileReport(opened.set, opened.grid.order(), everyColumnByName());
+  const std::string path = gPath + ".csv";
+  for (auto _ : state) {
+    const qz::Outcome written =
+        qz::writeReportExport(path, qz::reportExportBytes(grid, qz::ReportDestination::Csv));
+    if (!written.ok()) {
+      state.SkipWithError("the export was not written");
+      break;
+    }
+  }
+  std::filesystem::remove(path);
+}
+
+void reportCsvBytesOnly(benchmark::State& state) {
+  Opened opened;
+  if (!openToStatistics(opened)) {
+    state.SkipWithError("the answer file was not read");
+    return;
+  }
+  const qz::ReportGrid grid =
+      qz::compileReport(opened.set, opened.grid.order(), everyColumnByName());
+  for (auto _ : state) {
+    std::string bytes = qz::reportExportBytes(grid, qz::ReportDestination::Csv);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+
 long statusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -244,7 +301,10 @@ int main(int argc, char** argv) {
                                                {"timeLocked", timeLocked},
                                                {"openToStatistics", openToStatistics},
                                                {"resortByName", resortByName},
-                                               {"resortByPercent", resortByPercent}};
+                                               {"resortByPercent", resortByPercent},
+                                               {"reportCompile", reportCompile},
+                                               {"reportCsvExport", reportCsvExport},
+                                               {"reportCsvBytesOnly", reportCsvBytesOnly}};
   for (const auto& [name, body] : runs) {
     benchmark::RegisterBenchmark(name, body)
         ->Unit(benchmark::kMillisecond)
@@ -257,6 +317,9 @@ int main(int argc, char** argv) {
   reporter.printRatio("openToStatistics", "plainRead", "open to statistics over a plain read", 3.0);
   reporter.printRatio("resortByName", "plainRead", "re-sort by name over a plain read", 0.25);
   reporter.printRatio("resortByPercent", "plainRead", "re-sort by % over a plain read", 0.25);
+  reporter.printRatio("reportCompile", "plainRead",
+                      "report compile (every column, by name) over a plain read", 1.0);
+  reporter.printRatio("reportCsvExport", "plainRead", "its CSV export over a plain read", 2.0);
   reportPeakMemory();
   std::filesystem::remove(gPath);
   benchmark::Shutdown();

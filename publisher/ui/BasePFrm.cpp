@@ -12,15 +12,23 @@
 #include "platform/core/Problem.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "publisher/core/AnswerMerge.h"
 #include "publisher/core/FileLoading.h"
+#include "publisher/core/PrintedGraph.h"
 #include "publisher/core/PublisherExit.h"
+#include "publisher/core/ScoreGraph.h"
+#include "publisher/ui/AttemptGridModel.h"
 #include "publisher/ui/FindQisFrm.h"
+#include "publisher/ui/GraphFrm.h"
+#include "publisher/ui/GraphPicture.h"
 #include "publisher/ui/IPDoctorFrm.h"
 #include "publisher/ui/IPTestFrm.h"
 #include "publisher/ui/LocationFrm.h"
 #include "publisher/ui/NetConfFrm.h"
+#include "publisher/ui/PAAFrame.h"
 #include "publisher/ui/PAFrame.h"
 #include "publisher/ui/PQFrame.h"
+#include "publisher/ui/ReportFrm.h"
 #include "server/core/ServerSettings.h"
 #include "server/core/TestTransferBytes.h"
 #include "shell/core/Locations.h"
@@ -48,22 +56,6 @@
 #include <memory>
 
 namespace qz {
-
-namespace {
-
-QGroupBox* placeholderPanel(const QString& caption, const std::string& text, QWidget* parent) {
-  auto* panel = new QGroupBox(caption, parent);
-  auto* label = new QLabel(toQtDisplay(text), panel);
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  auto* layout = new QVBoxLayout(panel);
-  layout->addWidget(label);
-  layout->addStretch();
-  panel->setEnabled(false);
-  return panel;
-}
-
-} // namespace
 
 BasePFrm::BasePFrm(QWidget* parent)
     : QMainWindow(parent), service_(std::make_unique<QuestionService>()) {
@@ -131,7 +123,21 @@ void BasePFrm::buildWindow() {
     clickOnKeys(*refresh, [this] { refreshFileLists(); });
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->addWidget(list, 1);
+    if (kind == PublisherPage::Answers) {
+      // In advanced handling the list gives way to what the tab now does.
+      dullLabel_ = new QLabel(toQtDisplay(advancedHandlingText()), page);
+      dullLabel_->setWordWrap(true);
+      dullLabel_->setTextFormat(Qt::PlainText);
+      dullLabel_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+      dullLabel_->hide();
+      pageLayout->addWidget(dullLabel_, 1);
+    }
     pageLayout->addWidget(refresh);
+    if (kind == PublisherPage::Answers) {
+      paButton_ = new QPushButton(QStringLiteral("Advanced"), page);
+      connect(paButton_, &QPushButton::clicked, this, [this] { switchAnswerPanels(); });
+      pageLayout->addWidget(paButton_);
+    }
     lists_[i] = list;
     refreshButtons_[i] = refresh;
     publisherTab_->addTab(page, QString::fromLatin1(tabNames[i]));
@@ -157,9 +163,9 @@ void BasePFrm::buildWindow() {
   pqFrame_->afterPublishing = [this] { refreshFileLists(); };
   paFrame_ = new PAFrame(documents_, panels_);
   paFrame_->setEnabled(false);
-  // The merging of answer files comes later; its panel holds the place.
-  paaFrame_ = placeholderPanel(QStringLiteral("Advanced handling of answer files"),
-                               advancedHandlingText(), panels_);
+  hookAnswerPanel();
+  paaFrame_ = new PAAFrame(panels_);
+  paaFrame_->setEnabled(false);
   panels_->addWidget(noFrame_);
   panels_->addWidget(pqFrame_);
   panels_->addWidget(paFrame_);
@@ -265,6 +271,7 @@ void BasePFrm::start() {
 }
 
 QGroupBox* BasePFrm::answerPanel() const { return paFrame_; }
+QGroupBox* BasePFrm::mergingPanel() const { return paaFrame_; }
 
 int BasePFrm::serverTestPort() const { return service_->testListener().localPort(); }
 int BasePFrm::serverMessagePort() const { return messageSocket_.remotePort(); }
@@ -323,6 +330,10 @@ void BasePFrm::refreshFileLists() {
   fillList(PublisherPage::Questions, shownLists_.questions);
   fillList(PublisherPage::Tests, shownLists_.tests);
   fillList(PublisherPage::Answers, shownLists_.answers);
+  std::vector<std::string> answerPaths;
+  for (const auto& file : shownLists_.answers.files)
+    answerPaths.push_back(listedFilePath(locations(), file));
+  paaFrame_->showAnswerFiles(answerPaths, shownLists_.answers.emptyLine);
 }
 
 void BasePFrm::listClicked(PublisherPage page, int row) {
@@ -394,7 +405,7 @@ void BasePFrm::showPage(PublisherPage page) {
 
 void BasePFrm::tabChanged(int index) {
   const TabView view = publisherTabView(PublisherPage(index), documents_.loadedSet.get(),
-                                        !documents_.answerSet.path.empty(), false);
+                                        !documents_.answerSet.path.empty(), advanced_);
   if (view.front == FrontPanel::Welcome) {
     welcomeTitle_->setText(toQtDisplay(view.title));
     welcomeText_->setText(toQtDisplay(view.text));
@@ -403,6 +414,56 @@ void BasePFrm::tabChanged(int index) {
   pqFrame_->setEnabled(view.questionPanelEnabled);
   paFrame_->setEnabled(view.answerPanelEnabled);
   paaFrame_->setEnabled(view.mergingPanelEnabled);
+  if (view.clearAllAnswersMark)
+    paaFrame_->clearLockOutMark();
+}
+
+void BasePFrm::switchAnswerPanels() {
+  advanced_ = !advanced_;
+  paButton_->setText(advanced_ ? QStringLiteral("Basic") : QStringLiteral("Advanced"));
+  lists_[std::size_t(PublisherPage::Answers)]->setVisible(!advanced_);
+  dullLabel_->setVisible(advanced_);
+  if (advanced_) {
+    paFrame_->setEnabled(false);
+    showFront(FrontPanel::Merging);
+    paaFrame_->setEnabled(true);
+    return;
+  }
+  if (!documents_.answerSet.path.empty()) {
+    showFront(FrontPanel::AnswerFile);
+    paFrame_->setEnabled(true);
+  } else {
+    showFront(FrontPanel::Welcome);
+    welcomeTitle_->setText(QString::fromLatin1(kManipulatingAnswerFiles));
+    welcomeText_->setText(toQtDisplay(answerFilesWelcomeText()));
+    paFrame_->setEnabled(false);
+  }
+  paaFrame_->setEnabled(false);
+}
+
+void BasePFrm::hookAnswerPanel() {
+  AnswerPanelHooks& hooks = paFrame_->hooks;
+  hooks.drawGraphPicture = [](QLabel& picture, const std::vector<std::int32_t>& totals,
+                              std::int32_t bestSum) { paintGraphOn(picture, totals, bestSum); };
+  hooks.drawGraphPage = [](PrintTarget& page, const std::vector<std::int32_t>& totals,
+                           std::int32_t bestSum) {
+    PrintedGraph surface(page);
+    drawGraph(surface, totals, bestSum, 0, bestSum, 10);
+  };
+  hooks.newGraphWindow = []() -> QWidget* { return new GraphFrm; };
+  hooks.attachGraphWindow = [](QWidget& window, const std::vector<std::int32_t>& totals,
+                               std::int32_t bestSum, const std::string& caption) {
+    if (auto* graph = qobject_cast<GraphFrm*>(&window)) {
+      graph->attach(totals, bestSum);
+      graph->setWindowTitle(toQtDisplay(caption));
+    }
+  };
+  hooks.showReport = [this] {
+    std::array<std::string, 7> labels;
+    for (int i = 0; i < 7; ++i)
+      labels[std::size_t(i)] = fromQt(paFrame_->statLabel(i)->text());
+    ReportFrm::showModal(documents_.answerSet, paFrame_->testGridModel()->order(), labels, this);
+  };
 }
 
 void BasePFrm::addRemoveLocations() {

@@ -29,6 +29,7 @@ class QTableWidget;
 
 namespace qz {
 
+class PAAFrame;
 class PAFrame;
 class PQFrame;
 
@@ -68,7 +69,13 @@ public:
   PQFrame* questionPanel() const { return pqFrame_; }
   QGroupBox* answerPanel() const;
   PAFrame* answerFrame() const { return paFrame_; }
-  QGroupBox* mergingPanel() const { return paaFrame_; }
+  QGroupBox* mergingPanel() const;
+  PAAFrame* mergingFrame() const { return paaFrame_; }
+  // "Advanced" / "Basic" below the answers list.
+  QPushButton* advancedButton() const { return paButton_; }
+  QLabel* advancedLabel() const { return dullLabel_; }
+  // Between the plain answer panel and advanced handling.
+  void switchAnswerPanels();
   QMenu* fileMenu() const { return fileMenu_; }
   QMenu* helpMenu() const { return helpMenu_; }
   QMenu* internetMenu() const { return internetMenu_; }
@@ -127,6 +134,7 @@ private:
   void showFront(FrontPanel panel);
   void fillList(PublisherPage page, const FileList& list);
   void addRemoveLocations();
+  void hookAnswerPanel();
   void closeStageShowing(const QuestionSet& set);
   void buildInternetMenu();
   void internetItemClicked(int index);
@@ -154,7 +162,10 @@ private:
   QLabel* welcomeText_ = nullptr;
   PQFrame* pqFrame_ = nullptr;
   PAFrame* paFrame_ = nullptr;
-  QGroupBox* paaFrame_ = nullptr;
+  PAAFrame* paaFrame_ = nullptr;
+  QPushButton* paButton_ = nullptr;
+  QLabel* dullLabel_ = nullptr;
+  bool advanced_ = false;
   QMenu* fileMenu_ = nullptr;
   QMenu* helpMenu_ = nullptr;
   QMenu* internetMenu_ = nullptr;

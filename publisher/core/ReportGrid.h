@@ -1,0 +1,65 @@
+#pragma once
+
+#include "publisher/core/AnswerSet.h"
+#include "publisher/core/ReportOptions.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qz {
+
+// A column of the report: its heading, its width on screen in pixels, and
+// the attempt grid's column it copies.
+struct ReportColumn {
+  std::string heading;
+  int widthPixels = 0;
+  int source = 0;
+};
+
+// The compiled report: the included columns of the attempt grid, one row per
+// attempt in the chosen order. Cells are worked out when asked for, so a
+// report of every column of a large file costs one number per attempt.
+class ReportGrid {
+public:
+  ReportGrid() = default;
+  ReportGrid(const AnswerSet& set, std::vector<ReportColumn> columns, std::vector<int> order,
+             int mask)
+      : set_(&set), columns_(std::move(columns)), order_(std::move(order)), mask_(mask) {}
+
+  int rowCount() const { return int(order_.size()); }
+  int columnCount() const { return int(columns_.size()); }
+  const std::vector<ReportColumn>& columns() const { return columns_; }
+  // Attempt numbers, top row first.
+  const std::vector<int>& order() const { return order_; }
+  // The cell of a row (0 is the first attempt shown, not the headings).
+  std::string cell(int row, int column) const;
+  // Every cell of a row, in column order, into `cells` (resized to fit): the
+  // same texts as cell(), found in one pass over the attempt's answers.
+  void rowCells(int row, std::vector<std::string>& cells) const;
+  // Gives each cell of a row, in column order, to `take`; the text lasts only
+  // for the call. What large exports walk.
+  void forEachCell(int row, const std::function<void(std::string_view)>& take) const;
+  // The include mask it was compiled with.
+  int mask() const { return mask_; }
+
+private:
+  const AnswerSet* set_ = nullptr;
+  std::vector<ReportColumn> columns_;
+  std::vector<int> order_;
+  int mask_ = 0;
+};
+
+// Builds the report from the attempt grid's rows in the order it shows them
+// (`gridOrder`, attempt numbers) and the options. Sorting is stable, so rows
+// that compare equal keep the grid's order:
+// - by name, A to Z ignoring case (descending Z to A);
+// - by time started, earliest first (descending latest first);
+// - by score, on the rank when the Rank column is included, else on the
+//   percentage: ascending lists the largest value first, descending the
+//   smallest; rank 0 (a negative total) counts as one past the last rank.
+ReportGrid compileReport(const AnswerSet& set, const std::vector<int>& gridOrder,
+                         const ReportOptions& options);
+
+} // namespace qz

@@ -1,0 +1,2 @@
+qz_test(publisher.answer_merge SOURCES test_answer_merge.cpp DEPS qz_publisher_core qz_testsupport_core)
+qz_test(publisher.merging_panel GUI SOURCES test_merging_panel.cpp DEPS qz_publisher qz_testsupport_gui)

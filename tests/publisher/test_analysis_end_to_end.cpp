@@ -1,0 +1,220 @@
+// A teacher's afternoon: two classes take one published test in two
+// folders; the teacher opens one answer file in the Publisher, looks at its
+// graph, exports a report and merges the two answer files into one.
+
+#include "../model/AnswerTesting.h"
+
+#include "model/core/QuestionFileCodec.h"
+#include "model/ui/ScreenForm.h"
+#include "platform/core/Cp1252.h"
+#include "publisher/core/AnswerAnalysis.h"
+#include "publisher/core/AnswerReading.h"
+#include "publisher/ui/BasePFrm.h"
+#include "publisher/ui/GraphFrm.h"
+#include "publisher/ui/GraphPicture.h"
+#include "publisher/ui/PAAFrame.h"
+#include "publisher/ui/PAFrame.h"
+#include "publisher/ui/ReportFrm.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Locations.h"
+#include "shell/core/Settings.h"
+#include "shell/core/Startup.h"
+#include "stage/ui/QShowFrm.h"
+#include "testsupport/common/FileBytes.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/ScriptedDialogs.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/gui/ScriptedModal.h"
+#include "testsupport/model/MultipleChoiceTest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace qz {
+namespace {
+
+struct Saved {
+  std::int16_t question;
+  std::int16_t mark;
+  std::string text;
+};
+
+class AnalysisEndToEnd : public ::testing::Test {
+protected:
+  AnalysisEndToEnd() {
+    installScreenForms();
+    previousSettings_ = startup().settingsFile;
+    startup().settingsFile = dir.file("settings.dat");
+    locations().clear();
+    setCommandLine("/r " + startup().settingsFile);
+    std::filesystem::create_directory(dir.file("lab"));
+    roomTest = writeTest(dir.file("quiz.qis"));
+    std::filesystem::copy_file(roomTest, dir.file("lab/quiz.qis"));
+    labTest = dir.file("lab/quiz.qis");
+    take(roomTest, "Bo", {{1, 2, "right"}, {2, 3, "right"}});
+    take(roomTest, "Ann", {{1, 2, "right"}, {2, 0, "wrong"}});
+    take(labTest, "Cy", {{1, 0, "wrong"}, {2, 3, "right"}});
+    writeSetting("Startup", "Locations", "2");
+    writeSetting("Startup", "Location1", dir.path() + "/");
+    writeSetting("Startup", "Location2", dir.file("lab") + "/");
+  }
+  ~AnalysisEndToEnd() override {
+    delete QShowFrm::current();
+    locations().clear();
+    setCommandLine("");
+    startup().settingsFile = previousSettings_;
+  }
+
+  // "Quiz": two multiple-choice screens of best marks 2 and 3.
+  std::string writeTest(const std::string& path) {
+    test::TestSpec spec;
+    spec.name = "Quiz";
+    const int best[] = {2, 3};
+    for (int i = 0; i < 2; ++i) {
+      test::ScreenSpec screen;
+      screen.description = "Screen " + std::to_string(i + 1);
+      screen.question = "Question";
+      screen.choices = {{"right", "", best[i]}, {"wrong", "", 0}};
+      spec.screens.push_back(screen);
+    }
+    EXPECT_TRUE(test::writePublishedTest(path, spec));
+    return path;
+  }
+  void take(const std::string& testPath, const std::string& name,
+            const std::vector<Saved>& answers) {
+    test::RoleScope learner(Role::Receiver);
+    auto read = std::make_unique<QuestionSet>();
+    ASSERT_TRUE(readQuestionFile(*read, testPath).ok);
+    test::Attempt attempt(std::move(read));
+    ASSERT_TRUE(attempt.save(0, 0, test::kLearnerId + name));
+    for (const Saved& s : answers)
+      ASSERT_TRUE(attempt.save(s.question, s.mark, s.text));
+  }
+  int answerRow(BasePFrm& window, const std::string& name) {
+    QTableWidget* list = window.fileList(PublisherPage::Answers);
+    for (int r = 0; r < list->rowCount(); ++r)
+      if (fromQt(list->item(r, 0)->text()) == name)
+        return r;
+    return -1;
+  }
+
+  test::RoleScope role{Role::Publish};
+  test::AnswerDir dir;
+  test::ScriptedMessages boxes;
+  test::ScriptedDialogs dialogs;
+  test::ScriptedModal modal;
+  std::string roomTest;
+  std::string labTest;
+
+private:
+  std::string previousSettings_;
+};
+
+int barPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += c != QColor(Qt::black) && c != image.pixelColor(0, 0);
+    }
+  return n;
+}
+
+TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
+  BasePFrm window;
+  window.resize(1000, 700);
+  window.show();
+  window.showPage(PublisherPage::Answers);
+  const int row = answerRow(window, "quiz.ans");
+  ASSERT_GE(row, 0);
+  boxes.answer(Answer::Yes); // the lock-out question
+  window.listClicked(PublisherPage::Answers, row);
+  auto* panel = static_cast<PAFrame*>(window.answerPanel());
+  ASSERT_EQ(window.panels()->currentWidget(), panel);
+  EXPECT_EQ(fromQt(panel->statLabel(StatN)->text()), "2");
+
+  // The Graph tab paints bars.
+  panel->aTab()->setCurrentIndex(PAFrame::GraphTab);
+  ASSERT_EQ(panel->aTab()->currentIndex(), PAFrame::GraphTab);
+  EXPECT_GT(barPixels(panel->graphPicture()->pixmap().toImage()), 50);
+  // Pop Out twice: one graph window, which makes its bars finer.
+  panel->displayButton(PAFrame::PopOutButton)->click();
+  panel->displayButton(PAFrame::PopOutButton)->click();
+  std::vector<GraphFrm*> graphs;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* graph = qobject_cast<GraphFrm*>(w))
+      graphs.push_back(graph);
+  ASSERT_EQ(graphs.size(), 1u);
+  EXPECT_EQ(graphs[0]->windowTitle(), QStringLiteral("Quiz"));
+  EXPECT_TRUE(graphs[0]->isVisible());
+  graphs[0]->fineButton()->click();
+  EXPECT_EQ(graphs[0]->bars().drawn(), 15);
+  EXPECT_GT(barPixels(graphs[0]->picture()->picture()), 50);
+  graphs[0]->close();
+
+  // Report...: a CSV export of names and scores by rank; ascending lists the
+  // largest rank first.
+  const std::string csv = dir.file("marks.csv");
+  modal.on(QStringLiteral("ReportFrm"), [&](QDialog& dialog) {
+    auto& report = static_cast<ReportFrm&>(dialog);
+    report.destinationOption(ReportDestination::Csv)->click();
+    report.includeCheck(IncludeStart)->click();
+    report.includeCheck(IncludeTried)->click();
+    report.sortOption(ReportSort::ByScore)->click();
+    dialogs.choose(csv);
+    report.output();
+    return int(QDialog::Rejected);
+  });
+  panel->aTab()->setCurrentIndex(PAFrame::WholeTestTab);
+  panel->displayButton(PAFrame::ReportButton)->click();
+  EXPECT_EQ(test::readFileBytes(csv), "\"Ann\",\"40.0%\",\"2\"\r\"Bo\",\"100.0%\",\"1\"\r\n");
+
+  // Advanced: the room's file is the base, the lab's matches; merged.
+  window.advancedButton()->click();
+  EXPECT_EQ(window.advancedButton()->text(), QStringLiteral("Basic"));
+  PAAFrame* merging = window.mergingFrame();
+  ASSERT_EQ(window.panels()->currentWidget(), merging);
+  EXPECT_TRUE(merging->isEnabled());
+  const std::string base = dir.path() + "/quiz.ans";
+  const std::string lab = dir.file("lab") + "/quiz.ans";
+  int baseRow = -1;
+  for (int i = 0; i < merging->allFiles()->count(); ++i)
+    if (fromQt(merging->allFiles()->item(i)->text()) == base)
+      baseRow = i;
+  ASSERT_GE(baseRow, 0);
+  boxes.answer(Answer::Yes); // the lock-out question of the merging panel
+  merging->allFiles()->setCurrentRow(baseRow);
+  merging->baseChosen();
+  ASSERT_EQ(merging->matchingFiles()->count(), 1);
+  EXPECT_EQ(fromQt(merging->matchingFiles()->item(0)->text()), lab);
+  merging->matchingFiles()->item(0)->setSelected(true);
+  const std::string merged = dir.file("lab/Merged.ans");
+  dialogs.choose(merged);
+  merging->mergeButton()->click();
+  AnswerSet both;
+  ASSERT_TRUE(readAnswerFile(merged, both).ok());
+  const AnswerStatistics stats = analyseAnswers(both);
+  EXPECT_EQ(stats.statLabels[StatN], "3");
+  EXPECT_EQ(stats.statLabels[StatMin], "2");
+  EXPECT_EQ(stats.statLabels[StatMax], "5");
+  EXPECT_EQ(both.attempt(3).name, "Cy");
+
+  // Back to basic: the answer panel of the loaded file.
+  window.advancedButton()->click();
+  EXPECT_EQ(window.panels()->currentWidget(), panel);
+}
+
+} // namespace
+} // namespace qz

@@ -1,0 +1,153 @@
+#include "platform/ui/QtPrintTarget.h"
+#include "publisher/ui/GraphFrm.h"
+#include "publisher/ui/GraphPicture.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/TempDir.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qz {
+namespace {
+
+// Pixels of the picture that are neither its background nor black: the
+// hatching of the bars.
+int hatchedPixels(const QImage& image, const QColor& background) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c != background && c != QColor(Qt::black))
+        ++n;
+    }
+  return n;
+}
+
+int blackPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      n += image.pixelColor(x, y) == QColor(Qt::black);
+  return n;
+}
+
+class GraphWindow : public ::testing::Test {
+protected:
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<GraphFrm*>(w))
+        delete w;
+  }
+  test::RoleScope role{Role::Publish};
+};
+
+TEST_F(GraphWindow, ThePictureShowsHatchedBars) {
+  GraphPicture picture;
+  picture.resize(240, 260);
+  QPalette palette = picture.palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::Button, Qt::blue);
+  picture.setPalette(palette);
+  const QImage empty = picture.picture();
+  EXPECT_EQ(blackPixels(empty), 0);
+
+  picture.showGraph({2, 5, 5, 9}, 10, 10);
+  const QImage drawn = picture.picture();
+  EXPECT_GT(hatchedPixels(drawn, Qt::white), 100);
+  // The first bar (score 2 of 10 lies in the third) leaves the left of the
+  // square bare; the third bar holds hatching.
+  const int square = int(240.0 * 15 / 120) + 2;
+  const int thirdBar = int(240.0 * (15 + 25) / 120);
+  const int middle = int(260.0 * (110 - 10) / 130);
+  EXPECT_EQ(drawn.pixelColor(square, middle), QColor(Qt::white));
+  bool hatched = false;
+  for (int x = thirdBar - 4; x < thirdBar + 4; ++x)
+    hatched = hatched || drawn.pixelColor(x, middle) == QColor(Qt::blue);
+  EXPECT_TRUE(hatched);
+
+  picture.clearGraph();
+  EXPECT_EQ(blackPixels(picture.picture()), 0);
+}
+
+TEST_F(GraphWindow, ALabelShowsTheGraphAsItsPicture) {
+  QLabel label;
+  label.resize(200, 220);
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::Button, Qt::blue);
+  label.setPalette(palette);
+  paintGraphOn(label, {1, 9, 9}, 10);
+  const QImage image = label.pixmap().toImage();
+  ASSERT_EQ(image.size(), QSize(200, 220));
+  EXPECT_GT(hatchedPixels(image, Qt::white), 100);
+  EXPECT_GT(blackPixels(image), 100);
+}
+
+TEST_F(GraphWindow, FineAndCoarseRedrawAndStopAtTheirEnds) {
+  GraphFrm window;
+  window.attach({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10);
+  window.show();
+  for (int i = 0; i < 6; ++i)
+    window.fineButton()->click();
+  EXPECT_EQ(window.bars().drawn(), 114);
+  EXPECT_FALSE(window.fineButton()->isEnabled());
+  for (int i = 0; i < 6; ++i)
+    window.coarseButton()->click();
+  EXPECT_EQ(window.bars().bars(), 10);
+  EXPECT_TRUE(window.fineButton()->isEnabled());
+  for (int i = 0; i < 4; ++i)
+    window.coarseButton()->click();
+  EXPECT_EQ(window.bars().drawn(), 2);
+  EXPECT_FALSE(window.coarseButton()->isEnabled());
+}
+
+TEST_F(GraphWindow, ANarrowWindowHidesTheButtonsThatWouldMeetPrint) {
+  GraphFrm window;
+  window.show();
+  window.resize(300, 300);
+  EXPECT_TRUE(window.fineButton()->isVisible());
+  EXPECT_TRUE(window.coarseButton()->isVisible());
+  EXPECT_EQ(window.printButton()->geometry().right(), window.picture()->geometry().right());
+  window.resize(200, 300);
+  EXPECT_TRUE(window.fineButton()->isVisible());
+  EXPECT_FALSE(window.coarseButton()->isVisible());
+  window.resize(120, 120);
+  EXPECT_FALSE(window.fineButton()->isVisible());
+  EXPECT_EQ(window.printButton()->geometry().right(), window.picture()->geometry().right());
+  EXPECT_GT(window.picture()->height(), 0);
+}
+
+TEST_F(GraphWindow, PrintPutsTheGraphOnAPage) {
+  test::TempDir dir;
+  QtPrinterFactory printers;
+  printers.setPdfOutput(dir.file("graph.pdf"));
+  PrinterFactory* previous = setPrinterFactory(&printers);
+  GraphFrm window;
+  window.setWindowTitle(QStringLiteral("Sums"));
+  window.attach({0, 45, 50, 100}, 100);
+  window.printButton()->click();
+  setPrinterFactory(previous);
+  const std::string text = test::pdfText(dir.file("graph.pdf"));
+  for (const char* label : {"10", "50", "90", "100"})
+    EXPECT_NE(std::string::npos, text.find(label)) << label << "\n" << text;
+}
+
+TEST_F(GraphWindow, PrintWithoutAPrinterIsTold) {
+  PrinterFactory* previous = setPrinterFactory(nullptr);
+  test::ScriptedMessages messages;
+  messages.expect("Error (482)\rPrinter error");
+  GraphFrm window;
+  window.attach({1}, 10);
+  window.printButton()->click();
+  setPrinterFactory(previous);
+  EXPECT_EQ(messages.last().icon, Icon::Exclamation);
+}
+
+} // namespace
+} // namespace qz

@@ -1,0 +1,209 @@
+#include "platform/ui/QtPrintTarget.h"
+#include "publisher/core/AnswerAnalysis.h"
+#include "publisher/ui/ReportFrm.h"
+#include "shell/core/Settings.h"
+#include "testsupport/common/FileBytes.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/ScriptedDialogs.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/TempDir.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+// Splits a CSV export back into rows of cells (rows end with CR, quoted
+// cells double their quotes).
+std::vector<std::vector<std::string>> parseCsv(const std::string& bytes) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string cell;
+  bool quoted = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
+        cell += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        cell += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().push_back(cell);
+      cell.clear();
+    } else if (c == '\r') {
+      rows.back().push_back(cell);
+      cell.clear();
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+        break;
+      rows.emplace_back();
+    } else {
+      cell += c;
+    }
+  }
+  return rows;
+}
+
+class ReportWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    removeSetting("Startup", "Report");
+    set.path = dir.file("x.ans");
+    set.questionCount = 2;
+    set.bestMarks = {5, 5};
+    set.answerableFlags = {true, true};
+    set.bestSum = 10;
+    const char* names[] = {"Zoe", "\"Al\"", "=bad"};
+    std::vector<AnswerRecord> records;
+    for (int i = 0; i < 3; ++i) {
+      AttemptStats a;
+      a.name = names[i];
+      a.start = 46000 + i;
+      set.attempts.push_back(a);
+      records.push_back({std::int16_t(i + 1), 1, std::int16_t(2 * i + 1), 0, "a"});
+    }
+    set.records = makeAnswerRecords(3, 2, records);
+    stats = analyseAnswers(set);
+  }
+  void TearDown() override { removeSetting("Startup", "Report"); }
+  std::unique_ptr<ReportFrm> window() {
+    return std::make_unique<ReportFrm>(set, std::vector<int>{1, 2, 3}, stats.statLabels);
+  }
+  test::RoleScope role{Role::Publish};
+  test::TempDir dir;
+  AnswerSet set;
+  AnswerStatistics stats;
+};
+
+TEST_F(ReportWindow, OpensWithItsFirstChoicesCompiled) {
+  auto w = window();
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Report"));
+  EXPECT_TRUE(w->destinationOption(ReportDestination::Printer)->isChecked());
+  EXPECT_TRUE(w->sortOption(ReportSort::ByName)->isChecked());
+  EXPECT_TRUE(w->includeCheck(IncludeRank)->isChecked());
+  EXPECT_FALSE(w->includeCheck(IncludeSummary)->isChecked());
+  EXPECT_EQ(w->outputButton(0)->text(), QStringLiteral("Print"));
+  EXPECT_TRUE(w->outputButton(0)->isEnabled());
+  EXPECT_FALSE(w->reportGrid()->isHidden());
+  EXPECT_TRUE(w->compilingLabel()->isHidden());
+  // By name, A to Z ignoring case: the quote and the equals sign sort first.
+  EXPECT_EQ(w->grid().order(), (std::vector<int>{2, 3, 1}));
+}
+
+TEST_F(ReportWindow, ChangesWaitForTheSecondTick) {
+  auto w = window();
+  w->includeCheck(IncludePercent)->click();
+  w->includeCheck(IncludeRank)->click();
+  EXPECT_TRUE(w->timer()->isActive());
+  EXPECT_FALSE(w->changeLabel()->isHidden());
+  EXPECT_FALSE(w->outputButton(0)->isEnabled());
+  EXPECT_FALSE(w->sortOption(ReportSort::ByScore)->isEnabled());
+  w->timerTick();
+  EXPECT_EQ(w->timerTag(), QStringLiteral("GO"));
+  EXPECT_EQ(w->grid().columnCount(), 5);
+  w->timerTick();
+  EXPECT_FALSE(w->timer()->isActive());
+  EXPECT_EQ(w->grid().columnCount(), 3);
+  EXPECT_TRUE(w->changeLabel()->isHidden());
+  EXPECT_TRUE(w->outputButton(0)->isEnabled());
+}
+
+TEST_F(ReportWindow, OnlyTheSummaryHidesTheGrid) {
+  auto w = window();
+  for (int box : {IncludeName, IncludeStart, IncludePercent, IncludeTried, IncludeRank})
+    w->includeCheck(box)->click();
+  w->includeCheck(IncludeSummary)->click();
+  EXPECT_TRUE(w->sortOption(ReportSort::Unsorted)->isChecked());
+  EXPECT_FALSE(w->directionOption(false)->isEnabled());
+  w->destinationOption(ReportDestination::Printer)->click();
+  EXPECT_TRUE(w->reportGrid()->isHidden());
+  EXPECT_FALSE(w->summaryOnlyLabel()->isHidden());
+  // A file cannot take the summary: nothing is left to export.
+  w->destinationOption(ReportDestination::Csv)->click();
+  EXPECT_EQ(w->outputButton(0)->text(), QStringLiteral("Export..."));
+  EXPECT_FALSE(w->includeCheck(IncludeSummary)->isEnabled());
+  EXPECT_FALSE(w->outputButton(0)->isEnabled());
+}
+
+TEST_F(ReportWindow, DoneKeepsTheChoicesForNextTime) {
+  {
+    auto w = window();
+    w->destinationOption(ReportDestination::TabSeparated)->click();
+    w->sortOption(ReportSort::ByScore)->click();
+    w->directionOption(true)->click();
+    w->outputButton(2)->click();
+  }
+  EXPECT_EQ(readSetting("Startup", "Report"), "2211111100");
+  auto again = window();
+  EXPECT_TRUE(again->destinationOption(ReportDestination::TabSeparated)->isChecked());
+  EXPECT_TRUE(again->sortOption(ReportSort::ByScore)->isChecked());
+  EXPECT_TRUE(again->directionOption(true)->isChecked());
+}
+
+TEST_F(ReportWindow, ACsvExportReadsBack) {
+  auto w = window();
+  w->destinationOption(ReportDestination::Csv)->click();
+  w->sortOption(ReportSort::ByScore)->click();
+  test::ScriptedDialogs dialogs;
+  const std::string path = dir.file("out.csv");
+  dialogs.choose(path);
+  // While a compilation is pending the button is off; Export compiles first.
+  EXPECT_FALSE(w->outputButton(0)->isEnabled());
+  w->output();
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_EQ(dialogs.requests()[0].fileName, "report.csv");
+  EXPECT_EQ(dialogs.requests()[0].filter, "CSV files (*.csv)|*.csv");
+  EXPECT_EQ(dialogs.requests()[0].initialFolder, dir.path() + "/");
+  EXPECT_TRUE(dialogs.requests()[0].overwritePrompt);
+  const std::string bytes = test::readFileBytes(path);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  const auto rows = parseCsv(bytes);
+  ASSERT_EQ(rows.size(), 3u);
+  // By rank, ascending: the largest rank first.
+  EXPECT_EQ(rows[0][0], "Zoe");
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"\"Al\"", "10/Dec 00:00", "30.0%", "1", "2"}));
+  EXPECT_EQ(rows[2][0], "'=bad");
+  EXPECT_EQ(rows[2][4], "1");
+}
+
+TEST_F(ReportWindow, PrintingMakesAPageWithTheSummary) {
+  auto w = window();
+  w->includeCheck(IncludeSummary)->click();
+  test::TempDir out;
+  QtPrinterFactory printers;
+  printers.setPdfOutput(out.file("report.pdf"));
+  PrinterFactory* previous = setPrinterFactory(&printers);
+  w->timerTick();
+  w->timerTick();
+  w->outputButton(0)->click();
+  setPrinterFactory(previous);
+  const std::string text = test::pdfText(out.file("report.pdf"));
+  for (const char* expected : {"Name", "Zoe", "=bad", "Summary",
+                               "Mean:", "Standard Deviation:", "Maximum Possible:", "30.0%"})
+    EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
+}
+
+TEST_F(ReportWindow, PrintingWithoutAPrinterIsTold) {
+  auto w = window();
+  PrinterFactory* previous = setPrinterFactory(nullptr);
+  test::ScriptedMessages messages;
+  messages.expect("Error during print (482)\rPrinter error");
+  w->outputButton(0)->click();
+  setPrinterFactory(previous);
+  EXPECT_EQ(messages.last().icon, Icon::None);
+}
+
+} // namespace
+} // namespace qz
