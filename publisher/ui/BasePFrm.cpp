@@ -10,6 +10,7 @@
 #include "platform/core/Messages.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Problem.h"
+#include "platform/net/TcpSocket.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
 #include "publisher/core/AnswerMerge.h"
@@ -58,7 +59,8 @@
 namespace qz {
 
 BasePFrm::BasePFrm(QWidget* parent)
-    : QMainWindow(parent), service_(std::make_unique<QuestionService>()) {
+    : QMainWindow(parent),
+      service_(std::make_unique<QuestionService>([] { return std::make_unique<TcpSocket>(); })) {
   loadForm(*this, QStringLiteral("BasePFrm"));
   textSender_ = std::make_unique<AdminTextSender>(
       service_->timers(), [] { return std::unique_ptr<Socket>(std::make_unique<TcpSocket>()); });

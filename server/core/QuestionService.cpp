@@ -3,7 +3,6 @@
 #include "model/core/TrafficLog.h"
 
 #include "net/core/MdlIP.h"
-#include "platform/net/TcpSocket.h"
 #include "server/core/TestTransferBytes.h"
 #include "shell/core/Log.h"
 
@@ -12,10 +11,6 @@ namespace qz {
 namespace {
 
 constexpr int kDefaultTestPort = 1013;
-
-QuestionService::SocketMaker systemSockets() {
-  return [] { return std::make_unique<TcpSocket>(); };
-}
 
 } // namespace
 
@@ -47,8 +42,6 @@ Problem webSocketNotClosedProblem(int error) {
 }
 
 QuestionService::QuestionService(SocketMaker makeSocket, const ServerSettings& settings) {
-  if (!makeSocket)
-    makeSocket = systemSockets();
   setTestTransferBuilder(framedTestTransfer);
   // What the records say while a served test is built goes to this log.
   previousSayer_ = setTrafficSayer([this](const std::string& text, int level) {

@@ -25,10 +25,10 @@ class QuestionService {
 public:
   using SocketMaker = std::function<std::unique_ptr<Socket>()>;
 
-  // Sockets from `makeSocket` (the system's TCP sockets unless a test gives
-  // others); the limits, web port and texts from the settings; the programs'
+  // Sockets from `makeSocket` (the programs give the system's TCP sockets,
+  // tests their own); the limits, web port and texts from the settings; the programs'
   // transfer builder installed.
-  explicit QuestionService(SocketMaker makeSocket = {},
+  explicit QuestionService(SocketMaker makeSocket,
                            const ServerSettings& settings = readServerSettings());
   ~QuestionService();
   QuestionService(const QuestionService&) = delete;
