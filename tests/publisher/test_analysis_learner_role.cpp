@@ -133,9 +133,8 @@ TEST_F(AnalysisInTheLearnersProgram, TheGraphWindowsHandlersDoNothing) {
     const char* name;
     void (GraphFrm::*act)();
   };
-  const Step steps[] = {{"&Fine", &GraphFrm::fine},
-                        {"&Coarse", &GraphFrm::coarse},
-                        {"&Print", &GraphFrm::print}};
+  const Step steps[] = {
+      {"&Fine", &GraphFrm::fine}, {"&Coarse", &GraphFrm::coarse}, {"&Print", &GraphFrm::print}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     (window->*step.act)();
