@@ -37,16 +37,14 @@ TEST(MergeOrder, TheFirstFileThatCannotBeAddedEndsTheMerge) {
   test::TempDir dir;
   const auto write = [&](const std::string& name, const std::string& list, int attempts) {
     const std::string path = dir.file(name + ".ans");
-    test::writeFileBytes(path, test::answerHeader(list, std::string(std::size_t(attempts), 'A'),
-                                                  "Sums"));
+    test::writeFileBytes(path,
+                         test::answerHeader(list, std::string(std::size_t(attempts), 'A'), "Sums"));
     return path;
   };
   const std::string base = write("base", "4>", 10);
   const std::map<std::string, std::string> paths = {
-      {"good", write("good", "4>", 5)},
-      {"other marks", write("other", "5>", 5)},
-      {"big", write("big", "4>", 32760)},
-      {"missing", dir.file("missing.ans")},
+      {"good", write("good", "4>", 5)},   {"other marks", write("other", "5>", 5)},
+      {"big", write("big", "4>", 32760)}, {"missing", dir.file("missing.ans")},
       {"held", write("held", "4>", 1)},
   };
   // A learner's program is saving to this one throughout.
