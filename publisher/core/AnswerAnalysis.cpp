@@ -1,5 +1,6 @@
 #include "publisher/core/AnswerAnalysis.h"
 
+#include "platform/core/Role.h"
 #include "publisher/core/AnswerFormats.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@ const char* statCaption(int index) {
 
 AnswerStatistics analyseAnswers(AnswerSet& set) {
   AnswerStatistics stats;
+  // Only the Publisher analyses answers; the learner's program leaves the set
+  // as it is.
+  if (!isPublish())
+    return stats;
   const int n = set.attemptCount();
   std::int64_t sum = 0;
   stats.sortedTotals.reserve(std::size_t(n));

@@ -39,7 +39,9 @@ struct AnswerStatistics {
 // - ranks competition style from the top (1, 2, 2, 4): the top total is
 //   always rank 1, other totals rank 1 + the number of totals above them when
 //   they are 0 or more, and 0 when negative.
-// Totals and sums are 32 bits or more; nothing here is quadratic.
+// Totals and sums are 32 bits or more; nothing here is quadratic. In the
+// Receiver it does nothing: the set is left as it is and no statistics come
+// back (every label empty).
 AnswerStatistics analyseAnswers(AnswerSet& set);
 
 } // namespace qz

@@ -213,6 +213,9 @@ std::vector<Problem> mergeAnswerFiles(const std::string& basePath,
       taken.push_back(*id);
     std::vector<AnswerSet> sets;
     sets.reserve(chosen.size());
+    // Each file is read and tested in list order, and the first one that
+    // cannot be added ends the merge before the next is opened.
+    std::int32_t attempts = base.attemptCount();
     for (const std::string& path : chosen) {
       const auto id = fileId(path);
       if (seen(taken, id))
@@ -222,6 +225,11 @@ std::vector<Problem> mergeAnswerFiles(const std::string& basePath,
         problems.push_back(couldNotLoad(path));
         return problems;
       }
+      attempts += set.attemptCount();
+      if (attempts > kMostAttempts)
+        return {tooManyAttempts()};
+      if (!sameBestMarks(base, set))
+        return {approximateMatch()};
       if (id)
         taken.push_back(*id);
       sets.push_back(std::move(set));

@@ -4,6 +4,7 @@
 #include "model/core/AnswerFileAccess.h"
 #include "model/core/BinaryFile.h"
 #include "platform/core/Error.h"
+#include "platform/core/Role.h"
 #include "shell/core/Startup.h"
 
 #include <cmath>
@@ -92,7 +93,9 @@ AnswerRecordsBuilder takeRecords(std::string_view bytes, std::size_t from, Answe
       continue;
     }
     AttemptStats& attempt = set.attempts[std::size_t(r->attempt - 1)];
+    // A fixed field of 32 characters: a shorter logon text is blank-padded.
     attempt.answererID = std::string(r->text.substr(0, 32));
+    attempt.answererID.resize(32, ' ');
     attempt.name = r->text.size() > 32 ? std::string(r->text.substr(32)) : std::string();
     attempt.start = sanitisedDate(r->date);
     attempt.total = 0;
@@ -104,6 +107,10 @@ AnswerRecordsBuilder takeRecords(std::string_view bytes, std::size_t from, Answe
 } // namespace
 
 Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
+  // The learner's program never analyses answers: it does not even open the
+  // file, so no learner is ever locked out by it.
+  if (!isPublish())
+    return {accessedInErrorProblem("ReadAnswerFile")};
   std::string bytes;
   try {
     bytes = readAnswerFileBytes(path);

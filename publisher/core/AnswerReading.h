@@ -26,6 +26,8 @@ namespace qz {
 //   mark beyond 16 bits, too large for memory: 7): "Couldn't read answer file
 //   (n)" CR text CR path (critical, titled "Couldn't read file").
 // Dates that are not finite or lie outside the years 100 to 9999 count as 0.
+// In the Receiver nothing is opened or read: the refusal "ReadAnswerFile
+// accessed in error" comes back and the set stays as it was.
 Outcome readAnswerFile(const std::string& path, AnswerSet& set);
 
 // The same, opening again while the open fails and tryAgain (shown the

@@ -18,7 +18,7 @@ namespace qz {
 // attempt's logon record; the other figures are worked out by analyseAnswers.
 struct AttemptStats {
   std::string name;
-  std::string answererID; // 32 characters when the logon record held them
+  std::string answererID; // 32 characters (blank-padded) once a logon record is read; else empty
   double start = 0;       // days since 1899-12-30; 0 when not known
   double fraction = 0;    // total / bestSum; 0 when bestSum is not above 0
   std::int32_t total = 0; // sum of the marks of its records

@@ -4,6 +4,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyClick.h"
 #include "publisher/core/GraphPrinting.h"
 #include "publisher/ui/GraphPicture.h"
 
@@ -40,6 +41,8 @@ GraphFrm::GraphFrm(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(fine_, &QPushButton::clicked, this, [this] { fine(); });
   connect(coarse_, &QPushButton::clicked, this, [this] { coarse(); });
   connect(print_, &QPushButton::clicked, this, [this] { print(); });
+  for (QPushButton* button : {fine_, coarse_, print_})
+    clickOnKeys(*button, [button] { button->click(); });
   setMinimumSize(kSmallestSide, kSmallestSide);
   resize(kDesignWidth, kDesignHeight);
   layOut();

@@ -1,6 +1,7 @@
 #include "publisher/ui/GraphPicture.h"
 
 #include "platform/core/Cp1252.h"
+#include "platform/core/Role.h"
 #include "publisher/core/ScoreGraph.h"
 
 #include <QFontMetricsF>
@@ -75,7 +76,8 @@ void GraphPicture::clearGraph() {
 void GraphPicture::redraw() {
   image_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image_.fill(palette().color(QPalette::Window));
-  if (!shown_)
+  // The learner's program paints nothing here (the graph is the Publisher's).
+  if (!shown_ || !isPublish())
     return;
   ImageGraph surface(image_, font(), palette());
   drawGraph(surface, scores_, maximum_, 0, maximum_, bars_);

@@ -70,6 +70,9 @@ PAAFrame::PAAFrame(QWidget* parent) : QGroupBox(QString::fromLatin1(kMergingCapt
   connect(byPublishedTest_, &QRadioButton::clicked, this, [this] { matchTypeChosen(); });
   connect(chosenList_, &QListWidget::itemSelectionChanged, this, [this] { matchesChosen(); });
   connect(mergeButton_, &QPushButton::clicked, this, [this] { merge(); });
+  clickOnKeys(*mergeButton_, [this] { mergeButton_->click(); });
+  for (QRadioButton* option : {byQuestionSet_, byPublishedTest_})
+    clickOnKeys(*option, [option] { option->click(); });
   showAnswerFiles({}, "Add locations to see files");
 }
 

@@ -255,6 +255,9 @@ void ReportFrm::compile() {
 }
 
 void ReportFrm::output() {
+  // Printing and exporting reports is the Publisher's alone.
+  if (!isPublish())
+    return;
   if (timer_->isActive()) {
     timer_->stop();
     PointerScope busy(PointerShape::Busy);

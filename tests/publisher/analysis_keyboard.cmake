@@ -1,0 +1,1 @@
+qz_test(publisher.analysis_keyboard GUI SOURCES test_analysis_keyboard.cpp DEPS qz_publisher qz_testsupport_gui)

@@ -1,0 +1,1 @@
+qz_test(publisher.analysis_learner_role GUI SOURCES test_analysis_learner_role.cpp DEPS qz_publisher qz_testsupport_gui)

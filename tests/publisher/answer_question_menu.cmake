@@ -1,0 +1,1 @@
+qz_test(publisher.answer_question_menu GUI SOURCES test_answer_question_menu.cpp DEPS qz_publisher qz_receiver_core qz_testsupport_gui qz_testsupport_model)

@@ -1,0 +1,1 @@
+qz_test(publisher.merge_logons SOURCES test_merge_logons.cpp DEPS qz_publisher_core qz_testsupport_core)

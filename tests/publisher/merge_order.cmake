@@ -1,0 +1,1 @@
+qz_test(publisher.merge_order SOURCES test_merge_order.cpp DEPS qz_publisher_core qz_testsupport_core)

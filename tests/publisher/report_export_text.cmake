@@ -1,0 +1,1 @@
+qz_test(publisher.report_export_text SOURCES test_report_export_text.cpp DEPS qz_publisher_core qz_testsupport_core)
