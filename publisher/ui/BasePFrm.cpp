@@ -63,6 +63,7 @@ BasePFrm::BasePFrm(QWidget* parent)
   textSender_ = std::make_unique<AdminTextSender>(
       service_->timers(), [] { return std::unique_ptr<Socket>(std::make_unique<TcpSocket>()); });
   documents_.servedTests = &service_->activeTests();
+  service_->log().setBeeper([] { QApplication::beep(); });
   service_->activeTests().onChange = [this] { refreshActiveTestsMenu(); };
   chooseServedTest = [this](const std::string& folder) {
     return FindQisFrm::find(folder, {}, this);
