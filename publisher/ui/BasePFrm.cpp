@@ -635,7 +635,9 @@ void BasePFrm::openTestWindow(int entry) {
   auto* window = new IPTestFrm(
       test.hName, test.code,
       [this](const std::string& code, const std::string& text, int which,
-             std::function<void(bool)> done) { sendIPText(code, text, which, std::move(done)); },
+             const std::vector<std::string>& shown, std::function<void(bool)> done) {
+        sendIPText(code, text, which, shown, std::move(done));
+      },
       [this](const std::string& code) { endIPTest(code); }, this);
   window->listClients(test.clients);
   window->show();
@@ -644,8 +646,8 @@ void BasePFrm::openTestWindow(int entry) {
 void BasePFrm::endIPTest(const std::string& code) { service_->activeTests().endTest(code); }
 
 void BasePFrm::sendIPText(const std::string& code, const std::string& text, int which,
-                          std::function<void(bool)> done) {
-  textSender_->send(messageAddresses(service_->activeTests(), code, which),
+                          const std::vector<std::string>& shown, std::function<void(bool)> done) {
+  textSender_->send(messageAddresses(service_->activeTests(), code, shown, which),
                     messageSocket_.remotePort(), text, NetWait::limitSeconds() * 1000,
                     std::move(done));
 }

@@ -39,8 +39,9 @@ TEST(TransferRefusal, ARecordTooLongForAFrameIsNamedWithTheReason) {
   const TransferSend outcome =
       sendTestTransfer(*set, refusing, [] { return std::string("Socket is not connected"); });
   EXPECT_FALSE(outcome.sent);
-  EXPECT_EQ(std::vector<std::string>{"Error (Socket is not connected) sending question (Second sum)"},
-            outcome.logLines);
+  EXPECT_EQ(
+      std::vector<std::string>{"Error (Socket is not connected) sending question (Second sum)"},
+      outcome.logLines);
 }
 
 } // namespace

@@ -49,8 +49,7 @@ TEST(ServerFailures, AFailureInsideARequestIsBeepedAndLoggedAndTheNextIsAnswered
   const Case cases[] = {
       {"the list, as it is logged", "GET TESTS", "Peer of ("},
       {"a file unavailable, as it is logged", "GET FILE " + std::string(96, 'Z'), "A test ("},
-      {"an answer, as it is logged",
-       putAnswer(kSecondCode, "    0", "    0", "    0", kLogon),
+      {"an answer, as it is logged", putAnswer(kSecondCode, "    0", "    0", "    0", kLogon),
        "Peer (127.0.0.7) answered"},
   };
   for (const Case& c : cases) {
@@ -83,9 +82,9 @@ TEST(ServerFailures, ASaveThatFailsIsTheLearnersReply) {
     std::string reply;
   };
   const Case cases[] = {
-      {"an error with its number", [] () -> ServerSaveTry { throw Error(61, "Disk full"); },
+      {"an error with its number", []() -> ServerSaveTry { throw Error(61, "Disk full"); },
        "Trouble saving answers (61)Disk full"},
-      {"any other failure", [] () -> ServerSaveTry { throw std::runtime_error("Gone away"); },
+      {"any other failure", []() -> ServerSaveTry { throw std::runtime_error("Gone away"); },
        "Trouble saving answers (5)Gone away"},
   };
   for (const Case& c : cases) {
