@@ -178,8 +178,8 @@ void WebResponder::answer() {
   timers_.cancel(gapTimer_);
   gapTimer_ = 0;
   answered_ = true;
-  log_.tcpTextSay("Peer of (1) says " + request_.substr(0, 20) + "...", ServerLogLevel::Traffic);
   try {
+    log_.tcpTextSay("Peer of (1) says " + request_.substr(0, 20) + "...", ServerLogLevel::Traffic);
     page_ = webPage(tests_, obtainText_, contactText_);
   } catch (const std::exception& e) {
     // This browser goes unanswered; the responder serves the next.

@@ -3,6 +3,7 @@
 // answered its next request, and a save's own failure is the learner's reply.
 #include "ServerTesting.h"
 #include "platform/core/Error.h"
+#include "server/core/WebResponder.h"
 #include "testsupport/core/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,31 @@ TEST(ServerFailures, ASaveThatFailsIsTheLearnersReply) {
       EXPECT_TRUE(learner.open());
     }
   }
+}
+
+TEST(ServerFailures, ABrowserWhoseAnswerFailedIsLetGoAndTheNextIsServed) {
+  ServerWorld world;
+  int beeps = 0;
+  world.log.setBeeper([&beeps] { ++beeps; });
+  WebResponder web{world.tests, world.log, world.timers, world.net.socketMaker()};
+  web.setTexts(" Ask at the desk.", "<P>Call us.</P>");
+  web.listener().setLocalPort(8080);
+  ASSERT_EQ(0, web.startListening());
+  FailingLog failing(world.recording, "Peer of (1) says");
+  world.log.setSink(&failing);
+  MemoryNet::Client& first = world.net.connect("127.0.0.9", 8080);
+  first.send("GET / HTTP/1.0\r\n\r\n");
+  world.pass(60);
+  EXPECT_EQ("", first.received());
+  EXPECT_FALSE(first.open());
+  EXPECT_EQ(1, beeps);
+  EXPECT_TRUE(world.recording.has("Error writing to web client 127.0.0.9(5) Log box gone"));
+  MemoryNet::Client& next = world.net.connect("127.0.0.10", 8080);
+  next.send("GET / HTTP/1.0\r\n\r\n");
+  world.pass(60);
+  EXPECT_EQ(webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"), next.received());
+  EXPECT_TRUE(next.closedByServer());
+  EXPECT_EQ(1, beeps);
 }
 
 } // namespace
