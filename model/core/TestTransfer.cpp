@@ -152,8 +152,10 @@ std::optional<std::string> transferRefusal(const QuestionSet& set) {
   return std::nullopt;
 }
 
-TransferSend sendTestTransfer(const QuestionSet& set, MessageChannel& channel) {
+TransferSend sendTestTransfer(const QuestionSet& set, MessageChannel& channel,
+                              const std::function<std::string()>& whyNotSent) {
   TransferSend outcome;
+  const auto why = [&whyNotSent] { return whyNotSent ? whyNotSent() : std::string(); };
   if (std::optional<std::string> refusal = transferRefusal(set)) {
     outcome.logLines.push_back(std::move(*refusal));
     return outcome;
@@ -171,13 +173,15 @@ TransferSend sendTestTransfer(const QuestionSet& set, MessageChannel& channel) {
     }
     for (const NodeRef& node : set.nodes) {
       if (!node->writeOut(channel)) {
-        outcome.logLines.push_back("Error sending question (" + node->description() + ")");
+        outcome.logLines.push_back("Error (" + why() + ") sending question (" +
+                                   node->description() + ")");
         return outcome;
       }
     }
     for (const ResourceRef& resource : set.resources) {
       if (!resource->writeOut(channel)) {
-        outcome.logLines.push_back("Error sending resource (" + resource->description() + ")");
+        outcome.logLines.push_back("Error (" + why() + ") sending resource (" +
+                                   resource->description() + ")");
         return outcome;
       }
     }

@@ -3,6 +3,7 @@
 #include "platform/core/Problem.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,8 +47,11 @@ struct TransferSend {
   std::vector<std::string> logLines;
 };
 // Sends the whole transfer on the channel (Publish build). Nothing is sent for
-// a test that transferRefusal keeps back.
-TransferSend sendTestTransfer(const QuestionSet& set, MessageChannel& channel);
+// a test that transferRefusal keeps back. `whyNotSent` gives the channel's
+// reason when a record's message did not go ("Error (" + it + ") sending
+// question (" + description + ")").
+TransferSend sendTestTransfer(const QuestionSet& set, MessageChannel& channel,
+                              const std::function<std::string()>& whyNotSent = {});
 
 // What reading gave.
 enum class TransferReadResult {

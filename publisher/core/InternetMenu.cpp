@@ -68,16 +68,13 @@ int putTestOnInternet(ActiveTests& tests,
 }
 
 std::vector<std::string> messageAddresses(const ActiveTests& tests, const std::string& code,
-                                          int which) {
+                                          const std::vector<std::string>& shown, int which) {
   std::vector<std::string> addresses;
-  for (int k = 1; k <= tests.highest(); ++k) {
-    const ActiveTest& entry = tests.entry(k);
-    if (!entry.live() || entry.code != code)
-      continue;
-    for (std::size_t j = 1; j <= entry.clients.size(); ++j)
-      if (which == 0 || std::size_t(which) == j)
-        addresses.emplace_back(ActiveTests::addressPart(entry.clients[j - 1]));
-  }
+  if (tests.liveEntryWithCode(code) == 0)
+    return addresses;
+  for (std::size_t j = 1; j <= shown.size(); ++j)
+    if (which == 0 || std::size_t(which) == j)
+      addresses.emplace_back(ActiveTests::addressPart(shown[j - 1]));
   return addresses;
 }
 

@@ -42,9 +42,12 @@ int putTestOnInternet(ActiveTests& tests,
                       const std::function<std::string(const std::string&)>& choose);
 
 // The addresses a text for client `which` (1-based; 0 = every client) of the
-// live test `code` goes to: the address part of each client line, taken now.
+// live test `code` goes to: the address part of each line the test window
+// shows (`shown`, its clients when it opened), so a learner who answered
+// later, or a list emptied when the test was put again, gets nothing the
+// administrator did not see. None when the test is not live.
 std::vector<std::string> messageAddresses(const ActiveTests& tests, const std::string& code,
-                                          int which);
+                                          const std::vector<std::string>& shown, int which);
 
 // "&Show Quenza Code" and "Show &IP Address": the boxes' texts; no code for
 // an address that has none.

@@ -65,6 +65,7 @@ BasePFrm::BasePFrm(QWidget* parent)
   textSender_ = std::make_unique<AdminTextSender>(
       service_->timers(), [] { return std::unique_ptr<Socket>(std::make_unique<TcpSocket>()); });
   documents_.servedTests = &service_->activeTests();
+  service_->log().setBeeper([] { QApplication::beep(); });
   service_->activeTests().onChange = [this] { refreshActiveTestsMenu(); };
   chooseServedTest = [this](const std::string& folder) {
     return FindQisFrm::find(folder, {}, this);
@@ -636,7 +637,9 @@ void BasePFrm::openTestWindow(int entry) {
   auto* window = new IPTestFrm(
       test.hName, test.code,
       [this](const std::string& code, const std::string& text, int which,
-             std::function<void(bool)> done) { sendIPText(code, text, which, std::move(done)); },
+             const std::vector<std::string>& shown, std::function<void(bool)> done) {
+        sendIPText(code, text, which, shown, std::move(done));
+      },
       [this](const std::string& code) { endIPTest(code); }, this);
   window->listClients(test.clients);
   window->show();
@@ -645,8 +648,8 @@ void BasePFrm::openTestWindow(int entry) {
 void BasePFrm::endIPTest(const std::string& code) { service_->activeTests().endTest(code); }
 
 void BasePFrm::sendIPText(const std::string& code, const std::string& text, int which,
-                          std::function<void(bool)> done) {
-  textSender_->send(messageAddresses(service_->activeTests(), code, which),
+                          const std::vector<std::string>& shown, std::function<void(bool)> done) {
+  textSender_->send(messageAddresses(service_->activeTests(), code, shown, which),
                     messageSocket_.remotePort(), text, NetWait::limitSeconds() * 1000,
                     std::move(done));
 }

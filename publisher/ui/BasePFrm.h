@@ -112,10 +112,11 @@ public:
   void refreshActiveTestsMenu();
   // Ends the live test whose code is `code`.
   void endIPTest(const std::string& code);
-  // Sends the text to client `which` (0: all) of the live test `code`
-  // without waiting; `done` hears whether every learner got every byte.
+  // Sends the text to client `which` (0: all) of the live test `code`, among
+  // the clients its window shows (`shown`), without waiting; `done` hears
+  // whether every learner got every byte.
   void sendIPText(const std::string& code, const std::string& text, int which,
-                  std::function<void(bool)> done);
+                  const std::vector<std::string>& shown, std::function<void(bool)> done);
   // Chooses a published test for "Put a Test on the Internet..." from the
   // folder given; the test chooser unless a test replaces it.
   std::function<std::string(const std::string& folder)> chooseServedTest;

@@ -63,6 +63,7 @@ IPTestFrm::IPTestFrm(const std::string& name, std::string code, TextSender send,
 }
 
 void IPTestFrm::listClients(const std::vector<std::string>& hosts) {
+  hosts_ = hosts;
   combo2_->clear();
   if (hosts.empty()) {
     combo2_->addItem(QStringLiteral("No hosts have connected"));
@@ -81,7 +82,7 @@ void IPTestFrm::sendClicked() {
     return;
   QPointer<IPTestFrm> self(this);
   const int which = std::max(0, combo2_->currentIndex());
-  sender_(tag_, fromQt(combo1_->currentText()), which, [self](bool ok) {
+  sender_(tag_, fromQt(combo1_->currentText()), which, hosts_, [self](bool ok) {
     if (!ok)
       msgBox("Send was imcomplete or failed.\rUsers may have disconnected.", Buttons::Ok,
              Icon::Information);

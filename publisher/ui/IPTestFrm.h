@@ -16,10 +16,12 @@ namespace qz {
 class IPTestFrm final : public QWidget {
   Q_OBJECT
 public:
-  // Sends a text to client `which` (0: all) of the test `code`; `done` hears
-  // later whether every learner got all of it.
-  using TextSender = std::function<void(const std::string& code, const std::string& text, int which,
-                                        std::function<void(bool)> done)>;
+  // Sends a text to client `which` (0: all) of the test `code`, among the
+  // clients the window shows (`shown`); `done` hears later whether every
+  // learner got all of it.
+  using TextSender =
+      std::function<void(const std::string& code, const std::string& text, int which,
+                         const std::vector<std::string>& shown, std::function<void(bool)> done)>;
   using TestEnder = std::function<void(const std::string& code)>;
 
   IPTestFrm(const std::string& name, std::string code, TextSender send, TestEnder end,
@@ -41,6 +43,7 @@ private:
   void endClicked();
 
   std::string tag_;
+  std::vector<std::string> hosts_; // the clients listed
   TextSender sender_;
   TestEnder ender_;
   QComboBox* combo2_ = nullptr;

@@ -4,6 +4,7 @@
 #include "net/core/MessageFrame.h"
 #include "net/core/ServerProtocol.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Error.h"
 #include "platform/core/Random.h"
 #include "server/core/RequestAssembly.h"
 #include "shell/core/Startup.h"
@@ -41,6 +42,29 @@ std::int64_t grownBackoff(std::int64_t backoff) {
 }
 
 std::string firstOf(const std::string& text, std::size_t n) { return text.substr(0, n); }
+
+// A failure raised while a request is handled, as the log and replies tell it.
+Error failureOf(const std::exception& e) {
+  if (const auto* error = dynamic_cast<const Error*>(&e))
+    return *error;
+  if (dynamic_cast<const std::bad_alloc*>(&e))
+    return Error(7, "Out of memory");
+  return Error(err::invalidCall, e.what());
+}
+
+// One try of a save; a failure raised inside it is the save's own unexpected
+// error, told to the learner as such rather than left to stall the queue.
+ServerSaveTry trySaver(const QuestionServer::AnswerSaver& saver, QuestionSet& test,
+                       std::int32_t question, std::int32_t mark, const std::string& text,
+                       std::int32_t attempt) {
+  try {
+    return saver(test, question, mark, text, attempt);
+  } catch (const std::exception& e) {
+    const Error error = failureOf(e);
+    return {"Trouble saving answers (" + std::to_string(error.number()) + ")" +
+            error.description()};
+  }
+}
 
 } // namespace
 
@@ -238,7 +262,17 @@ void QuestionServer::gapEnded(int i, std::uint64_t generation) {
     return;
   c.gapTimer = 0;
   c.fixedIn = false;
-  handle(i, std::exchange(c.gathered, {}));
+  const std::string peer = c.peer;
+  try {
+    handle(i, std::exchange(c.gathered, {}));
+  } catch (const std::exception& e) {
+    // The request ends unanswered; the connection and the server go on.
+    const Error error = failureOf(e);
+    log_.beep();
+    log_.tcpTextSay("Error writing to " + peer + "(" + std::to_string(error.number()) + ") " +
+                        error.description(),
+                    ServerLogLevel::Problems);
+  }
 }
 
 void QuestionServer::handle(int i, const std::string& request) {
@@ -359,7 +393,7 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   auto& waiting = parked_[file];
   if (waiting.empty()) {
     const ServerSaveTry tried =
-        saver_(*save.test, save.question, save.mark, save.text, save.attempt);
+        trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
     if (!tried.busy) {
       parked_.erase(file);
       reply(i, tried.reply, tried.reply);
@@ -406,7 +440,7 @@ void QuestionServer::trySave(const std::string& file) {
       continue;
     }
     const ServerSaveTry tried =
-        saver_(*save.test, save.question, save.mark, save.text, save.attempt);
+        trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
     ++save.tries;
     if (tried.busy && save.tries < tries) {
       const std::int64_t wait = (save.backoff + 1) * 1000;
@@ -511,6 +545,7 @@ void QuestionServer::pump(int i) {
         continue;
       }
       if (written < 0 || !c.socket->connected()) {
+        log_.beep();
         log_.tcpTextSay("Unable to write to " + c.peer, ServerLogLevel::Problems);
         c.pumping = false;
         drop(i);

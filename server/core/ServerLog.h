@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,18 @@ public:
       sink_->tcpGridRows(rows);
   }
 
+  // A reply that could not be written, or a request whose handling failed,
+  // is signalled by a beep as well as logged, window shown or not. The
+  // program installs the beep; without one it is silent.
+  void setBeeper(std::function<void()> beeper) { beeper_ = std::move(beeper); }
+  void beep() const {
+    if (beeper_)
+      beeper_();
+  }
+
 private:
   ServerLogSink* sink_ = nullptr;
+  std::function<void()> beeper_;
 };
 
 // A text as a log shows it: every byte below 32 and 127 become "\xNN" (two

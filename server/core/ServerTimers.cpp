@@ -33,6 +33,15 @@ void ServerTimers::cancel(Id id) {
 int ServerTimers::runDue() {
   int ran = 0;
   running_ = true;
+  // A task that throws must not leave the scheduler believing it still runs:
+  // it would never arm its timer again and every later task would wait.
+  struct Finish {
+    ServerTimers& timers;
+    ~Finish() {
+      timers.running_ = false;
+      timers.rearm();
+    }
+  } finish{*this};
   while (!timers_.empty()) {
     const auto first = timers_.begin();
     if (first->first.due > clock().tickMs())
@@ -43,8 +52,6 @@ int ServerTimers::runDue() {
     ++ran;
     task();
   }
-  running_ = false;
-  rearm();
   return ran;
 }
 

@@ -3,6 +3,7 @@
 #include "model/core/MessageChannel.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/TestTransfer.h"
+#include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
 
 namespace qz {
@@ -41,11 +42,16 @@ TestTransfer framedTestTransfer(const QuestionSet& test) {
         return true;
       },
       [](std::string&) { return false; });
-  TransferSend sent = sendTestTransfer(test, frames);
+  TransferSend sent = sendTestTransfer(test, frames, [] {
+    // What a socket says of a message too long to go.
+    return socketErrorText(sockerr::messageTooLong);
+  });
   if (!sent.sent) {
-    std::string refusal = tooLong ? "A message of the test is longer than a frame can carry" : "";
+    std::string refusal;
     for (const std::string& line : sent.logLines)
       refusal += (refusal.empty() ? "" : "; ") + line;
+    if (refusal.empty() && tooLong)
+      refusal = "A message of the test is longer than a frame can carry";
     return TestTransfer{nullptr, refusal.empty() ? kUnknownQuestionTypes : refusal};
   }
   return TestTransfer{std::make_shared<const std::string>(std::move(bytes)), {}};

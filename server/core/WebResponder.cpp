@@ -2,6 +2,7 @@
 
 #include "net/core/MdlIP.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Error.h"
 
 #include <algorithm>
 
@@ -177,8 +178,20 @@ void WebResponder::answer() {
   timers_.cancel(gapTimer_);
   gapTimer_ = 0;
   answered_ = true;
-  log_.tcpTextSay("Peer of (1) says " + request_.substr(0, 20) + "...", ServerLogLevel::Traffic);
-  page_ = webPage(tests_, obtainText_, contactText_);
+  try {
+    log_.tcpTextSay("Peer of (1) says " + request_.substr(0, 20) + "...", ServerLogLevel::Traffic);
+    page_ = webPage(tests_, obtainText_, contactText_);
+  } catch (const std::exception& e) {
+    // This browser goes unanswered; the responder serves the next.
+    const Error error = dynamic_cast<const std::bad_alloc*>(&e) ? Error(7, "Out of memory")
+                                                                : Error(err::invalidCall, e.what());
+    log_.beep();
+    log_.tcpTextSay("Error writing to web client " + browser_->peerAddress() + "(" +
+                        std::to_string(error.number()) + ") " + error.description(),
+                    ServerLogLevel::Problems);
+    finish(nullptr);
+    return;
+  }
   sent_ = 0;
   pump();
 }
@@ -204,6 +217,7 @@ void WebResponder::pump() {
     pumping_ = false;
     if (written < 0 || !browser_->connected()) {
       const int number = browser_->lastError();
+      log_.beep();
       log_.tcpTextSay("Error writing to web client " + browser_->peerAddress() + "(" +
                           std::to_string(number) + ") " + socketErrorText(number),
                       ServerLogLevel::Problems);

@@ -407,8 +407,9 @@ TEST_F(InternetWindows, ATextToOneListeningAndOneGoneLearner) {
   std::vector<std::string> sent;
   IPTestFrm window("Maths", std::string(96, 'C'),
                    [&](const std::string& code, const std::string& t, int which,
-                       std::function<void(bool)> done) {
-                     sent.push_back(code.substr(0, 1) + " " + t + " " + std::to_string(which));
+                       const std::vector<std::string>& shown, std::function<void(bool)> done) {
+                     sent.push_back(code.substr(0, 1) + " " + t + " " + std::to_string(which) +
+                                    " of " + std::to_string(shown.size()));
                      done(false);
                    },
                    {});
@@ -420,7 +421,7 @@ TEST_F(InternetWindows, ATextToOneListeningAndOneGoneLearner) {
   boxes.expect("Really send the text?", Answer::Yes);
   boxes.expect("Send was imcomplete or failed.\rUsers may have disconnected.");
   window.sendButton()->click();
-  EXPECT_EQ(std::vector<std::string>{"C " + text + " 2"}, sent);
+  EXPECT_EQ(std::vector<std::string>{"C " + text + " 2 of 2"}, sent);
   window.textBox()->setEditText(QStringLiteral("   "));
   EXPECT_FALSE(window.sendButton()->isEnabled());
   window.listClients({});

@@ -1,0 +1,1 @@
+qz_test(model.transfer_refusals SOURCES test_transfer_refusals.cpp DEPS qz_model_core qz_server_core qz_testsupport_model qz_testsupport_common)

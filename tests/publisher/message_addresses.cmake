@@ -1,0 +1,1 @@
+qz_test(publisher.message_addresses SOURCES test_message_addresses.cpp DEPS qz_publisher_core qz_server_core qz_testsupport_model)

@@ -1,0 +1,1 @@
+qz_test(server.failures SOURCES test_server_failures.cpp DEPS qz_server_core qz_testsupport_model)
