@@ -3,6 +3,7 @@
 // its printed page with the spot map.
 
 #include "MemoryChannel.h"
+#include "RunningTest.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
@@ -249,20 +250,9 @@ TEST_F(HotSpot, AnAnswerNamingNoSpotChangesNothing) {
   EXPECT_EQ(std::vector<std::string>{"About spot 2"}, said);
 }
 
-class SpotClicks : public HotSpot {
+class SpotClicks : public HotSpot, protected test::RunningTest {
 protected:
-  SpotClicks() {
-    test->setTries(2);
-    currentQuestionSet() = test;
-    setTriesPresenter([this] { ++triesShown; });
-  }
-  ~SpotClicks() override {
-    setTriesPresenter({});
-    currentQuestionSet().reset();
-  }
-  test::RoleScope receiver{Role::Receiver};
-  QuestionSetRef test = std::make_shared<QuestionSet>();
-  int triesShown = 0;
+  SpotClicks() : RunningTest(2) {}
 };
 
 TEST_F(SpotClicks, ClicksAnswerUntilTheTriesAreUsed) {

@@ -1,6 +1,7 @@
 // The multiple-choice screen's record in files and messages, its members and
 // its printed page.
 
+#include "DamagedMessages.h"
 #include "MemoryChannel.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
@@ -185,16 +186,7 @@ TEST_F(MultipleChoice, ShortOrMissingMessagesAreRefused) {
       {"a choice one short", [&](auto& m) { m.back().pop_back(); }, false},
       {"a choice missing", [&](auto& m) { m.pop_back(); }, false},
   };
-  test::RoleScope receiver(Role::Receiver);
-  for (const Case& c : cases) {
-    std::vector<std::string> messages = good;
-    c.damage(messages);
-    test::MemoryChannel mem;
-    mem.incoming.assign(messages.begin(), messages.end());
-    MessageChannel in = mem.channel();
-    NMultipleChoice screen;
-    EXPECT_EQ(c.reads, screen.readIn(in)) << c.what;
-  }
+  test::expectDamagedReads<NMultipleChoice>(good, cases);
 }
 
 TEST_F(MultipleChoice, EachBuildRefusesTheOtherBuildsSocketSide) {

@@ -2,6 +2,7 @@
 // decides, clicks forwarded to the screen, the layout view, the editor and the
 // printed page.
 
+#include "LearnerForms.h"
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionSet.h"
@@ -28,15 +29,7 @@
 namespace qz {
 namespace {
 
-void click(QWidget& widget) {
-  const QPointF at(2, 2);
-  QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &release);
-}
+using test::click;
 
 std::shared_ptr<NMultipleChoice> screenOf(QuestionSet* set, std::vector<std::string> answers) {
   auto screen = std::make_shared<NMultipleChoice>();
@@ -58,22 +51,9 @@ std::shared_ptr<NMultipleChoice> screenOf(QuestionSet* set, std::vector<std::str
   return screen;
 }
 
-class MultipleChoiceForm : public ::testing::Test {
+class MultipleChoiceForm : public test::LearnerFormTest<NMULTIFrm> {
 protected:
-  MultipleChoiceForm() {
-    currentQuestionSet() = test;
-    test->setTries(0);
-  }
-  ~MultipleChoiceForm() override { currentQuestionSet().reset(); }
-  void show(NMultipleChoice& screen, bool live = true) {
-    ASSERT_TRUE(form.attach(screen));
-    form.showNode(screen, live);
-  }
-  test::FakeClock clock;
-  test::ScriptedMessages boxes;
-  test::RoleScope role{Role::Receiver};
-  QuestionSetRef test = std::make_shared<QuestionSet>();
-  NMULTIFrm form;
+  MultipleChoiceForm() : LearnerFormTest(0) {}
 };
 
 TEST_F(MultipleChoiceForm, TheLearnersViewStacksTheChoicesDownTheRegion) {
