@@ -4,6 +4,7 @@
 
 #include "MemoryChannel.h"
 #include "RunningTest.h"
+#include "TaggedScreen.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
@@ -40,17 +41,7 @@ std::string spotBytes(int left, int top, int width, int height, const std::strin
 
 std::shared_ptr<NHotSpot1> readScreen(const std::string& bytes, QuestionSet* set,
                                       bool* ok = nullptr) {
-  BinaryFile file = BinaryFile::inMemory(bytes);
-  EXPECT_EQ("HOTS1", getString(file));
-  auto screen = std::dynamic_pointer_cast<NHotSpot1>(newNode("HOTS1", set));
-  EXPECT_TRUE(screen);
-  const bool read = screen->readIn(file);
-  if (ok) {
-    *ok = read;
-  } else {
-    EXPECT_TRUE(read);
-  }
-  return screen;
+  return test::readTaggedScreen<NHotSpot1>("HOTS1", bytes, set, ok);
 }
 
 // A screen with spots of these scores, spot i at (10 i, 20 i), 30 x 40.

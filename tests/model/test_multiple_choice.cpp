@@ -3,6 +3,7 @@
 
 #include "DamagedMessages.h"
 #include "MemoryChannel.h"
+#include "TaggedScreen.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
@@ -51,21 +52,7 @@ std::string header() {
 // A screen read from the bytes after its tag.
 std::shared_ptr<NMultipleChoice> readScreen(const std::string& bytes, QuestionSet* set,
                                             bool* ok = nullptr) {
-  BinaryFile file = BinaryFile::inMemory(bytes);
-  EXPECT_EQ("MULTI", getString(file));
-  auto node = newNode("MULTI", set);
-  auto screen = std::dynamic_pointer_cast<NMultipleChoice>(node);
-  EXPECT_TRUE(screen);
-  const bool read = screen->readIn(file);
-  if (ok) {
-    *ok = read;
-  } else {
-    EXPECT_TRUE(read);
-  }
-  if (read) {
-    EXPECT_EQ(file.length(), file.position());
-  }
-  return screen;
+  return test::readTaggedScreen<NMultipleChoice>("MULTI", bytes, set, ok, true);
 }
 
 class MultipleChoice : public ::testing::Test {

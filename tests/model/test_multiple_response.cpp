@@ -5,6 +5,7 @@
 #include "DamagedMessages.h"
 #include "MemoryChannel.h"
 #include "RunningTest.h"
+#include "TaggedScreen.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
@@ -49,17 +50,7 @@ std::string body(int scheme, int overall,
 
 std::shared_ptr<NMultipleResponse> readScreen(const std::string& bytes, QuestionSet* set,
                                               bool* ok = nullptr) {
-  BinaryFile file = BinaryFile::inMemory(bytes);
-  EXPECT_EQ("MULTR", getString(file));
-  auto screen = std::dynamic_pointer_cast<NMultipleResponse>(newNode("MULTR", set));
-  EXPECT_TRUE(screen);
-  const bool read = screen->readIn(file);
-  if (ok) {
-    *ok = read;
-  } else {
-    EXPECT_TRUE(read);
-  }
-  return screen;
+  return test::readTaggedScreen<NMultipleResponse>("MULTR", bytes, set, ok);
 }
 
 // A screen with responses of these scores under a scheme.
