@@ -3,9 +3,12 @@
 // and a fixture in which the Receiver runs a test and a form shows screens.
 
 #include "model/core/QuestionSet.h"
+#include "model/ui/ImagePicture.h"
+#include "platform/ui/QtPrintTarget.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/TempDir.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -15,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace qz::test {
 
@@ -41,6 +45,20 @@ protected:
   template <class Screen> void show(Screen& screen, bool live = true) {
     ASSERT_TRUE(form.attach(screen));
     form.showNode(screen, live);
+  }
+  // Prints the screen's page to a PDF beside the form's picture as the stage;
+  // text takes what the PDF reads.
+  void printToPdf(Node& screen, std::string& text) {
+    const ImagePicture stage(form.grab().toImage());
+    TempDir dir;
+    const std::string pdf = dir.file("page.pdf");
+    QtPrinterFactory printers;
+    printers.setPdfOutput(pdf);
+    auto printer = printers.open("Screen");
+    ASSERT_TRUE(printer);
+    screen.printMe(*printer, &stage);
+    printer->endDoc();
+    text = pdfText(pdf);
   }
   FakeClock clock;
   ScriptedMessages boxes;

@@ -185,16 +185,8 @@ TEST_F(HotSpotForm, PrintMeMakesAPageWithTheMapThatReadsBack) {
   test::RoleScope publish(Role::Publish);
   auto screen = screenOf(test.get(), {40, -20});
   show(*screen);
-  const ImagePicture stage(form.grab().toImage());
-  test::TempDir dir;
-  const std::string pdf = dir.file("page.pdf");
-  QtPrinterFactory printers;
-  printers.setPdfOutput(pdf);
-  auto printer = printers.open("Screen");
-  ASSERT_TRUE(printer);
-  screen->printMe(*printer, &stage);
-  printer->endDoc();
-  const std::string text = test::pdfText(pdf);
+  std::string text;
+  ASSERT_NO_FATAL_FAILURE(printToPdf(*screen, text));
   for (const char* expected :
        {"Hot Spot Question: Find the river", "Feedback and scoring (see map below)", "Hot Spot 1",
         "(40)Spot 1 it is", "Hot Spot 2", "(-20)Spot 2 it is"})

@@ -223,16 +223,8 @@ TEST_F(MultipleChoiceForm, PrintMeMakesAPageThatReadsBack) {
   test::RoleScope publish(Role::Publish);
   auto screen = screenOf(test.get(), {"Alpha", "Beta"});
   show(*screen);
-  const ImagePicture stage(form.grab().toImage());
-  test::TempDir dir;
-  const std::string pdf = dir.file("page.pdf");
-  QtPrinterFactory printers;
-  printers.setPdfOutput(pdf);
-  auto printer = printers.open("Screen");
-  ASSERT_TRUE(printer);
-  screen->printMe(*printer, &stage);
-  printer->endDoc();
-  const std::string text = test::pdfText(pdf);
+  std::string text;
+  ASSERT_NO_FATAL_FAILURE(printToPdf(*screen, text));
   for (const char* expected :
        {"Multiple Choice Question: Sums", "Printed from Quenza Publisher (1.1.21)",
         "Possible responses not shuffled", "Feedback and scoring", "Alpha", "(5)About Alpha",

@@ -188,16 +188,8 @@ TEST_F(MultipleResponseForm, PrintMeMakesAPageThatReadsBack) {
   screen->setScheme(2);
   screen->setOverallScore(4);
   show(*screen);
-  const ImagePicture stage(form.grab().toImage());
-  test::TempDir dir;
-  const std::string pdf = dir.file("page.pdf");
-  QtPrinterFactory printers;
-  printers.setPdfOutput(pdf);
-  auto printer = printers.open("Screen");
-  ASSERT_TRUE(printer);
-  screen->printMe(*printer, &stage);
-  printer->endDoc();
-  const std::string text = test::pdfText(pdf);
+  std::string text;
+  ASSERT_NO_FATAL_FAILURE(printToPdf(*screen, text));
   for (const char* expected :
        {"Multiple Response Question: Evens", "Possible responses not shuffled",
         "4 points are awarded for getting 2 more responses right than wrong",
