@@ -3,6 +3,7 @@
 // its printed page with the spot map.
 
 #include "MemoryChannel.h"
+#include "NotedPicture.h"
 #include "RunningTest.h"
 #include "TaggedScreen.h"
 #include "model/core/FieldIO.h"
@@ -354,20 +355,7 @@ TEST_F(HotSpot, MakeSpotStopsAtTheLargestCount) {
   EXPECT_EQ(32767, s.spotCount());
 }
 
-// A stage picture of a given size in pixels that notes where it is drawn.
-class StagePicture final : public Picture {
-public:
-  StagePicture(double w, double h) : w_(w), h_(h) {}
-  double width() const override { return w_; }
-  double height() const override { return h_; }
-  void draw(PrintTarget& target, double x, double y, double w, double h) const override {
-    static_cast<test::RecordingPrintTarget&>(target).notePicture(x, y, w, h);
-  }
-
-private:
-  double w_;
-  double h_;
-};
+using StagePicture = test::NotedPicture;
 
 TEST_F(HotSpot, ThePrintedPageListsTheSpotsAndMapsThemBesideTheStagePicture) {
   auto s = std::make_shared<NHotSpot1>();
