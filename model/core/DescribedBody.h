@@ -27,8 +27,7 @@ void DescribedBody<Derived, Base>::writeBody(BinaryFile& file) {
   self().transferBody(form);
 }
 
-template <class Derived, class Base>
-void DescribedBody<Derived, Base>::readBody(BinaryFile& file) {
+template <class Derived, class Base> void DescribedBody<Derived, Base>::readBody(BinaryFile& file) {
   FileReader form(file);
   self().transferBody(form);
 }
