@@ -2,19 +2,12 @@
 // are cut into messages at each line feed and read as an automation document
 // (first byte even) or an automation question (odd) after its tag.
 
+#include "fuzz/fuzz_model_support.h"
 #include "model/core/MessageChannel.h"
 #include "model/core/NAutomation.h"
 #include "model/core/RAutoDoc.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Messages.h"
-#include "platform/core/Problem.h"
 #include "platform/core/Role.h"
-#include "testsupport/common/QuickClock.h"
 #include "testsupport/common/RoleScope.h"
-#include "testsupport/common/SilentMessages.h"
-
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,13 +15,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static QTemporaryDir settings;
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-  static qz::test::QuickClock clock;
-  qz::setClock(&clock);
-  static qz::test::SilentMessages boxes;
-  qz::setMessageService(&boxes);
-  qz::setProblemSink([](const qz::Problem&) {});
+  qz::fuzz::quietModelWorld();
   return 0;
 }
 
@@ -47,14 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   messages.push_back(current);
-  qz::MessageChannel channel([](const std::string&) { return false; },
-                             [&](std::string& text) {
-                               if (messages.empty())
-                                 return false;
-                               text = messages.front();
-                               messages.pop_front();
-                               return true;
-                             });
+  qz::MessageChannel channel =
+      qz::fuzz::replayChannel(messages, [](const std::string&) { return false; });
   if (data[0] % 2 == 0) {
     qz::RAutoDoc doc;
     doc.readIn(channel);

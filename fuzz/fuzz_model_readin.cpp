@@ -3,32 +3,19 @@
 // (bit 2: a published test's .qis, else a set's .ego); the rest is the file.
 // Screens that read are written out again.
 
+#include "fuzz/fuzz_model_support.h"
 #include "model/core/BinaryFile.h"
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Messages.h"
-#include "platform/core/Problem.h"
 #include "platform/core/Role.h"
-#include "testsupport/common/QuickClock.h"
 #include "testsupport/common/RoleScope.h"
-#include "testsupport/common/SilentMessages.h"
 #include "testsupport/model/TestKinds.h"
-
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static QTemporaryDir settings;
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-  static qz::test::QuickClock clock;
-  qz::setClock(&clock);
-  static qz::test::SilentMessages boxes;
-  qz::setMessageService(&boxes);
-  qz::setProblemSink([](const qz::Problem&) {}); // damaged input is expected here
+  qz::fuzz::quietModelWorld();
   static qz::test::TestKinds kinds;
   return 0;
 }

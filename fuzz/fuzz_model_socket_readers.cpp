@@ -3,19 +3,12 @@
 // the kind; the rest is split into messages at each byte 0x1E. A record that
 // reads is sent again.
 
+#include "fuzz/fuzz_model_support.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/MessageChannel.h"
 #include "model/core/QuestionSet.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Messages.h"
-#include "platform/core/Problem.h"
 #include "platform/core/Role.h"
-#include "testsupport/common/QuickClock.h"
 #include "testsupport/common/RoleScope.h"
-#include "testsupport/common/SilentMessages.h"
-
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,13 +16,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static QTemporaryDir settings;
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-  static qz::test::QuickClock clock;
-  qz::setClock(&clock);
-  static qz::test::SilentMessages boxes;
-  qz::setMessageService(&boxes);
-  qz::setProblemSink([](const qz::Problem&) {}); // damaged input is expected here
+  qz::fuzz::quietModelWorld();
   return 0;
 }
 
@@ -47,18 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       messages.back() += char(data[i]);
   }
   std::vector<std::string> sent;
-  qz::MessageChannel channel(
-      [&sent](const std::string& text) {
-        sent.push_back(text);
-        return true;
-      },
-      [&messages](std::string& text) {
-        if (messages.empty())
-          return false;
-        text = std::move(messages.front());
-        messages.pop_front();
-        return true;
-      });
+  qz::MessageChannel channel = qz::fuzz::replayChannel(messages, [&sent](const std::string& text) {
+    sent.push_back(text);
+    return true;
+  });
   qz::test::RoleScope role{qz::Role::Receiver};
   qz::QuestionSet set;
   const bool screen = kind != "PICCY" && kind != "AUDOC";

@@ -3,21 +3,14 @@
 // length (little-endian) and that many bytes; a length past the end takes
 // what is left. Screens that read are sent on again.
 
+#include "fuzz/fuzz_model_support.h"
 #include "model/core/MessageChannel.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/TestTransfer.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Messages.h"
-#include "platform/core/Problem.h"
 #include "platform/core/Role.h"
 #include "shell/core/Progress.h"
-#include "testsupport/common/QuickClock.h"
 #include "testsupport/common/RoleScope.h"
-#include "testsupport/common/SilentMessages.h"
 #include "testsupport/model/TestKinds.h"
-
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -34,13 +27,7 @@ struct NoProgress final : qz::ProgressSink {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static QTemporaryDir settings;
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-  static qz::test::QuickClock clock;
-  qz::setClock(&clock);
-  static qz::test::SilentMessages boxes;
-  qz::setMessageService(&boxes);
-  qz::setProblemSink([](const qz::Problem&) {}); // damaged input is expected here
+  qz::fuzz::quietModelWorld();
   static qz::test::TestKinds kinds;
   return 0;
 }
@@ -54,14 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     messages.emplace_back(reinterpret_cast<const char*>(data) + at, taken);
     at += taken;
   }
-  qz::MessageChannel channel([](const std::string&) { return true; },
-                             [&messages](std::string& text) {
-                               if (messages.empty())
-                                 return false;
-                               text = std::move(messages.front());
-                               messages.pop_front();
-                               return true;
-                             });
+  qz::MessageChannel channel =
+      qz::fuzz::replayChannel(messages, [](const std::string&) { return true; });
   qz::test::RoleScope role{qz::Role::Receiver};
   NoProgress progress;
   qz::QuestionSet set;

@@ -113,7 +113,16 @@ void ChoiceScreen::setTop(std::int16_t value) { assign(record_.top, value); }
 void ChoiceScreen::setWidth(std::int16_t value) { assign(record_.width, value); }
 void ChoiceScreen::setHeight(std::int16_t value) { assign(record_.height, value); }
 
-void ChoiceScreen::copyAreaInto(ChoiceScreen& copy) const {
+bool ChoiceScreen::copyScreenInto(ChoiceScreen& copy) const {
+  for (int n = 1; n <= choiceCount(); ++n) {
+    current_ = n - 1;
+    if (copy.makeChoice() == 0)
+      return false;
+    copy.setCurrentChoice(n);
+    copy.setChoiceScore(choiceScore());
+    copy.setChoiceAnswer(choiceAnswer());
+    copy.setChoiceFeedback(choiceFeedback());
+  }
   copy.setHow(how());
   copy.setQuestion(question());
   copy.setTop(top());
@@ -121,6 +130,7 @@ void ChoiceScreen::copyAreaInto(ChoiceScreen& copy) const {
   copy.setWidth(width());
   copy.setHeight(height());
   copy.setShuffle(shuffle());
+  return true;
 }
 
 void ChoiceScreen::tidyReadArea() {

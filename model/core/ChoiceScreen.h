@@ -107,8 +107,10 @@ protected:
   // The order in which the choices show this time: stored, or in the
   // Receiver shuffled by the seed the screen draws once per run.
   std::vector<int> showingOrder();
-  // The question area's settings, as Clone copies them after the choices.
-  void copyAreaInto(ChoiceScreen& copy) const;
+  // What Clone copies of the screen: each choice (score, answer, feedback),
+  // then the question area's settings. False when the copy cannot take a
+  // choice (after a box); leaves the current choice on the last.
+  bool copyScreenInto(ChoiceScreen& copy) const;
   // After the question area has been read: a style stored with a leading CR
   // loses it, whichever way the record came; the first choice is current.
   void tidyReadArea();

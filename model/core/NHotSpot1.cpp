@@ -2,6 +2,7 @@
 
 #include "model/core/BinaryFile.h"
 #include "model/core/MessageChannel.h"
+#include "model/core/PickedAnswer.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RecordForms.h"
 #include "model/core/ScreenPage.h"
@@ -43,34 +44,22 @@ NHotSpot1::~NHotSpot1() {
 
 // --- answer and marking
 
-int NHotSpot1::answeredSpot() const {
-  if (answer_.empty())
-    return 0;
-  const double n = leadingNumber(answer_);
-  return n >= 1 && n <= spotCount() ? int(n) : 0;
-}
+int NHotSpot1::answeredSpot() const { return answeredItem(answer_, spotCount()); }
 
 void NHotSpot1::setAnswer(const std::string& answer) {
-  const double n = std::nearbyint(leadingNumber(answer));
-  if (n < 1 || n > spotCount())
+  const int k = pickedItem(answer, spotCount());
+  if (k == 0)
     return;
-  const int k = int(n);
   answer_ = std::to_string(k);
   answervalue_ = scoreField(spots_[std::size_t(k - 1)]);
 }
 
 std::int16_t NHotSpot1::bestAnswerValue() const {
-  std::int16_t best = std::numeric_limits<std::int16_t>::min();
-  for (const ScreenRecord& s : spots_)
-    best = std::max(best, scoreField(s));
-  return best;
+  return highestScore(spots_, [](const ScreenRecord& s) { return scoreField(s); });
 }
 
 std::int16_t NHotSpot1::worstAnswerValue() const {
-  std::int16_t worst = std::numeric_limits<std::int16_t>::max();
-  for (const ScreenRecord& s : spots_)
-    worst = std::min(worst, scoreField(s));
-  return worst;
+  return lowestScore(spots_, [](const ScreenRecord& s) { return scoreField(s); });
 }
 
 // --- spots
@@ -219,12 +208,8 @@ std::vector<bool> NHotSpot1::outlinesShown(bool overRegion) const {
 }
 
 bool NHotSpot1::click(int k) {
-  if (!isReceiver())
-    return false;
-  const QuestionSet* test = currentQuestionSet().get();
-  if (!test || test->secured())
-    return false;
-  if (test->tries() > 0 && tries >= test->tries())
+  const QuestionSet* test = answeringTest(*this);
+  if (!test)
     return false;
   if (k < 1 || k > spotCount())
     return false;
@@ -242,10 +227,8 @@ bool NHotSpot1::click(int k) {
 }
 
 void NHotSpot1::fakeAnswer() {
-  if (!isReceiver() || spotCount() == 0)
-    return;
-  const int k = std::min(1 + int(randomSource().next() * spotCount()), spotCount());
-  click(k);
+  if (const int k = fakePick(spotCount()))
+    click(k);
 }
 
 void NHotSpot1::feedback(int xTwips, int yTwips) {
@@ -264,25 +247,7 @@ template <class Form> bool NHotSpot1::transferBody(Form& form) {
   return form.ok();
 }
 
-void NHotSpot1::writeBody(BinaryFile& file) {
-  FileWriter form(file);
-  transferBody(form);
-}
-
-void NHotSpot1::readBody(BinaryFile& file) {
-  FileReader form(file);
-  transferBody(form);
-}
-
-bool NHotSpot1::sendBody(MessageChannel& channel) {
-  MessageWriter form(channel);
-  return transferBody(form);
-}
-
-bool NHotSpot1::receiveBody(MessageChannel& channel) {
-  MessageReader form(channel);
-  return transferBody(form);
-}
+template class DescribedBody<NHotSpot1, Node>;
 
 // --- printing
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/core/DescribedBody.h"
 #include "model/core/Node.h"
 #include "model/core/ScreenRecord.h"
 
@@ -51,12 +52,15 @@ struct SpotLayout {
   int reviewFeedback = 0;
 };
 
+class NHotSpot1;
+extern template class DescribedBody<NHotSpot1, Node>;
+
 // A screen answered by clicking one of several rectangular spots, usually
 // laid over a picture; each spot has a score and a feedback text. Kind
 // "HOTS1". A spot is kept in the question area's record: its rectangle, a
 // spare text, the feedback in the style's place and the score in the
 // shuffle flag's.
-class NHotSpot1 final : public Node {
+class NHotSpot1 final : public DescribedBody<NHotSpot1, Node> {
 public:
   NHotSpot1();
   ~NHotSpot1() override;
@@ -128,13 +132,10 @@ public:
   SpotView* view() const { return view_; }
 
 protected:
-  void writeBody(BinaryFile& file) override;
-  void readBody(BinaryFile& file) override;
-  bool sendBody(MessageChannel& channel) override;
-  bool receiveBody(MessageChannel& channel) override;
   void printPage(PrintTarget& printer, const Picture* stagePicture) override;
 
 private:
+  friend class DescribedBody<NHotSpot1, Node>;
   template <class Form> bool transferBody(Form& form);
   ScreenRecord* current();
   const ScreenRecord* current() const;

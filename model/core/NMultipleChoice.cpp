@@ -3,6 +3,7 @@
 #include "model/core/BinaryFile.h"
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/MessageChannel.h"
+#include "model/core/PickedAnswer.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RecordForms.h"
 #include "model/core/ScreenPage.h"
@@ -34,52 +35,30 @@ NMultipleChoice::~NMultipleChoice() {
 
 // --- answer and marking
 
-int NMultipleChoice::answerNumber() const {
-  if (answer_.empty())
-    return 0;
-  const double n = leadingNumber(answer_);
-  return n >= 1 && n <= choiceCount() ? int(n) : 0;
-}
+int NMultipleChoice::answerNumber() const { return answeredItem(answer_, choiceCount()); }
 
 void NMultipleChoice::setAnswer(const std::string& answer) {
-  const double n = std::nearbyint(leadingNumber(answer));
-  if (n < 1 || n > choiceCount())
+  const int k = pickedItem(answer, choiceCount());
+  if (k == 0)
     return;
-  const int k = int(n);
   answer_ = std::to_string(k);
   answervalue_ = choices_[std::size_t(k - 1)].score;
 }
 
 std::int16_t NMultipleChoice::bestAnswerValue() const {
-  std::int16_t best = std::numeric_limits<std::int16_t>::min();
-  for (const ChoiceRecord& c : choices_)
-    best = std::max(best, c.score);
-  return best;
+  return highestScore(choices_, [](const ChoiceRecord& c) { return c.score; });
 }
 
 std::int16_t NMultipleChoice::worstAnswerValue() const {
-  std::int16_t worst = std::numeric_limits<std::int16_t>::max();
-  for (const ChoiceRecord& c : choices_)
-    worst = std::min(worst, c.score);
-  return worst;
+  return lowestScore(choices_, [](const ChoiceRecord& c) { return c.score; });
 }
 
 // --- copying
 
 std::shared_ptr<Node> NMultipleChoice::clone(QuestionSet* newParent) const {
   auto copy = std::make_shared<NMultipleChoice>();
-  if (!cloneCommonInto(*copy, newParent))
+  if (!cloneCommonInto(*copy, newParent) || !copyScreenInto(*copy))
     return nullptr;
-  for (int n = 1; n <= choiceCount(); ++n) {
-    current_ = n - 1;
-    if (copy->makeChoice() == 0)
-      return nullptr;
-    copy->setCurrentChoice(n);
-    copy->setChoiceScore(choiceScore());
-    copy->setChoiceAnswer(choiceAnswer());
-    copy->setChoiceFeedback(choiceFeedback());
-  }
-  copyAreaInto(*copy);
   copy->setDescription(description());
   return copy;
 }
@@ -114,12 +93,8 @@ ChoiceLayout NMultipleChoice::liveLayout() {
 }
 
 bool NMultipleChoice::click(int k) {
-  if (!isReceiver())
-    return false;
-  const QuestionSet* test = currentQuestionSet().get();
-  if (!test || test->secured())
-    return false;
-  if (test->tries() > 0 && tries >= test->tries())
+  const QuestionSet* test = answeringTest(*this);
+  if (!test)
     return false;
   if (k < 1 || k > choiceCount() || answerNumber() == k)
     return false;
@@ -137,10 +112,8 @@ bool NMultipleChoice::click(int k) {
 }
 
 void NMultipleChoice::fakeAnswer() {
-  if (!isReceiver() || choiceCount() == 0)
-    return;
-  const int k = std::min(1 + int(randomSource().next() * choiceCount()), choiceCount());
-  click(k);
+  if (const int k = fakePick(choiceCount()))
+    click(k);
 }
 
 void NMultipleChoice::feedback(int xTwips, int yTwips) {
@@ -159,25 +132,7 @@ template <class Form> bool NMultipleChoice::transferBody(Form& form) {
   return form.ok();
 }
 
-void NMultipleChoice::writeBody(BinaryFile& file) {
-  FileWriter form(file);
-  transferBody(form);
-}
-
-void NMultipleChoice::readBody(BinaryFile& file) {
-  FileReader form(file);
-  transferBody(form);
-}
-
-bool NMultipleChoice::sendBody(MessageChannel& channel) {
-  MessageWriter form(channel);
-  return transferBody(form);
-}
-
-bool NMultipleChoice::receiveBody(MessageChannel& channel) {
-  MessageReader form(channel);
-  return transferBody(form);
-}
+template class DescribedBody<NMultipleChoice, ChoiceScreen>;
 
 // --- printing
 

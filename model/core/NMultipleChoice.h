@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ChoiceScreen.h"
+#include "model/core/DescribedBody.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +26,10 @@ public:
 
 // A screen that asks a question and offers choices of which the learner picks
 // one; the mark is the chosen choice's score. Kind "MULTI".
-class NMultipleChoice final : public ChoiceScreen {
+class NMultipleChoice;
+extern template class DescribedBody<NMultipleChoice, ChoiceScreen>;
+
+class NMultipleChoice final : public DescribedBody<NMultipleChoice, ChoiceScreen> {
 public:
   NMultipleChoice();
   ~NMultipleChoice() override;
@@ -65,13 +69,10 @@ public:
   ChoiceView* view() const { return view_; }
 
 protected:
-  void writeBody(BinaryFile& file) override;
-  void readBody(BinaryFile& file) override;
-  bool sendBody(MessageChannel& channel) override;
-  bool receiveBody(MessageChannel& channel) override;
   void printPage(PrintTarget& printer, const Picture* stagePicture) override;
 
 private:
+  friend class DescribedBody<NMultipleChoice, ChoiceScreen>;
   // The body after the node header, described once for every form
   // (RecordForms.h): the screen record, then the counted choices.
   template <class Form> bool transferBody(Form& form);

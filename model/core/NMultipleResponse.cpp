@@ -2,6 +2,7 @@
 
 #include "model/core/BinaryFile.h"
 #include "model/core/MessageChannel.h"
+#include "model/core/PickedAnswer.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RecordForms.h"
 #include "model/core/ResponseRecord.h"
@@ -94,17 +95,8 @@ void NMultipleResponse::setOverallScore(std::int16_t score) { assign(overallScor
 
 std::shared_ptr<Node> NMultipleResponse::clone(QuestionSet* newParent) const {
   auto copy = std::make_shared<NMultipleResponse>();
-  if (!cloneCommonInto(*copy, newParent))
+  if (!cloneCommonInto(*copy, newParent) || !copyScreenInto(*copy))
     return nullptr;
-  for (int n = 1; n <= choiceCount(); ++n) {
-    current_ = n - 1;
-    if (copy->makeChoice() == 0)
-      return nullptr;
-    copy->setCurrentChoice(n);
-    copy->setChoiceScore(choiceScore());
-    copy->setChoiceAnswer(choiceAnswer());
-  }
-  copyAreaInto(*copy);
   copy->setScheme(scheme_);
   copy->setOverallScore(overallScore_);
   copy->setDescription(description());
@@ -141,12 +133,8 @@ ChoiceLayout NMultipleResponse::liveLayout() {
 }
 
 bool NMultipleResponse::click(int k) {
-  if (!isReceiver())
-    return false;
-  const QuestionSet* test = currentQuestionSet().get();
-  if (!test || test->secured() || choiceCount() == 0)
-    return false;
-  if (test->tries() > 0 && std::int64_t(tries) >= std::int64_t(test->tries()) * choiceCount())
+  // Every response may be clicked as often as the test gives tries.
+  if (!answeringTest(*this, choiceCount()) || choiceCount() == 0)
     return false;
   if (k < 1 || k > choiceCount())
     return false;
@@ -161,10 +149,8 @@ bool NMultipleResponse::click(int k) {
 }
 
 void NMultipleResponse::fakeAnswer() {
-  if (!isReceiver() || choiceCount() == 0)
-    return;
-  const int k = std::min(1 + int(randomSource().next() * choiceCount()), choiceCount());
-  click(k);
+  if (const int k = fakePick(choiceCount()))
+    click(k);
 }
 
 std::string NMultipleResponse::reviewSentence(bool right, int score) {
@@ -210,25 +196,7 @@ template <class Form> bool NMultipleResponse::transferBody(Form& form) {
   return form.ok();
 }
 
-void NMultipleResponse::writeBody(BinaryFile& file) {
-  FileWriter form(file);
-  transferBody(form);
-}
-
-void NMultipleResponse::readBody(BinaryFile& file) {
-  FileReader form(file);
-  transferBody(form);
-}
-
-bool NMultipleResponse::sendBody(MessageChannel& channel) {
-  MessageWriter form(channel);
-  return transferBody(form);
-}
-
-bool NMultipleResponse::receiveBody(MessageChannel& channel) {
-  MessageReader form(channel);
-  return transferBody(form);
-}
+template class DescribedBody<NMultipleResponse, ChoiceScreen>;
 
 // --- printing
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/ChoiceScreen.h"
+#include "model/core/DescribedBody.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +25,10 @@ inline constexpr std::int16_t kPerResponseScheme = 1;
 
 // A screen that asks a question and offers responses of which the learner
 // selects any number; the mark follows the screen's scheme. Kind "MULTR".
-class NMultipleResponse final : public ChoiceScreen {
+class NMultipleResponse;
+extern template class DescribedBody<NMultipleResponse, ChoiceScreen>;
+
+class NMultipleResponse final : public DescribedBody<NMultipleResponse, ChoiceScreen> {
 public:
   NMultipleResponse();
   ~NMultipleResponse() override;
@@ -81,13 +85,10 @@ public:
   ResponseView* view() const { return view_; }
 
 protected:
-  void writeBody(BinaryFile& file) override;
-  void readBody(BinaryFile& file) override;
-  bool sendBody(MessageChannel& channel) override;
-  bool receiveBody(MessageChannel& channel) override;
   void printPage(PrintTarget& printer, const Picture* stagePicture) override;
 
 private:
+  friend class DescribedBody<NMultipleResponse, ChoiceScreen>;
   template <class Form> bool transferBody(Form& form);
   // The number of more right than wrong responses a mark needs; 0 for the
   // per-response scheme.

@@ -178,7 +178,8 @@ void removeAutomationTempFolder() {
 
 // --- life
 
-RAutoDoc::RAutoDoc() : juid_(makeUID("AUDOC")) {
+RAutoDoc::RAutoDoc() {
+  juid_ = makeUID("AUDOC");
   debugSay("create automation resource");
   setOwnChanged(false);
 }
@@ -195,12 +196,7 @@ void RAutoDoc::dispose() {
                  e.description(),
              1);
   }
-  try {
-    deleteTempFile();
-  } catch (const Error& e) {
-    writeLog(
-        "Error deleting temporary file (" + std::to_string(e.number()) + ") " + e.description(), 1);
-  }
+  deleteTempFileLogging();
 }
 
 void RAutoDoc::markChanged() { setOwnChanged(true); }
@@ -211,31 +207,22 @@ void RAutoDoc::setDescription(const std::string& description) {
   Resource::setDescription(description);
 }
 
-void RAutoDoc::setAutomationType(const std::string& type) {
-  if (type == type_)
-    return;
-  closeServerReporting();
-  type_ = type;
-  markChanged();
-}
+void RAutoDoc::setAutomationType(const std::string& type) { changeServerChoice(type_, type); }
 
-void RAutoDoc::setServer(const std::string& server) {
-  if (server == server_)
+void RAutoDoc::setServer(const std::string& server) { changeServerChoice(server_, server); }
+
+void RAutoDoc::changeServerChoice(std::string& field, const std::string& value) {
+  if (value == field)
     return;
   closeServerReporting();
-  server_ = server;
+  field = value;
   markChanged();
 }
 
 void RAutoDoc::setFileType(const std::string& fileType) {
   if (fileType == fileType_)
     return;
-  try {
-    deleteTempFile();
-  } catch (const Error& e) {
-    writeLog(
-        "Error deleting temporary file (" + std::to_string(e.number()) + ") " + e.description(), 1);
-  }
+  deleteTempFileLogging();
   // The next run makes a new name with the new extension.
   tempPath_.clear();
   fileType_ = fileType;
@@ -245,12 +232,7 @@ void RAutoDoc::setFileType(const std::string& fileType) {
 void RAutoDoc::setRefreshing(bool refreshing) {
   if (refreshing == refreshing_)
     return;
-  try {
-    deleteTempFile();
-  } catch (const Error& e) {
-    writeLog(
-        "Error deleting temporary file (" + std::to_string(e.number()) + ") " + e.description(), 1);
-  }
+  deleteTempFileLogging();
   refreshing_ = refreshing;
   markChanged();
 }
@@ -322,12 +304,7 @@ bool RAutoDoc::loadData(const std::string& path) {
 void RAutoDoc::setData(std::string bytes) {
   data_ = std::move(bytes);
   markChanged();
-  try {
-    deleteTempFile();
-  } catch (const Error& e) {
-    writeLog(
-        "Error deleting temporary file (" + std::to_string(e.number()) + ") " + e.description(), 1);
-  }
+  deleteTempFileLogging();
 }
 
 bool RAutoDoc::saveData(const std::string& path) {
@@ -622,6 +599,15 @@ void RAutoDoc::writeTempFile() {
         continue;
       throw;
     }
+  }
+}
+
+void RAutoDoc::deleteTempFileLogging() {
+  try {
+    deleteTempFile();
+  } catch (const Error& e) {
+    writeLog(
+        "Error deleting temporary file (" + std::to_string(e.number()) + ") " + e.description(), 1);
   }
 }
 
@@ -986,9 +972,7 @@ bool documentLength(const std::string& message, std::int64_t& length) {
 } // namespace
 
 bool RAutoDoc::writeRecord(BinaryFile& file) {
-  putString(file, "AUDOC");
-  putString(file, description());
-  putFixed(file, juid_, kJuidLength);
+  putRecordHead(file, "AUDOC");
   putString(file, type_);
   putString(file, fileType_);
   putString(file, server_);
@@ -1014,8 +998,7 @@ bool RAutoDoc::readRecord(BinaryFile& file) {
     throw corruptFile("Unexpected end of file");
   std::string data = file.readBytes(std::size_t(length));
   std::string properties = getString(file);
-  Resource::setDescription(description);
-  juid_ = std::move(juid);
+  takeRecordHead(description, std::move(juid));
   type_ = std::move(type);
   fileType_ = std::move(fileType);
   server_ = std::move(server);
@@ -1064,8 +1047,7 @@ bool RAutoDoc::receiveRecord(MessageChannel& channel) {
     return false;
   if (juid.size() != kJuidLength)
     juid.resize(kJuidLength, ' ');
-  Resource::setDescription(description);
-  juid_ = std::move(juid);
+  takeRecordHead(description, std::move(juid));
   type_ = std::move(type);
   fileType_ = std::move(fileType);
   server_ = std::move(server);

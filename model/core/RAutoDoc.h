@@ -33,7 +33,6 @@ public:
   std::string kind() const override { return "AUDOC"; }
   std::string className() const override { return "RAutoDoc"; }
   bool hasSocketForm() const override { return true; }
-  std::string jUID() const override { return juid_; }
   bool instanceAble() const override { return false; }
   void setDescription(const std::string& description) override;
 
@@ -106,8 +105,12 @@ public:
   void closeServer();
   // closeServer with a box for its failure.
   void closeServerReporting();
+  // A new type or server closes the running server first.
+  void changeServerChoice(std::string& field, const std::string& value);
   void writeTempFile();
   void deleteTempFile();
+  // deleteTempFile whose failure is only logged.
+  void deleteTempFileLogging();
   void openDocument();
   void closeDocument();
   void closeDocumentQuietly();
@@ -127,7 +130,6 @@ private:
   void writeTempOnce();
   static bool validFileType(const std::string& fileType);
 
-  std::string juid_;
   std::string type_ = "GEN";
   std::string fileType_ = "$$$";
   std::string server_;

@@ -8,7 +8,8 @@
 
 namespace qz {
 
-RErrorGeneric::RErrorGeneric() : juid_(unsetJuid()) {
+RErrorGeneric::RErrorGeneric() {
+  juid_ = unsetJuid();
   Resource::setDescription("Unsupported resource type");
   setOwnChanged(false);
 }
@@ -30,8 +31,7 @@ bool RErrorGeneric::readIn(BinaryFile& file, std::int64_t length) {
       throw corruptFile("Resource record too short");
     rest_ = file.readBytes(std::size_t(rest));
     tag_ = std::move(tag);
-    juid_ = std::move(juid);
-    Resource::setDescription(description);
+    takeRecordHead(description, std::move(juid));
     setOwnChanged(false);
     return true;
   } catch (...) {
@@ -40,9 +40,7 @@ bool RErrorGeneric::readIn(BinaryFile& file, std::int64_t length) {
 }
 
 bool RErrorGeneric::writeRecord(BinaryFile& file) {
-  putString(file, tag_);
-  putString(file, description());
-  putFixed(file, juid_, kJuidLength);
+  putRecordHead(file, tag_);
   file.write(rest_);
   return true;
 }

@@ -18,7 +18,6 @@ public:
   std::string kind() const override { return "ERROR"; }
   std::string className() const override { return "RErrorGeneric"; }
   bool isGeneric() const override { return true; }
-  std::string jUID() const override { return juid_; }
   bool changed() const override { return false; }
   bool instanceAble() const override { return false; }
   // Says the resource cannot be configured by this version.
@@ -38,7 +37,6 @@ protected:
 
 private:
   std::string tag_;
-  std::string juid_;
   std::string rest_;
 };
 

@@ -19,7 +19,8 @@ constexpr std::size_t kHowPlacementLength = 12;
 
 } // namespace
 
-RPicture::RPicture() : juid_(makeUID("PICCY")) {
+RPicture::RPicture() {
+  juid_ = makeUID("PICCY");
   setOwnChanged(false);
   debugSay("initialise resource (picture)");
 }
@@ -81,9 +82,7 @@ PicturePlace RPicture::placeFor(const std::string& how) const {
 // --- records
 
 bool RPicture::writeRecord(BinaryFile& file) {
-  putString(file, kind());
-  putString(file, description());
-  putFixed(file, juid_, kJuidLength);
+  putRecordHead(file, kind());
   putInt16(file, loaded_);
   if (loaded_ != 0) {
     file.write(header_.bytes());
@@ -106,8 +105,7 @@ bool RPicture::readRecord(BinaryFile& file) {
     pixels_ = std::move(pixels);
     noteBitmapChange();
   }
-  Resource::setDescription(description);
-  juid_ = std::move(juid);
+  takeRecordHead(description, std::move(juid));
   loaded_ = loaded;
   if (loaded == kLoaded)
     writeLog(description + " is " + std::to_string(pixels_.size()) + " bytes, " +
@@ -152,9 +150,8 @@ bool RPicture::receiveRecord(MessageChannel& channel) {
     if (!channel.receive(pixels) || pixels.size() > std::size_t(kMostPixelBytes))
       return false;
   }
-  Resource::setDescription(description);
   juid.resize(kJuidLength, ' ');
-  juid_ = std::move(juid);
+  takeRecordHead(description, std::move(juid));
   if (held) {
     header_ = PictureHeader::fromBytes(headerBytes);
     pixels_ = std::move(pixels);

@@ -37,7 +37,6 @@ public:
   std::string kind() const override { return "PICCY"; }
   std::string className() const override { return "RPicture"; }
   bool hasSocketForm() const override { return true; }
-  std::string jUID() const override { return juid_; }
   bool instanceAble() const override { return true; }
   // A plain field: assigning it does not make the picture changed.
   void setDescription(const std::string& description) override;
@@ -83,7 +82,6 @@ protected:
 private:
   void noteBitmapChange() { ++version_; }
 
-  std::string juid_;
   std::int16_t loaded_ = 0;
   PictureHeader header_;
   std::string pixels_;

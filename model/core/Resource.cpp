@@ -1,6 +1,10 @@
 #include "model/core/Resource.h"
 
+#include "model/core/FieldIO.h"
+#include "model/core/Identifiers.h"
 #include "shell/core/Debug.h"
+
+#include <utility>
 
 namespace qz {
 
@@ -22,6 +26,17 @@ void Resource::setDescription(const std::string& description) {
     return;
   description_ = description;
   changed_ = true;
+}
+
+void Resource::putRecordHead(BinaryFile& file, const std::string& tag) {
+  putString(file, tag);
+  putString(file, description());
+  putFixed(file, juid_, kJuidLength);
+}
+
+void Resource::takeRecordHead(const std::string& description, std::string juid) {
+  Resource::setDescription(description);
+  juid_ = std::move(juid);
 }
 
 void Resource::selfCheck(std::int16_t) {}

@@ -34,7 +34,8 @@ public:
   virtual std::string description() const { return description_; }
   virtual void setDescription(const std::string& description);
   // The 32-character key under which a question set keeps the resource.
-  virtual std::string jUID() const = 0;
+  // The key screens find the resource under (32 characters).
+  virtual std::string jUID() const { return juid_; }
   virtual bool changed() const { return changed_; }
   // May the resource be placed on screens.
   virtual bool instanceAble() const = 0;
@@ -60,11 +61,20 @@ protected:
   Resource();
   void setOwnChanged(bool changed) { changed_ = changed; }
 
+  // The head every record starts with in a file: the tag, the description,
+  // the jUID.
+  void putRecordHead(BinaryFile& file, const std::string& tag);
+  // Takes the description (a plain field: the changed flag is the reader's)
+  // and the jUID of a record that was read.
+  void takeRecordHead(const std::string& description, std::string juid);
+
   // Records throw or give False on failure.
   virtual bool writeRecord(BinaryFile& file) = 0;
   virtual bool readRecord(BinaryFile& file) = 0;
   virtual bool sendRecord(MessageChannel& channel) = 0;
   virtual bool receiveRecord(MessageChannel& channel) = 0;
+
+  std::string juid_;
 
 private:
   std::string description_;

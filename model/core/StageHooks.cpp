@@ -1,5 +1,7 @@
 #include "model/core/StageHooks.h"
 
+#include <utility>
+
 namespace qz {
 
 namespace {
@@ -7,16 +9,10 @@ FeedbackPresenter gFeedback;
 TriesPresenter gTries;
 CountdownStarter gCountdown;
 NextScreenMover gNextScreen;
-
-template <class F> F swapIn(F& slot, F value) {
-  F previous = std::move(slot);
-  slot = std::move(value);
-  return previous;
-}
 } // namespace
 
 FeedbackPresenter setFeedbackPresenter(FeedbackPresenter presenter) {
-  return swapIn(gFeedback, std::move(presenter));
+  return std::exchange(gFeedback, std::move(presenter));
 }
 
 void showFeedback(const std::string& text, int xTwips, int yTwips) {
@@ -25,7 +21,7 @@ void showFeedback(const std::string& text, int xTwips, int yTwips) {
 }
 
 TriesPresenter setTriesPresenter(TriesPresenter presenter) {
-  return swapIn(gTries, std::move(presenter));
+  return std::exchange(gTries, std::move(presenter));
 }
 
 void showTries() {
@@ -34,7 +30,7 @@ void showTries() {
 }
 
 CountdownStarter setCountdownStarter(CountdownStarter starter) {
-  return swapIn(gCountdown, std::move(starter));
+  return std::exchange(gCountdown, std::move(starter));
 }
 
 void startAlertCountdown(int seconds, std::function<void()> ended) {
@@ -43,7 +39,7 @@ void startAlertCountdown(int seconds, std::function<void()> ended) {
 }
 
 NextScreenMover setNextScreenMover(NextScreenMover mover) {
-  return swapIn(gNextScreen, std::move(mover));
+  return std::exchange(gNextScreen, std::move(mover));
 }
 
 void moveToNextScreen() {

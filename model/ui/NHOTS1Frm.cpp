@@ -69,10 +69,7 @@ NHOTS1Frm::NHOTS1Frm() : ScreenForm("NHOTS1Frm", "NHotSpot1", "NHOTS1Frm initial
   buildEditor();
 }
 
-NHOTS1Frm::~NHOTS1Frm() {
-  if (shown_)
-    shown_->setView(nullptr);
-}
+NHOTS1Frm::~NHOTS1Frm() = default;
 
 // --- the views
 
@@ -80,10 +77,7 @@ void NHOTS1Frm::showNode(Node& node, bool live) {
   auto* screen = dynamic_cast<NHotSpot1*>(&node);
   if (!screen)
     return;
-  if (shown_ && shown_ != screen)
-    shown_->setView(nullptr);
-  shown_ = screen;
-  screen->setView(this);
+  shown_.attach(*screen, this);
   const SpotLayout layout = screen->spotLayout(live);
   const int n = int(layout.spots.size());
   for (const SpotShow& spot : layout.spots) {
@@ -160,7 +154,7 @@ std::pair<int, int> NHOTS1Frm::spotPoint(int spot) const {
   return {at.x() * kTwipsPerPixel, at.y() * kTwipsPerPixel};
 }
 
-void NHOTS1Frm::screenGone() { shown_ = nullptr; }
+void NHOTS1Frm::screenGone() { shown_.forget(); }
 
 void NHOTS1Frm::hovered(bool overRegion) {
   if (!shown_ || !isReceiver())

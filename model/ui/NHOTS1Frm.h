@@ -5,6 +5,7 @@
 #include "model/ui/ControlArray.h"
 #include "model/ui/ScreenForm.h"
 #include "model/ui/ShapeControl.h"
+#include "model/ui/ShownScreen.h"
 
 #include <memory>
 
@@ -37,7 +38,7 @@ public:
   ClickableLabel* realRegion(int i) const { return (*realRegions_)(i); }
   ShapeControl* colourPatch(int i) const { return (*patches_)(i); }
   QLabel* regionBox(int i) const { return (*regions_)(i); }
-  NHotSpot1* shownScreen() const { return shown_; }
+  NHotSpot1* shownScreen() const { return shown_.get(); }
   // The learner's mouse is over a click region, or elsewhere on the screen.
   void hovered(bool overRegion);
 
@@ -66,7 +67,7 @@ private:
   std::unique_ptr<ControlArray<ClickableLabel>> realRegions_;
   std::unique_ptr<ControlArray<ShapeControl>> patches_;
   std::unique_ptr<ControlArray<QLabel>> regions_;
-  NHotSpot1* shown_ = nullptr;
+  ShownScreen<NHotSpot1> shown_;
   int shownSpots_ = 0;
 
   QLineEdit* description_ = nullptr;

@@ -29,10 +29,7 @@ NMULTIFrm::NMULTIFrm()
                        "Loading controls for NMULTI ", true, true, 4, Icon::None, true},
                  choiceButtonPicture(true), choiceButtonPicture(false)) {}
 
-NMULTIFrm::~NMULTIFrm() {
-  if (shown_)
-    shown_->setView(nullptr);
-}
+NMULTIFrm::~NMULTIFrm() = default;
 
 void NMULTIFrm::showNode(Node& node, bool live) {
   auto* screen = dynamic_cast<NMultipleChoice*>(&node);
@@ -42,10 +39,7 @@ void NMULTIFrm::showNode(Node& node, bool live) {
     showRegion(*screen);
     return;
   }
-  if (shown_ && shown_ != screen)
-    shown_->setView(nullptr);
-  shown_ = screen;
-  screen->setView(this);
+  shown_.attach(*screen, this);
   const ChoiceLayout layout = screen->liveLayout();
   chosen_ = 0;
   for (const ChoiceRow& row : layout.rows)
@@ -76,6 +70,6 @@ std::pair<int, int> NMULTIFrm::choicePoint(int choice) const {
   return twipsPoint(choiceRowExists(choice) ? choiceButton(choice) : nullptr);
 }
 
-void NMULTIFrm::screenGone() { shown_ = nullptr; }
+void NMULTIFrm::screenGone() { shown_.forget(); }
 
 } // namespace qz

@@ -2,6 +2,7 @@
 
 #include "model/core/NMultipleChoice.h"
 #include "model/ui/ChoiceForm.h"
+#include "model/ui/ShownScreen.h"
 
 #include <QPixmap>
 
@@ -27,13 +28,13 @@ public:
   // The learner's chosen choice (0: none).
   int chosenChoice() const { return chosen_; }
   // The screen shown to the learner now (nullptr before the first showing).
-  NMultipleChoice* shownScreen() const { return shown_; }
+  NMultipleChoice* shownScreen() const { return shown_.get(); }
 
 protected:
   void rowClicked(int choice) override;
 
 private:
-  NMultipleChoice* shown_ = nullptr;
+  ShownScreen<NMultipleChoice> shown_;
   int chosen_ = 0;
 };
 

@@ -79,10 +79,7 @@ NMULTRFrm::NMULTRFrm()
   buildSchemeEditor();
 }
 
-NMULTRFrm::~NMULTRFrm() {
-  if (shown_)
-    shown_->setView(nullptr);
-}
+NMULTRFrm::~NMULTRFrm() = default;
 
 // --- the views
 
@@ -96,10 +93,7 @@ void NMULTRFrm::showNode(Node& node, bool live) {
     showRegion(*screen);
     return;
   }
-  if (shown_ && shown_ != screen)
-    shown_->setView(nullptr);
-  shown_ = screen;
-  screen->setView(this);
+  shown_.attach(*screen, this);
   layOut(screen->liveLayout());
 }
 
@@ -151,7 +145,7 @@ void NMULTRFrm::showSelected(int response, bool selected) {
   choiceText(response)->setChecked(selected);
 }
 
-void NMULTRFrm::screenGone() { shown_ = nullptr; }
+void NMULTRFrm::screenGone() { shown_.forget(); }
 
 // --- the editor
 

@@ -2,6 +2,7 @@
 
 #include "model/core/NMultipleResponse.h"
 #include "model/ui/ChoiceForm.h"
+#include "model/ui/ShownScreen.h"
 
 #include <QPixmap>
 
@@ -31,7 +32,7 @@ public:
   // The review's marks of response d (made with its row).
   ClickableLabel* wasCorrect(int d) const { return (*correct_)(d); }
   ClickableLabel* wasIncorrect(int d) const { return (*incorrect_)(d); }
-  NMultipleResponse* shownScreen() const { return shown_; }
+  NMultipleResponse* shownScreen() const { return shown_.get(); }
 
   QComboBox* schemeCombo() const { return schemeCombo_; }
   QLineEdit* overallScore() const { return overallBox_; }
@@ -54,7 +55,7 @@ private:
   std::unique_ptr<ControlArray<ClickableLabel>> correct_;
   std::unique_ptr<ControlArray<ClickableLabel>> incorrect_;
   QLabel* unselectedPic_ = nullptr;
-  NMultipleResponse* shown_ = nullptr;
+  ShownScreen<NMultipleResponse> shown_;
 
   QComboBox* schemeCombo_ = nullptr;
   QLineEdit* overallBox_ = nullptr;

@@ -3,6 +3,9 @@
 // its printed page with the spot map.
 
 #include "MemoryChannel.h"
+#include "NotedPicture.h"
+#include "RunningTest.h"
+#include "TaggedScreen.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
@@ -39,17 +42,7 @@ std::string spotBytes(int left, int top, int width, int height, const std::strin
 
 std::shared_ptr<NHotSpot1> readScreen(const std::string& bytes, QuestionSet* set,
                                       bool* ok = nullptr) {
-  BinaryFile file = BinaryFile::inMemory(bytes);
-  EXPECT_EQ("HOTS1", getString(file));
-  auto screen = std::dynamic_pointer_cast<NHotSpot1>(newNode("HOTS1", set));
-  EXPECT_TRUE(screen);
-  const bool read = screen->readIn(file);
-  if (ok) {
-    *ok = read;
-  } else {
-    EXPECT_TRUE(read);
-  }
-  return screen;
+  return test::readTaggedScreen<NHotSpot1>("HOTS1", bytes, set, ok);
 }
 
 // A screen with spots of these scores, spot i at (10 i, 20 i), 30 x 40.
@@ -249,20 +242,9 @@ TEST_F(HotSpot, AnAnswerNamingNoSpotChangesNothing) {
   EXPECT_EQ(std::vector<std::string>{"About spot 2"}, said);
 }
 
-class SpotClicks : public HotSpot {
+class SpotClicks : public HotSpot, protected test::RunningTest {
 protected:
-  SpotClicks() {
-    test->setTries(2);
-    currentQuestionSet() = test;
-    setTriesPresenter([this] { ++triesShown; });
-  }
-  ~SpotClicks() override {
-    setTriesPresenter({});
-    currentQuestionSet().reset();
-  }
-  test::RoleScope receiver{Role::Receiver};
-  QuestionSetRef test = std::make_shared<QuestionSet>();
-  int triesShown = 0;
+  SpotClicks() : RunningTest(2) {}
 };
 
 TEST_F(SpotClicks, ClicksAnswerUntilTheTriesAreUsed) {
@@ -373,20 +355,7 @@ TEST_F(HotSpot, MakeSpotStopsAtTheLargestCount) {
   EXPECT_EQ(32767, s.spotCount());
 }
 
-// A stage picture of a given size in pixels that notes where it is drawn.
-class StagePicture final : public Picture {
-public:
-  StagePicture(double w, double h) : w_(w), h_(h) {}
-  double width() const override { return w_; }
-  double height() const override { return h_; }
-  void draw(PrintTarget& target, double x, double y, double w, double h) const override {
-    static_cast<test::RecordingPrintTarget&>(target).notePicture(x, y, w, h);
-  }
-
-private:
-  double w_;
-  double h_;
-};
+using StagePicture = test::NotedPicture;
 
 TEST_F(HotSpot, ThePrintedPageListsTheSpotsAndMapsThemBesideTheStagePicture) {
   auto s = std::make_shared<NHotSpot1>();

@@ -2,6 +2,7 @@
 // preview's outlines, hovering, the layout view's spot boxes, the editor's
 // spots and the printed page.
 
+#include "LearnerForms.h"
 #include "model/core/NHotSpot1.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/StageHooks.h"
@@ -27,15 +28,7 @@
 namespace qz {
 namespace {
 
-void click(QWidget& widget) {
-  const QPointF at(2, 2);
-  QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &release);
-}
+using test::click;
 
 void enter(QWidget& widget) {
   QEnterEvent event(QPointF(1, 1), widget.mapToGlobal(QPointF(1, 1)),
@@ -60,23 +53,10 @@ std::shared_ptr<NHotSpot1> screenOf(QuestionSet* set, std::vector<int> scores) {
   return screen;
 }
 
-class HotSpotForm : public ::testing::Test {
+class HotSpotForm : public test::LearnerFormTest<NHOTS1Frm> {
 protected:
-  HotSpotForm() {
-    currentQuestionSet() = test;
-    test->setTries(2);
-  }
-  ~HotSpotForm() override { currentQuestionSet().reset(); }
-  void show(NHotSpot1& screen, bool live = true) {
-    ASSERT_TRUE(form.attach(screen));
-    form.showNode(screen, live);
-  }
+  HotSpotForm() : LearnerFormTest(2) {}
   bool outlined(int i) { return !form.colourPatch(i)->isHidden(); }
-  test::FakeClock clock;
-  test::ScriptedMessages boxes;
-  test::RoleScope role{Role::Receiver};
-  QuestionSetRef test = std::make_shared<QuestionSet>();
-  NHOTS1Frm form;
 };
 
 TEST_F(HotSpotForm, TheLearnersViewPlacesARegionPerSpotAndOutlinesTheAnswer) {
@@ -205,16 +185,8 @@ TEST_F(HotSpotForm, PrintMeMakesAPageWithTheMapThatReadsBack) {
   test::RoleScope publish(Role::Publish);
   auto screen = screenOf(test.get(), {40, -20});
   show(*screen);
-  const ImagePicture stage(form.grab().toImage());
-  test::TempDir dir;
-  const std::string pdf = dir.file("page.pdf");
-  QtPrinterFactory printers;
-  printers.setPdfOutput(pdf);
-  auto printer = printers.open("Screen");
-  ASSERT_TRUE(printer);
-  screen->printMe(*printer, &stage);
-  printer->endDoc();
-  const std::string text = test::pdfText(pdf);
+  std::string text;
+  ASSERT_NO_FATAL_FAILURE(printToPdf(*screen, text));
   for (const char* expected :
        {"Hot Spot Question: Find the river", "Feedback and scoring (see map below)", "Hot Spot 1",
         "(40)Spot 1 it is", "Hot Spot 2", "(-20)Spot 2 it is"})

@@ -1,7 +1,9 @@
 // The multiple-choice screen's record in files and messages, its members and
 // its printed page.
 
+#include "DamagedMessages.h"
 #include "MemoryChannel.h"
+#include "TaggedScreen.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
@@ -50,21 +52,7 @@ std::string header() {
 // A screen read from the bytes after its tag.
 std::shared_ptr<NMultipleChoice> readScreen(const std::string& bytes, QuestionSet* set,
                                             bool* ok = nullptr) {
-  BinaryFile file = BinaryFile::inMemory(bytes);
-  EXPECT_EQ("MULTI", getString(file));
-  auto node = newNode("MULTI", set);
-  auto screen = std::dynamic_pointer_cast<NMultipleChoice>(node);
-  EXPECT_TRUE(screen);
-  const bool read = screen->readIn(file);
-  if (ok) {
-    *ok = read;
-  } else {
-    EXPECT_TRUE(read);
-  }
-  if (read) {
-    EXPECT_EQ(file.length(), file.position());
-  }
-  return screen;
+  return test::readTaggedScreen<NMultipleChoice>("MULTI", bytes, set, ok, true);
 }
 
 class MultipleChoice : public ::testing::Test {
@@ -185,16 +173,7 @@ TEST_F(MultipleChoice, ShortOrMissingMessagesAreRefused) {
       {"a choice one short", [&](auto& m) { m.back().pop_back(); }, false},
       {"a choice missing", [&](auto& m) { m.pop_back(); }, false},
   };
-  test::RoleScope receiver(Role::Receiver);
-  for (const Case& c : cases) {
-    std::vector<std::string> messages = good;
-    c.damage(messages);
-    test::MemoryChannel mem;
-    mem.incoming.assign(messages.begin(), messages.end());
-    MessageChannel in = mem.channel();
-    NMultipleChoice screen;
-    EXPECT_EQ(c.reads, screen.readIn(in)) << c.what;
-  }
+  test::expectDamagedReads<NMultipleChoice>(good, cases);
 }
 
 TEST_F(MultipleChoice, EachBuildRefusesTheOtherBuildsSocketSide) {

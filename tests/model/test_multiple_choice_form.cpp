@@ -2,6 +2,7 @@
 // decides, clicks forwarded to the screen, the layout view, the editor and the
 // printed page.
 
+#include "LearnerForms.h"
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionSet.h"
@@ -28,15 +29,7 @@
 namespace qz {
 namespace {
 
-void click(QWidget& widget) {
-  const QPointF at(2, 2);
-  QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &release);
-}
+using test::click;
 
 std::shared_ptr<NMultipleChoice> screenOf(QuestionSet* set, std::vector<std::string> answers) {
   auto screen = std::make_shared<NMultipleChoice>();
@@ -58,22 +51,9 @@ std::shared_ptr<NMultipleChoice> screenOf(QuestionSet* set, std::vector<std::str
   return screen;
 }
 
-class MultipleChoiceForm : public ::testing::Test {
+class MultipleChoiceForm : public test::LearnerFormTest<NMULTIFrm> {
 protected:
-  MultipleChoiceForm() {
-    currentQuestionSet() = test;
-    test->setTries(0);
-  }
-  ~MultipleChoiceForm() override { currentQuestionSet().reset(); }
-  void show(NMultipleChoice& screen, bool live = true) {
-    ASSERT_TRUE(form.attach(screen));
-    form.showNode(screen, live);
-  }
-  test::FakeClock clock;
-  test::ScriptedMessages boxes;
-  test::RoleScope role{Role::Receiver};
-  QuestionSetRef test = std::make_shared<QuestionSet>();
-  NMULTIFrm form;
+  MultipleChoiceForm() : LearnerFormTest(0) {}
 };
 
 TEST_F(MultipleChoiceForm, TheLearnersViewStacksTheChoicesDownTheRegion) {
@@ -243,16 +223,8 @@ TEST_F(MultipleChoiceForm, PrintMeMakesAPageThatReadsBack) {
   test::RoleScope publish(Role::Publish);
   auto screen = screenOf(test.get(), {"Alpha", "Beta"});
   show(*screen);
-  const ImagePicture stage(form.grab().toImage());
-  test::TempDir dir;
-  const std::string pdf = dir.file("page.pdf");
-  QtPrinterFactory printers;
-  printers.setPdfOutput(pdf);
-  auto printer = printers.open("Screen");
-  ASSERT_TRUE(printer);
-  screen->printMe(*printer, &stage);
-  printer->endDoc();
-  const std::string text = test::pdfText(pdf);
+  std::string text;
+  ASSERT_NO_FATAL_FAILURE(printToPdf(*screen, text));
   for (const char* expected :
        {"Multiple Choice Question: Sums", "Printed from Quenza Publisher (1.1.21)",
         "Possible responses not shuffled", "Feedback and scoring", "Alpha", "(5)About Alpha",

@@ -2,7 +2,10 @@
 // by its schemes, the answer's bits, the learner's clicks and tries, the
 // review's marks and sentences, and its printed page.
 
+#include "DamagedMessages.h"
 #include "MemoryChannel.h"
+#include "RunningTest.h"
+#include "TaggedScreen.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
@@ -47,17 +50,7 @@ std::string body(int scheme, int overall,
 
 std::shared_ptr<NMultipleResponse> readScreen(const std::string& bytes, QuestionSet* set,
                                               bool* ok = nullptr) {
-  BinaryFile file = BinaryFile::inMemory(bytes);
-  EXPECT_EQ("MULTR", getString(file));
-  auto screen = std::dynamic_pointer_cast<NMultipleResponse>(newNode("MULTR", set));
-  EXPECT_TRUE(screen);
-  const bool read = screen->readIn(file);
-  if (ok) {
-    *ok = read;
-  } else {
-    EXPECT_TRUE(read);
-  }
-  return screen;
+  return test::readTaggedScreen<NMultipleResponse>("MULTR", bytes, set, ok);
 }
 
 // A screen with responses of these scores under a scheme.
@@ -186,16 +179,7 @@ TEST_F(MultipleResponse, ShortOrOddMessagesFailTheRead) {
        },
        true},
   };
-  test::RoleScope receiver(Role::Receiver);
-  for (const Case& c : cases) {
-    std::vector<std::string> messages = good;
-    c.damage(messages);
-    test::MemoryChannel mem;
-    mem.incoming.assign(messages.begin(), messages.end());
-    MessageChannel in = mem.channel();
-    NMultipleResponse screen;
-    EXPECT_EQ(c.reads, screen.readIn(in)) << c.what;
-  }
+  test::expectDamagedReads<NMultipleResponse>(good, cases);
 }
 
 TEST_F(MultipleResponse, EachBuildRefusesTheOtherBuildsSocketSide) {
@@ -293,20 +277,9 @@ TEST_F(MultipleResponse, ReadingTheMarkNeverMovesTheCurrentResponse) {
   EXPECT_EQ("2", s->choiceScore());
 }
 
-class ResponseClicks : public MultipleResponse {
+class ResponseClicks : public MultipleResponse, protected test::RunningTest {
 protected:
-  ResponseClicks() {
-    test->setTries(1);
-    currentQuestionSet() = test;
-    setTriesPresenter([this] { ++triesShown; });
-  }
-  ~ResponseClicks() override {
-    setTriesPresenter({});
-    currentQuestionSet().reset();
-  }
-  test::RoleScope receiver{Role::Receiver};
-  QuestionSetRef test = std::make_shared<QuestionSet>();
-  int triesShown = 0;
+  ResponseClicks() : RunningTest(1) {}
 };
 
 TEST_F(ResponseClicks, ClicksToggleAndATestsTriesAllowThatManyClicksPerResponse) {

@@ -2,6 +2,7 @@
 // buttons, toggling clicks forwarded to the screen, the review's marks and
 // their sentences, the editor's scheme and overall score, and the page.
 
+#include "LearnerForms.h"
 #include "model/core/NMultipleResponse.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/StageHooks.h"
@@ -25,15 +26,7 @@
 namespace qz {
 namespace {
 
-void click(QWidget& widget) {
-  const QPointF at(2, 2);
-  QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(&widget, &release);
-}
+using test::click;
 
 std::shared_ptr<NMultipleResponse> screenOf(QuestionSet* set, std::vector<int> scores) {
   auto screen = std::make_shared<NMultipleResponse>();
@@ -52,22 +45,9 @@ std::shared_ptr<NMultipleResponse> screenOf(QuestionSet* set, std::vector<int> s
   return screen;
 }
 
-class MultipleResponseForm : public ::testing::Test {
+class MultipleResponseForm : public test::LearnerFormTest<NMULTRFrm> {
 protected:
-  MultipleResponseForm() {
-    currentQuestionSet() = test;
-    test->setTries(1);
-  }
-  ~MultipleResponseForm() override { currentQuestionSet().reset(); }
-  void show(NMultipleResponse& screen, bool live = true) {
-    ASSERT_TRUE(form.attach(screen));
-    form.showNode(screen, live);
-  }
-  test::FakeClock clock;
-  test::ScriptedMessages boxes;
-  test::RoleScope role{Role::Receiver};
-  QuestionSetRef test = std::make_shared<QuestionSet>();
-  NMULTRFrm form;
+  MultipleResponseForm() : LearnerFormTest(1) {}
 };
 
 TEST_F(MultipleResponseForm, TheLearnersViewListsTheResponsesLevelWithTheirButtons) {
@@ -208,16 +188,8 @@ TEST_F(MultipleResponseForm, PrintMeMakesAPageThatReadsBack) {
   screen->setScheme(2);
   screen->setOverallScore(4);
   show(*screen);
-  const ImagePicture stage(form.grab().toImage());
-  test::TempDir dir;
-  const std::string pdf = dir.file("page.pdf");
-  QtPrinterFactory printers;
-  printers.setPdfOutput(pdf);
-  auto printer = printers.open("Screen");
-  ASSERT_TRUE(printer);
-  screen->printMe(*printer, &stage);
-  printer->endDoc();
-  const std::string text = test::pdfText(pdf);
+  std::string text;
+  ASSERT_NO_FATAL_FAILURE(printToPdf(*screen, text));
   for (const char* expected :
        {"Multiple Response Question: Evens", "Possible responses not shuffled",
         "4 points are awarded for getting 2 more responses right than wrong",

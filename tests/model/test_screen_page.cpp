@@ -1,3 +1,4 @@
+#include "NotedPicture.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/ScreenPage.h"
 #include "testsupport/common/RoleScope.h"
@@ -12,20 +13,7 @@
 namespace qz {
 namespace {
 
-// A picture of a given size that notes where it is drawn.
-class NotedPicture final : public Picture {
-public:
-  NotedPicture(double w, double h) : w_(w), h_(h) {}
-  double width() const override { return w_; }
-  double height() const override { return h_; }
-  void draw(PrintTarget& target, double x, double y, double w, double h) const override {
-    static_cast<test::RecordingPrintTarget&>(target).notePicture(x, y, w, h);
-  }
-
-private:
-  double w_;
-  double h_;
-};
+using test::NotedPicture;
 
 TEST(ScreenPage, WrapsAtSpacesAndBreaksAWordLongerThanTheLine) {
   const auto width = [](const std::string& t) { return double(t.size()); };

@@ -6,6 +6,7 @@
 #include "platform/core/Role.h"
 #include "platform/net/TcpSocket.h"
 #include "shell/core/Startup.h"
+#include "tests/net/ServiceUntil.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 
@@ -20,17 +21,7 @@
 namespace qz {
 namespace {
 
-// Lets events run until the condition holds (at most a few seconds), waiting
-// for events rather than sleeping.
-bool serviceUntil(const std::function<bool()>& condition) {
-  QTimer wake;
-  wake.start(20);
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (!condition() && elapsed.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return condition();
-}
+using test::serviceUntil;
 
 // A listener, the socket that takes its connection, and a client.
 struct Connection {

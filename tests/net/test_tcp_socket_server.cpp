@@ -1,11 +1,10 @@
 // What a server that never waits needs of the Qt socket: a pending
 // connection it can refuse, and word when a full socket has room again.
 #include "platform/net/TcpSocket.h"
+#include "tests/net/ServiceUntil.h"
 #include "testsupport/core/RawLearner.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,15 +15,7 @@
 namespace qz {
 namespace {
 
-bool serviceUntil(const std::function<bool()>& condition) {
-  QTimer wake;
-  wake.start(20);
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (!condition() && elapsed.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return condition();
-}
+using test::serviceUntil;
 
 TEST(TcpSocketServing, ARefusedConnectionIsClosedAndTheListenerListensOn) {
   TcpSocket listener;

@@ -3,6 +3,7 @@
 // graph, exports a report and merges the two answer files into one.
 
 #include "../model/AnswerTesting.h"
+#include "LearnerAttempts.h"
 
 #include "model/core/QuestionFileCodec.h"
 #include "model/ui/ScreenForm.h"
@@ -45,11 +46,7 @@
 namespace qz {
 namespace {
 
-struct Saved {
-  std::int16_t question;
-  std::int16_t mark;
-  std::string text;
-};
+using Saved = test::SavedAnswer;
 
 class AnalysisEndToEnd : public ::testing::Test {
 protected:
@@ -94,13 +91,7 @@ protected:
   }
   void take(const std::string& testPath, const std::string& name,
             const std::vector<Saved>& answers) {
-    test::RoleScope learner(Role::Receiver);
-    auto read = std::make_unique<QuestionSet>();
-    ASSERT_TRUE(readQuestionFile(*read, testPath).ok);
-    test::Attempt attempt(std::move(read));
-    ASSERT_TRUE(attempt.save(0, 0, test::kLearnerId + name));
-    for (const Saved& s : answers)
-      ASSERT_TRUE(attempt.save(s.question, s.mark, s.text));
+    test::takeTest(testPath, name, answers);
   }
   int answerRow(BasePFrm& window, const std::string& name) {
     QTableWidget* list = window.fileList(PublisherPage::Answers);

@@ -5,6 +5,7 @@
 
 #include "../model/AnswerTesting.h"
 #include "AnswerFileBytes.h"
+#include "LearnerAttempts.h"
 
 #include "model/core/QuestionFileCodec.h"
 #include "model/ui/ScreenForm.h"
@@ -47,11 +48,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct Saved {
-  std::int16_t question;
-  std::int16_t mark;
-  std::string text;
-};
+using Saved = test::SavedAnswer;
 
 void release(QWidget* target, Qt::MouseButton button, QPoint at) {
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(at), button, Qt::NoButton,
@@ -141,16 +138,9 @@ protected:
     EXPECT_TRUE(test::writePublishedTest(path, spec));
     return path;
   }
-  // One learner's attempt, saved answer by answer as the learner's program does.
   void take(const std::string& testPath, const std::string& name,
             const std::vector<Saved>& answers) {
-    test::RoleScope learner(Role::Receiver);
-    auto read = std::make_unique<QuestionSet>();
-    ASSERT_TRUE(readQuestionFile(*read, testPath).ok);
-    test::Attempt attempt(std::move(read));
-    ASSERT_TRUE(attempt.save(0, 0, test::kLearnerId + name));
-    for (const Saved& s : answers)
-      ASSERT_TRUE(attempt.save(s.question, s.mark, s.text));
+    test::takeTest(testPath, name, answers);
   }
   // Ann 2 + 0 + 1 = 3, Bo 2 + 3 = 5 (question 3 not tried), cy only logs on.
   std::string classAnswers() {

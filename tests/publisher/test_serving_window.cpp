@@ -9,6 +9,7 @@
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
 #include "stage/ui/QShowFrm.h"
+#include "tests/net/ServiceUntil.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RawLearner.h"
 #include "testsupport/core/ScriptedDialogs.h"
@@ -18,8 +19,6 @@
 #include "testsupport/model/MultipleChoiceTest.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,15 +29,7 @@
 namespace qz {
 namespace {
 
-bool serviceUntil(const std::function<bool()>& condition) {
-  QTimer wake;
-  wake.start(20);
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (!condition() && elapsed.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return condition();
-}
+using test::serviceUntil;
 
 // A port another program already listens on.
 class TakenPort {

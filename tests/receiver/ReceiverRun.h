@@ -14,6 +14,7 @@
 #include "receiver/ui/LogonFrm.h"
 #include "receiver/ui/QControlFrm.h"
 #include "receiver/ui/ReceiverStart.h"
+#include "receiver/ui/TakeTest.h"
 #include "shell/ui/Program.h"
 #include "stage/ui/QShowFrm.h"
 #include "stage/ui/QStatusFrm.h"
@@ -26,10 +27,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -99,6 +102,25 @@ public:
       }
     }
     ADD_FAILURE() << "no choice " << text;
+  }
+
+  // Takes the only test the logon lists: picks it, begins and says OK to the
+  // box that asks about taking it. onList may look at the list first.
+  void takeOnlyTest(ScriptedModal& modal, const std::function<void(LogonFrm&)>& onList = {}) const {
+    ASSERT_TRUE(started);
+    LogonFrm* shown = logon();
+    ASSERT_TRUE(shown);
+    shown->finishLoad();
+    ASSERT_EQ(1, shown->qFileList()->count());
+    if (onList)
+      onList(*shown);
+    shown->testListClicked(0);
+    modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+      static_cast<TakeTest&>(d).okButton()->click();
+      return 1;
+    });
+    shown->beginButton()->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   // Has the status strip been asked to say this.

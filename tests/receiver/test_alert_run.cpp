@@ -73,18 +73,7 @@ void doubleClick(QWidget& widget) {
 TEST_F(AlertRun, EachAlertEndsOnceAndTheTestMovesOnByOneScreen) {
   publish();
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
-  ASSERT_TRUE(run.started);
-  LogonFrm* logon = run.logon();
-  ASSERT_TRUE(logon);
-  logon->finishLoad();
-  ASSERT_EQ(1, logon->qFileList()->count());
-  logon->testListClicked(0);
-  modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-    static_cast<TakeTest&>(d).okButton()->click();
-    return 1;
-  });
-  logon->beginButton()->click();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NO_FATAL_FAILURE(run.takeOnlyTest(modal));
 
   QControlFrm* panel = run.panel();
   ASSERT_TRUE(panel);

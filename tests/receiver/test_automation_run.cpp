@@ -33,20 +33,7 @@ protected:
     EXPECT_TRUE(test::writeAutomationTest(path, spec, automation));
     return folder.file("task.ans");
   }
-  void logOn(ReceiverRun& run) {
-    ASSERT_TRUE(run.started);
-    LogonFrm* logon = run.logon();
-    ASSERT_TRUE(logon);
-    logon->finishLoad();
-    ASSERT_EQ(1, logon->qFileList()->count());
-    logon->testListClicked(0);
-    modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-      static_cast<TakeTest&>(d).okButton()->click();
-      return 1;
-    });
-    logon->beginButton()->click();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void logOn(ReceiverRun& run) { run.takeOnlyTest(modal); }
   static NAUTOMFrm* form(ReceiverRun& run) {
     return dynamic_cast<NAUTOMFrm*>(run.stage()->child.data());
   }

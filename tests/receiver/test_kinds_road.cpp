@@ -47,19 +47,9 @@ TEST_F(KindsRoad, ALearnerAnswersEachKindAndTheAnswerFileHoldsTheRecords) {
   ASSERT_TRUE(test::writeKindsTest(folder.file("kinds.qis"), spec));
 
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Ann Lee");
-  ASSERT_TRUE(run.started);
-  LogonFrm* logon = run.logon();
-  ASSERT_TRUE(logon);
-  logon->finishLoad();
-  ASSERT_EQ(1, logon->qFileList()->count());
-  EXPECT_EQ("Three kinds", fromQt(logon->qFileList()->item(0)->text()));
-  logon->testListClicked(0);
-  modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-    static_cast<TakeTest&>(d).okButton()->click();
-    return 1;
-  });
-  logon->beginButton()->click();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NO_FATAL_FAILURE(run.takeOnlyTest(modal, [](LogonFrm& logon) {
+    EXPECT_EQ("Three kinds", fromQt(logon.qFileList()->item(0)->text()));
+  }));
   QControlFrm* panel = run.panel();
   ASSERT_TRUE(panel);
 
