@@ -149,7 +149,7 @@ void ChoiceForm::layOut(const ChoiceLayout& layout) {
       button->setOneOfMany(style_.oneAnswer);
       option->setOneOfMany(style_.oneAnswer);
       connect(button, &ClickableLabel::clicked, this, [this, d] { rowClicked(d); });
-      connect(option, &ClickableLabel::clicked, this, [this, d] { rowClicked(d); });
+      connect(option, &ClickableLabel::clicked, this, [this, d] { rowTextClicked(d); });
       rowMade(d);
     }
     writeLog(style_.fontLogNamesStyle ? "Applying font " + layout.how : "Applying font", 4);
