@@ -96,6 +96,9 @@ void NHOTS1Frm::showNode(Node& node, bool live) {
       if (!real->property("wired").toBool()) {
         real->setProperty("wired", true);
         real->setAccessibleName(toQt("Hot spot " + std::to_string(i)));
+        // One spot is the answer: a radio button to assistive technology,
+        // checked as its outline is marked.
+        real->setCheckable(true);
         real->installEventFilter(this);
         connect(real, &ClickableLabel::clicked, this, [this, i] { regionClicked(i); });
       }
@@ -111,6 +114,7 @@ void NHOTS1Frm::showNode(Node& node, bool live) {
       patch->setGeometry(control->geometry());
       outline(*patch, spot.marked ? kMarkedOutline : kPlainOutline);
       patch->setVisible(spot.marked);
+      realRegion(i)->setChecked(spot.marked);
     } else {
       std::string caption = spot.caption;
       std::replace(caption.begin(), caption.end(), '\r', '\n');
@@ -144,8 +148,10 @@ void NHOTS1Frm::regionClicked(int spot) {
 }
 
 void NHOTS1Frm::showAnswered(int spot) {
-  for (int i = 1; i <= shownSpots_; ++i)
+  for (int i = 1; i <= shownSpots_; ++i) {
     outline(*colourPatch(i), i == spot ? kMarkedOutline : kPlainOutline);
+    realRegion(i)->setChecked(i == spot);
+  }
   // A region answered from the keyboard is not under the mouse: its outline
   // shows all the same. The others' visibility is left to hovering.
   if (spot >= 1 && spot <= shownSpots_)

@@ -140,7 +140,7 @@ TEST_F(NewFormsKeyboard, AReviewMarkIsNamedAndExplainsItselfFromTheKeyboard) {
             said);
 }
 
-TEST_F(NewFormsKeyboard, AHotSpotIsANamedButtonThatAnswersFromTheKeyboard) {
+TEST_F(NewFormsKeyboard, AHotSpotIsANamedRadioButtonThatAnswersFromTheKeyboard) {
   test::SpotScreenSpec spec;
   spec.spots = {{10, 10, 50, 50, 3, "Yes"}, {100, 10, 50, 50, -1, "No"}};
   auto screen = test::makeSpotScreen(test.get(), spec);
@@ -149,15 +149,23 @@ TEST_F(NewFormsKeyboard, AHotSpotIsANamedButtonThatAnswersFromTheKeyboard) {
   form.showNode(*screen, true);
   for (int i = 1; i <= 2; ++i) {
     const Face face = faceOf(*form.realRegion(i));
-    EXPECT_EQ(QAccessible::Button, face.role) << i;
+    EXPECT_EQ(QAccessible::RadioButton, face.role) << i;
     EXPECT_EQ("Hot spot " + std::to_string(i), face.name) << i;
+    EXPECT_FALSE(face.checked) << i;
     EXPECT_TRUE(face.tabStop) << i;
   }
   press(*form.realRegion(2), Qt::Key_Space);
   EXPECT_EQ("2", screen->answer());
   EXPECT_EQ(-1, screen->answervalue());
+  EXPECT_TRUE(faceOf(*form.realRegion(2)).checked);
   press(*form.realRegion(1), Qt::Key_Return);
   EXPECT_EQ("1", screen->answer());
+  EXPECT_TRUE(faceOf(*form.realRegion(1)).checked);
+  EXPECT_FALSE(faceOf(*form.realRegion(2)).checked);
+  // Shown again, the answer is the checked one.
+  form.showNode(*screen, true);
+  EXPECT_TRUE(faceOf(*form.realRegion(1)).checked);
+  EXPECT_FALSE(faceOf(*form.realRegion(2)).checked);
 }
 
 TEST_F(NewFormsKeyboard, AnAlertThatEndsOnAClickEndsOnAKey) {
