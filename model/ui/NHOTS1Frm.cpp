@@ -5,6 +5,7 @@
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
+#include "platform/ui/KeyClick.h"
 #include "shell/core/Log.h"
 #include "shell/core/Placement.h"
 
@@ -218,6 +219,7 @@ void NHOTS1Frm::buildEditor() {
   scoreBox_->setMaxLength(4);
   spotForm->addRow(toQt("Score"), scoreBox_);
   deleteButton_ = new QPushButton(toQt("Delete Hot Spot"), spotFrame_);
+  clickOnKeys(*deleteButton_, [this] { deleteButton_->click(); });
   deleteButton_->setObjectName("DeleteHotSpot");
   deleteButton_->setEnabled(false);
   spotForm->addRow(QString(), deleteButton_);

@@ -1,26 +1,33 @@
 // The picture-only controls of the multiple-response, hot-spot and user-alert
 // forms as a learner without a mouse or with a screen reader meets them:
 // each has a name that says what it does, is reached by the Tab key and
-// answers Space and Return as a click.
+// answers Space and Return as a click; so do the automation form's buttons.
 
+#include "model/core/NAutomation.h"
 #include "model/core/NHotSpot1.h"
 #include "model/core/NMultipleResponse.h"
 #include "model/core/NUserAlert.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/StageHooks.h"
+#include "model/ui/AutomationSetup.h"
 #include "model/ui/NALERTFrm.h"
+#include "model/ui/NAUTOMFrm.h"
 #include "model/ui/NHOTS1Frm.h"
 #include "model/ui/NMULTRFrm.h"
 #include "platform/core/Cp1252.h"
+#include "platform/ui/TaskWindow.h"
+#include "stage/ui/QShowFrm.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/LogCapture.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/AutomationTest.h"
 #include "testsupport/model/KindsTest.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +191,32 @@ TEST_F(NewFormsKeyboard, AnAlertThatEndsOnAClickEndsOnAKey) {
   press(form, Qt::Key_Space); // ended already
   QApplication::processEvents();
   EXPECT_EQ(1, moves);
+}
+
+TEST_F(NewFormsKeyboard, TheAutomationButtonsAnswerReturnAndSpace) {
+  installScreenForms();
+  installAutomation();
+  role.switchTo(Role::Publish);
+  QuestionSet set;
+  test::AutomationSpec spec;
+  spec.task = test::skyTask();
+  auto screen = test::addAutomationQuestion(set, spec);
+  {
+    QShowFrm stage;
+    stage.show();
+    ASSERT_TRUE(stage.showScreen(*screen, true));
+    auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+    ASSERT_TRUE(form);
+    press(*form->restartButton(), Qt::Key_Return);
+    EXPECT_TRUE(screen->isRunning());
+    ASSERT_TRUE(form->cancelButton()->isEnabled());
+    press(*form->cancelButton(), Qt::Key_Space);
+    EXPECT_FALSE(screen->isRunning());
+  }
+  for (TaskWindow* w : TaskWindow::openWindows())
+    delete w;
+  setScreenFaceFinder({});
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
