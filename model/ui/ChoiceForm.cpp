@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/KeyClick.h"
 #include "shell/core/Log.h"
 #include "shell/core/Placement.h"
 
@@ -149,7 +150,7 @@ void ChoiceForm::layOut(const ChoiceLayout& layout) {
       button->setOneOfMany(style_.oneAnswer);
       option->setOneOfMany(style_.oneAnswer);
       connect(button, &ClickableLabel::clicked, this, [this, d] { rowClicked(d); });
-      connect(option, &ClickableLabel::clicked, this, [this, d] { rowClicked(d); });
+      connect(option, &ClickableLabel::clicked, this, [this, d] { rowTextClicked(d); });
       rowMade(d);
     }
     writeLog(style_.fontLogNamesStyle ? "Applying font " + layout.how : "Applying font", 4);
@@ -257,11 +258,13 @@ void ChoiceForm::buildEditor() {
   scoreBox_->setMaxLength(4);
   choiceForm->addRow(toQt("Score"), scoreBox_);
   deleteButton_ = new QPushButton(toQt("Delete Choice"), choiceFrame_);
+  clickOnKeys(*deleteButton_, [this] { deleteButton_->click(); });
   deleteButton_->setObjectName("DeleteChoice");
   deleteButton_->setEnabled(false);
   choiceForm->addRow(QString(), deleteButton_);
   layout->addWidget(choiceFrame_);
   textStyleButton_ = new QPushButton(toQt("Text Style"), panel);
+  clickOnKeys(*textStyleButton_, [this] { textStyleButton_->click(); });
   textStyleButton_->setObjectName("TextStyle");
   layout->addWidget(textStyleButton_);
   layout->addStretch();

@@ -93,6 +93,8 @@ protected:
 
   // A click on choice d's button or text.
   virtual void rowClicked(int d) = 0;
+  // A click on choice d's text alone.
+  virtual void rowTextClicked(int d) { rowClicked(d); }
   // Choice d's controls have just been made.
   virtual void rowMade(int) {}
   // Choice d has been placed at the i-th row (from 1) and shown.

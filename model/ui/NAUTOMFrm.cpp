@@ -7,6 +7,7 @@
 #include "model/ui/FormControls.h"
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/KeyClick.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -136,7 +137,10 @@ NAUTOMFrm::NAUTOMFrm() : ScreenForm("NAUTOMFrm", "NAutomation", "NAUTOMFrm initi
       shown_->restart();
   });
 
+  // Outside a dialog a button takes Space alone; Return presses it too.
+  clickOnKeys(*restart_, [this] { restart_->click(); });
   cancel_ = new QPushButton(toQt("&Cancel"), this);
+  clickOnKeys(*cancel_, [this] { cancel_->click(); });
   cancel_->setObjectName("ACmdCancel");
   cancel_->setEnabled(false);
   cancel_->hide();
@@ -174,6 +178,7 @@ void NAUTOMFrm::buildEditor() {
   autoDoc_->setObjectName("TxtAutoDoc");
   autoDoc_->setReadOnly(true);
   autoDocButton_ = new QPushButton(toQt("Automation &Document"));
+  clickOnKeys(*autoDocButton_, [this] { autoDocButton_->click(); });
   autoDocButton_->setObjectName("CmdAutoDoc");
   best_ = new QLineEdit;
   best_->setObjectName("TxtBest");

@@ -5,6 +5,7 @@
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
+#include "platform/ui/KeyClick.h"
 #include "shell/core/Log.h"
 #include "shell/core/Placement.h"
 
@@ -90,6 +91,9 @@ void NHOTS1Frm::showNode(Node& node, bool live) {
       if (!real->property("wired").toBool()) {
         real->setProperty("wired", true);
         real->setAccessibleName(toQt("Hot spot " + std::to_string(i)));
+        // One spot is the answer: a radio button to assistive technology,
+        // checked as its outline is marked.
+        real->setCheckable(true);
         real->installEventFilter(this);
         connect(real, &ClickableLabel::clicked, this, [this, i] { regionClicked(i); });
       }
@@ -105,6 +109,7 @@ void NHOTS1Frm::showNode(Node& node, bool live) {
       patch->setGeometry(control->geometry());
       outline(*patch, spot.marked ? kMarkedOutline : kPlainOutline);
       patch->setVisible(spot.marked);
+      realRegion(i)->setChecked(spot.marked);
     } else {
       std::string caption = spot.caption;
       std::replace(caption.begin(), caption.end(), '\r', '\n');
@@ -138,8 +143,10 @@ void NHOTS1Frm::regionClicked(int spot) {
 }
 
 void NHOTS1Frm::showAnswered(int spot) {
-  for (int i = 1; i <= shownSpots_; ++i)
+  for (int i = 1; i <= shownSpots_; ++i) {
     outline(*colourPatch(i), i == spot ? kMarkedOutline : kPlainOutline);
+    realRegion(i)->setChecked(i == spot);
+  }
   // A region answered from the keyboard is not under the mouse: its outline
   // shows all the same. The others' visibility is left to hovering.
   if (spot >= 1 && spot <= shownSpots_)
@@ -206,6 +213,7 @@ void NHOTS1Frm::buildEditor() {
   scoreBox_->setMaxLength(4);
   spotForm->addRow(toQt("Score"), scoreBox_);
   deleteButton_ = new QPushButton(toQt("Delete Hot Spot"), spotFrame_);
+  clickOnKeys(*deleteButton_, [this] { deleteButton_->click(); });
   deleteButton_->setObjectName("DeleteHotSpot");
   deleteButton_->setEnabled(false);
   spotForm->addRow(QString(), deleteButton_);

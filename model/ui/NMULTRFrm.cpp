@@ -72,6 +72,10 @@ NMULTRFrm::NMULTRFrm()
   correct_ = std::make_unique<ControlArray<ClickableLabel>>(makeMark(this, "WasCorrect", true));
   incorrect_ =
       std::make_unique<ControlArray<ClickableLabel>>(makeMark(this, "WasIncorrect", false));
+  // A response button is ticked and unticked, one of several that may all be
+  // taken: it is named for what ticking it does, its response's text being
+  // its description.
+  choiceButton(0)->setAccessibleName(toQt("Include this response"));
   unselectedPic_ = new QLabel(this);
   unselectedPic_->setObjectName("UnselectedPic");
   unselectedPic_->setPixmap(plainPicture());
@@ -127,6 +131,11 @@ void NMULTRFrm::hideRowsFrom(int first) {
 
 void NMULTRFrm::rowClicked(int response) {
   writeLog("I've been clicked (" + std::to_string(response) + ")", 4);
+  if (shown_)
+    shown_->click(response);
+}
+
+void NMULTRFrm::rowTextClicked(int response) {
   if (shown_)
     shown_->click(response);
 }

@@ -43,6 +43,8 @@ public:
 
 protected:
   void rowClicked(int response) override;
+  // A response's text toggles it as its button does, without the button's log line.
+  void rowTextClicked(int response) override;
   void rowMade(int d) override;
   void rowShown(int d, const ChoiceRow& row) override;
   void hideRowsFrom(int first) override;

@@ -4,6 +4,7 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
+#include "platform/ui/Display.h"
 #include "platform/ui/Forms.h"
 
 #include <QCheckBox>
@@ -174,6 +175,7 @@ void RAUDOCFrm::okClicked() {
 
 void configureAutoDoc(Resource& resource) {
   RAUDOCFrm dialog;
+  centreOnScreen(dialog);
   if (!dialog.attach(resource))
     return;
   runModal(dialog);

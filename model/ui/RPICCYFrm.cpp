@@ -7,14 +7,13 @@
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
+#include "platform/ui/Display.h"
 #include "platform/ui/Forms.h"
 #include "shell/core/Placement.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 #include <filesystem>
 
@@ -81,14 +80,15 @@ RPICCYFrm::~RPICCYFrm() { picture_ = nullptr; }
 
 void RPICCYFrm::configure(Resource& resource) {
   RPICCYFrm form;
-  auto* picture = dynamic_cast<RPicture*>(&resource);
-  if (picture && picture->loadedFlag()) {
-    form.sizeToPicture(picture->description());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      form.move(screen->availableGeometry().center() - form.rect().center());
+  if (!form.attach(resource))
+    return;
+  if (form.picture_->loadedFlag()) {
+    // Sized to the picture and centred, whatever place the dialog last had.
+    restorePlacementNow(form);
+    form.sizeToPicture(form.picture_->description());
+    centreOnScreen(form);
   }
-  if (form.attach(resource))
-    runModal(form);
+  runModal(form);
 }
 
 bool RPICCYFrm::attach(Resource& resource) {

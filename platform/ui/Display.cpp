@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace qz {
 
@@ -17,5 +18,16 @@ int colourDepth() {
 }
 
 void setColourDepthOverride(int bits) { gOverride = bits; }
+
+void centreOnScreen(QWidget& window) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return;
+  window.ensurePolished();
+  window.adjustSize();
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window.move(frame.topLeft());
+}
 
 } // namespace qz

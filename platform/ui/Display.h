@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace qz {
 
 // Bits per pixel of the desktop: pictures choose their few-colour versions
@@ -7,5 +9,9 @@ namespace qz {
 int colourDepth();
 // Makes colourDepth() answer `bits` (0 ends the override); for tests.
 void setColourDepthOverride(int bits);
+
+// Moves a top-level window so that its frame is centred on the primary
+// screen's available area.
+void centreOnScreen(QWidget& window);
 
 } // namespace qz

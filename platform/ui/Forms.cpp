@@ -21,13 +21,19 @@ class PlacementFilter final : public QObject {
 public:
   PlacementFilter(QWidget& window, Border border) : QObject(&window), border_(border) {}
 
+  void restoreOnce(QWidget& window) {
+    if (restored_)
+      return;
+    restored_ = true;
+    if (gKeeper)
+      gKeeper->restore(window, border_);
+  }
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* window = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::Show && !restored_) {
-      restored_ = true;
-      if (gKeeper)
-        gKeeper->restore(*window, border_);
+      restoreOnce(*window);
     } else if (event->type() == QEvent::Hide && restored_ && gKeeper) {
       // Minimising hides too; the keeper stores nothing for a minimised window.
       gKeeper->save(*window);
@@ -58,6 +64,12 @@ void loadForm(QWidget& window, const QString& name, Placement placement, Border 
   gLoaded.emplace_back(&window);
   if (placement == Placement::Kept)
     window.installEventFilter(new PlacementFilter(window, border));
+}
+
+void restorePlacementNow(QWidget& window) {
+  for (QObject* child : window.children())
+    if (auto* filter = dynamic_cast<PlacementFilter*>(child))
+      filter->restoreOnce(window);
 }
 
 QStringList loadedForms() {

@@ -31,6 +31,9 @@ enum class Placement {
 // now until it is destroyed, in load order. Call from the window's constructor.
 void loadForm(QWidget& window, const QString& name, Placement placement = Placement::Kept,
               Border border = Border::Sizable);
+// Restores a kept window's placement now rather than when it is first shown,
+// for a window that places itself afterwards (a dialog centred on the screen).
+void restorePlacementNow(QWidget& window);
 QStringList loadedForms();
 // The loaded forms themselves, in load order.
 QList<QWidget*> loadedFormWidgets();

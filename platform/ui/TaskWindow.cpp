@@ -65,6 +65,8 @@ void TaskWindow::dismiss() {
   deleteLater();
 }
 
+void TaskWindow::reject() { finish(kTaskWindowClosed); }
+
 void TaskWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   finish(kTaskWindowClosed);

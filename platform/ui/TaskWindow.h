@@ -35,6 +35,9 @@ public:
   // The task windows open now.
   static std::vector<TaskWindow*> openWindows();
 
+  // Escape closes the window as its close box does.
+  void reject() override;
+
 protected:
   void closeEvent(QCloseEvent* event) override;
 

@@ -55,18 +55,24 @@ TEST_F(KindsPages, EachNewKindPrintsItsPage) {
   ASSERT_TRUE(test::writeKindsTest(path, test::kindsTest()));
   QuestionSet set;
   ASSERT_TRUE(openQuestionSet(set, path));
-  ASSERT_EQ(3, set.nodes.count());
-  ASSERT_EQ("MULTR", set.nodes.item(2)->kind());
-  ASSERT_EQ("HOTS1", set.nodes.item(3)->kind());
+  ASSERT_EQ(4, set.nodes.count());
+  ASSERT_EQ("ALERT", set.nodes.item(2)->kind());
+  ASSERT_EQ("MULTR", set.nodes.item(3)->kind());
+  ASSERT_EQ("HOTS1", set.nodes.item(4)->kind());
 
-  const std::string responses = pageText(*set.nodes.item(2), "responses");
+  const std::string alert = pageText(*set.nodes.item(2), "alert");
+  for (const char* expected : {"User Alert: Break", "Time to show: 20 seconds",
+                               "Shown until time expires or user clicks on screen"})
+    EXPECT_NE(std::string::npos, alert.find(expected)) << expected << "\n" << alert;
+
+  const std::string responses = pageText(*set.nodes.item(3), "responses");
   for (const char* expected :
        {"Multiple Response Question: Even numbers", "Possible responses not shuffled",
         "Points are awarded for each response selected",
         "Scoring per response (no feedback provided)", "(3)", "(-2)", "15"})
     EXPECT_NE(std::string::npos, responses.find(expected)) << expected << "\n" << responses;
 
-  const std::string spots = pageText(*set.nodes.item(3), "spots");
+  const std::string spots = pageText(*set.nodes.item(4), "spots");
   for (const char* expected :
        {"Hot Spot Question: Find the square", "Feedback and scoring (see map below)", "Hot Spot 1",
         "(4)Yes: that is the square.", "Hot Spot 2", "(-1)That is the circle."})

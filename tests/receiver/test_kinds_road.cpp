@@ -1,9 +1,11 @@
-// A published test of a multiple-choice, a multiple-response and a hot-spot
-// screen, written by our writer, taken in the Receiver program from logon to
-// review: the answers go into the answer file with their marks, and the
-// review shows the multiple-response screen's marks.
+// A published test of a multiple-choice screen, a user alert, a
+// multiple-response screen and a hot-spot screen over a placed picture,
+// written by our writer, taken in the Receiver program from logon to review:
+// the alert ends at a key press, the answers go into the answer file with
+// their marks, and the review shows the multiple-response screen's marks.
 
 #include "ReceiverRun.h"
+#include "model/ui/NALERTFrm.h"
 #include "model/ui/NHOTS1Frm.h"
 #include "model/ui/NMULTRFrm.h"
 #include "receiver/ui/TakeTest.h"
@@ -12,6 +14,7 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/model/KindsTest.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -58,8 +61,20 @@ TEST_F(KindsRoad, ALearnerAnswersEachKindAndTheAnswerFileHoldsTheRecords) {
   run.choose("Paris");
   panel->clickButton(2);
 
-  // The multiple-response screen: one try, so four clicks for four responses.
+  // The user alert: its countdown runs, and a key press ends it at once,
+  // moving the test on by one screen.
   ASSERT_EQ(2, panel->flow().currentNode());
+  auto* alert = dynamic_cast<NALERTFrm*>(run.stage()->child.data());
+  ASSERT_TRUE(alert);
+  EXPECT_TRUE(run.stage()->showTimer().isActive());
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(alert, &space);
+  QApplication::processEvents();
+  QApplication::sendEvent(alert, &space); // the alert has ended: nothing more
+  QApplication::processEvents();
+
+  // The multiple-response screen: one try, so four clicks for four responses.
+  ASSERT_EQ(3, panel->flow().currentNode());
   auto* responses = dynamic_cast<NMULTRFrm*>(run.stage()->child.data());
   ASSERT_TRUE(responses);
   EXPECT_EQ("Which of these numbers are even?", fromQt(responses->questionLabel()->text()));
@@ -72,10 +87,15 @@ TEST_F(KindsRoad, ALearnerAnswersEachKindAndTheAnswerFileHoldsTheRecords) {
   EXPECT_EQ(6, run.stage()->nParent->answervalue());
   panel->clickButton(2);
 
-  // The hot-spot screen.
-  ASSERT_EQ(3, panel->flow().currentNode());
+  // The hot-spot screen, over its picture: 2 x 2 pixels drawn at 40, 120 as
+  // 400 x 160, under the shapes.
+  ASSERT_EQ(4, panel->flow().currentNode());
   auto* spots = dynamic_cast<NHOTS1Frm*>(run.stage()->child.data());
   ASSERT_TRUE(spots);
+  EXPECT_EQ(255, qAlpha(spots->surface().pixel(45, 125)));
+  EXPECT_EQ(255, qAlpha(spots->surface().pixel(435, 275)));
+  EXPECT_EQ(0, qAlpha(spots->surface().pixel(35, 125)));
+  EXPECT_EQ(0, qAlpha(spots->surface().pixel(45, 285)));
   ASSERT_TRUE(spots->realRegion(1)->isVisible());
   emit spots->realRegion(1)->clicked();
   EXPECT_EQ("1", run.stage()->nParent->answer());
@@ -86,15 +106,17 @@ TEST_F(KindsRoad, ALearnerAnswersEachKindAndTheAnswerFileHoldsTheRecords) {
   panel->clickButton(3);
   ASSERT_TRUE(currentQuestionSet()->secured());
 
-  // The answer file: the logon, then each screen's answer and mark.
+  // The answer file: the logon, then each answerable screen's answer and
+  // mark; the alert stores none.
   const auto content = test::readAnswers(folder.file("kinds.ans"));
   ASSERT_EQ(4u, content.records.size());
+  EXPECT_EQ(0, content.records[0].question);
   struct Expected {
     int question;
     int mark;
     std::string text;
   };
-  const Expected expected[] = {{1, 5, "2"}, {2, 6, "1010"}, {3, 4, "1"}};
+  const Expected expected[] = {{1, 5, "2"}, {3, 6, "1010"}, {4, 4, "1"}};
   for (int i = 0; i < 3; ++i) {
     const AnswerRecord& record = content.records[std::size_t(i + 1)];
     EXPECT_EQ(expected[i].question, record.question) << i;
@@ -103,8 +125,8 @@ TEST_F(KindsRoad, ALearnerAnswersEachKindAndTheAnswerFileHoldsTheRecords) {
   }
 
   // The review marks every response right or wrong.
-  panel->clickMap(1);
-  ASSERT_EQ(2, panel->flow().currentNode());
+  panel->clickMap(2);
+  ASSERT_EQ(3, panel->flow().currentNode());
   responses = dynamic_cast<NMULTRFrm*>(run.stage()->child.data());
   ASSERT_TRUE(responses);
   int right = 0;
@@ -126,8 +148,8 @@ TEST_F(KindsRoad, ALearnerAnswersEachKindAndTheAnswerFileHoldsTheRecords) {
   FeedbackFrm::unload();
 
   // The hot-spot screen pops up the answered spot's feedback.
-  panel->clickMap(2);
-  ASSERT_EQ(3, panel->flow().currentNode());
+  panel->clickMap(3);
+  ASSERT_EQ(4, panel->flow().currentNode());
   ASSERT_TRUE(FeedbackFrm::loaded());
   EXPECT_EQ("Yes: that is the square.", fromQt(FeedbackFrm::loaded()->feedback()->text()));
   spots = dynamic_cast<NHOTS1Frm*>(run.stage()->child.data());

@@ -1,7 +1,9 @@
 #include "testsupport/model/KindsTest.h"
 
+#include "model/core/MdlBitmap.h"
 #include "model/core/QuestionFileCodec.h"
 #include "platform/core/Role.h"
+#include "testsupport/common/BitmapFiles.h"
 #include "testsupport/common/RoleScope.h"
 
 namespace qz::test {
@@ -47,11 +49,39 @@ std::shared_ptr<NHotSpot1> makeSpotScreen(QuestionSet* set, const SpotScreenSpec
   return screen;
 }
 
+std::shared_ptr<NUserAlert> makeAlertScreen(QuestionSet* set, const AlertScreenSpec& spec) {
+  auto screen = std::make_shared<NUserAlert>();
+  screen->qParent = set;
+  screen->setDescription(spec.description);
+  screen->setTimeToShow(spec.timeToShow);
+  screen->setCloseOnClick(spec.closeOnClick);
+  for (const auto& [what, how] : spec.items)
+    screen->instances()->add(what, how);
+  return screen;
+}
+
+std::shared_ptr<RPicture> makePicture(const PictureSpec& spec) {
+  BmpSpec bmp;
+  bmp.width = spec.width;
+  bmp.height = spec.height;
+  bmp.bits = spec.bits;
+  auto picture = std::make_shared<RPicture>();
+  picture->setDescription(spec.description);
+  BitmapRead read = readBitmapBytes(bmpFile(bmp));
+  if (read.bitmap)
+    picture->takeBitmap(*read.bitmap);
+  return picture;
+}
+
 KindsTestSpec kindsTest() {
   KindsTestSpec spec;
   spec.test = threeScreenTest();
   spec.test.name = "Three kinds";
   spec.test.screens.resize(1); // the capital of France
+  spec.alert.description = "Break";
+  spec.alert.timeToShow = "20";
+  spec.alert.closeOnClick = true;
+  spec.alert.items = {{"TEXT", textItemHow(28, 30, 430, 40, "Take a breath")}};
   spec.responses.description = "Even numbers";
   spec.responses.question = "Which of these numbers are even?";
   spec.responses.responses = {{"2", 3}, {"7", -2}, {"10", 3}, {"15", -2}};
@@ -59,6 +89,8 @@ KindsTestSpec kindsTest() {
   spec.spots.description = "Find the square";
   spec.spots.spots = {{60, 140, 120, 120, 4, "Yes: that is the square."},
                       {260, 140, 120, 120, -1, "That is the circle."}};
+  spec.spotPicture.description = "Shapes backdrop";
+  spec.spotPictureHow = "040120400160";
   spec.spots.items = {{"SHEP", shapeItemHow(60, 140, 120, 120, 0, 0, 0xC0C0F0, 0x404080)},
                       {"SHEP", shapeItemHow(260, 140, 120, 120, 3, 0, 0xF0C0C0, 0x804040)},
                       {"TEXT", textItemHow(28, 30, 430, 40, "Click the square")}};
@@ -67,8 +99,16 @@ KindsTestSpec kindsTest() {
 
 std::shared_ptr<QuestionSet> makeKindsTest(const KindsTestSpec& spec) {
   auto set = makeTest(spec.test);
+  set->addNode(makeAlertScreen(set.get(), spec.alert));
   set->addNode(makeResponseScreen(set.get(), spec.responses));
-  set->addNode(makeSpotScreen(set.get(), spec.spots));
+  SpotScreenSpec spots = spec.spots;
+  if (!spec.spotPictureHow.empty()) {
+    auto picture = makePicture(spec.spotPicture);
+    set->addResource(picture);
+    // Under the spots' shapes: the placed items are drawn in slot order.
+    spots.items.insert(spots.items.begin(), {picture->jUID(), spec.spotPictureHow});
+  }
+  set->addNode(makeSpotScreen(set.get(), spots));
   return set;
 }
 

@@ -1,0 +1,1 @@
+qz_test(model.new_forms_keyboard GUI SOURCES test_new_forms_keyboard.cpp DEPS qz_stage qz_testsupport_gui qz_testsupport_model)

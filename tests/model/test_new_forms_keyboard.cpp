@@ -1,0 +1,223 @@
+// The picture-only controls of the multiple-response, hot-spot and user-alert
+// forms as a learner without a mouse or with a screen reader meets them:
+// each has a name that says what it does, is reached by the Tab key and
+// answers Space and Return as a click; so do the automation form's buttons.
+
+#include "model/core/NAutomation.h"
+#include "model/core/NHotSpot1.h"
+#include "model/core/NMultipleResponse.h"
+#include "model/core/NUserAlert.h"
+#include "model/core/QuestionSet.h"
+#include "model/core/StageHooks.h"
+#include "model/ui/AutomationSetup.h"
+#include "model/ui/NALERTFrm.h"
+#include "model/ui/NAUTOMFrm.h"
+#include "model/ui/NHOTS1Frm.h"
+#include "model/ui/NMULTRFrm.h"
+#include "platform/core/Cp1252.h"
+#include "platform/ui/TaskWindow.h"
+#include "stage/ui/QShowFrm.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/LogCapture.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/AutomationTest.h"
+#include "testsupport/model/KindsTest.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+void press(QWidget& control, Qt::Key key) {
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier,
+                  key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+  QApplication::sendEvent(&control, &event);
+}
+
+// What assistive technology hears of a control, and whether Tab reaches it.
+struct Face {
+  QAccessible::Role role;
+  std::string name;
+  std::string description;
+  bool checked;
+  bool tabStop;
+};
+
+Face faceOf(QWidget& control) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&control);
+  EXPECT_TRUE(face);
+  if (!face)
+    return {};
+  return {face->role(), fromQt(face->text(QAccessible::Name)),
+          fromQt(face->text(QAccessible::Description)), face->state().checked != 0,
+          (control.focusPolicy() & Qt::TabFocus) != 0};
+}
+
+class NewFormsKeyboard : public ::testing::Test {
+protected:
+  NewFormsKeyboard() {
+    currentQuestionSet() = test;
+    test->setTries(0);
+  }
+  ~NewFormsKeyboard() override {
+    setFeedbackPresenter({});
+    setNextScreenMover({});
+    currentQuestionSet().reset();
+  }
+
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::RoleScope role{Role::Receiver};
+  QuestionSetRef test = std::make_shared<QuestionSet>();
+};
+
+TEST_F(NewFormsKeyboard, AResponseButtonIsACheckBoxNamedForWhatTickingDoes) {
+  test::ResponseScreenSpec spec;
+  spec.question = "Which are even?";
+  spec.responses = {{"2", 1}, {"7", -1}};
+  auto screen = test::makeResponseScreen(test.get(), spec);
+  NMULTRFrm form;
+  ASSERT_TRUE(form.attach(*screen));
+  form.showNode(*screen, true);
+  for (int d = 1; d <= 2; ++d) {
+    const Face face = faceOf(*form.choiceButton(d));
+    EXPECT_EQ(QAccessible::CheckBox, face.role) << d;
+    EXPECT_EQ("Include this response", face.name) << d;
+    EXPECT_EQ(d == 1 ? "2" : "7", face.description) << d;
+    EXPECT_FALSE(face.checked) << d;
+    EXPECT_TRUE(face.tabStop) << d;
+  }
+  // Space ticks the response and Return unticks it again.
+  press(*form.choiceButton(2), Qt::Key_Space);
+  EXPECT_EQ("01", screen->answer());
+  EXPECT_TRUE(faceOf(*form.choiceButton(2)).checked);
+  press(*form.choiceButton(2), Qt::Key_Return);
+  EXPECT_EQ("00", screen->answer());
+  EXPECT_FALSE(faceOf(*form.choiceButton(2)).checked);
+}
+
+TEST_F(NewFormsKeyboard, OnlyAResponsesButtonSaysItWasClicked) {
+  test::ResponseScreenSpec spec;
+  spec.responses = {{"2", 1}, {"7", -1}};
+  auto screen = test::makeResponseScreen(test.get(), spec);
+  NMULTRFrm form;
+  ASSERT_TRUE(form.attach(*screen));
+  form.showNode(*screen, true);
+  test::LogCapture log;
+  emit form.choiceText(2)->clicked();
+  emit form.choiceText(1)->clicked();
+  EXPECT_EQ("11", screen->answer());
+  EXPECT_FALSE(log.contains("I've been clicked (1)"));
+  EXPECT_FALSE(log.contains("I've been clicked (2)"));
+  emit form.choiceButton(1)->clicked();
+  EXPECT_EQ("01", screen->answer());
+  EXPECT_TRUE(log.contains("I've been clicked (1)"));
+}
+
+TEST_F(NewFormsKeyboard, AReviewMarkIsNamedAndExplainsItselfFromTheKeyboard) {
+  test::ResponseScreenSpec spec;
+  spec.responses = {{"2", 1}, {"7", -1}};
+  auto screen = test::makeResponseScreen(test.get(), spec);
+  screen->setAnswer("11");
+  test->setFeedbackReview(true);
+  test->secure();
+  NMULTRFrm form;
+  ASSERT_TRUE(form.attach(*screen));
+  form.showNode(*screen, true);
+  ASSERT_FALSE(form.wasCorrect(1)->isHidden());
+  ASSERT_FALSE(form.wasIncorrect(2)->isHidden());
+  const Face right = faceOf(*form.wasCorrect(1));
+  EXPECT_EQ("Right: why?", right.name);
+  EXPECT_TRUE(right.tabStop);
+  const Face wrong = faceOf(*form.wasIncorrect(2));
+  EXPECT_EQ("Wrong: why?", wrong.name);
+  EXPECT_TRUE(wrong.tabStop);
+  std::vector<std::string> said;
+  setFeedbackPresenter([&](const std::string& text, int, int) { said.push_back(text); });
+  press(*form.wasCorrect(1), Qt::Key_Return);
+  press(*form.wasIncorrect(2), Qt::Key_Space);
+  EXPECT_EQ((std::vector<std::string>{"That response was correctly included in your answer.",
+                                      "You should have left out this incorrect response."}),
+            said);
+}
+
+TEST_F(NewFormsKeyboard, AHotSpotIsANamedRadioButtonThatAnswersFromTheKeyboard) {
+  test::SpotScreenSpec spec;
+  spec.spots = {{10, 10, 50, 50, 3, "Yes"}, {100, 10, 50, 50, -1, "No"}};
+  auto screen = test::makeSpotScreen(test.get(), spec);
+  NHOTS1Frm form;
+  ASSERT_TRUE(form.attach(*screen));
+  form.showNode(*screen, true);
+  for (int i = 1; i <= 2; ++i) {
+    const Face face = faceOf(*form.realRegion(i));
+    EXPECT_EQ(QAccessible::RadioButton, face.role) << i;
+    EXPECT_EQ("Hot spot " + std::to_string(i), face.name) << i;
+    EXPECT_FALSE(face.checked) << i;
+    EXPECT_TRUE(face.tabStop) << i;
+  }
+  press(*form.realRegion(2), Qt::Key_Space);
+  EXPECT_EQ("2", screen->answer());
+  EXPECT_EQ(-1, screen->answervalue());
+  EXPECT_TRUE(faceOf(*form.realRegion(2)).checked);
+  press(*form.realRegion(1), Qt::Key_Return);
+  EXPECT_EQ("1", screen->answer());
+  EXPECT_TRUE(faceOf(*form.realRegion(1)).checked);
+  EXPECT_FALSE(faceOf(*form.realRegion(2)).checked);
+  // Shown again, the answer is the checked one.
+  form.showNode(*screen, true);
+  EXPECT_TRUE(faceOf(*form.realRegion(1)).checked);
+  EXPECT_FALSE(faceOf(*form.realRegion(2)).checked);
+}
+
+TEST_F(NewFormsKeyboard, AnAlertThatEndsOnAClickEndsOnAKey) {
+  test::AlertScreenSpec spec;
+  spec.closeOnClick = true;
+  auto alert = test::makeAlertScreen(test.get(), spec);
+  int moves = 0;
+  setNextScreenMover([&] { ++moves; });
+  NALERTFrm form;
+  ASSERT_TRUE(form.attach(*alert));
+  alert->show(true);
+  form.showNode(*alert, true);
+  EXPECT_EQ("User Alert", faceOf(form).name);
+  EXPECT_TRUE(faceOf(form).tabStop);
+  press(form, Qt::Key_Return);
+  press(form, Qt::Key_Space); // ended already
+  QApplication::processEvents();
+  EXPECT_EQ(1, moves);
+}
+
+TEST_F(NewFormsKeyboard, TheAutomationButtonsAnswerReturnAndSpace) {
+  installScreenForms();
+  installAutomation();
+  role.switchTo(Role::Publish);
+  QuestionSet set;
+  test::AutomationSpec spec;
+  spec.task = test::skyTask();
+  auto screen = test::addAutomationQuestion(set, spec);
+  {
+    QShowFrm stage;
+    stage.show();
+    ASSERT_TRUE(stage.showScreen(*screen, true));
+    auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+    ASSERT_TRUE(form);
+    press(*form->restartButton(), Qt::Key_Return);
+    EXPECT_TRUE(screen->isRunning());
+    ASSERT_TRUE(form->cancelButton()->isEnabled());
+    press(*form->cancelButton(), Qt::Key_Space);
+    EXPECT_FALSE(screen->isRunning());
+  }
+  for (TaskWindow* w : TaskWindow::openWindows())
+    delete w;
+  setScreenFaceFinder({});
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+} // namespace qz

@@ -1,0 +1,1 @@
+qz_test(stage.automation_drop GUI SOURCES test_automation_drop.cpp DEPS qz_stage qz_testsupport_gui qz_testsupport_model)

@@ -1,0 +1,1 @@
+qz_test(stage.resource_dialogs_placed GUI SOURCES test_resource_dialogs_placed.cpp DEPS qz_stage qz_testsupport_gui qz_testsupport_model)

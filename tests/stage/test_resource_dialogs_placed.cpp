@@ -1,0 +1,119 @@
+// The resources' dialogs open centred on the screen, whatever place a dialog
+// had when it was last closed: the automation document's always, the
+// picture's when it holds a bitmap (then sized to the picture).
+
+#include "model/core/RAutoDoc.h"
+#include "model/core/RPicture.h"
+#include "model/ui/RAUDOCFrm.h"
+#include "model/ui/RPICCYFrm.h"
+#include "model/ui/ResourceViews.h"
+#include "platform/ui/Forms.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/gui/ScriptedModal.h"
+#include "testsupport/model/KindsTest.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+// A keeper whose stored place for every window is the screen's top left.
+class CornerKeeper final : public PlacementKeeper {
+public:
+  void restore(QWidget& window, Border) override {
+    ++restores;
+    window.move(0, 0);
+  }
+  void save(QWidget&) override {}
+  int restores = 0;
+};
+
+QPoint screenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
+
+// Within a pixel (an odd size has no exact middle) and the frame's width: the
+// frame is not known before a window is first shown.
+void expectCentred(const QWidget& window) {
+  const QPoint off = window.frameGeometry().center() - screenCentre();
+  const int frame = std::max(window.geometry().left() - window.frameGeometry().left(),
+                             window.geometry().top() - window.frameGeometry().top());
+  EXPECT_LE(std::abs(off.x()), frame + 1) << off.x();
+  EXPECT_LE(std::abs(off.y()), frame + 1) << off.y();
+  EXPECT_LE(frame, 40);
+}
+
+class ResourceDialogsPlaced : public ::testing::Test {
+protected:
+  ResourceDialogsPlaced() {
+    installResourceViews();
+    previous = setPlacementKeeper(&keeper);
+  }
+  ~ResourceDialogsPlaced() override { setPlacementKeeper(previous); }
+
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::ScriptedModal modal;
+  test::RoleScope role{Role::Publish};
+  CornerKeeper keeper;
+  PlacementKeeper* previous = nullptr;
+};
+
+TEST_F(ResourceDialogsPlaced, TheAutomationDocumentsDialogOpensCentred) {
+  RAutoDoc doc;
+  bool ran = false;
+  modal.on("RAUDOCFrm", [&](QDialog& dialog) {
+    ran = true;
+    dialog.show();
+    QApplication::processEvents();
+    expectCentred(dialog);
+    return 0;
+  });
+  doc.configure();
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(ResourceDialogsPlaced, APicturesDialogIsSizedToItAndCentred) {
+  test::PictureSpec spec;
+  spec.description = "Logo";
+  spec.width = 61;
+  spec.height = 33;
+  auto picture = test::makePicture(spec);
+  ASSERT_TRUE(picture->loadedFlag());
+  bool ran = false;
+  modal.on("RPICCYFrm", [&](QDialog& dialog) {
+    ran = true;
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(QSize(61, 33), dialog.size());
+    EXPECT_EQ("Logo (61,33)", dialog.windowTitle().toStdString());
+    expectCentred(dialog);
+    return 0;
+  });
+  picture->configure();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(1, keeper.restores);
+}
+
+TEST_F(ResourceDialogsPlaced, AnEmptyPicturesDialogKeepsItsPlace) {
+  RPicture picture;
+  bool ran = false;
+  modal.on("RPICCYFrm", [&](QDialog& dialog) {
+    ran = true;
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(QPoint(0, 0), dialog.pos());
+    return 0;
+  });
+  picture.configure();
+  EXPECT_TRUE(ran);
+}
+
+} // namespace
+} // namespace qz
