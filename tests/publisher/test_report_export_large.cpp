@@ -22,8 +22,8 @@ constexpr int kQuestions = 37;
 // attempts with no answers at all.
 AnswerSet mixedSet() {
   static const char* const names[] = {
-      "Ann Lee", "bo \"Bo\" Diaz", "=SUM(A1)", "-dash", "+plus", "@at", "tab\there",
-      "line\r\nbreak", "", "Zed", "-12.5%", "\"quoted\"",
+      "Ann Lee",   "bo \"Bo\" Diaz", "=SUM(A1)", "-dash", "+plus",  "@at",
+      "tab\there", "line\r\nbreak",  "",         "Zed",   "-12.5%", "\"quoted\"",
   };
   AnswerSet set;
   set.path = "/answers/large.ans";
@@ -102,9 +102,13 @@ TEST(ReportExportLarge, HoldsTheBytesOfItsCellsOneByOne) {
       {"every column by name", ReportSort::ByName, false, {}},
       {"every column by name, Z to A", ReportSort::ByName, true, {}},
       {"by score without the rank", ReportSort::ByScore, false, {IncludeRank}},
-      {"by time started, questions only after the start", ReportSort::ByTimeStarted, true,
+      {"by time started, questions only after the start",
+       ReportSort::ByTimeStarted,
+       true,
        {IncludeName, IncludePercent, IncludeTried, IncludeRank}},
-      {"questions alone, unsorted", ReportSort::Unsorted, false,
+      {"questions alone, unsorted",
+       ReportSort::Unsorted,
+       false,
        {IncludeName, IncludeStart, IncludePercent, IncludeTried, IncludeRank}},
       {"no questions", ReportSort::ByScore, true, {IncludeQuestions}},
   };
