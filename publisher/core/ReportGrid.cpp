@@ -91,15 +91,16 @@ std::string ReportGrid::fixedCell(int attempt, int source) const {
   return attemptCell(*set_, attempt, source).text;
 }
 
-std::vector<std::int32_t> ReportGrid::markTable() const {
-  std::vector<std::int32_t> marks;
+ReportGrid::MarkTable ReportGrid::markTable() const {
+  MarkTable table;
+  std::vector<std::int16_t>& marks = table.marks;
   const std::size_t questions = std::size_t(std::max(set_->questionCount, 0));
   const bool anyQuestion =
       std::any_of(columns_.begin(), columns_.end(), [](const ReportColumn& column) {
         return column.source - (kFixedAttemptColumns - 1) >= 1;
       });
   if (!anyQuestion || questions == 0 || order_.empty())
-    return marks;
+    return table;
   // Rows in name or score order would otherwise jump across all the answers
   // for each cell.
   const std::size_t attempts = std::size_t(std::max(set_->attemptCount(), 0));
@@ -118,8 +119,12 @@ std::vector<std::int32_t> ReportGrid::markTable() const {
       while (used < answers.size() &&
              std::size_t(std::max<int>(answers[used].attempt, 0)) <= upTo) {
         const StoredAnswer& answer = answers[used++];
-        if (answer.attempt >= 1 && std::size_t(answer.attempt) <= attempts)
-          marks[(std::size_t(answer.attempt) - 1) * questions + q] = answer.mark;
+        if (answer.attempt >= 1 && std::size_t(answer.attempt) <= attempts) {
+          const std::size_t at = (std::size_t(answer.attempt) - 1) * questions + q;
+          marks[at] = answer.mark;
+          if (answer.mark == kNoMark)
+            table.lowest.push_back(at);
+        }
       }
       answers = answers.subspan(used);
       more = more || !answers.empty();
@@ -127,7 +132,8 @@ std::vector<std::int32_t> ReportGrid::markTable() const {
     if (!more)
       break;
   }
-  return marks;
+  std::sort(table.lowest.begin(), table.lowest.end());
+  return table;
 }
 
 ReportGrid compileReport(const AnswerSet& set, const std::vector<int>& gridOrder,

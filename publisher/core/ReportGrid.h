@@ -56,10 +56,16 @@ public:
   int mask() const { return mask_; }
 
 private:
-  // Each attempt's mark of each question, attempt after attempt (kNoMark:
-  // no record); empty when no question column is included.
-  static constexpr std::int32_t kNoMark = INT32_MIN;
-  std::vector<std::int32_t> markTable() const;
+  // Each attempt's mark of each question, attempt after attempt; kNoMark
+  // where there is no record, unless the cell is listed in `lowest` (a real
+  // mark of that value, which is rare). Empty when no question column is
+  // included.
+  static constexpr std::int16_t kNoMark = INT16_MIN;
+  struct MarkTable {
+    std::vector<std::int16_t> marks;
+    std::vector<std::size_t> lowest; // ascending
+  };
+  MarkTable markTable() const;
   std::string fixedCell(int attempt, int source) const;
 
   const AnswerSet* set_ = nullptr;
@@ -70,7 +76,8 @@ private:
 
 template <class StartRow, class Take>
 void ReportGrid::forEveryCell(StartRow&& startRow, Take&& take) const {
-  const std::vector<std::int32_t> marks = markTable();
+  const MarkTable table = markTable();
+  const std::vector<std::int16_t>& marks = table.marks;
   const std::size_t questions = std::size_t(std::max(set_->questionCount, 0));
   const std::size_t attempts = std::size_t(std::max(set_->attemptCount(), 0));
   std::string fixed;
@@ -79,7 +86,8 @@ void ReportGrid::forEveryCell(StartRow&& startRow, Take&& take) const {
     startRow(row);
     const int attempt = order_[std::size_t(row)];
     const bool known = attempt >= 1 && std::size_t(attempt) <= attempts && !marks.empty();
-    const std::int32_t* own =
+    const std::size_t ownAt = known ? (std::size_t(attempt) - 1) * questions : 0;
+    const std::int16_t* own =
         known ? marks.data() + (std::size_t(attempt) - 1) * questions : nullptr;
     for (const ReportColumn& column : columns_) {
       const int question = column.source - (kFixedAttemptColumns - 1);
@@ -91,8 +99,10 @@ void ReportGrid::forEveryCell(StartRow&& startRow, Take&& take) const {
       } else if (!set_->answerableFlags[std::size_t(question - 1)]) {
         take(std::string_view(">"));
       } else {
-        const std::int32_t mark = own ? own[question - 1] : kNoMark;
-        if (mark == kNoMark)
+        const std::int16_t mark = own ? own[question - 1] : kNoMark;
+        if (mark == kNoMark &&
+            (!own || !std::binary_search(table.lowest.begin(), table.lowest.end(),
+                                         ownAt + std::size_t(question - 1))))
           take(std::string_view("."));
         else
           take(std::string_view(
