@@ -16,6 +16,11 @@ namespace qz {
 namespace {
 
 constexpr std::size_t kWriteBehind = 256 * 1024;
+// A read that the read-ahead does not hold goes straight into the caller's
+// memory from this size on: a picture's pixels would otherwise be copied
+// twice, once into the read-ahead and once out of it.
+constexpr std::size_t kDirectRead = 16 * 1024;
+constexpr std::size_t kShortFill = 4 * 1024;
 int gOpenCount = 0;
 
 [[noreturn]] void pastEnd() { throw corruptFile("Unexpected end of file"); }
@@ -92,6 +97,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
   readBufCapacity_ = std::exchange(other.readBufCapacity_, 0);
   readBufLength_ = std::exchange(other.readBufLength_, 0);
   readBufStart_ = other.readBufStart_;
+  shortFill_ = other.shortFill_;
   writeBuf_ = std::move(other.writeBuf_);
   writeBufStart_ = other.writeBufStart_;
   return *this;
@@ -153,59 +159,75 @@ void BinaryFile::read(char* into, std::size_t count) {
     return;
   if (std::int64_t(count) > remaining())
     pastEnd();
-  // Most reads are a few bytes inside the read-ahead.
-  if (!inMemory_ && writeBuf_.empty() && pos_ >= readBufStart_ &&
-      pos_ + std::int64_t(count) <= readBufStart_ + std::int64_t(readBufLength_)) {
-    std::memcpy(into, readBuf_.get() + (pos_ - readBufStart_), count);
-    pos_ += std::int64_t(count);
-    return;
-  }
   if (inMemory_) {
     std::memcpy(into, memory_.data() + pos_, count);
     pos_ += std::int64_t(count);
     return;
   }
-  flushWrites();
+  // Most reads are a few bytes inside the read-ahead.
+  const std::size_t have = std::min(count, bufferedAt(pos_));
+  if (have > 0) {
+    std::memcpy(into, readBuf_.get() + (pos_ - readBufStart_), have);
+    into += have;
+    count -= have;
+    pos_ += std::int64_t(have);
+  }
+  if (count == 0)
+    return;
+  if (have + count >= directReadFrom()) {
+    readDirect(into, count);
+    return;
+  }
   while (count > 0) {
-    const std::int64_t bufEnd = readBufStart_ + std::int64_t(readBufLength_);
-    if (pos_ < readBufStart_ || pos_ >= bufEnd) {
-      if (count >= readAhead_) {
-        // Big reads go straight into the caller's memory.
-        std::size_t done = 0;
-        while (done < count) {
-          const ssize_t n = ::pread(fd_, into + done, count - done, pos_ + std::int64_t(done));
-          if (n < 0 && errno == EINTR)
-            continue;
-          if (n < 0)
-            throw errorFromErrno(errno, path_);
-          if (n == 0)
-            pastEnd();
-          done += std::size_t(n);
-        }
-        pos_ += std::int64_t(count);
-        return;
-      }
-      fill(pos_);
-      continue;
-    }
-    const std::size_t offset = std::size_t(pos_ - readBufStart_);
-    const std::size_t take = std::min(count, readBufLength_ - offset);
-    std::memcpy(into, readBuf_.get() + offset, take);
+    fill(pos_);
+    const std::size_t take = std::min(count, readBufLength_);
+    std::memcpy(into, readBuf_.get(), take);
     into += take;
     count -= take;
     pos_ += std::int64_t(take);
   }
 }
 
+std::size_t BinaryFile::bufferedAt(std::int64_t at) const {
+  if (!writeBuf_.empty() || at < readBufStart_)
+    return 0;
+  const std::int64_t end = readBufStart_ + std::int64_t(readBufLength_);
+  return at < end ? std::size_t(end - at) : 0;
+}
+
+std::size_t BinaryFile::directReadFrom() const { return std::min(readAhead_, kDirectRead); }
+
+void BinaryFile::readDirect(char* into, std::size_t count) {
+  flushWrites();
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd_, into + done, count - done, pos_ + std::int64_t(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      throw errorFromErrno(errno, path_);
+    if (n == 0)
+      pastEnd();
+    done += std::size_t(n);
+  }
+  pos_ += std::int64_t(count);
+  shortFill_ = true;
+}
+
 void BinaryFile::fill(std::int64_t at) {
+  flushWrites();
   if (readBufCapacity_ < readAhead_) {
     readBuf_.reset(new char[readAhead_]);
     readBufCapacity_ = readAhead_;
   }
+  // Right after a large field, the next one is likely large too: take in
+  // only the small fields before it, so that it is read straight into place.
+  const std::size_t want = shortFill_ ? std::min(readAhead_, kShortFill) : readAhead_;
+  shortFill_ = false;
   readBufLength_ = 0;
   ssize_t n;
   do {
-    n = ::pread(fd_, readBuf_.get(), readAhead_, at);
+    n = ::pread(fd_, readBuf_.get(), want, at);
   } while (n < 0 && errno == EINTR);
   if (n < 0)
     throw errorFromErrno(errno, path_);
@@ -219,8 +241,34 @@ std::string BinaryFile::readBytes(std::size_t count) {
   if (std::int64_t(count) > remaining())
     pastEnd();
   std::string bytes;
-  bytes.resize(count);
-  read(bytes.data(), count);
+  if (count == 0)
+    return bytes;
+  if (inMemory_) {
+    bytes.assign(memory_, std::size_t(pos_), count);
+    pos_ += std::int64_t(count);
+    return bytes;
+  }
+  // What the read-ahead holds is copied once, never zero-filled first.
+  const std::size_t have = std::min(count, bufferedAt(pos_));
+  bytes.reserve(count);
+  if (have > 0) {
+    bytes.append(readBuf_.get() + (pos_ - readBufStart_), have);
+    pos_ += std::int64_t(have);
+  }
+  if (have == count)
+    return bytes;
+  if (count >= directReadFrom()) {
+    // A large field: the rest goes straight into place.
+    bytes.resize(count);
+    readDirect(bytes.data() + have, count - have);
+    return bytes;
+  }
+  while (bytes.size() < count) {
+    fill(pos_);
+    const std::size_t take = std::min(count - bytes.size(), readBufLength_);
+    bytes.append(readBuf_.get(), take);
+    pos_ += std::int64_t(take);
+  }
   return bytes;
 }
 

@@ -77,6 +77,10 @@ private:
   void flushWrites();
   void writeDirect(std::string_view bytes);
   void fill(std::int64_t at);
+  // Bytes the read-ahead holds from `at` on (0 while writes are pending).
+  std::size_t bufferedAt(std::int64_t at) const;
+  std::size_t directReadFrom() const;
+  void readDirect(char* into, std::size_t count);
   void release() noexcept;
 
   bool open_ = false;
@@ -97,6 +101,8 @@ private:
   std::size_t readBufCapacity_ = 0;
   std::size_t readBufLength_ = 0;
   std::int64_t readBufStart_ = 0;
+  // The last read went straight into place: the next fill takes in less.
+  bool shortFill_ = false;
   // Writes not yet passed to the system, starting at writeBufStart_.
   std::string writeBuf_;
   std::int64_t writeBufStart_ = 0;

@@ -36,10 +36,16 @@ std::string kindWord(const std::string& kind) {
   return word;
 }
 
+// Every resource read from a file is made with an identifier before its own
+// is read, so this stays off the formatted-print path.
 std::string twoDigits(int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d", value % 100);
-  return text;
+  const int last = value % 100;
+  if (last < 0) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", last);
+    return text;
+  }
+  return {char('0' + last / 10), char('0' + last % 10)};
 }
 
 // Nine digits of the tick count in 10 ms steps, as a 32-bit millisecond
@@ -48,13 +54,12 @@ std::string twoDigits(int value) {
 std::string tickDigits(std::int64_t tickMs) {
   const auto ms32 = std::int32_t(std::uint32_t(std::uint64_t(tickMs)));
   const auto steps = std::int64_t(std::nearbyint(double(ms32) / 10.0));
-  char text[24];
-  if (steps < 0)
-    std::snprintf(text, sizeof text, "-%09lld", static_cast<long long>(-steps));
-  else
-    std::snprintf(text, sizeof text, "%09lld", static_cast<long long>(steps));
-  const std::string all = text;
-  return all.substr(all.size() - 9);
+  // The last nine digits of the count; a minus sign never reaches them.
+  auto rest = std::uint64_t(steps < 0 ? -steps : steps);
+  std::string digits(9, '0');
+  for (std::size_t i = digits.size(); i-- > 0; rest /= 10)
+    digits[i] = char('0' + rest % 10);
+  return digits;
 }
 
 } // namespace

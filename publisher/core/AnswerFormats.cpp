@@ -58,8 +58,12 @@ std::string signed_(bool negative, const std::string& digits) {
   return "-" + digits;
 }
 
+// Every row of a large report's export shows a start time: kept off the
+// formatted-print path.
 std::string two(int value) {
-  char buffer[8];
+  if (value >= 0 && value < 100)
+    return {char('0' + value / 10), char('0' + value % 10)};
+  char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d", value);
   return buffer;
 }

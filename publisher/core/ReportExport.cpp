@@ -3,8 +3,10 @@
 #include "model/core/FileNames.h"
 #include "platform/core/Error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,43 +68,62 @@ std::string exportedCell(const std::string& text) {
 
 std::string reportExportBytes(const ReportGrid& grid, ReportDestination destination) {
   const bool csv = destination == ReportDestination::Csv;
+  const char separator = csv ? ',' : '\t';
+  // Written through a pointer into room made ahead, a few cells' worth of
+  // checks at a time, and cut to length at the end.
   std::string out;
+  std::size_t used = 0;
+  const auto room = [&](std::size_t more) {
+    if (used + more > out.size())
+      out.resize(std::max(used + more, out.size() * 2) + 4096);
+    return out.data() + used;
+  };
   bool first = true;
+  std::string made;
+  const auto startRow = [&](int row) {
+    if (row > 0)
+      *room(1) = '\r', ++used;
+    first = true;
+    // Every row is about as long as the first.
+    if (row == 1) {
+      const std::size_t likely = used * std::size_t(grid.rowCount());
+      out.resize(std::max(out.size(), likely + likely / 8 + 2));
+    }
+  };
   const auto put = [&](std::string_view text) {
-    if (!first)
-      out += csv ? ',' : '\t';
-    first = false;
-    const bool plain = !text.empty() && text.find_first_of("\t\r\n") == std::string_view::npos &&
-                       text[0] != '=' && text[0] != '+' && text[0] != '-' && text[0] != '@';
-    std::string made;
+    // Most cells are a mark or a name: one look at each character says
+    // whether the cell needs mending or its quotes doubled.
+    bool plain =
+        !text.empty() && text[0] != '=' && text[0] != '+' && text[0] != '-' && text[0] != '@';
+    for (std::size_t i = 0; plain && i < text.size(); ++i) {
+      const char c = text[i];
+      plain = c != '\t' && c != '\r' && c != '\n';
+    }
     if (!plain) {
       made = exportedCell(std::string(text));
       text = made;
     }
-    if (!csv) {
-      out += text;
-      return;
+    char* at = room(2 * text.size() + 3);
+    char* const start = at;
+    if (!first)
+      *at++ = separator;
+    first = false;
+    if (csv) {
+      *at++ = '"';
+      for (const char c : text) {
+        *at++ = c;
+        if (c == '"')
+          *at++ = '"';
+      }
+      *at++ = '"';
+    } else if (!text.empty()) {
+      std::memcpy(at, text.data(), text.size());
+      at += text.size();
     }
-    out += '"';
-    std::size_t from = 0;
-    for (std::size_t quote = text.find('"'); quote != std::string_view::npos;
-         quote = text.find('"', quote + 1)) {
-      out += text.substr(from, quote + 1 - from);
-      out += '"';
-      from = quote + 1;
-    }
-    out += text.substr(from);
-    out += '"';
+    used += std::size_t(at - start);
   };
-  for (int r = 0; r < grid.rowCount(); ++r) {
-    if (r > 0)
-      out += '\r';
-    first = true;
-    grid.forEachCell(r, put);
-    // Every row is about as long as the first.
-    if (r == 0)
-      out.reserve(out.size() * std::size_t(grid.rowCount()) + 2);
-  }
+  grid.forEveryCell(startRow, put);
+  out.resize(used);
   out += "\r\n";
   return out;
 }

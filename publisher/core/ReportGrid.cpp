@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <numeric>
+#include <span>
 
 namespace qz {
 
@@ -84,6 +85,55 @@ void ReportGrid::forEachCell(int row, const std::function<void(std::string_view)
           digits,
           std::size_t(std::to_chars(digits, digits + sizeof digits, next->mark).ptr - digits)));
   }
+}
+
+std::string ReportGrid::fixedCell(int attempt, int source) const {
+  return attemptCell(*set_, attempt, source).text;
+}
+
+ReportGrid::MarkTable ReportGrid::markTable() const {
+  MarkTable table;
+  std::vector<std::int16_t>& marks = table.marks;
+  const std::size_t questions = std::size_t(std::max(set_->questionCount, 0));
+  const bool anyQuestion =
+      std::any_of(columns_.begin(), columns_.end(), [](const ReportColumn& column) {
+        return column.source - (kFixedAttemptColumns - 1) >= 1;
+      });
+  if (!anyQuestion || questions == 0 || order_.empty())
+    return table;
+  // Rows in name or score order would otherwise jump across all the answers
+  // for each cell.
+  const std::size_t attempts = std::size_t(std::max(set_->attemptCount(), 0));
+  marks.assign(attempts * questions, kNoMark);
+  // In blocks of attempts, so that the block being filled stays in cache
+  // while each question's answers are walked in stored order.
+  constexpr std::size_t kBlock = 256;
+  std::vector<std::span<const StoredAnswer>> rest(questions);
+  for (std::size_t q = 0; q < questions; ++q)
+    rest[q] = set_->records.ofQuestion(int(q + 1));
+  for (std::size_t upTo = kBlock;; upTo += kBlock) {
+    bool more = false;
+    for (std::size_t q = 0; q < questions; ++q) {
+      auto& answers = rest[q];
+      std::size_t used = 0;
+      while (used < answers.size() &&
+             std::size_t(std::max<int>(answers[used].attempt, 0)) <= upTo) {
+        const StoredAnswer& answer = answers[used++];
+        if (answer.attempt >= 1 && std::size_t(answer.attempt) <= attempts) {
+          const std::size_t at = (std::size_t(answer.attempt) - 1) * questions + q;
+          marks[at] = answer.mark;
+          if (answer.mark == kNoMark)
+            table.lowest.push_back(at);
+        }
+      }
+      answers = answers.subspan(used);
+      more = more || !answers.empty();
+    }
+    if (!more)
+      break;
+  }
+  std::sort(table.lowest.begin(), table.lowest.end());
+  return table;
 }
 
 ReportGrid compileReport(const AnswerSet& set, const std::vector<int>& gridOrder,

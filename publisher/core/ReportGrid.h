@@ -1,8 +1,13 @@
 #pragma once
 
 #include "publisher/core/AnswerSet.h"
+#include "publisher/core/AttemptGrid.h"
 #include "publisher/core/ReportOptions.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,15 +46,72 @@ public:
   // Gives each cell of a row, in column order, to `take`; the text lasts only
   // for the call. What large exports walk.
   void forEachCell(int row, const std::function<void(std::string_view)>& take) const;
+  // Every cell of every row, top row first: `startRow(row)`, then each cell
+  // of that row in column order to `take(text)` (the text lasts only for the
+  // call). The same texts as forEachCell(), but the answers are gathered once
+  // in the order they are stored instead of looked up row by row, which is
+  // what makes exporting a whole large report quick.
+  template <class StartRow, class Take> void forEveryCell(StartRow&& startRow, Take&& take) const;
   // The include mask it was compiled with.
   int mask() const { return mask_; }
 
 private:
+  // Each attempt's mark of each question, attempt after attempt; kNoMark
+  // where there is no record, unless the cell is listed in `lowest` (a real
+  // mark of that value, which is rare). Empty when no question column is
+  // included.
+  static constexpr std::int16_t kNoMark = INT16_MIN;
+  struct MarkTable {
+    std::vector<std::int16_t> marks;
+    std::vector<std::size_t> lowest; // ascending
+  };
+  MarkTable markTable() const;
+  std::string fixedCell(int attempt, int source) const;
+
   const AnswerSet* set_ = nullptr;
   std::vector<ReportColumn> columns_;
   std::vector<int> order_;
   int mask_ = 0;
 };
+
+template <class StartRow, class Take>
+void ReportGrid::forEveryCell(StartRow&& startRow, Take&& take) const {
+  const MarkTable table = markTable();
+  const std::vector<std::int16_t>& marks = table.marks;
+  const std::size_t questions = std::size_t(std::max(set_->questionCount, 0));
+  const std::size_t attempts = std::size_t(std::max(set_->attemptCount(), 0));
+  std::string fixed;
+  char digits[16];
+  for (int row = 0; row < rowCount(); ++row) {
+    startRow(row);
+    const int attempt = order_[std::size_t(row)];
+    const bool known = attempt >= 1 && std::size_t(attempt) <= attempts && !marks.empty();
+    const std::size_t ownAt = known ? (std::size_t(attempt) - 1) * questions : 0;
+    const std::int16_t* own =
+        known ? marks.data() + (std::size_t(attempt) - 1) * questions : nullptr;
+    for (const ReportColumn& column : columns_) {
+      const int question = column.source - (kFixedAttemptColumns - 1);
+      if (question < 1) {
+        fixed = fixedCell(attempt, column.source);
+        take(std::string_view(fixed));
+      } else if (question > set_->questionCount) {
+        take(std::string_view());
+      } else if (!set_->answerableFlags[std::size_t(question - 1)]) {
+        take(std::string_view(">"));
+      } else {
+        const std::int16_t mark = own ? own[question - 1] : kNoMark;
+        if (mark == kNoMark &&
+            (!own || !std::binary_search(table.lowest.begin(), table.lowest.end(),
+                                         ownAt + std::size_t(question - 1))))
+          take(std::string_view("."));
+        else
+          take(std::string_view(
+              digits,
+              std::size_t(std::to_chars(digits, digits + sizeof digits, mark).ptr - digits)));
+      }
+    }
+  }
+}
 
 // Builds the report from the attempt grid's rows in the order it shows them
 // (`gridOrder`, attempt numbers) and the options. Sorting is stable, so rows

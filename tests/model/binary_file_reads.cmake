@@ -1,0 +1,1 @@
+qz_test(model.binary_file_reads SOURCES test_binary_file_reads.cpp DEPS qz_model_core qz_testsupport_core)

@@ -1,0 +1,147 @@
+// A whole export of a larger report, with every kind of cell, must hold
+// exactly the bytes that its cells, taken one at a time, make.
+
+#include "publisher/core/AnswerAnalysis.h"
+#include "publisher/core/ReportExport.h"
+#include "publisher/core/ReportGrid.h"
+#include "publisher/core/ReportOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qz {
+namespace {
+
+constexpr int kAttempts = 613;
+constexpr int kQuestions = 37;
+
+// Names that need mending or quoting, marks of one to five characters,
+// negative marks, questions that are not answerable, answers left out and
+// attempts with no answers at all.
+AnswerSet mixedSet() {
+  static const char* const names[] = {
+      "Ann Lee",   "bo \"Bo\" Diaz", "=SUM(A1)", "-dash", "+plus",  "@at",
+      "tab\there", "line\r\nbreak",  "",         "Zed",   "-12.5%", "\"quoted\"",
+  };
+  AnswerSet set;
+  set.path = "/answers/large.ans";
+  set.questionCount = kQuestions;
+  for (int q = 1; q <= kQuestions; ++q) {
+    const bool answerable = q % 7 != 3;
+    set.bestMarks.push_back(std::int16_t(answerable ? 10 : 0));
+    set.answerableFlags.push_back(answerable);
+    set.bestSum += answerable ? 10 : 0;
+  }
+  std::vector<AnswerRecord> records;
+  for (int a = 1; a <= kAttempts; ++a) {
+    AttemptStats stats;
+    stats.name = std::string(names[a % 12]) + (a % 5 == 0 ? "" : " " + std::to_string(a % 41));
+    stats.start = 46000.0 + double(a % 97) / 7.0;
+    set.attempts.push_back(stats);
+    if (a % 53 == 0)
+      continue;
+    for (int q = 1; q <= kQuestions; ++q) {
+      if ((a * 3 + q) % 11 == 0)
+        continue;
+      const int spread = (a * 31 + q * 17) % 23;
+      const int mark = spread == 0 ? -32768 : spread == 1 ? 32767 : spread == 2 ? -7 : spread - 5;
+      records.push_back({std::int16_t(a), std::int16_t(q), std::int16_t(mark), 0, "x"});
+    }
+  }
+  set.records = makeAnswerRecords(kAttempts, kQuestions, records);
+  analyseAnswers(set);
+  return set;
+}
+
+// The export as its definition reads: each cell mended, quoted for CSV, the
+// rows separated by CR and the last followed by CRLF.
+std::string cellByCell(const ReportGrid& grid, ReportDestination destination) {
+  const bool csv = destination == ReportDestination::Csv;
+  std::string out;
+  for (int r = 0; r < grid.rowCount(); ++r) {
+    if (r > 0)
+      out += '\r';
+    for (int c = 0; c < grid.columnCount(); ++c) {
+      if (c > 0)
+        out += csv ? ',' : '\t';
+      const std::string text = exportedCell(grid.cell(r, c));
+      if (!csv) {
+        out += text;
+        continue;
+      }
+      out += '"';
+      for (const char ch : text) {
+        out += ch;
+        if (ch == '"')
+          out += '"';
+      }
+      out += '"';
+    }
+  }
+  return out + "\r\n";
+}
+
+std::vector<int> everyAttempt(const AnswerSet& set) {
+  std::vector<int> order;
+  for (int a = set.attemptCount(); a >= 1; --a)
+    order.push_back(a);
+  return order;
+}
+
+TEST(ReportExportLarge, HoldsTheBytesOfItsCellsOneByOne) {
+  const AnswerSet set = mixedSet();
+  struct Case {
+    const char* what;
+    ReportSort sort;
+    bool descending;
+    std::vector<int> left; // include boxes left out
+  };
+  const Case cases[] = {
+      {"every column by name", ReportSort::ByName, false, {}},
+      {"every column by name, Z to A", ReportSort::ByName, true, {}},
+      {"by score without the rank", ReportSort::ByScore, false, {IncludeRank}},
+      {"by time started, questions only after the start",
+       ReportSort::ByTimeStarted,
+       true,
+       {IncludeName, IncludePercent, IncludeTried, IncludeRank}},
+      {"questions alone, unsorted",
+       ReportSort::Unsorted,
+       false,
+       {IncludeName, IncludeStart, IncludePercent, IncludeTried, IncludeRank}},
+      {"no questions", ReportSort::ByScore, true, {IncludeQuestions}},
+  };
+  for (const Case& c : cases) {
+    ReportOptions options;
+    for (int box = IncludeName; box <= IncludeQuestions; ++box)
+      options.setIncluded(box, true);
+    for (int box : c.left)
+      options.setIncluded(box, false);
+    options.chooseSort(c.sort);
+    options.chooseDescending(c.descending);
+    const ReportGrid grid = compileReport(set, everyAttempt(set), options);
+    ASSERT_EQ(grid.rowCount(), kAttempts) << c.what;
+    for (const ReportDestination destination :
+         {ReportDestination::Csv, ReportDestination::TabSeparated}) {
+      const std::string bytes = reportExportBytes(grid, destination);
+      EXPECT_EQ(bytes, cellByCell(grid, destination))
+          << c.what << (destination == ReportDestination::Csv ? ", CSV" : ", tab-separated");
+    }
+  }
+}
+
+// A report of a few of the set's attempts (one with no answers at all) picks
+// each row's own marks.
+TEST(ReportExportLarge, AReportOfFewerAttemptsThanTheSetStillMatches) {
+  const AnswerSet set = mixedSet();
+  ReportOptions options;
+  options.setIncluded(IncludeQuestions, true);
+  options.chooseSort(ReportSort::ByName);
+  const ReportGrid grid = compileReport(set, {5, 1, 600, 53, 106}, options);
+  EXPECT_EQ(reportExportBytes(grid, ReportDestination::Csv),
+            cellByCell(grid, ReportDestination::Csv));
+}
+
+} // namespace
+} // namespace qz
