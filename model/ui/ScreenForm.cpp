@@ -2,12 +2,14 @@
 
 #include "model/core/KindRegistry.h"
 #include "model/core/Node.h"
+#include "model/ui/LayoutDrag.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/ui/Forms.h"
 #include "shell/core/Log.h"
 #include "shell/core/Placement.h"
 
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPointer>
@@ -50,6 +52,7 @@ ScreenForm::ScreenForm(const QString& formName, std::string nodeClass,
   setPalette(white);
   move(0, 0);
   layoutDragging() = false;
+  setAcceptDrops(true);
 
   panel_ = new QGroupBox(toQt("Content and marking"), this);
   panel_->setObjectName("ContentFrame");
@@ -89,6 +92,21 @@ ScreenForm::ScreenForm(const QString& formName, std::string nodeClass,
 void ScreenForm::clearSurface() {
   surface_.fill(Qt::transparent);
   update();
+}
+
+void ScreenForm::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void ScreenForm::dragMoveEvent(QDragMoveEvent* event) {
+  auto* source = qobject_cast<QWidget*>(event->source());
+  if (gFromDragOver(source, event->position().toPoint()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void ScreenForm::dropEvent(QDropEvent* event) {
+  gFromDragDrop(qobject_cast<QWidget*>(event->source()), event->position().toPoint());
+  event->ignore();
 }
 
 void ScreenForm::paintEvent(QPaintEvent*) {

@@ -72,6 +72,11 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  // Any drag over the form asks the layout editor's drag-over check, and a
+  // drop that still arrives goes to its drop procedure.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   std::string nodeClass_;
