@@ -28,6 +28,7 @@ FoundFrm::FoundFrm(QWidget* parent) : QWidget(parent, Qt::Window) {
   searchTimer_->setInterval(kSearchDelayMs);
   connect(searchTimer_, &QTimer::timeout, this, &FoundFrm::searchTick);
   results_ = new QTableWidget(1, 1, this);
+  results_->setAccessibleName(QStringLiteral("Results"));
   results_->horizontalHeader()->hide();
   results_->verticalHeader()->hide();
   results_->horizontalHeader()->setStretchLastSection(true);

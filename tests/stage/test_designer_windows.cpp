@@ -579,6 +579,11 @@ TEST_F(Designer, TheWindowIsReachedFromTheKeyboard) {
 TEST_F(Designer, TheFinderWaitsForAPhraseAndFindsNothing) {
   FoundFrm finder;
   EXPECT_EQ("Find Questions and Resources", finder.windowTitle());
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{finder.searchPhrase(), finder.descriptionOption(),
+                                       finder.unusedOption(), finder.resultsGrid()})
+    EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className();
+  EXPECT_FALSE(finder.resultsGrid()->accessibleName().isEmpty());
   finder.unusedOption()->click();
   EXPECT_TRUE(finder.searchTimer()->isActive());
   QTest::keyClicks(finder.searchPhrase(), "fish");
