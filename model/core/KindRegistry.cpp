@@ -86,4 +86,9 @@ std::shared_ptr<Resource> newResource(const std::string& kind) {
   return resource;
 }
 
+std::shared_ptr<Resource> newResourceToRead(const std::string& kind) {
+  const Resource::MadeForReader forReader;
+  return newResource(kind);
+}
+
 } // namespace qz

@@ -44,5 +44,8 @@ const KindDescription* kindEntry(const std::string& tag);
 std::shared_ptr<Node> newNode(const std::string& kind, QuestionSet* qfile);
 // A new resource of that kind (any other text gives an RErrorGeneric); no parent.
 std::shared_ptr<Resource> newResource(const std::string& kind);
+// A new resource made only to be filled by its record's reader: its
+// identifier stays unset until the record's jUID (or a failed read) gives one.
+std::shared_ptr<Resource> newResourceToRead(const std::string& kind);
 
 } // namespace qz

@@ -286,7 +286,7 @@ ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, R
     }
     for (int j = 1; j <= r; ++j) {
       const auto [resource, ok] =
-          readRecord(n + j - 1, [](const std::string& tag) { return newResource(tag); });
+          readRecord(n + j - 1, [](const std::string& tag) { return newResourceToRead(tag); });
       if (!ok)
         return refuse(unreadableRecord("resource", resource->isGeneric(), j), Icon::None);
       resource->pict = resource->isGeneric()

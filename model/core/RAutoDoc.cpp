@@ -179,7 +179,7 @@ void removeAutomationTempFolder() {
 // --- life
 
 RAutoDoc::RAutoDoc() {
-  juid_ = makeUID("AUDOC");
+  juid_ = freshJuid("AUDOC");
   debugSay("create automation resource");
   setOwnChanged(false);
 }

@@ -20,7 +20,7 @@ constexpr std::size_t kHowPlacementLength = 12;
 } // namespace
 
 RPicture::RPicture() {
-  juid_ = makeUID("PICCY");
+  juid_ = freshJuid("PICCY");
   setOwnChanged(false);
   debugSay("initialise resource (picture)");
 }

@@ -10,12 +10,20 @@ namespace qz {
 
 namespace {
 ResourceConfigurer gConfigurer;
-}
+thread_local int gMadeForReader = 0;
+} // namespace
 
 ResourceConfigurer setResourceConfigurer(ResourceConfigurer configurer) {
   auto previous = std::move(gConfigurer);
   gConfigurer = std::move(configurer);
   return previous;
+}
+
+Resource::MadeForReader::MadeForReader() { ++gMadeForReader; }
+Resource::MadeForReader::~MadeForReader() { --gMadeForReader; }
+
+std::string Resource::freshJuid(const std::string& kind) {
+  return gMadeForReader > 0 ? std::string() : makeUID(kind);
 }
 
 Resource::Resource() { debugObj("Resource", true); }
@@ -63,19 +71,33 @@ bool Resource::writeOut(MessageChannel& channel) {
 }
 
 bool Resource::readIn(BinaryFile& file) {
+  bool ok = false;
   try {
-    return readRecord(file);
+    ok = readRecord(file);
   } catch (...) {
-    return false;
   }
+  if (!ok)
+    identifyAfterFailedRead();
+  return ok;
 }
 
 bool Resource::readIn(MessageChannel& channel) {
+  bool ok = false;
   try {
-    return receiveRecord(channel);
+    ok = receiveRecord(channel);
   } catch (...) {
-    return false;
   }
+  if (!ok)
+    identifyAfterFailedRead();
+  return ok;
+}
+
+// A resource made for a reader has no identifier until its record's jUID is
+// taken; one whose record failed before that gets the identifier it would
+// have been made with, so none is ever seen without one.
+void Resource::identifyAfterFailedRead() {
+  if (juid_.empty())
+    juid_ = makeUID(kind());
 }
 
 } // namespace qz

@@ -57,8 +57,22 @@ public:
   PictureRef pict;
   PictureRef smallPict;
 
+  // While one lives on this thread, resources made leave their identifier
+  // unset for a reader to fill (see newResourceToRead).
+  class MadeForReader {
+  public:
+    MadeForReader();
+    ~MadeForReader();
+    MadeForReader(const MadeForReader&) = delete;
+    MadeForReader& operator=(const MadeForReader&) = delete;
+  };
+
 protected:
   Resource();
+  // A new identifier of that kind for a resource being made; unset when the
+  // resource is made for a reader (newResourceToRead), whose record's jUID
+  // replaces it before anyone sees it.
+  static std::string freshJuid(const std::string& kind);
   void setOwnChanged(bool changed) { changed_ = changed; }
 
   // The head every record starts with in a file: the tag, the description,
@@ -77,6 +91,8 @@ protected:
   std::string juid_;
 
 private:
+  void identifyAfterFailedRead();
+
   std::string description_;
   bool changed_ = false;
 };

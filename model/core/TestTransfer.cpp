@@ -272,7 +272,7 @@ TransferRead receiveTestTransfer(QuestionSet& set, MessageChannel& channel,
     }
     for (int j = 1; j <= r; ++j) {
       progress.done(std::int32_t(n + j + 2));
-      const ResourceRef resource = newResource(receiveOrFail(channel, "a resource"));
+      const ResourceRef resource = newResourceToRead(receiveOrFail(channel, "a resource"));
       if (resource->isGeneric() || !resource->hasSocketForm())
         throw BadTransfer{"Resource " + std::to_string(j) +
                           " is of a kind this version cannot take"};

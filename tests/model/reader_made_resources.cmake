@@ -1,0 +1,1 @@
+qz_test(model.reader_made_resources SOURCES test_reader_made_resources.cpp DEPS qz_model_core qz_testsupport_core)
