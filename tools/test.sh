@@ -29,7 +29,7 @@ if [ -n "$(ls fuzz/*.cmake 2>/dev/null)" ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQZ_FUZZ=ON -DQZ_WERROR=ON \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build-fuzz
-  (cd build-fuzz && ctest --output-on-failure) || status=1
+  (cd build-fuzz && ctest --output-on-failure -j"$(nproc)") || status=1
 fi
 
 # -O1 keeps the instrumented tests quick while the reports keep their lines.

@@ -180,6 +180,13 @@ ScreenForm* findScreenForm(const std::string& formName) {
   return nullptr;
 }
 
+void unloadScreenForms() {
+  std::vector<QPointer<ScreenForm>> forms = loaded();
+  for (const QPointer<ScreenForm>& form : forms)
+    if (form && !form->parent())
+      delete form.data();
+}
+
 void installScreenForms() {
   ensureKindFaces();
   setScreenFaceFinder(

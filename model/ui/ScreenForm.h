@@ -108,6 +108,9 @@ void ensureKindFaces();
 // not yet shown one; for a name without a form says "Unable to find a form"
 // CR "called 'name'." and gives nullptr.
 ScreenForm* findScreenForm(const std::string& formName);
+// Unloads every form without a parent that findScreenForm made (a form that
+// belongs to a window goes with it).
+void unloadScreenForms();
 // Lets the model find forms here (Node::Configure and Node::Show). The
 // programs call it once at start.
 void installScreenForms();

@@ -77,7 +77,10 @@ protected:
     buildNodeTypes();
     buildResourceTypes();
   }
-  ~Designer() override { setScreenFaceFinder({}); }
+  ~Designer() override {
+    setScreenFaceFinder({});
+    unloadScreenForms();
+  }
 
   // A question file of screens with these names.
   std::string writeSet(const std::string& name, const std::vector<std::string>& screens) {
