@@ -69,7 +69,7 @@ void AdminTextSender::send(const std::vector<std::string>& addresses, int port,
     };
     socket.onWritable = socket.onConnect;
     socket.onRead = [&socket](std::int32_t length) {
-      // A learner has nothing to say on this port; what comes is dropped.
+      // A learner sends nothing back on a message connection; what comes is dropped.
       std::string ignored;
       socket.read(ignored, length);
     };
