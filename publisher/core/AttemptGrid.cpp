@@ -128,6 +128,16 @@ GridCell attemptCell(const AnswerSet& set, int attempt, int column) {
   return {std::to_string(answer->mark), answer->mark < 1 ? CellPicture::Wrong : CellPicture::Right};
 }
 
+std::string longestAttemptCell(const AnswerSet& set, int column) {
+  std::string longest;
+  for (int a = 1; a <= set.attemptCount(); ++a) {
+    std::string text = attemptCell(set, a, column).text;
+    if (text.size() > longest.size())
+      longest = std::move(text);
+  }
+  return longest;
+}
+
 std::vector<LearnerRow> learnerRows(const AnswerSet& set, int attempt, const QuestionSet* source) {
   const int rows = source ? std::min(set.questionCount, source->nodes.count()) : set.questionCount;
   std::vector<LearnerRow> out;

@@ -59,6 +59,10 @@ struct GridCell {
 // A cell of the attempt grid for attempt a (1-based) and a grid column.
 GridCell attemptCell(const AnswerSet& set, int attempt, int column);
 
+// The longest text of a column over all attempts ("" without attempts): in
+// a font whose digits share one width, the widest of a number column.
+std::string longestAttemptCell(const AnswerSet& set, int column);
+
 // The learner view of one attempt: one row per question. With a source test
 // (a test that has fewer screens than the set has questions shows only its
 // screens) there are five columns: description, picture, the screen's small

@@ -52,6 +52,14 @@ GraphFrm::GraphFrm(QWidget* parent) : QWidget(parent, Qt::Window) {
 void GraphFrm::attach(std::vector<std::int32_t> scores, std::int32_t maximum) {
   scores_ = std::move(scores);
   maximum_ = maximum;
+  // The window opens large enough for its labels; made smaller later, it
+  // cuts them as the person sizing it sees.
+  if (isPublish()) {
+    const QSize room = picture_->size();
+    const QSize needed = graphSizeFitting(room, picture_->font(), scores_, maximum_, bars_.drawn());
+    if (needed != room)
+      resize(size() + (needed - room));
+  }
   picture_->showGraph(scores_, maximum_, bars_.drawn());
 }
 

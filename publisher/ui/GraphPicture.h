@@ -16,8 +16,9 @@ class QLabel;
 namespace qz {
 
 // A picture the score graph is painted on: the graph units stretched over
-// the whole image, the window's background and text colours, bars hatched
-// downwards in the button-face colour.
+// the whole image, the background and text colours of a window's contents,
+// bars hatched downwards in a tone halfway between the two, which shows in
+// any palette (a button-face grey is the background's own grey in many).
 class ImageGraph final : public GraphSurface {
 public:
   ImageGraph(QImage& image, const QFont& font, const QPalette& palette);
@@ -63,6 +64,15 @@ private:
   bool shown_ = false;
   QImage image_;
 };
+
+// The colour of the bars' hatching on a picture of that palette.
+QColor graphHatchColour(const QPalette& palette);
+
+// The size, no smaller than `size`, at which every label of the graph lies
+// wholly inside a picture drawn in `font`: a label cut at the edge misreads
+// ("2000" shows as "000").
+QSize graphSizeFitting(QSize size, const QFont& font, const std::vector<std::int32_t>& scores,
+                       std::int32_t maximum, int bars);
 
 // Paints the graph of scores over 0..maximum in `bars` bars as the picture a
 // label shows, as large as the label.

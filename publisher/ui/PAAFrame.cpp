@@ -32,6 +32,14 @@ QLabel* textLabel(const char* text, QWidget* parent) {
   return label;
 }
 
+// A list is named by the label above it, read without its colon.
+QString listName(const char* label) {
+  QString name = QString::fromLatin1(label);
+  if (name.endsWith(QLatin1Char(':')))
+    name.chop(1);
+  return name;
+}
+
 bool shownAndAnsweredYes(const Problem& p) {
   const Answer answer = tell(p);
   return answer == Answer::Yes || answer == Answer::Ok;
@@ -41,6 +49,7 @@ bool shownAndAnsweredYes(const Problem& p) {
 
 PAAFrame::PAAFrame(QWidget* parent) : QGroupBox(QString::fromLatin1(kMergingCaption), parent) {
   aaList_ = new QListWidget(this);
+  aaList_->setAccessibleName(listName(kAllAnswerFilesLabel));
   aaList_->setSelectionMode(QAbstractItemView::SingleSelection);
   byQuestionSet_ = new QRadioButton(QString::fromLatin1(kMatchByQuestionSet), this);
   byPublishedTest_ = new QRadioButton(QString::fromLatin1(kMatchByPublishedTest), this);
@@ -49,6 +58,7 @@ PAAFrame::PAAFrame(QWidget* parent) : QGroupBox(QString::fromLatin1(kMergingCapt
   advancedName_->setTextFormat(Qt::PlainText);
   advancedName_->hide();
   chosenList_ = new QListWidget(this);
+  chosenList_->setAccessibleName(listName(kMatchingFilesLabel));
   chosenList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   mergeButton_ = new QPushButton(QString::fromLatin1(kBeginMerge), this);
 

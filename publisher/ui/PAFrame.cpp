@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,10 +29,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace qz {
@@ -60,6 +63,25 @@ QTableView* makeGrid(QWidget* parent, const QString& name) {
   grid->setWordWrap(false);
   return grid;
 }
+
+// A value shown beside its caption: a screen reader reads the two together,
+// since the caption alone says nothing and the value alone says little.
+void showValue(QLabel& label, const QString& caption, const QString& value) {
+  label.setText(value);
+  label.setAccessibleName(caption + QLatin1Char(' ') + value);
+}
+
+// The statistics labels' captions as read aloud: the lowest and highest
+// totals share one caption on screen.
+QString spokenStatCaption(int index) {
+  if (index == StatMin)
+    return QStringLiteral("Min:");
+  if (index == StatMax)
+    return QStringLiteral("Max:");
+  return QString::fromLatin1(statCaption(index));
+}
+
+const char* const kScoreCaption = "Score:";
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -120,9 +142,9 @@ QWidget* PAFrame::makeWholeTestTab() {
   const int places[kStatLabelCount][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 1}, {1, 2}};
   std::array<QHBoxLayout*, 6> cells{};
   for (int i = 0; i < kStatLabelCount; ++i) {
-    auto* label = new QLabel(QStringLiteral("-"), page);
+    auto* label = new QLabel(page);
     label->setTextFormat(Qt::PlainText);
-    label->setAccessibleName(QString::fromLatin1(statCaption(i)));
+    showValue(*label, spokenStatCaption(i), QStringLiteral("-"));
     statLabels_[std::size_t(i)] = label;
     const int cell = places[i][0] * 3 + places[i][1];
     if (!cells[std::size_t(cell)]) {
@@ -135,8 +157,6 @@ QWidget* PAFrame::makeWholeTestTab() {
     cells[std::size_t(cell)]->addWidget(label);
     cells[std::size_t(cell)]->addStretch();
   }
-  statLabels_[StatMax]->setAccessibleName(QStringLiteral("Max:"));
-  statLabels_[StatMin]->setAccessibleName(QStringLiteral("Min:"));
 
   testGrid_ = makeGrid(page, QStringLiteral("Attempts"));
   testModel_ = new AttemptGridModel(testGrid_);
@@ -180,7 +200,7 @@ QWidget* PAFrame::makeStudentTab() {
   });
   studentScore_ = new QLabel(page);
   studentScore_->setTextFormat(Qt::PlainText);
-  studentScore_->setAccessibleName(QStringLiteral("Score"));
+  studentScore_->setAccessibleName(QString::fromLatin1(kScoreCaption));
   studentScore_->hide();
   studentGrid_ = makeGrid(page, QStringLiteral("Answers of the student"));
   studentModel_ = new LearnerGridModel(studentGrid_);
@@ -248,7 +268,8 @@ void PAFrame::showAnswers(const AnswerStatistics& statistics) {
   turningBack_ = false;
   shownTab_ = WholeTestTab;
   for (int i = 0; i < kStatLabelCount; ++i)
-    statLabels_[std::size_t(i)]->setText(toQtDisplay(statistics.statLabels[std::size_t(i)]));
+    showValue(*statLabels_[std::size_t(i)], spokenStatCaption(i),
+              toQtDisplay(statistics.statLabels[std::size_t(i)]));
   testModel_->setAnswers(&set);
   prepareTestGrid();
   fillStudentCombo();
@@ -268,8 +289,21 @@ void PAFrame::prepareTestGrid() {
   QHeaderView* header = testGrid_->horizontalHeader();
   header->setDefaultSectionSize(kCell);
   const int widths[kFixedAttemptColumns] = {32, 132, 96, 32, 32, 32};
-  for (int c = 0; c < kFixedAttemptColumns && c < testModel_->columnCount(); ++c)
-    header->resizeSection(c, widths[c]);
+  // The number columns are as designed unless their heading or their widest
+  // value needs more: a cut "100.0%" reads as "1…".
+  const bool fitted[kFixedAttemptColumns] = {true, false, false, true, true, true};
+  const QFontMetrics metrics(testGrid_->font());
+  const int margin =
+      2 * (testGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, testGrid_) + 1);
+  for (int c = 0; c < kFixedAttemptColumns && c < testModel_->columnCount(); ++c) {
+    int width = widths[c];
+    if (fitted[c]) {
+      const QString widest = toQtDisplay(longestAttemptCell(documents_.answerSet, c));
+      width =
+          std::max({width, metrics.horizontalAdvance(widest) + margin, header->sectionSizeHint(c)});
+    }
+    header->resizeSection(c, width);
+  }
 }
 
 void PAFrame::fillTestGrid(std::optional<int> column) {
@@ -319,7 +353,8 @@ void PAFrame::showStudent() {
   for (std::size_t c = 0; c < widths.size(); ++c)
     header->resizeSection(int(c), widths[c]);
   studentGrid_->show();
-  studentScore_->setText(toQtDisplay(learnerScoreText(set, attempt)));
+  showValue(*studentScore_, QString::fromLatin1(kScoreCaption),
+            toQtDisplay(learnerScoreText(set, attempt)));
   studentScore_->show();
 }
 

@@ -1,3 +1,4 @@
 qz_test(publisher.answer_reading SOURCES test_answer_reading.cpp DEPS qz_publisher_core qz_testsupport_core)
 qz_test(publisher.answer_statistics SOURCES test_answer_statistics.cpp test_attempt_order.cpp DEPS qz_publisher_core qz_testsupport_model)
 qz_test(publisher.answer_panel GUI SOURCES test_answer_panel.cpp DEPS qz_publisher qz_receiver_core qz_testsupport_gui qz_testsupport_model)
+qz_test(publisher.analysis_reading GUI SOURCES test_analysis_reading.cpp DEPS qz_publisher qz_testsupport_gui Qt6::Test)

@@ -144,7 +144,7 @@ TEST_F(AnalysisInTheLearnersProgram, TheGraphWindowsHandlersDoNothing) {
 
   // The picture stays blank: the graph is never drawn, so nothing is reported.
   const QImage image = window->picture()->picture();
-  const QColor background = window->picture()->palette().color(QPalette::Window);
+  const QColor background = window->picture()->palette().color(QPalette::Base);
   int drawn = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)

@@ -51,9 +51,10 @@ TEST_F(GraphWindow, ThePictureShowsHatchedBars) {
   GraphPicture picture;
   picture.resize(240, 260);
   QPalette palette = picture.palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  palette.setColor(QPalette::Button, Qt::blue);
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::blue);
   picture.setPalette(palette);
+  const QColor hatch = graphHatchColour(palette);
   const QImage empty = picture.picture();
   EXPECT_EQ(blackPixels(empty), 0);
 
@@ -68,7 +69,7 @@ TEST_F(GraphWindow, ThePictureShowsHatchedBars) {
   EXPECT_EQ(drawn.pixelColor(square, middle), QColor(Qt::white));
   bool hatched = false;
   for (int x = thirdBar - 4; x < thirdBar + 4; ++x)
-    hatched = hatched || drawn.pixelColor(x, middle) == QColor(Qt::blue);
+    hatched = hatched || drawn.pixelColor(x, middle) == hatch;
   EXPECT_TRUE(hatched);
 
   picture.clearGraph();
@@ -79,8 +80,8 @@ TEST_F(GraphWindow, ALabelShowsTheGraphAsItsPicture) {
   QLabel label;
   label.resize(200, 220);
   QPalette palette = label.palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  palette.setColor(QPalette::Button, Qt::blue);
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::blue);
   label.setPalette(palette);
   paintGraphOn(label, {1, 9, 9}, 10);
   const QImage image = label.pixmap().toImage();
