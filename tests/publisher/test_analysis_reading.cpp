@@ -125,12 +125,12 @@ protected:
   // Best marks 2, 3 and 1: Ann full marks, Bo 5 of 6, Cy 2 of 6.
   std::string classAnswers() {
     const std::string path = dir.file("quiz.ans");
-    test::writeFileBytes(
-        path, test::answerHeader("2>3>1>", "AAA", "Quiz") + test::logonRecord(1, "Ann") +
-                  test::answerRecord(1, 1, 2, "a") + test::answerRecord(1, 2, 3, "b") +
-                  test::answerRecord(1, 3, 1, "c") + test::logonRecord(2, "Bo") +
-                  test::answerRecord(2, 1, 2, "a") + test::answerRecord(2, 2, 3, "b") +
-                  test::logonRecord(3, "Cy") + test::answerRecord(3, 1, 2, "a"));
+    test::writeFileBytes(path,
+                         test::answerHeader("2>3>1>", "AAA", "Quiz") + test::logonRecord(1, "Ann") +
+                             test::answerRecord(1, 1, 2, "a") + test::answerRecord(1, 2, 3, "b") +
+                             test::answerRecord(1, 3, 1, "c") + test::logonRecord(2, "Bo") +
+                             test::answerRecord(2, 1, 2, "a") + test::answerRecord(2, 2, 3, "b") +
+                             test::logonRecord(3, "Cy") + test::answerRecord(3, 1, 2, "a"));
     return path;
   }
 
@@ -160,8 +160,9 @@ TEST_F(AnalysisReading, AScreenReaderReadsEveryValueWithItsCaption) {
   };
   // Mean 13 of 3 x 6; fewer than four attempts have no median, fewer than
   // ten no SD.
-  const Case cases[] = {{StatMean, "Mean: 72.22%"}, {StatMedian, "Median: -"}, {StatSD, "SD: -"},
-                        {StatN, "n: 3"},            {StatMin, "Min: 2"},       {StatMax, "Max: 6"},
+  const Case cases[] = {{StatMean, "Mean: 72.22%"}, {StatMedian, "Median: -"},
+                        {StatSD, "SD: -"},          {StatN, "n: 3"},
+                        {StatMin, "Min: 2"},        {StatMax, "Max: 6"},
                         {StatOutOf, "out of: 6"}};
   for (const Case& c : cases)
     EXPECT_EQ(c.spoken, spokenName(frame.statLabel(c.label))) << c.label;

@@ -23,6 +23,8 @@ struct BmpSpec {
   std::string pixels;       // -: made from the size, byte i holding i % 251
   bool pixelsGiven = false;
   std::string magic = "BM";
+  std::string table; // the colour table as stored (blue, green, red, 0 each)
+  bool tableGiven = false;
 };
 
 // The padded row size the reader computes.
@@ -32,9 +34,11 @@ inline std::string bmpFile(const BmpSpec& s) {
   std::int64_t entries = s.tableEntries;
   if (entries < 0)
     entries = s.bits < 24 ? (s.colours == 0 ? (std::int64_t(1) << s.bits) : s.colours) : 0;
-  std::string table;
-  for (std::int64_t i = 0; i < entries; ++i)
-    table += std::string{char(i), char(255 - i), char(i * 3), 0};
+  std::string table = s.table;
+  if (!s.tableGiven) {
+    for (std::int64_t i = 0; i < entries; ++i)
+      table += std::string{char(i), char(255 - i), char(i * 3), 0};
+  }
   std::string pixels = s.pixels;
   if (!s.pixelsGiven) {
     const std::int64_t size = bmpRow(s.width, s.bits) * s.height;

@@ -1,11 +1,16 @@
 // Writes a published test of three multiple-choice screens (or of one
-// screen of each answerable kind), or shows a screen of a published test on
-// the Receiver's stage as a learner sees it.
+// screen of each answerable kind), writes the example question sets, or
+// shows a screen of a published test on the Receiver's stage as a learner
+// sees it.
 //
 //   qz_stage_demo write <file.qis> [time limit in minutes]
 //   qz_stage_demo write-kinds <file.qis>
 //   qz_stage_demo task <file.qis>
+//   qz_stage_demo examples <folder>
 //   qz_stage_demo show <file.qis> [screen number] [choice to click]
+//
+// "examples" writes the question sets (.ego) of the examples folder, the
+// same bytes every time, into an existing folder.
 //
 // With a choice to click, the test gives feedback after each attempt and the
 // choice is clicked once the stage shows. "task" writes the three screens
@@ -21,6 +26,7 @@
 #include "platform/ui/WidgetMessageService.h"
 #include "stage/ui/QShowFrm.h"
 #include "testsupport/model/AutomationTest.h"
+#include "testsupport/model/ExampleSets.h"
 #include "testsupport/model/KindsTest.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
@@ -56,8 +62,15 @@ int main(int argc, char** argv) {
     task.task = qz::test::skyTask();
     return qz::test::writeAutomationTest(argv[2], qz::test::threeScreenTest(), task) ? 0 : 1;
   }
+  if (mode == "examples") {
+    QCoreApplication app(argc, argv);
+    return qz::test::writeExampleSets(argv[2]) ? 0 : 1;
+  }
   if (mode != "show") {
-    std::fprintf(stderr, "usage: %s write|write-kinds|task|show <file.qis> [screen]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s write|write-kinds|task|show <file.qis> [screen]\n"
+                 "       %s examples <folder>\n",
+                 argv[0], argv[0]);
     return 2;
   }
   QApplication app(argc, argv);
