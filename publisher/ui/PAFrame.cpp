@@ -21,7 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace qz {
@@ -290,17 +291,21 @@ void PAFrame::prepareTestGrid() {
   header->setDefaultSectionSize(kCell);
   const int widths[kFixedAttemptColumns] = {32, 132, 96, 32, 32, 32};
   // The number columns are as designed unless their heading or their widest
-  // value needs more: a cut "100.0%" reads as "1…".
+  // value needs more: a cut "100.0%" reads as "1…". The grid measures the
+  // rows it would show first; the longest text of all is measured too, with
+  // the text's margins, the grid line and a pixel for rounding.
   const bool fitted[kFixedAttemptColumns] = {true, false, false, true, true, true};
-  const QFontMetrics metrics(testGrid_->font());
+  const QFontMetricsF metrics(testGrid_->font());
   const int margin =
-      2 * (testGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, testGrid_) + 1);
+      2 * (testGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, testGrid_) + 1) +
+      (testGrid_->showGrid() ? 1 : 0) + 1;
+  auto* view = static_cast<QAbstractItemView*>(testGrid_);
   for (int c = 0; c < kFixedAttemptColumns && c < testModel_->columnCount(); ++c) {
     int width = widths[c];
     if (fitted[c]) {
       const QString widest = toQtDisplay(longestAttemptCell(documents_.answerSet, c));
-      width =
-          std::max({width, metrics.horizontalAdvance(widest) + margin, header->sectionSizeHint(c)});
+      const int longest = int(std::ceil(metrics.horizontalAdvance(widest))) + margin;
+      width = std::max({width, longest, view->sizeHintForColumn(c), header->sectionSizeHint(c)});
     }
     header->resizeSection(c, width);
   }

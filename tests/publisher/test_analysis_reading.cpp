@@ -179,10 +179,10 @@ TEST_F(AnalysisReading, TheNumberColumnsHoldTheirValuesAndHeadings) {
   QTableView* grid = frame.testGrid();
   QHeaderView* header = grid->horizontalHeader();
   for (int column : {ColAttempt, ColPercent, ColTried, ColRank}) {
-    // What the grid needs to draw the column's cells and heading uncut (its
-    // hint holds the grid line too).
+    // What the grid needs to draw the column's cells (and their grid line)
+    // and its heading uncut.
     EXPECT_GE(header->sectionSize(column),
-              static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column) - 1)
+              static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(column))
         << column;
     EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
   }
