@@ -133,8 +133,12 @@ std::shared_ptr<QuestionSet> hotSpotSet() {
   const int top = 120;
   const std::string placed = "040120400160";
   const SpotSpec square{left + kSquareLeft, top + kSquareTop, kSquareSide, kSquareSide, 0, ""};
-  const SpotSpec circle{left + kCircleX - kCircleRadius, top + kCircleY - kCircleRadius,
-                        2 * kCircleRadius, 2 * kCircleRadius, 0, ""};
+  const SpotSpec circle{left + kCircleX - kCircleRadius,
+                        top + kCircleY - kCircleRadius,
+                        2 * kCircleRadius,
+                        2 * kCircleRadius,
+                        0,
+                        ""};
   struct Ask {
     const char* description;
     const char* heading;
