@@ -332,12 +332,82 @@ TEST_F(Keyboard, ANameFromTheNamesListIsPickedByKeysAsByAClick) {
   QListWidget* names = logon.nameList();
   ASSERT_TRUE(names->isVisible());
   ASSERT_TRUE(tabTo(*names));
-  names->setCurrentRow(0);
-  press(Qt::Key_Down); // the arrows alone pick nothing
+  // Reaching the list highlights no line, so there is no name yet.
+  EXPECT_TRUE(names->selectedItems().isEmpty());
   EXPECT_FALSE(logon.beginButton()->isEnabled());
-  press(Qt::Key_Return);
+  // Each arrow moves the highlight, and the name with it.
+  for (int step = 0; step < 2; ++step) {
+    press(Qt::Key_Down);
+    ASSERT_TRUE(names->currentItem());
+    EXPECT_EQ(names->currentItem()->text(), logon.nameText()->text());
+    EXPECT_EQ(fromQt(names->currentItem()->text()), run.panel()->whoCaption());
+    EXPECT_TRUE(logon.beginButton()->isEnabled());
+  }
   EXPECT_EQ("Bo Li", fromQt(logon.nameText()->text()));
-  EXPECT_TRUE(logon.beginButton()->isEnabled());
+  press(Qt::Key_Return); // and Return chooses the line under it
+  EXPECT_EQ("Bo Li", fromQt(logon.nameText()->text()));
+}
+
+// The last learner's name stands as the chosen line; the learner who moves
+// the highlight to her own name logs on under it, whether she uses the keys
+// or the mouse, and the take-test dialog says so before OK.
+TEST_F(Keyboard, TheHighlightedNameIsTheNameLoggedOn) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.names = {"Ann Lee", "Bo Li", "Cy Doe"};
+  for (const bool byKeys : {true, false}) {
+    SCOPED_TRACE(byKeys ? "keys" : "clicks");
+    test::TestFolder here;
+    ASSERT_TRUE(test::writePublishedTest(here.file("maths.qis"), spec));
+    writeSetting("Startup", "Name", "bo li"); // the last learner on this machine
+    ReceiverRun run(modal, "/c p:" + here.path());
+    ASSERT_TRUE(run.started);
+    LogonFrm& logon = *run.logon();
+    activate(*run.stage());
+    logon.finishLoad();
+    ASSERT_TRUE(tabTo(*logon.qFileList()));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_EQ(2, logon.logonTab()->currentIndex());
+    QListWidget* names = logon.nameList();
+    ASSERT_TRUE(names->isVisible());
+    ASSERT_TRUE(names->currentItem());
+    EXPECT_EQ("Bo Li", fromQt(names->currentItem()->text()));
+    ASSERT_EQ(1, names->selectedItems().size());
+    EXPECT_EQ(names->currentItem(), names->selectedItems().front());
+
+    std::string shownName;
+    modal.on(QStringLiteral("TakeTest"), [&](QDialog& d) {
+      auto& dialog = static_cast<TakeTest&>(d);
+      shownName = fromQt(dialog.whoLabel()->text());
+      activate(d);
+      if (byKeys) {
+        EXPECT_TRUE(tabTo(*dialog.okButton()));
+        press(Qt::Key_Space);
+      } else {
+        mouseClick(*dialog.okButton());
+      }
+      return d.result();
+    });
+    if (byKeys) {
+      ASSERT_TRUE(tabTo(*names));
+      press(Qt::Key_Up);
+      ASSERT_TRUE(tabTo(*logon.beginButton()));
+      press(Qt::Key_Return);
+    } else {
+      QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        names->visualItemRect(names->item(2)).center());
+      mouseClick(*logon.beginButton());
+    }
+    const std::string chosen = byKeys ? "Ann Lee" : "Cy Doe";
+    EXPECT_EQ(chosen, shownName);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(run.panel());
+    ASSERT_TRUE(run.panel()->flow().started());
+    EXPECT_EQ(chosen, readSetting("Startup", "Name"));
+    const auto content = test::readAnswers(here.file("maths.ans"));
+    ASSERT_EQ(1u, content.records.size());
+    EXPECT_EQ(chosen, content.records[0].text.substr(32));
+  }
 }
 
 TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
