@@ -5,18 +5,22 @@
 
 #include "ReceiverRun.h"
 #include "model/ui/ClickableLabel.h"
+#include "platform/ui/QtPrintTarget.h"
 #include "receiver/ui/FinalFrm.h"
 #include "receiver/ui/TakeTest.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
+#include "shell/core/URLCoding.h"
 #include "stage/ui/FeedbackFrm.h"
 #include "testsupport/core/FakeClock.h"
+#include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +28,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -493,6 +499,61 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   QApplication::sendPostedEvents(run.stage(), QEvent::MetaCall);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(QControlFrm::loaded());
+}
+
+// In the final window Return presses the button that has the focus, as a
+// click on it does; Print is pressed only when the focus is on it, or on no
+// button at all as when the window opens.
+TEST_F(Keyboard, ReturnInTheFinalWindowPressesTheFocusedButton) {
+  using namespace std::chrono_literals;
+  const QuestionSetRef set = test::makeTest(test::arithmeticCheck());
+  set->nodes.item(1)->setAnswer("2");
+  currentQuestionSet() = set;
+  setCommandLine("/host 127.0.0.1");
+  resetStartup();
+  clock.pauseInRealTime(true); // the analysis server answers from its own thread
+  struct Case {
+    const char* name;
+    std::function<QPushButton*(FinalFrm&)> focus; // none: as the window opens
+    bool printed;
+    bool closed;
+    bool submitted;
+  };
+  const Case cases[] = {
+      {"as it opens", {}, true, false, false},
+      {"Print", [](FinalFrm& w) { return w.printButton(); }, true, false, false},
+      {"OK", [](FinalFrm& w) { return w.okButton(); }, false, true, false},
+      {"Submit", [](FinalFrm& w) { return w.submitButton(); }, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestFolder pages;
+    const std::string pdf = pages.file("summary.pdf");
+    QtPrinterFactory printers;
+    printers.setPdfOutput(pdf);
+    PrinterFactory* previous = setPrinterFactory(&printers);
+    const std::string body = urlEncode("\r\nWell done.");
+    test::LoopbackPeer server(
+        {test::LoopbackPeer::httpRequestComplete,
+         {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
+         0ms,
+         true});
+    writeSetting("Startup", "AnalysisPort", std::to_string(server.port()));
+    {
+      FinalFrm window;
+      window.showPerformance(*set, 2, {}, "Bo Li");
+      activate(window);
+      if (c.focus) {
+        ASSERT_TRUE(tabTo(*c.focus(window)));
+      }
+      press(Qt::Key_Return);
+      EXPECT_EQ(c.printed, std::filesystem::exists(pdf));
+      EXPECT_EQ(c.closed, window.closedByOk());
+      EXPECT_EQ(c.submitted, !window.analysisFrame()->isHidden());
+    }
+    setPrinterFactory(previous);
+  }
+  removeSetting("Startup", "AnalysisPort");
 }
 
 TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
