@@ -42,6 +42,7 @@ bool shownAndAnsweredYes(const Problem& p) {
 PAAFrame::PAAFrame(QWidget* parent) : QGroupBox(QString::fromLatin1(kMergingCaption), parent) {
   aaList_ = new QListWidget(this);
   aaList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  aaList_->setAccessibleName(QStringLiteral("All answer files"));
   byQuestionSet_ = new QRadioButton(QString::fromLatin1(kMatchByQuestionSet), this);
   byPublishedTest_ = new QRadioButton(QString::fromLatin1(kMatchByPublishedTest), this);
   byPublishedTest_->setChecked(true);
@@ -50,6 +51,7 @@ PAAFrame::PAAFrame(QWidget* parent) : QGroupBox(QString::fromLatin1(kMergingCapt
   advancedName_->hide();
   chosenList_ = new QListWidget(this);
   chosenList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  chosenList_->setAccessibleName(QStringLiteral("Matching answer files"));
   mergeButton_ = new QPushButton(QString::fromLatin1(kBeginMerge), this);
 
   auto* layout = new QGridLayout(this);

@@ -145,6 +145,7 @@ LogonFrm::LogonFrm(QShowFrm& stage) : QWidget(stage.clientArea()), stage_(stage)
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("LogonTab"));
+  tabs_->setAccessibleName(QStringLiteral("Logon steps"));
   auto* connection = new QWidget;
   auto* test = new QWidget;
   auto* identity = new QWidget;
@@ -245,6 +246,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
     }
     hostText_ = new QLineEdit;
     hostText_->setObjectName(QStringLiteral("HostText"));
+    hostText_->setAccessibleName(QStringLiteral("Hostname"));
     hostText_->setMaxLength(255);
     hostText_->installEventFilter(this);
     connect(hostText_, &QLineEdit::textChanged, this,
@@ -289,6 +291,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
     auto* box = new QVBoxLayout(code);
     codeText_ = new QLineEdit;
     codeText_->setObjectName(QStringLiteral("CodeText"));
+    codeText_->setAccessibleName(QStringLiteral("Quenza Code"));
     codeText_->setMaxLength(255);
     box->addWidget(codeText_);
     box->addWidget(textLabel(

@@ -566,7 +566,7 @@ TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(paris);
   ASSERT_TRUE(face);
   EXPECT_EQ(QAccessible::RadioButton, face->role());
-  EXPECT_EQ("Choose this answer", fromQt(face->text(QAccessible::Name)));
+  EXPECT_EQ("Choose answer 2", fromQt(face->text(QAccessible::Name))); // its row, as shown
   EXPECT_EQ("Paris", fromQt(face->text(QAccessible::Description)));
   EXPECT_TRUE(accessibleState(*paris).checkable);
   EXPECT_FALSE(accessibleState(*paris).checked);
@@ -614,6 +614,9 @@ TEST_F(Keyboard, TabGoesDownTheChoicesAsTheyAreShown) {
   for (int i = 1; i <= 4; ++i)
     shown.emplace_back(form->choiceButton(i)->y(), form->choiceButton(i));
   std::sort(shown.begin(), shown.end());
+  // Each is named for its row as shown, whichever choice it holds.
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ("Choose answer " + std::to_string(i + 1), fromQt(shown[i].second->accessibleName()));
   ASSERT_TRUE(tabTo(*shown[0].second));
   for (std::size_t i = 1; i < shown.size(); ++i) {
     press(Qt::Key_Tab);
