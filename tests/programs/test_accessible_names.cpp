@@ -3,8 +3,6 @@
 // shares it. The windows are shown in the states a learner or a teacher meets
 // them in (each page of a tab control, each kind of screen, each panel).
 
-#include "tests/publisher/LearnerAttempts.h"
-#include "tests/receiver/ReceiverRun.h"
 #include "model/core/QuestionFileCodec.h"
 #include "model/ui/AnsFail.h"
 #include "model/ui/NAUTOMFrm.h"
@@ -34,6 +32,8 @@
 #include "shell/ui/HelpFrm.h"
 #include "shell/ui/ProgressFrm.h"
 #include "stage/ui/FeedbackFrm.h"
+#include "tests/publisher/LearnerAttempts.h"
+#include "tests/receiver/ReceiverRun.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/ScriptedMessages.h"
@@ -104,7 +104,8 @@ TEST_F(AccessibleNames, TheReceiversSources) {
   ASSERT_TRUE(run.started);
   LogonFrm& logon = *run.logon();
   logon.finishLoad();
-  for (const SourceFrame source : {SourceFrame::Network, SourceFrame::Internet, SourceFrame::Code}) {
+  for (const SourceFrame source :
+       {SourceFrame::Network, SourceFrame::Internet, SourceFrame::Code}) {
     logon.chooseSource(source);
     expectNamed(*run.stage(), "logon, source " + std::to_string(int(source)));
   }
@@ -219,7 +220,8 @@ TEST_F(AccessibleNames, TheReceiversAutomationQuestionAndTaskWindow) {
   test::RoleScope role{Role::Receiver};
   test::AutomationSpec automation;
   automation.task = test::skyTask();
-  ASSERT_TRUE(test::writeAutomationTest(folder.file("task.qis"), test::threeScreenTest(), automation));
+  ASSERT_TRUE(
+      test::writeAutomationTest(folder.file("task.qis"), test::threeScreenTest(), automation));
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Ann Lee");
   run.takeOnlyTest(modal);
   auto* form = dynamic_cast<NAUTOMFrm*>(run.stage()->child.data());
@@ -312,8 +314,8 @@ TEST_F(AccessibleNames, EveryPublisherWindow) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  PublishConfirmation texts{"Really publish?", "Publish it?", "Intro", "Naming", "Settings",
-                            "Answers"};
+  PublishConfirmation texts{"Really publish?", "Publish it?", "Intro",
+                            "Naming",          "Settings",    "Answers"};
   CheckPubFrm confirmation(texts);
   expectNamed(confirmation, "the publishing confirmation");
   FindQisFrm tests;

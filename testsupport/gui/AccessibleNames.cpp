@@ -32,7 +32,7 @@ void walk(QAccessibleInterface& face, const std::string& path, FocusNames& found
         found.faults.push_back(where + ": takes the focus without a name");
       } else if (const auto same = named.find(name); same != named.end()) {
         found.faults.push_back(where + ": named '" + name.toStdString() + "' as its sibling " +
-                         same->second);
+                               same->second);
       } else {
         named.emplace(name, describe(*widget));
       }
