@@ -41,6 +41,7 @@ AnsFail::AnsFail(QWidget* parent)
   noneButton_->setObjectName(QStringLiteral("NoAnswerFileButton"));
   noneButton_->setAutoDefault(false);
   guessField_->setObjectName(QStringLiteral("GuessField"));
+  guessField_->setAccessibleName(QStringLiteral("Answer file location"));
   label_->setObjectName(QStringLiteral("Label"));
   label_->setTextFormat(Qt::PlainText);
   label_->setWordWrap(true);

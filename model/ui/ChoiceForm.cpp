@@ -86,7 +86,7 @@ ChoiceForm::ChoiceForm(const QString& formName, std::string nodeClass,
   button->setPixmap(plain_);
   button->resize(plain_.size());
   button->setCursor(Qt::PointingHandCursor);
-  button->setAccessibleName(toQt("Choose this answer"));
+  button->setAccessibleName(toQt(style_.buttonName));
   button->setCheckable(true);
   buttons_ = std::make_unique<ControlArray<ClickableLabel>>(button);
 
@@ -189,7 +189,8 @@ void ChoiceForm::layOut(const ChoiceLayout& layout) {
     option->raise();
     button->show();
     button->raise();
-    rowShown(row.choice, row);
+    button->setAccessibleName(toQt(style_.buttonName + " " + std::to_string(i + 1)));
+    rowShown(row.choice, i + 1, row);
     if (previous)
       QWidget::setTabOrder(previous, button);
     previous = button;

@@ -74,6 +74,10 @@ protected:
     int buttonRaise;           // a button stands this far above its text
     Icon makerFailureIcon;     // "Internal consistency failure in choice maker."
     bool oneAnswer;            // one choice is the answer (radio buttons), or any number
+    // What a choice button does, for those who hear it: its row's number
+    // follows, so that each button's name is its own; the text of its choice
+    // is its description.
+    std::string buttonName;
   };
   ChoiceForm(const QString& formName, std::string nodeClass, const std::string& createdText,
              Style style, QPixmap selected, QPixmap plain);
@@ -98,7 +102,7 @@ protected:
   // Choice d's controls have just been made.
   virtual void rowMade(int) {}
   // Choice d has been placed at the i-th row (from 1) and shown.
-  virtual void rowShown(int, const ChoiceRow&) {}
+  virtual void rowShown(int /*d*/, int /*i*/, const ChoiceRow&) {}
   // The rows from `first` on are not part of this showing.
   virtual void hideRowsFrom(int) {}
 

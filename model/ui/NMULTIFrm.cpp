@@ -26,7 +26,8 @@ QPixmap choiceButtonPicture(bool selected) {
 NMULTIFrm::NMULTIFrm()
     : ChoiceForm("NMULTIFrm", "NMultipleChoice", "NMULTIFrm initialize",
                  Style{"Region in which to show the multiple choice question",
-                       "Loading controls for NMULTI ", true, true, 4, Icon::None, true},
+                       "Loading controls for NMULTI ", true, true, 4, Icon::None, true,
+                       "Choose answer"},
                  choiceButtonPicture(true), choiceButtonPicture(false)) {}
 
 NMULTIFrm::~NMULTIFrm() = default;

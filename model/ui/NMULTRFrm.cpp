@@ -19,6 +19,9 @@ constexpr const char* kSchemes[] = {"Allocate points on a per-choice basis",
                                     "2 correct answers needed", "3 correct answers needed",
                                     "4 correct answers needed", "5 correct answers needed"};
 
+constexpr const char* kRightMark = "Right: why?";
+constexpr const char* kWrongMark = "Wrong: why?";
+
 ClickableLabel* makeMark(QWidget* parent, const char* name, bool right) {
   auto* mark = new ClickableLabel(parent);
   mark->setObjectName(name);
@@ -26,7 +29,7 @@ ClickableLabel* makeMark(QWidget* parent, const char* name, bool right) {
   mark->setPixmap(picture);
   mark->resize(picture.size());
   mark->setCursor(Qt::PointingHandCursor);
-  mark->setAccessibleName(toQt(right ? "Right: why?" : "Wrong: why?"));
+  mark->setAccessibleName(toQt(right ? kRightMark : kWrongMark));
   return mark;
 }
 
@@ -67,15 +70,12 @@ QPixmap reviewMarkPicture(bool right) {
 NMULTRFrm::NMULTRFrm()
     : ChoiceForm("NMULTRFrm", "NMultipleResponse", "MULTR initialise",
                  Style{"Region in which to show the multiple response question",
-                       "Loading controls for NMULTR ", false, false, 0, Icon::Critical, false},
+                       "Loading controls for NMULTR ", false, false, 0, Icon::Critical, false,
+                       "Include response"},
                  responseButtonPicture(true), responseButtonPicture(false)) {
   correct_ = std::make_unique<ControlArray<ClickableLabel>>(makeMark(this, "WasCorrect", true));
   incorrect_ =
       std::make_unique<ControlArray<ClickableLabel>>(makeMark(this, "WasIncorrect", false));
-  // A response button is ticked and unticked, one of several that may all be
-  // taken: it is named for what ticking it does, its response's text being
-  // its description.
-  choiceButton(0)->setAccessibleName(toQt("Include this response"));
   unselectedPic_ = new QLabel(this);
   unselectedPic_->setObjectName("UnselectedPic");
   unselectedPic_->setPixmap(plainPicture());
@@ -110,7 +110,7 @@ void NMULTRFrm::rowMade(int d) {
   connect(wrong, &ClickableLabel::clicked, this, [this, d] { markClicked(false, d); });
 }
 
-void NMULTRFrm::rowShown(int d, const ChoiceRow& row) {
+void NMULTRFrm::rowShown(int d, int i, const ChoiceRow& row) {
   ClickableLabel* right = wasCorrect(d);
   ClickableLabel* wrong = wasIncorrect(d);
   right->hide();
@@ -118,6 +118,11 @@ void NMULTRFrm::rowShown(int d, const ChoiceRow& row) {
   if (row.mark == ReviewMark::None)
     return;
   ClickableLabel* mark = row.mark == ReviewMark::Right ? right : wrong;
+  // Named for its row, as the response's button is, so that each mark of a
+  // review is told apart.
+  mark->setAccessibleName(
+      toQt(std::string(row.mark == ReviewMark::Right ? kRightMark : kWrongMark) + " (response " +
+           std::to_string(i) + ")"));
   const QWidget* button = choiceButton(d);
   mark->move(button->x() + 12, button->y() + 2);
   mark->show();

@@ -102,6 +102,7 @@ void BasePFrm::buildWindow() {
   auto* central = new QWidget(this);
   auto* layout = new QHBoxLayout(central);
   publisherTab_ = new QTabWidget(central);
+  publisherTab_->setAccessibleName(QStringLiteral("Kinds of file"));
   const char* const tabNames[] = {"Questions", "Tests", "Answers"};
   for (std::size_t i = 0; i < 3; ++i) {
     auto* page = new QWidget(publisherTab_);

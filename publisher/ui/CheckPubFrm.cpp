@@ -33,6 +33,7 @@ CheckPubFrm::CheckPubFrm(const PublishConfirmation& texts, QWidget* parent) : QD
   prompt_->setFont(bold);
   introduction_ = wrappedLabel(texts.introduction, this);
   tabs_ = new QTabWidget(this);
+  tabs_->setAccessibleName(QStringLiteral("What publishing does"));
   tabs_->addTab(wrappedLabel(texts.naming, tabs_), QStringLiteral("Naming"));
   tabs_->addTab(wrappedLabel(texts.settings, tabs_), QStringLiteral("Settings"));
   tabs_->addTab(wrappedLabel(texts.answers, tabs_), QStringLiteral("Answers"));

@@ -32,6 +32,7 @@ IPTestFrm::IPTestFrm(const std::string& name, std::string code, TextSender send,
   combo1_ = new QComboBox(messaging);
   combo1_->setEditable(true);
   combo1_->setAccessibleName(QStringLiteral("Text to send"));
+  combo1_->lineEdit()->setAccessibleName(QStringLiteral("Text to send"));
   combo1_->addItem(QStringLiteral("This test will end shortly; prepare to finish"));
   combo1_->addItem(QStringLiteral("Please stop using the test immediately"));
   combo1_->setCurrentIndex(0);

@@ -51,6 +51,7 @@ PAAFrame::PAAFrame(QWidget* parent) : QGroupBox(QString::fromLatin1(kMergingCapt
   aaList_ = new QListWidget(this);
   aaList_->setAccessibleName(listName(kAllAnswerFilesLabel));
   aaList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  aaList_->setAccessibleName(QStringLiteral("All answer files"));
   byQuestionSet_ = new QRadioButton(QString::fromLatin1(kMatchByQuestionSet), this);
   byPublishedTest_ = new QRadioButton(QString::fromLatin1(kMatchByPublishedTest), this);
   byPublishedTest_->setChecked(true);
@@ -60,6 +61,7 @@ PAAFrame::PAAFrame(QWidget* parent) : QGroupBox(QString::fromLatin1(kMergingCapt
   chosenList_ = new QListWidget(this);
   chosenList_->setAccessibleName(listName(kMatchingFilesLabel));
   chosenList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  chosenList_->setAccessibleName(QStringLiteral("Matching answer files"));
   mergeButton_ = new QPushButton(QString::fromLatin1(kBeginMerge), this);
 
   auto* layout = new QGridLayout(this);

@@ -115,6 +115,7 @@ PQFrame::PQFrame(PublisherDocuments& documents, QWidget* parent)
   }
 
   qTab_ = new QTabWidget(this);
+  qTab_->setAccessibleName(QStringLiteral("Question set pages"));
   qTab_->addTab(makeBehaviourTab(), QStringLiteral("Behaviour"));
   qTab_->addTab(makeContentTab(), QStringLiteral("Content"));
   qTab_->addTab(makePublishTab(), QStringLiteral("Publish"));
@@ -122,7 +123,9 @@ PQFrame::PQFrame(PublisherDocuments& documents, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   auto* name = new QHBoxLayout;
-  name->addWidget(new QLabel(QStringLiteral("Descriptive Name:"), this));
+  auto* nameLabel = new QLabel(QStringLiteral("Descriptive Name:"), this);
+  nameLabel->setBuddy(headerText_[std::size_t(PanelText::Name)]);
+  name->addWidget(nameLabel);
   name->addWidget(headerText_[std::size_t(PanelText::Name)], 1);
   layout->addLayout(name);
   fileNameText_ = new QLabel(this);

@@ -9,7 +9,9 @@
 #include "platform/core/Pointer.h"
 #include "platform/core/Socket.h"
 #include "receiver/core/LearnerWaits.h"
+#include "shell/core/TextUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -61,13 +63,27 @@ StepOutcome SocketAnswerTransport::send(AnswerState& state, std::int16_t questio
         putAnswerRequest(test_.jUIDs(), state.attemptSlot, question, mark, clock().now(), text);
     if (!request)
       throw Error(err::overflow, errorDescription(err::overflow));
-    const auto failed = [&](StepOutcome step, int code) {
-      StepOutcome outcome = StepOutcome::failed(
-          problem("Failed to read or write to Internet (" + socketErrorText(code) + ").",
-                  Buttons::Ok, Icon::None, {}, code));
+    const auto failedFor = [&](StepOutcome step, const std::string& reason, int code) {
+      StepOutcome outcome =
+          StepOutcome::failed(problem("Failed to read or write to Internet (" + reason + ").",
+                                      Buttons::Ok, Icon::None, {}, code));
       outcome.take(std::move(step));
       return outcome;
     };
+    const auto failed = [&](StepOutcome step, int code) {
+      return failedFor(std::move(step), socketErrorText(code), code);
+    };
+    // The request goes in one write: a longer one would reach the server in
+    // part, and the part be stored as the whole answer.
+    const std::size_t most = std::size_t(std::max(socket_.largestSend(), 0));
+    if (request->size() > most) {
+      const std::size_t mostText =
+          most > request->size() - text.size() ? most - (request->size() - text.size()) : 0;
+      return failedFor(StepOutcome::failed(),
+                       "Answer of " + std::to_string(text.size()) +
+                           " characters is too long to send, at most " + std::to_string(mostText),
+                       err::overflow);
+    }
     // The answers go to the server the test came from, wherever the socket
     // was pointed since (another list asked of another server).
     if (const TestOrigin& origin = test_.origin(); origin.fromServer() && !origin.address.empty()) {
@@ -81,17 +97,22 @@ StepOutcome SocketAnswerTransport::send(AnswerState& state, std::int16_t questio
     }
     if (StepOutcome connected = ipConnect(socket_, waits_); !connected)
       return failed(std::move(connected), socket_.lastError());
-    if (socket_.write(*request, std::int32_t(request->size())) != std::int32_t(request->size()))
-      return failed(StepOutcome::failed(), socket_.lastError());
+    if (socket_.write(*request, std::int32_t(request->size())) != std::int32_t(request->size())) {
+      // A write cut short without an error had no room for the rest; the part
+      // sent is withdrawn with the connection.
+      const int code = socket_.lastError() != 0 ? socket_.lastError() : sockerr::wouldBlock;
+      socket_.disconnect();
+      return failed(StepOutcome::failed(), code);
+    }
     std::string reply;
     if (StepOutcome read = ipRead(socket_, reply, waits_); !read)
       return failed(std::move(read), socket_.lastError());
     if (const int refused = socket_.disconnect(); refused != 0)
       return failed(StepOutcome::failed(), refused);
     if (!isSlotReply(reply) || std::atoi(reply.c_str()) > 32767)
-      return StepOutcome::failed(
-          problem("There was a problem saving your answer. The server said:\r" + reply, Buttons::Ok,
-                  Icon::Exclamation));
+      return StepOutcome::failed(problem(
+          "There was a problem saving your answer. The server said:\r" + nulsAsBlanks(reply),
+          Buttons::Ok, Icon::Exclamation));
     if (state.attemptSlot == 0)
       state.attemptSlot = std::int16_t(std::atoi(reply.c_str()));
     return StepOutcome::done();

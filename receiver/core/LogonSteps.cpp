@@ -122,20 +122,26 @@ IdentityPage enterIdentityPage(const std::string& testIds, const std::string& na
   bool found = false;
   for (int i = 1; i <= test->nameCount(); ++i) {
     const std::string name = test->name(i);
-    if (namedUserFilter == "*" || name.find(namedUserFilter) != std::string::npos)
+    const bool same = lowerAscii(name) == lowerAscii(nameText);
+    if (namedUserFilter == "*" || name.find(namedUserFilter) != std::string::npos) {
+      if (same && page.chosenLine < 0)
+        page.chosenLine = int(page.names.size());
       page.names.push_back(name);
-    found = found || lowerAscii(name) == lowerAscii(nameText);
+    }
+    found = found || same;
   }
   if (!found && nameFixed) {
     msgBox("The pre-determined logon name given to\ryou by the administrator cannot be "
            "used\rwith this test.");
     dropCurrentTest();
     page.rejected = true;
-  } else if (!found) {
-    page.emptyNameBox = true;
   } else if (nameFixed) {
     page.showList = false;
     page.label = "Your logon name, below, has been fixed by the administrator.";
+  } else if (page.chosenLine < 0) {
+    // A name the list does not offer (last time's learner kept by a filter
+    // out of sight included) would be used unseen.
+    page.emptyNameBox = true;
   }
   return page;
 }

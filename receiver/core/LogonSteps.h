@@ -57,8 +57,13 @@ struct IdentityPage {
   bool showList = false; // the name list shows instead of the name box
   std::string label;     // the note above the name box
   std::vector<std::string> names;
-  std::string testIds;       // the test the page was filled for
-  bool emptyNameBox = false; // the name typed is not one of the test's names
+  std::string testIds; // the test the page was filled for
+  // The line of `names` that stands for the name box's name, so that the list
+  // shows it as chosen; -1 for none.
+  int chosenLine = -1;
+  // The name box's name is not one of the lines offered: Begin waits until the
+  // learner chooses one.
+  bool emptyNameBox = false;
   // The fixed name is not one of the test's names: the learner was told, the
   // test is no longer current and the window turns back to "&Test".
   bool rejected = false;

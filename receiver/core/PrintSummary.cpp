@@ -132,10 +132,12 @@ bool printSummary(PrintTarget& target, const QuestionSet* test, std::int16_t min
                   std::to_string(limit) + " minutes)",
               cx, 43, 12, center);
 
-    screenList(target, *test, "Questions answered correctly", true,
-               [](const Node& n) { return n.answervalue() == n.bestAnswerValue(); });
-    // Part credit needs an answer: a skipped screen of a negatively marked
-    // question holds a mark between its worst and best without earning it.
+    // The lists that speak of answers need an answer: a skipped screen can
+    // hold its best mark (nothing, where a wrong answer loses marks) or one
+    // between its worst and best without earning it, and is "not answered".
+    screenList(target, *test, "Questions answered correctly", true, [](const Node& n) {
+      return n.answervalue() == n.bestAnswerValue() && !n.answer().empty();
+    });
     screenList(target, *test, "Questions for which part credit awarded", false, [](const Node& n) {
       return n.worstAnswerValue() < n.answervalue() && n.answervalue() < n.bestAnswerValue() &&
              !n.answer().empty();
@@ -143,10 +145,8 @@ bool printSummary(PrintTarget& target, const QuestionSet* test, std::int16_t min
     screenList(target, *test, "Questions answered wrongly", true, [](const Node& n) {
       return n.answervalue() == n.worstAnswerValue() && !n.answer().empty();
     });
-    screenList(target, *test, "Questions not answered", true, [](const Node& n) {
-      return n.answer().empty() &&
-             (n.answervalue() == n.worstAnswerValue() || n.answervalue() != n.bestAnswerValue());
-    });
+    screenList(target, *test, "Questions not answered", true,
+               [](const Node& n) { return n.answer().empty(); });
 
     const double signedAt = std::nearbyint(target.currentY() + 20);
     printAt(target, "Signed", 10, signedAt, 9);

@@ -78,7 +78,7 @@ ServerTests makeIPList(const std::string& source, Socket& socket) {
       } else if (!tell(ipRead(socket, reply, learnerWaits()))) {
         failure = Failure::Read;
       } else if (!isNumericText(reply)) {
-        msgBox("When you tried to connect the server said:\r" + reply, Buttons::Ok,
+        msgBox("When you tried to connect the server said:\r" + nulsAsBlanks(reply), Buttons::Ok,
                Icon::Exclamation);
       } else {
         const double count = std::floor(leadingNumber(reply));

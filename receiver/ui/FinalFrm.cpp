@@ -117,7 +117,9 @@ FinalFrm::FinalFrm(QWidget* parent) : QDialog(parent) {
   for (const auto& made : buttons) {
     made.button = new QPushButton(QString::fromLatin1(made.caption));
     made.button->setObjectName(QString::fromLatin1(made.objectName));
-    made.button->setAutoDefault(false);
+    // Return on a focused button presses that button; with the focus on no
+    // button it presses the default.
+    made.button->setAutoDefault(true);
     made.button->setMinimumWidth(88);
   }
   print_->setDefault(true);

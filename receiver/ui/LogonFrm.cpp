@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -144,6 +145,7 @@ LogonFrm::LogonFrm(QShowFrm& stage) : QWidget(stage.clientArea()), stage_(stage)
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("LogonTab"));
+  tabs_->setAccessibleName(QStringLiteral("Logon steps"));
   auto* connection = new QWidget;
   auto* test = new QWidget;
   auto* identity = new QWidget;
@@ -244,6 +246,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
     }
     hostText_ = new QLineEdit;
     hostText_->setObjectName(QStringLiteral("HostText"));
+    hostText_->setAccessibleName(QStringLiteral("Hostname"));
     hostText_->setMaxLength(255);
     hostText_->installEventFilter(this);
     connect(hostText_, &QLineEdit::textChanged, this,
@@ -288,6 +291,7 @@ void LogonFrm::buildConnectionPage(QWidget& page) {
     auto* box = new QVBoxLayout(code);
     codeText_ = new QLineEdit;
     codeText_->setObjectName(QStringLiteral("CodeText"));
+    codeText_->setAccessibleName(QStringLiteral("Quenza Code"));
     codeText_->setMaxLength(255);
     box->addWidget(codeText_);
     box->addWidget(textLabel(
@@ -393,9 +397,12 @@ void LogonFrm::buildIdentityPage(QWidget& page) {
     // (picked, fixed or kept from last time) stays as written.
     connect(nameText_, &QLineEdit::textEdited, this, [this] { nameTextEdited(); });
     connect(nameText_, &QLineEdit::textChanged, this, [this] { nameTextChanged(); });
+    // The highlighted line is the name Begin uses: the arrows move both, and
+    // with no line highlighted there is no name.
+    connect(nameList_, &QListWidget::itemSelectionChanged, this, [this] { nameLineChosen(); });
     connect(nameList_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { nameText_->setText(item->text()); });
-    clickOnKeys(*nameList_, [this] { clickCurrentLine(*nameList_); });
+            [this](QListWidgetItem* item) { chooseNameLine(nameList_->row(item)); });
+    clickOnKeys(*nameList_, [this] { chooseNameLine(nameList_->currentRow()); });
   }
   layout->addWidget(whoFrame_, 1);
   auto* row = new QHBoxLayout;
@@ -670,7 +677,11 @@ void LogonFrm::enterIdentityPage() {
   }
   if (id.refreshed) {
     nameFilledFor_ = id.testIds;
-    nameList_->clear();
+    {
+      // Emptying the list is no choice of the learner's.
+      const QSignalBlocker quiet(nameList_);
+      nameList_->clear();
+    }
     if (id.rejected) {
       nameFilledFor_.clear();
       updateBeginButton();
@@ -680,10 +691,15 @@ void LogonFrm::enterIdentityPage() {
     nameNote_->setText(toQt(id.label));
     nameList_->setVisible(id.showList);
     nameText_->setVisible(!id.showList);
-    for (const std::string& name : id.names)
-      nameList_->addItem(toQt(name));
+    {
+      const QSignalBlocker quiet(nameList_);
+      for (const std::string& name : id.names)
+        nameList_->addItem(toQt(name));
+    }
     if (id.emptyNameBox)
       nameText_->clear();
+    if (id.showList)
+      chooseNameLine(id.chosenLine);
   }
   if (nameText_->isVisible() && !nameFixed_) {
     nameText_->setFocus();
@@ -692,6 +708,18 @@ void LogonFrm::enterIdentityPage() {
     nameList_->setFocus();
   }
   updateBeginButton();
+}
+
+void LogonFrm::chooseNameLine(int row) {
+  if (QListWidgetItem* item = nameList_->item(row))
+    nameList_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+}
+
+void LogonFrm::nameLineChosen() {
+  if (nameList_->isHidden())
+    return;
+  const QList<QListWidgetItem*> chosen = nameList_->selectedItems();
+  nameText_->setText(chosen.isEmpty() ? QString() : chosen.front()->text());
 }
 
 void LogonFrm::nameTextEdited() {

@@ -128,6 +128,10 @@ private:
   bool listFolders(const std::string& folder);
   void tabChanged(int page);
   void enterIdentityPage();
+  // Highlights line `row` of the name list (none for -1); the highlighted
+  // line's name goes into the name box.
+  void chooseNameLine(int row);
+  void nameLineChosen();
   void nameTextEdited();
   void nameTextChanged();
   bool nameKeyPressed(int key);

@@ -2,6 +2,7 @@
 
 #include "platform/core/PrintTarget.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -72,6 +73,11 @@ std::string& stripAll(std::string& text, const std::string& sought) {
     return text;
   for (auto at = text.find(sought); at != std::string::npos; at = text.find(sought))
     text.erase(at, sought.size());
+  return text;
+}
+
+std::string nulsAsBlanks(std::string text) {
+  std::replace(text.begin(), text.end(), '\0', ' ');
   return text;
 }
 

@@ -28,6 +28,10 @@ std::string splitLeadingName(std::string& text);
 // another joins together. An empty sought changes nothing.
 std::string& stripAll(std::string& text, const std::string& sought);
 
+// A text from a peer as a box shows it: whole, each NUL (a fixed-width field
+// never set) a blank, since a box would end the text at the first one.
+std::string nulsAsBlanks(std::string text);
+
 // Prints one line on the target: optional size, x and y first; align "Right"
 // ends the line at x, any other align centres it on x.
 void printAt(PrintTarget& target, const std::string& text, std::optional<double> x = {},

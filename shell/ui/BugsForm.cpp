@@ -66,6 +66,10 @@ BugsForm::BugsForm(QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   // Closing the main window ends the program even while this one is open.
   setAttribute(Qt::WA_QuitOnClose, false);
+  tabs_->setAccessibleName(QStringLiteral("Debugging pages"));
+  bugsBox_->setAccessibleName(QStringLiteral("Debug lines"));
+  objectsBox_->setAccessibleName(QStringLiteral("Objects in use"));
+  formsBox_->setAccessibleName(QStringLiteral("Loaded forms"));
   tabs_->addTab(bugsBox_, QStringLiteral("Each"));
   tabs_->addTab(objectsBox_, QStringLiteral("Total"));
   tabs_->addTab(formsBox_, QStringLiteral("Forms"));

@@ -28,6 +28,7 @@ HelpFrm::HelpFrm(QWidget* parent) : QDialog(parent), text_(new QPlainTextEdit) {
   setWindowTitle(QStringLiteral("Obtaining help"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   text_->setReadOnly(true);
+  text_->setAccessibleName(QStringLiteral("Help text"));
   text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   text_->setPlainText(helpText());
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);

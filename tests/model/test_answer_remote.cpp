@@ -1,5 +1,6 @@
 // Sending answers to a question server: the PUT ANSWER request and its reply.
 #include "AnswerTesting.h"
+#include "model/core/AnswerFile.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
 #include "net/core/ServerProtocol.h"
@@ -107,6 +108,60 @@ TEST_F(RemoteSaving, AnyReplyButFiveDigitsIsAFailure) {
   }
 }
 
+TEST_F(RemoteSaving, TheServersWholeReplyIsShownWithItsNulsAsBlanks) {
+  // A refusal that names a test by an identifier never set, whose NULs a box
+  // would take for the end of the text.
+  const std::string unset(6, '\0');
+  const std::string reply =
+      "The test (HOLDOCREATED 1512" + unset + ") you tried to answer was unavailable.";
+  FakeSocket socket;
+  socket.arrive(messageFrame(reply));
+  ScriptedMessages boxes;
+  boxes.expect("There was a problem saving your answer. The server said:\r"
+               "The test (HOLDOCREATED 1512      ) you tried to answer was unavailable.");
+  EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
+}
+
+// An answer whose request is longer than the connection takes at once is
+// refused before anything is sent, with the reason: the server must never
+// store a part of it as the whole.
+TEST_F(RemoteSaving, AnAnswerTooLongToSendIsRefusedWithTheReason) {
+  const std::string failed = "Failed to read or write to Internet (";
+  const std::size_t room = std::size_t(TcpSocket::kSendRoom);
+  const std::size_t fixedPart = request("    0    1    0", "hhnnss", "").size();
+  struct Case {
+    std::size_t length;
+    std::string box; // empty: sent and stored
+  };
+  const Case cases[] = {
+      {room - fixedPart, ""},
+      {room - fixedPart + 1, failed + "Answer of " + std::to_string(room - fixedPart + 1) +
+                                 " characters is too long to send, at most " +
+                                 std::to_string(room - fixedPart) + ")."},
+      {kMaxAnswerText, failed + "Answer of " + std::to_string(kMaxAnswerText) +
+                           " characters is too long to send, at most " +
+                           std::to_string(room - fixedPart) + ")."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string text(c.length, 'x');
+    const std::size_t size = request("    0    1    0", "hhnnss", text).size();
+    LoopbackPeer server({LoopbackPeer::bytes(size), {messageFrame("00007")}, 0ms, false});
+    TcpSocket socket;
+    socket.setHostAddress("127.0.0.1");
+    socket.setRemotePort(server.port());
+    ScriptedMessages boxes;
+    if (!c.box.empty())
+      boxes.expect(c.box);
+    EXPECT_EQ(c.box.empty(), maths.save(1, 0, text, socket));
+    if (c.box.empty()) {
+      EXPECT_EQ(size, server.received().size());
+    } else {
+      EXPECT_FALSE(server.accepted()) << "nothing goes out";
+    }
+  }
+}
+
 TEST_F(RemoteSaving, WhatDoesNotFitIsNeverSent) {
   struct Case {
     int slot;
@@ -149,6 +204,15 @@ TEST_F(RemoteSaving, TransportFailures) {
     boxes.expect(failed + socketErrorText(sockerr::wouldBlock) + ").");
     EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
     EXPECT_EQ(1, socket.writeCalls());
+  }
+  {
+    SCOPED_TRACE("the write is cut short without an error");
+    FakeSocket socket;
+    socket.takeAtMost(100);
+    ScriptedMessages boxes;
+    boxes.expect(failed + socketErrorText(sockerr::wouldBlock) + ").");
+    EXPECT_FALSE(maths.save(0, 0, kAnn, socket));
+    EXPECT_EQ(1, socket.disconnectCalls()) << "the part sent is withdrawn";
   }
   {
     SCOPED_TRACE("the server never replies");

@@ -88,7 +88,7 @@ TEST_F(NewFormsKeyboard, AResponseButtonIsACheckBoxNamedForWhatTickingDoes) {
   for (int d = 1; d <= 2; ++d) {
     const Face face = faceOf(*form.choiceButton(d));
     EXPECT_EQ(QAccessible::CheckBox, face.role) << d;
-    EXPECT_EQ("Include this response", face.name) << d;
+    EXPECT_EQ("Include response " + std::to_string(d), face.name) << d; // each its own
     EXPECT_EQ(d == 1 ? "2" : "7", face.description) << d;
     EXPECT_FALSE(face.checked) << d;
     EXPECT_TRUE(face.tabStop) << d;
@@ -133,10 +133,10 @@ TEST_F(NewFormsKeyboard, AReviewMarkIsNamedAndExplainsItselfFromTheKeyboard) {
   ASSERT_FALSE(form.wasCorrect(1)->isHidden());
   ASSERT_FALSE(form.wasIncorrect(2)->isHidden());
   const Face right = faceOf(*form.wasCorrect(1));
-  EXPECT_EQ("Right: why?", right.name);
+  EXPECT_EQ("Right: why? (response 1)", right.name);
   EXPECT_TRUE(right.tabStop);
   const Face wrong = faceOf(*form.wasIncorrect(2));
-  EXPECT_EQ("Wrong: why?", wrong.name);
+  EXPECT_EQ("Wrong: why? (response 2)", wrong.name);
   EXPECT_TRUE(wrong.tabStop);
   std::vector<std::string> said;
   setFeedbackPresenter([&](const std::string& text, int, int) { said.push_back(text); });

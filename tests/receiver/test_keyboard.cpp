@@ -5,18 +5,22 @@
 
 #include "ReceiverRun.h"
 #include "model/ui/ClickableLabel.h"
+#include "platform/ui/QtPrintTarget.h"
 #include "receiver/ui/FinalFrm.h"
 #include "receiver/ui/TakeTest.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
+#include "shell/core/URLCoding.h"
 #include "stage/ui/FeedbackFrm.h"
 #include "testsupport/core/FakeClock.h"
+#include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -24,6 +28,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -332,12 +338,82 @@ TEST_F(Keyboard, ANameFromTheNamesListIsPickedByKeysAsByAClick) {
   QListWidget* names = logon.nameList();
   ASSERT_TRUE(names->isVisible());
   ASSERT_TRUE(tabTo(*names));
-  names->setCurrentRow(0);
-  press(Qt::Key_Down); // the arrows alone pick nothing
+  // Reaching the list highlights no line, so there is no name yet.
+  EXPECT_TRUE(names->selectedItems().isEmpty());
   EXPECT_FALSE(logon.beginButton()->isEnabled());
-  press(Qt::Key_Return);
+  // Each arrow moves the highlight, and the name with it.
+  for (int step = 0; step < 2; ++step) {
+    press(Qt::Key_Down);
+    ASSERT_TRUE(names->currentItem());
+    EXPECT_EQ(names->currentItem()->text(), logon.nameText()->text());
+    EXPECT_EQ(fromQt(names->currentItem()->text()), run.panel()->whoCaption());
+    EXPECT_TRUE(logon.beginButton()->isEnabled());
+  }
   EXPECT_EQ("Bo Li", fromQt(logon.nameText()->text()));
-  EXPECT_TRUE(logon.beginButton()->isEnabled());
+  press(Qt::Key_Return); // and Return chooses the line under it
+  EXPECT_EQ("Bo Li", fromQt(logon.nameText()->text()));
+}
+
+// The last learner's name stands as the chosen line; the learner who moves
+// the highlight to her own name logs on under it, whether she uses the keys
+// or the mouse, and the take-test dialog says so before OK.
+TEST_F(Keyboard, TheHighlightedNameIsTheNameLoggedOn) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.names = {"Ann Lee", "Bo Li", "Cy Doe"};
+  for (const bool byKeys : {true, false}) {
+    SCOPED_TRACE(byKeys ? "keys" : "clicks");
+    test::TestFolder here;
+    ASSERT_TRUE(test::writePublishedTest(here.file("maths.qis"), spec));
+    writeSetting("Startup", "Name", "bo li"); // the last learner on this machine
+    ReceiverRun run(modal, "/c p:" + here.path());
+    ASSERT_TRUE(run.started);
+    LogonFrm& logon = *run.logon();
+    activate(*run.stage());
+    logon.finishLoad();
+    ASSERT_TRUE(tabTo(*logon.qFileList()));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    ASSERT_EQ(2, logon.logonTab()->currentIndex());
+    QListWidget* names = logon.nameList();
+    ASSERT_TRUE(names->isVisible());
+    ASSERT_TRUE(names->currentItem());
+    EXPECT_EQ("Bo Li", fromQt(names->currentItem()->text()));
+    ASSERT_EQ(1, names->selectedItems().size());
+    EXPECT_EQ(names->currentItem(), names->selectedItems().front());
+
+    std::string shownName;
+    modal.on(QStringLiteral("TakeTest"), [&](QDialog& d) {
+      auto& dialog = static_cast<TakeTest&>(d);
+      shownName = fromQt(dialog.whoLabel()->text());
+      activate(d);
+      if (byKeys) {
+        EXPECT_TRUE(tabTo(*dialog.okButton()));
+        press(Qt::Key_Space);
+      } else {
+        mouseClick(*dialog.okButton());
+      }
+      return d.result();
+    });
+    if (byKeys) {
+      ASSERT_TRUE(tabTo(*names));
+      press(Qt::Key_Up);
+      ASSERT_TRUE(tabTo(*logon.beginButton()));
+      press(Qt::Key_Return);
+    } else {
+      QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        names->visualItemRect(names->item(2)).center());
+      mouseClick(*logon.beginButton());
+    }
+    const std::string chosen = byKeys ? "Ann Lee" : "Cy Doe";
+    EXPECT_EQ(chosen, shownName);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(run.panel());
+    ASSERT_TRUE(run.panel()->flow().started());
+    EXPECT_EQ(chosen, readSetting("Startup", "Name"));
+    const auto content = test::readAnswers(here.file("maths.ans"));
+    ASSERT_EQ(1u, content.records.size());
+    EXPECT_EQ(chosen, content.records[0].text.substr(32));
+  }
 }
 
 TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
@@ -425,6 +501,61 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   EXPECT_FALSE(QControlFrm::loaded());
 }
 
+// In the final window Return presses the button that has the focus, as a
+// click on it does; Print is pressed only when the focus is on it, or on no
+// button at all as when the window opens.
+TEST_F(Keyboard, ReturnInTheFinalWindowPressesTheFocusedButton) {
+  using namespace std::chrono_literals;
+  const QuestionSetRef set = test::makeTest(test::arithmeticCheck());
+  set->nodes.item(1)->setAnswer("2");
+  currentQuestionSet() = set;
+  setCommandLine("/host 127.0.0.1");
+  resetStartup();
+  clock.pauseInRealTime(true); // the analysis server answers from its own thread
+  struct Case {
+    const char* name;
+    std::function<QPushButton*(FinalFrm&)> focus; // none: as the window opens
+    bool printed;
+    bool closed;
+    bool submitted;
+  };
+  const Case cases[] = {
+      {"as it opens", {}, true, false, false},
+      {"Print", [](FinalFrm& w) { return w.printButton(); }, true, false, false},
+      {"OK", [](FinalFrm& w) { return w.okButton(); }, false, true, false},
+      {"Submit", [](FinalFrm& w) { return w.submitButton(); }, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestFolder pages;
+    const std::string pdf = pages.file("summary.pdf");
+    QtPrinterFactory printers;
+    printers.setPdfOutput(pdf);
+    PrinterFactory* previous = setPrinterFactory(&printers);
+    const std::string body = urlEncode("\r\nWell done.");
+    test::LoopbackPeer server(
+        {test::LoopbackPeer::httpRequestComplete,
+         {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
+         0ms,
+         true});
+    writeSetting("Startup", "AnalysisPort", std::to_string(server.port()));
+    {
+      FinalFrm window;
+      window.showPerformance(*set, 2, {}, "Bo Li");
+      activate(window);
+      if (c.focus) {
+        ASSERT_TRUE(tabTo(*c.focus(window)));
+      }
+      press(Qt::Key_Return);
+      EXPECT_EQ(c.printed, std::filesystem::exists(pdf));
+      EXPECT_EQ(c.closed, window.closedByOk());
+      EXPECT_EQ(c.submitted, !window.analysisFrame()->isHidden());
+    }
+    setPrinterFactory(previous);
+  }
+  removeSetting("Startup", "AnalysisPort");
+}
+
 TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
   publish(test::arithmeticCheck());
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
@@ -435,7 +566,7 @@ TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(paris);
   ASSERT_TRUE(face);
   EXPECT_EQ(QAccessible::RadioButton, face->role());
-  EXPECT_EQ("Choose this answer", fromQt(face->text(QAccessible::Name)));
+  EXPECT_EQ("Choose answer 2", fromQt(face->text(QAccessible::Name))); // its row, as shown
   EXPECT_EQ("Paris", fromQt(face->text(QAccessible::Description)));
   EXPECT_TRUE(accessibleState(*paris).checkable);
   EXPECT_FALSE(accessibleState(*paris).checked);
@@ -483,6 +614,9 @@ TEST_F(Keyboard, TabGoesDownTheChoicesAsTheyAreShown) {
   for (int i = 1; i <= 4; ++i)
     shown.emplace_back(form->choiceButton(i)->y(), form->choiceButton(i));
   std::sort(shown.begin(), shown.end());
+  // Each is named for its row as shown, whichever choice it holds.
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ("Choose answer " + std::to_string(i + 1), fromQt(shown[i].second->accessibleName()));
   ASSERT_TRUE(tabTo(*shown[0].second));
   for (std::size_t i = 1; i < shown.size(); ++i) {
     press(Qt::Key_Tab);

@@ -444,8 +444,14 @@ TEST_F(Logon, TheNamePage) {
   EXPECT_TRUE(named.showList);
   EXPECT_EQ("Select your name from the list below.", named.label);
   EXPECT_EQ((std::vector<std::string>{"Ann Lee", "Cy Annan"}), named.names);
-  EXPECT_FALSE(named.emptyNameBox) << "the name is the test's, whatever its capitals";
-  EXPECT_TRUE(enterIdentityPage("", "Dee", false, "*").emptyNameBox);
+  EXPECT_TRUE(named.emptyNameBox) << "a name the filter keeps out of the list is not used unseen";
+  EXPECT_EQ(-1, named.chosenLine);
+  const IdentityPage listed = enterIdentityPage("", "bo day", false, "*");
+  EXPECT_FALSE(listed.emptyNameBox) << "the name is the test's, whatever its capitals";
+  EXPECT_EQ(1, listed.chosenLine) << "the list shows it as the chosen line";
+  const IdentityPage unknown = enterIdentityPage("", "Dee", false, "*");
+  EXPECT_TRUE(unknown.emptyNameBox);
+  EXPECT_EQ(-1, unknown.chosenLine);
 
   const IdentityPage fixed = enterIdentityPage("", "Bo Day", true, "*");
   EXPECT_FALSE(fixed.showList);

@@ -76,12 +76,13 @@ TEST_F(ServerList, TheUpdatedListFromAServer) {
   EXPECT_TRUE(list.usable);
 }
 
-TEST_F(ServerList, ARefusalIsShownAndListsNothing) {
-  LoopbackServer server(answering({{"GET TESTS", "You may not connect to this question server."}}));
+TEST_F(ServerList, ARefusalIsShownWholeAndListsNothing) {
+  LoopbackServer server(answering(
+      {{"GET TESTS", "You may not connect" + std::string(2, '\0') + "to this question server."}}));
   TcpSocket socket;
   socket.setRemotePort(server.port());
-  boxes.expect("When you tried to connect the server said:\rYou may not connect to this question "
-               "server.");
+  boxes.expect("When you tried to connect the server said:\rYou may not connect  to this "
+               "question server.");
   const ServerTests tests = makeIPList("h:127.0.0.1", socket);
   EXPECT_TRUE(tests.names.empty());
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);

@@ -168,12 +168,18 @@ TEST_F(Summary, EmptyListsAndRates) {
        "Scored 5 out of 8 (62.0%)",
        {"Questions answered correctly", "Q2", "Questions answered wrongly", "None",
         "Questions not answered", "Q1"}},
-      {"equal best and worst is listed twice",
+      {"equal best and worst is listed twice; a skipped screen at its best only as not answered",
        {{2, 2, 2, "1"}, {1, 1, 0, ""}},
        -7,
        "Scored 3 out of 3 (100.0%)",
-       {"Questions answered correctly", "Q1", "Q2", "Questions answered wrongly", "Q1",
-        "Questions not answered", "None"}},
+       {"Questions answered correctly", "Q1", "Questions answered wrongly", "Q1",
+        "Questions not answered", "Q2"}},
+      {"a skipped screen whose best mark is nothing is not answered, not correct",
+       {{0, 0, -5, ""}, {0, 0, 0, ""}, {3, 3, 0, "1"}},
+       0,
+       "Scored 3 out of 3 (100.0%)",
+       {"Questions answered correctly", "Q3", "Questions answered wrongly", "None",
+        "Questions not answered", "Q1", "Q2"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

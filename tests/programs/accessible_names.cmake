@@ -1,0 +1,1 @@
+qz_test(programs.accessible_names GUI SOURCES test_accessible_names.cpp DEPS qz_receiver qz_publisher qz_testsupport_gui qz_testsupport_model)

@@ -1,0 +1,343 @@
+// Every window of both programs as a screen reader walks it: each control
+// that takes the focus has a name, and no sibling that also takes the focus
+// shares it. The windows are shown in the states a learner or a teacher meets
+// them in (each page of a tab control, each kind of screen, each panel).
+
+#include "model/core/QuestionFileCodec.h"
+#include "model/ui/AnsFail.h"
+#include "model/ui/NAUTOMFrm.h"
+#include "platform/ui/TaskWindow.h"
+#include "publisher/core/PublishConfirmation.h"
+#include "publisher/ui/BasePFrm.h"
+#include "publisher/ui/CheckPubFrm.h"
+#include "publisher/ui/FindFltFrm.h"
+#include "publisher/ui/FindQisFrm.h"
+#include "publisher/ui/GraphFrm.h"
+#include "publisher/ui/IPDoctorFrm.h"
+#include "publisher/ui/IPTestFrm.h"
+#include "publisher/ui/LocationFrm.h"
+#include "publisher/ui/NetConfFrm.h"
+#include "publisher/ui/PAFrame.h"
+#include "publisher/ui/PQFrame.h"
+#include "publisher/ui/StagePreview.h"
+#include "receiver/ui/FinalFrm.h"
+#include "receiver/ui/TakeTest.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/Locations.h"
+#include "shell/core/Settings.h"
+#include "shell/core/Startup.h"
+#include "shell/core/URLCoding.h"
+#include "shell/ui/AboutFrm.h"
+#include "shell/ui/BugsForm.h"
+#include "shell/ui/HelpFrm.h"
+#include "shell/ui/ProgressFrm.h"
+#include "stage/ui/FeedbackFrm.h"
+#include "tests/publisher/LearnerAttempts.h"
+#include "tests/receiver/ReceiverRun.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/LoopbackPeer.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/gui/AccessibleNames.h"
+#include "testsupport/model/AutomationTest.h"
+#include "testsupport/model/KindsTest.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <chrono>
+#include <filesystem>
+
+namespace qz {
+namespace {
+
+using test::ReceiverRun;
+
+// Shows the window as it stands and reports what the walk finds. A window
+// with controls must show some, or the walk proves nothing.
+void expectNamed(QWidget& window, const std::string& state, bool hasControls = true) {
+  window.show();
+  QApplication::processEvents();
+  const test::FocusNames found = test::focusNames(window);
+  if (hasControls) {
+    EXPECT_GT(found.controls, 0) << state << ": the walk reached no control";
+  }
+  for (const std::string& fault : found.faults)
+    ADD_FAILURE() << state << ": " << fault;
+}
+
+void settle() {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+class AccessibleNames : public ::testing::Test {
+protected:
+  AccessibleNames() {
+    for (const char* key : {"SourcePath", "SourceIP", "Name"})
+      removeSetting("Startup", key);
+  }
+  ~AccessibleNames() override {
+    for (TaskWindow* w : TaskWindow::openWindows())
+      delete w;
+    removeSetting("Startup", "AnalysisPort");
+    setCommandLine("");
+    resetStartup();
+  }
+
+  test::FakeClock clock;
+  test::ScriptedMessages boxes;
+  test::ScriptedModal modal;
+  test::TestFolder folder;
+};
+
+TEST_F(AccessibleNames, TheReceiversSources) {
+  test::RoleScope role{Role::Receiver};
+  ReceiverRun run(modal, "");
+  ASSERT_TRUE(run.started);
+  LogonFrm& logon = *run.logon();
+  logon.finishLoad();
+  for (const SourceFrame source :
+       {SourceFrame::Network, SourceFrame::Internet, SourceFrame::Code}) {
+    logon.chooseSource(source);
+    expectNamed(*run.stage(), "logon, source " + std::to_string(int(source)));
+  }
+  for (int page = 1; page <= 2; ++page) {
+    logon.logonTab()->setCurrentIndex(page);
+    expectNamed(*run.stage(), "logon, page " + std::to_string(page) + " without a test");
+  }
+  // A test without names: the name box.
+  ASSERT_TRUE(test::writePublishedTest(folder.file("maths.qis"), test::arithmeticCheck()));
+  logon.logonTab()->setCurrentIndex(0);
+  logon.chooseSource(SourceFrame::Network);
+  logon.fileText()->setText(toQt(folder.path()));
+  logon.connectClicked();
+  logon.testListClicked(0);
+  ASSERT_EQ(2, logon.logonTab()->currentIndex());
+  ASSERT_TRUE(logon.nameText()->isVisible());
+  expectNamed(*run.stage(), "logon, the name box");
+}
+
+TEST_F(AccessibleNames, EveryReceiverWindow) {
+  using namespace std::chrono_literals;
+  test::RoleScope role{Role::Receiver};
+  test::KindsTestSpec spec = test::kindsTest();
+  spec.test.tries = 1;
+  spec.test.feedbackEach = true;
+  spec.test.feedbackFinal = true;
+  spec.test.feedbackReview = true;
+  spec.test.allowJump = true;
+  spec.test.names = {"Ann Lee", "Bo Li"};
+  ASSERT_TRUE(test::writeKindsTest(folder.file("kinds.qis"), spec));
+
+  ReceiverRun run(modal, "/c p:" + folder.path());
+  ASSERT_TRUE(run.started);
+  LogonFrm& logon = *run.logon();
+  QWidget& stage = *run.stage();
+  logon.finishLoad();
+  ASSERT_EQ(1, logon.logonTab()->currentIndex());
+  expectNamed(stage, "logon, the tests");
+  logon.logonTab()->setCurrentIndex(0);
+  expectNamed(stage, "logon, a source set by the teacher");
+  logon.logonTab()->setCurrentIndex(1);
+  logon.testListClicked(0);
+  ASSERT_EQ(2, logon.logonTab()->currentIndex());
+  expectNamed(stage, "logon, the names");
+  logon.nameList()->setCurrentRow(0);
+
+  modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+    expectNamed(d, "take-test dialog");
+    static_cast<TakeTest&>(d).okButton()->click();
+    return 1;
+  });
+  logon.beginButton()->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QControlFrm* panel = run.panel();
+  ASSERT_TRUE(panel);
+
+  // Each kind of screen on the stage, beside the player panel.
+  expectNamed(stage, "a multiple-choice screen");
+  run.choose("Paris");
+  if (FeedbackFrm* popup = FeedbackFrm::loaded())
+    expectNamed(*popup, "feedback", false);
+  FeedbackFrm::unload();
+  panel->clickButton(2);
+  expectNamed(stage, "a user alert");
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(run.stage()->child.data(), &space);
+  settle();
+  ASSERT_EQ(3, panel->flow().currentNode());
+  expectNamed(stage, "a multiple-response screen");
+  panel->clickButton(2);
+  ASSERT_EQ(4, panel->flow().currentNode());
+  expectNamed(stage, "a hot-spot screen");
+
+  // The final window, before and after the analysis server's reply.
+  setCommandLine("/host 127.0.0.1");
+  resetStartup();
+  const std::string body = urlEncode("https://results.example/a1\r\nWell done.");
+  clock.pauseInRealTime(true);
+  test::LoopbackPeer server(
+      {test::LoopbackPeer::httpRequestComplete,
+       {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
+       0ms,
+       true});
+  writeSetting("Startup", "AnalysisPort", std::to_string(server.port()));
+  modal.on(QStringLiteral("FinalFrm"), [](QDialog& d) {
+    auto& window = static_cast<FinalFrm&>(d);
+    expectNamed(window, "the final window");
+    window.submit();
+    expectNamed(window, "the final window's further analysis");
+    window.analysisOkButton()->click();
+    return 1;
+  });
+  boxes.answerAllWith(Answer::Yes);
+  panel->clickButton(3);
+  ASSERT_TRUE(currentQuestionSet()->secured());
+  // The review, with its feedback and marks, screen by screen.
+  for (int screen = 1; screen <= 4; ++screen) {
+    SCOPED_TRACE(screen);
+    panel->clickMap(screen - 1);
+    settle();
+    ASSERT_EQ(screen, panel->flow().currentNode());
+    expectNamed(stage, "review of screen " + std::to_string(screen));
+    FeedbackFrm::unload();
+  }
+  boxes.clear();
+
+  AnsFail answerFile;
+  expectNamed(answerFile, "the answer file dialog");
+}
+
+TEST_F(AccessibleNames, TheReceiversAutomationQuestionAndTaskWindow) {
+  test::RoleScope role{Role::Receiver};
+  test::AutomationSpec automation;
+  automation.task = test::skyTask();
+  ASSERT_TRUE(
+      test::writeAutomationTest(folder.file("task.qis"), test::threeScreenTest(), automation));
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Ann Lee");
+  run.takeOnlyTest(modal);
+  auto* form = dynamic_cast<NAUTOMFrm*>(run.stage()->child.data());
+  ASSERT_TRUE(form);
+  expectNamed(*run.stage(), "an automation question");
+  form->restartButton()->click();
+  settle();
+  expectNamed(*run.stage(), "a running automation question");
+  ASSERT_EQ(1u, TaskWindow::openWindows().size());
+  expectNamed(*TaskWindow::openWindows()[0], "the task window");
+}
+
+TEST_F(AccessibleNames, TheSharedWindows) {
+  for (const Role role : {Role::Receiver, Role::Publish}) {
+    test::RoleScope scope{role};
+    AboutFrm about;
+    expectNamed(about, "about");
+    HelpFrm help;
+    expectNamed(help, "help");
+    ProgressFrm progress;
+    expectNamed(progress, "progress", false);
+  }
+  BugsForm& bugs = BugsForm::load();
+  expectNamed(bugs, "debug window");
+  BugsForm::shutDown();
+}
+
+TEST_F(AccessibleNames, EveryPublisherWindow) {
+  test::RoleScope role{Role::Publish};
+  installScreenForms();
+  const std::string previousSettings = startup().settingsFile;
+  startup().settingsFile = folder.file("settings.dat");
+  setCommandLine("/r " + startup().settingsFile);
+  locations().clear();
+  // A question set, a published test with names and its answers, in a
+  // remembered folder so that every list has files.
+  test::TestSpec spec = test::threeScreenTest();
+  spec.names = {"Ann Lee", "Bo Li"};
+  ASSERT_TRUE(writeQuestionFile(*test::makeTest(spec), folder.file("week.ego"), true).ok());
+  ASSERT_TRUE(test::writePublishedTest(folder.file("quiz.qis"), spec));
+  test::takeTest(folder.file("quiz.qis"), "Ann Lee", {{1, 2, "1"}, {2, 0, "2"}});
+  test::takeTest(folder.file("quiz.qis"), "Bo Li", {{1, 0, "3"}});
+  writeSetting("Startup", "Locations", "1");
+  writeSetting("Startup", "Location1", folder.path() + "/");
+  {
+    BasePFrm window;
+    for (int page = 0; page < window.publisherTab()->count(); ++page) {
+      window.publisherTab()->setCurrentIndex(page);
+      expectNamed(window, "the welcome, tab " + std::to_string(page));
+    }
+    window.loadFile(folder.file("week.ego"));
+    for (int tab = 0; tab < window.questionPanel()->qTab()->count(); ++tab) {
+      window.questionPanel()->qTab()->setCurrentIndex(tab);
+      expectNamed(window, "a question set, page " + std::to_string(tab));
+    }
+    window.loadFile(folder.file("quiz.ans"));
+    ASSERT_EQ(window.answerPanel(), window.panels()->currentWidget());
+    PAFrame& answers = *window.answerFrame();
+    for (int tab = 0; tab < answers.aTab()->count(); ++tab) {
+      answers.aTab()->setCurrentIndex(tab);
+      expectNamed(window, "answers, page " + std::to_string(tab));
+    }
+    modal.on(QStringLiteral("ReportFrm"), [](QDialog& d) {
+      expectNamed(d, "the report");
+      return 0;
+    });
+    answers.displayButton(PAFrame::ReportButton)->click();
+    window.switchAnswerPanels();
+    ASSERT_EQ(window.mergingPanel(), window.panels()->currentWidget());
+    expectNamed(window, "advanced handling of answer files");
+    window.switchAnswerPanels();
+
+    IPDoctorFrm doctor(window.questionService());
+    expectNamed(doctor, "the diagnostics window");
+    boxes.answerAllWith(Answer::Yes);
+    window.close();
+    boxes.clear();
+  }
+
+  // The question preview: each kind of screen on the stage as a learner sees it.
+  {
+    const QuestionSetRef kinds = test::makeKindsTest(test::kindsTest());
+    StagePreview preview;
+    for (int i = 1; i <= kinds->nodes.count(); ++i) {
+      ASSERT_TRUE(preview.show(*kinds->nodes.item(i)));
+      expectNamed(*QShowFrm::current(), "the preview of screen " + std::to_string(i),
+                  kinds->nodes.item(i)->answerable());
+    }
+    delete QShowFrm::current();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  PublishConfirmation texts{"Really publish?", "Publish it?", "Intro",
+                            "Naming",          "Settings",    "Answers"};
+  CheckPubFrm confirmation(texts);
+  expectNamed(confirmation, "the publishing confirmation");
+  FindQisFrm tests;
+  expectNamed(tests, "the test finder");
+  FindFltFrm filters;
+  expectNamed(filters, "the filter finder");
+  GraphFrm graph;
+  graph.attach({1, 5, 9}, 10);
+  expectNamed(graph, "the score graph");
+  LocationFrm places;
+  expectNamed(places, "the locations");
+  PublisherSettings settings;
+  NetConfFrm net(settings, "192.168.4.17");
+  expectNamed(net, "the Internet options");
+  IPTestFrm served("Maths", std::string(96, 'C'), {}, {});
+  served.listClients({"127.0.0.1 (Ann Lee)", "127.0.0.2"});
+  expectNamed(served, "a served test's window");
+
+  locations().clear();
+  setCommandLine("");
+  startup().settingsFile = previousSettings;
+}
+
+} // namespace
+} // namespace qz
