@@ -48,8 +48,21 @@ bool written(const SaveReport& report, const PublishSteps& steps) {
   return report.ok();
 }
 
+bool anyIncluded(const QuestionSet& set, const AliveFlags& alive) {
+  for (int i = 1; i <= set.nodes.count(); ++i)
+    if (alive.isNodeAlive(i))
+      return true;
+  return false;
+}
+
 PublishResult publishNew(QuestionSet& copy, const AliveFlags& alive, const SettingsPanel& panel,
                          const PublishChoices& choices, const PublishSteps& steps) {
+  // A test without screens cannot be taken, and the Publisher itself refuses
+  // to open one: it is never written.
+  if (!anyIncluded(copy, alive)) {
+    steps.tell(emptyTestRefusal());
+    return {PublishEnd::Failed, {}};
+  }
   readSettingsPanel(panel, copy);
   for (const Problem& warning : dropExcluded(copy, alive))
     steps.tell(warning);
@@ -106,6 +119,11 @@ PublishResult reviseNames(QuestionSet& copy, const PublishChoices& choices,
 }
 
 } // namespace
+
+Problem emptyTestRefusal() {
+  return problem("You haven't selected any questions.\rThe test would be empty", Buttons::Ok,
+                 Icon::Exclamation);
+}
 
 std::vector<Problem> dropExcluded(QuestionSet& copy, const AliveFlags& alive) {
   std::vector<Problem> warnings;

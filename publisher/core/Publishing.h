@@ -47,7 +47,9 @@ struct PublishResult {
 
 // Publishes the loaded set, or saves a loaded published test's revised names.
 //
-// A question set (see isPublishedTestName) becomes a new published test: a
+// A question set (see isPublishedTestName) with at least one screen included
+// becomes a new published test (with none, emptyTestRefusal is told and
+// nothing is asked or written): a
 // copy with the panel's settings, only the included screens and only the
 // resources they place, the names list after the set's own names when
 // "Use the list of names" is ticked, room for 32767 answerers, and a new
@@ -61,6 +63,10 @@ struct PublishResult {
 PublishResult publishTest(const QuestionSet& loaded, const AliveFlags& alive,
                           const SettingsPanel& panel, const PublishChoices& choices,
                           const PublishSteps& steps);
+
+// Why a set with every screen excluded is not published: "You haven't
+// selected any questions." CR "The test would be empty" (warning icon).
+Problem emptyTestRefusal();
 
 // Takes from a copy the screens that are not included and then the resources
 // that no remaining screen places. A removal that fails stops that kind of

@@ -185,16 +185,24 @@ TEST_F(Publishing, KeepsTheIncludedScreensAndTheResourcesTheyPlace) {
   EXPECT_FALSE(alive.isNodeAlive(3));
 }
 
-TEST_F(Publishing, ExcludingEveryScreenLeavesNoScreensAndNoResources) {
+TEST_F(Publishing, ExcludingEveryScreenIsRefusedBeforeAnythingIsAsked) {
   const auto loaded = loadFourScreens();
   for (int n = 1; n <= 4; ++n)
     alive.set(n, false);
   const std::string target = dir.file("empty.qis");
+  boxes.expect("You haven't selected any questions.\rThe test would be empty");
+  EXPECT_EQ(PublishEnd::Failed, publishTest(*loaded, alive, panel, choices, steps(target)).end);
+  EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+  EXPECT_TRUE(confirmations.empty());
+  EXPECT_EQ(0, targetsAsked);
+  EXPECT_FALSE(exists(target));
+
+  // One screen back in is enough, and it keeps only the resource it places.
+  alive.set(4, true);
   EXPECT_EQ(PublishEnd::Published, publishTest(*loaded, alive, panel, choices, steps(target)).end);
-  QuestionSet published;
-  ASSERT_TRUE(readQuestionFile(published, target).ok);
-  EXPECT_EQ(0, published.nodes.count());
-  EXPECT_EQ(0, published.resources.count());
+  const auto published = readBack(target);
+  EXPECT_EQ(Strings{"S4"}, descriptions(*published));
+  EXPECT_EQ(Strings{loaded->resources.item(2)->jUID()}, resourceKeys(*published));
 }
 
 TEST_F(Publishing, WithoutUseOfTheListOnlyTheSetsOwnNamesGo) {
