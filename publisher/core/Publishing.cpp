@@ -73,6 +73,9 @@ PublishResult publishNew(QuestionSet& copy, const AliveFlags& alive, const Setti
   if (!confirmed)
     return {PublishEnd::NotConfirmed, {}};
 
+  // The list is the test's names: it showed the set's own names when the
+  // set was loaded, so they go only as the list now holds them.
+  copy.flushNames();
   if (choices.useNames) {
     for (const std::string& name : choices.names)
       copy.addName(name);
@@ -157,9 +160,17 @@ FileDialogRequest publishDialogRequest(const QuestionSet& test) {
   request.fileName = fileName;
   const auto ego = upperCase(fileName).rfind(".EGO");
   if (ego != std::string::npos && ego + 4 == fileName.size())
-    request.fileName = fileName.substr(0, ego) + ".qis";
+    request.fileName = unusedTestName(fileName.substr(0, ego));
   request.filter = "Published Tests (*.qis)|*.qis";
   return request;
+}
+
+std::string unusedTestName(const std::string& stem) {
+  // Publishing never replaces a file, so the name offered is one it can use.
+  std::string name = stem + ".qis";
+  for (int n = 2; isFile(name); ++n)
+    name = stem + std::to_string(n) + ".qis";
+  return name;
 }
 
 PublishResult publishTest(const QuestionSet& loaded, const AliveFlags& alive,

@@ -48,14 +48,14 @@ struct PublishResult {
 // Publishes the loaded set, or saves a loaded published test's revised names.
 //
 // A question set (see isPublishedTestName) with at least one screen included
-// becomes a new published test (with none, emptyTestRefusal is told and
-// nothing is asked or written): a
-// copy with the panel's settings, only the included screens and only the
-// resources they place, the names list after the set's own names when
-// "Use the list of names" is ticked, room for 32767 answerers, and a new
-// published identity (the created part is kept). The target must be a new
-// file. A published test gets its names replaced by the list and is written
-// into its own file with its identity, settings and screens unchanged.
+// becomes a new published test: a copy with the panel's settings, only the
+// included screens and only the resources they place, the names list as its
+// names when "Use the list of names" is ticked and no names otherwise (the
+// list shows the set's own names when it is loaded), room for 32767
+// answerers, and a new published identity (the created part is kept). The
+// target must be a new file. With no screen included, emptyTestRefusal is
+// told and nothing is asked or written. A published test gets its names replaced by the list and is
+// written into its own file with its identity, settings and screens unchanged.
 //
 // The loaded set is never changed: its file, names, settings, screens and
 // resources stay as they were, and its screens still belong to it. After
@@ -74,7 +74,11 @@ Problem emptyTestRefusal();
 std::vector<Problem> dropExcluded(QuestionSet& copy, const AliveFlags& alive);
 
 // The save dialog for a new published test: the set's name with ".qis" in
-// place of ".ego", published tests only.
+// place of ".ego" (see unusedTestName), published tests only.
 FileDialogRequest publishDialogRequest(const QuestionSet& test);
+
+// The first of stem ".qis", stem "2.qis", stem "3.qis", ... that names no
+// file (nor a link) yet.
+std::string unusedTestName(const std::string& stem);
 
 } // namespace qz

@@ -306,8 +306,11 @@ void PQFrame::showLoadedSet(const QuestionSet& set, const QuestionPanelLook& loo
     names.assign(*look.names);
     showNames(*namesList_, names);
     namesList_->setEnabled(true);
-    nameBox_->listChanged();
+    // Names that came with a file are names added: they are used until the
+    // user says otherwise, so the tick shows what publishing writes.
+    useNames_->setChecked(true);
   }
+  nameBox_->listChanged();
   for (QLabel* picture : lockPictures_)
     picture->setVisible(look.locked);
   for (PanelText box : {PanelText::Name, PanelText::TimeLimit, PanelText::Tries})
