@@ -122,7 +122,10 @@ PQFrame::PQFrame(PublisherDocuments& documents, QWidget* parent)
 
   auto* layout = new QVBoxLayout(this);
   auto* name = new QHBoxLayout;
-  name->addWidget(new QLabel(QStringLiteral("Descriptive Name:"), this));
+  auto* nameLabel = new QLabel(QStringLiteral("Descriptive Name:"), this);
+  // The box is announced by its own label, not by the panel's caption.
+  nameLabel->setBuddy(headerText_[std::size_t(PanelText::Name)]);
+  name->addWidget(nameLabel);
   name->addWidget(headerText_[std::size_t(PanelText::Name)], 1);
   layout->addLayout(name);
   fileNameText_ = new QLabel(this);

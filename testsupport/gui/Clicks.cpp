@@ -2,6 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -23,14 +26,28 @@ std::string describe(const QWidget* widget) {
   return text;
 }
 
+// Where a person points at a widget: a check box at its box and text (the
+// part that takes a click), anything else at its centre.
+QPoint pointAt(QWidget& widget) {
+  if (auto* box = qobject_cast<QCheckBox*>(&widget)) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
+  }
+  return widget.rect().center();
+}
+
 // Where the press lands in the widget's window, after checking that the
 // widget itself (or a part of it) is what is drawn there.
 QWindow* windowAt(QWidget& widget, QPoint& at) {
   QWidget* top = widget.window();
   if (!top->isVisible())
     top->show();
+  if (!widget.isVisible())
+    ADD_FAILURE() << describe(&widget) << " is not shown";
   if (at.isNull())
-    at = widget.rect().center();
+    at = pointAt(widget);
   const QPoint inTop = widget.mapTo(top, at);
   const QWidget* hit = top->childAt(inTop);
   if (!hit)
