@@ -6,6 +6,7 @@
 #include "shell/core/Locations.h"
 #include "testsupport/common/QuestionFileBytes.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/CaseName.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/Clicks.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -402,6 +404,23 @@ const MouseCase kMouseCases[] = {
        test::doubleClickItem(*w.fileGrid(), cell(kLongName + ".txt"));
      },
      kLongName + ".txt"},
+    {"the grid reached with Tab chooses nothing until a key moves in it", Chooser::Filters,
+     [](FileChooser& w, const Find&) {
+       w.activateWindow();
+       ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+       for (int i = 0; i < 10 && !w.fileGrid()->hasFocus(); ++i)
+         test::typeKey(Qt::Key_Tab);
+       ASSERT_TRUE(w.fileGrid()->hasFocus());
+       EXPECT_FALSE(w.openButton()->isEnabled());
+       // Down rests on the first file, the long name ("a " before "a.").
+       test::typeKey(Qt::Key_Down);
+       EXPECT_TRUE(w.openButton()->isEnabled());
+       EXPECT_EQ(w.selection(), w.folder() + kLongName + ".txt");
+       test::typeKey(Qt::Key_Down);
+       EXPECT_EQ(w.selection(), w.folder() + "a.txt");
+       test::click(*w.openButton());
+     },
+     "a.txt"},
     {"the folder is shown, and a file is chosen after an empty folder", Chooser::Tests,
      [](FileChooser& w, const Find& cell) {
        const std::string folder = w.folder();
@@ -425,13 +444,7 @@ const MouseCase kMouseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChoosersUnderTheMouse, ::testing::ValuesIn(kMouseCases),
-                         [](const ::testing::TestParamInfo<MouseCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.what; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c)))
-                               name += *c;
-                           return name;
-                         });
+                         test::CaseName());
 
 } // namespace
 } // namespace qz

@@ -4,6 +4,7 @@
 #include "shell/core/Locations.h"
 #include "shell/core/Settings.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/CaseName.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/Clicks.h"
@@ -350,14 +351,7 @@ const LocationMouseCase kLocationMouseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocationWindowUnderTheMouse,
-                         ::testing::ValuesIn(kLocationMouseCases),
-                         [](const ::testing::TestParamInfo<LocationMouseCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.what; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c)))
-                               name += *c;
-                           return name;
-                         });
+                         ::testing::ValuesIn(kLocationMouseCases), test::CaseName());
 
 } // namespace
 } // namespace qz

@@ -22,6 +22,7 @@
 #include "stage/ui/QShowFrm.h"
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/CaseName.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedDialogs.h"
@@ -972,13 +973,7 @@ const PanelMouseCase kPanelMouseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelUnderTheMouse, ::testing::ValuesIn(kPanelMouseCases),
-                         [](const ::testing::TestParamInfo<PanelMouseCase>& info) {
-                           std::string name;
-                           for (const char* c = info.param.what; *c; ++c)
-                             if (std::isalnum(static_cast<unsigned char>(*c)))
-                               name += *c;
-                           return name;
-                         });
+                         test::CaseName());
 
 TEST_F(PublisherWindow, TheDescriptiveNameIsAnnouncedByItsLabel) {
   BasePFrm window;
