@@ -297,6 +297,15 @@ const LocationMouseCase kLocationMouseCases[] = {
      },
      {"a", "b", "c"},
      "b"},
+    {"the same Location clicked again after looking elsewhere",
+     [](LocationFrm& w, test::ScriptedMessages&, const Folder& folder) {
+       test::clickItem(*w.locationList(), lineOf(*w.locationList(), folder("b")));
+       test::doubleClickItem(*w.folderList(), lineOf(*w.folderList(), ".."));
+       EXPECT_EQ(w.folder(), folder(""));
+       test::clickItem(*w.locationList(), lineOf(*w.locationList(), folder("b")));
+     },
+     {"a", "b", "c"},
+     "b"},
     {"a Location clicked, then removed",
      [](LocationFrm& w, test::ScriptedMessages& boxes, const Folder& folder) {
        test::clickItem(*w.locationList(), lineOf(*w.locationList(), folder("a")));

@@ -11,8 +11,7 @@ namespace qz::test {
 // case says it is (its `what`), kept to the letters and digits a test name
 // may hold.
 struct CaseName {
-  template <class Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+  template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
     std::string name;
     for (const char* c = info.param.what; *c; ++c)
       if (std::isalnum(static_cast<unsigned char>(*c)))
