@@ -119,6 +119,17 @@ void swapIn(PublisherDocuments& documents, PreparedLoad&& load) {
   considerLocation(load.path);
 }
 
+namespace {
+
+std::vector<std::string> namesOf(const QuestionSet& set) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= set.nameCount(); ++i)
+    names.push_back(set.name(i));
+  return names;
+}
+
+} // namespace
+
 QuestionPanelLook questionPanelLook(const QuestionSet& set) {
   QuestionPanelLook look;
   const bool published = isPublishedTestName(set.fileName());
@@ -130,16 +141,17 @@ QuestionPanelLook questionPanelLook(const QuestionSet& set) {
       look.namesLabel = "You can modify the list of names associated with the published test.";
       look.useNamesVisible = false;
       look.publishCaption = "&Save";
-      std::vector<std::string> names;
-      for (int i = 1; i <= set.nameCount(); ++i)
-        names.push_back(set.name(i));
-      look.names = std::move(names);
+      look.names = namesOf(set);
     }
   } else {
     look.caption = "Question set";
     look.namesLabel = "You can import or build a list of names to be used with the published test.";
     look.useNamesVisible = true;
     look.publishCaption = "&Publish...";
+    // Publishing writes the list alone, so names the set carries are shown
+    // there, where they can be seen, changed or left out.
+    if (set.nameCount() > 0)
+      look.names = namesOf(set);
   }
   return look;
 }

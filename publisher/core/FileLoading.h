@@ -57,7 +57,9 @@ void swapIn(PublisherDocuments& documents, PreparedLoad&& load);
 // How the question-set panel shows a loaded set: a published test (see
 // isPublishedTestName) is locked and keeps its behaviour and feedback boxes
 // disabled; a test with names offers them for change and saves instead of
-// publishing. Values that are not given leave the control as it was.
+// publishing. A question set that carries names shows them in the list, to
+// be published with it. Values that are not given leave the control as it
+// was.
 struct QuestionPanelLook {
   std::string caption; // "Published test" or "Question set"
   bool locked = false;
@@ -65,7 +67,8 @@ struct QuestionPanelLook {
   std::optional<std::string> namesLabel;
   std::optional<bool> useNamesVisible;
   std::optional<std::string> publishCaption;
-  // The names that replace the list (a published test with names).
+  // The names that replace the list (a set or test that carries names);
+  // "Use the list of names" is then ticked.
   std::optional<std::vector<std::string>> names;
 };
 QuestionPanelLook questionPanelLook(const QuestionSet& set);

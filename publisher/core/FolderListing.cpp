@@ -51,14 +51,20 @@ std::vector<std::string> filesIn(const std::string& rawFolder,
     throw errorFromErrno(errno, folder);
   }
   std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir.get())) {
+  for (;;) {
+    // Only readdir's own failure is the folder's: a link to nothing leaves
+    // errno set by its stat, and the end of the folder does not clear it.
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (!entry) {
+      if (errno != 0)
+        throw errorFromErrno(errno, folder);
+      break;
+    }
     const std::string name = entry->d_name;
     if (wanted(name) && isFileEntry(folder, *entry))
       names.push_back(name);
   }
-  if (errno != 0)
-    throw errorFromErrno(errno, folder);
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return lessIgnoringCase(a, b); });
   return names;

@@ -48,8 +48,21 @@ bool written(const SaveReport& report, const PublishSteps& steps) {
   return report.ok();
 }
 
+bool anyIncluded(const QuestionSet& set, const AliveFlags& alive) {
+  for (int i = 1; i <= set.nodes.count(); ++i)
+    if (alive.isNodeAlive(i))
+      return true;
+  return false;
+}
+
 PublishResult publishNew(QuestionSet& copy, const AliveFlags& alive, const SettingsPanel& panel,
                          const PublishChoices& choices, const PublishSteps& steps) {
+  // A test without screens cannot be taken, and the Publisher itself refuses
+  // to open one: it is never written.
+  if (!anyIncluded(copy, alive)) {
+    steps.tell(emptyTestRefusal());
+    return {PublishEnd::Failed, {}};
+  }
   readSettingsPanel(panel, copy);
   for (const Problem& warning : dropExcluded(copy, alive))
     steps.tell(warning);
@@ -60,6 +73,9 @@ PublishResult publishNew(QuestionSet& copy, const AliveFlags& alive, const Setti
   if (!confirmed)
     return {PublishEnd::NotConfirmed, {}};
 
+  // The list is the test's names: it showed the set's own names when the
+  // set was loaded, so they go only as the list now holds them.
+  copy.flushNames();
   if (choices.useNames) {
     for (const std::string& name : choices.names)
       copy.addName(name);
@@ -107,6 +123,11 @@ PublishResult reviseNames(QuestionSet& copy, const PublishChoices& choices,
 
 } // namespace
 
+Problem emptyTestRefusal() {
+  return problem("You haven't selected any questions.\rThe test would be empty", Buttons::Ok,
+                 Icon::Exclamation);
+}
+
 std::vector<Problem> dropExcluded(QuestionSet& copy, const AliveFlags& alive) {
   std::vector<Problem> warnings;
   for (int i = copy.nodes.count(); i >= 1; --i) {
@@ -139,9 +160,17 @@ FileDialogRequest publishDialogRequest(const QuestionSet& test) {
   request.fileName = fileName;
   const auto ego = upperCase(fileName).rfind(".EGO");
   if (ego != std::string::npos && ego + 4 == fileName.size())
-    request.fileName = fileName.substr(0, ego) + ".qis";
+    request.fileName = unusedTestName(fileName.substr(0, ego));
   request.filter = "Published Tests (*.qis)|*.qis";
   return request;
+}
+
+std::string unusedTestName(const std::string& stem) {
+  // Publishing never replaces a file, so the name offered is one it can use.
+  std::string name = stem + ".qis";
+  for (int n = 2; isFile(name); ++n)
+    name = stem + std::to_string(n) + ".qis";
+  return name;
 }
 
 PublishResult publishTest(const QuestionSet& loaded, const AliveFlags& alive,

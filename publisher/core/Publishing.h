@@ -47,13 +47,15 @@ struct PublishResult {
 
 // Publishes the loaded set, or saves a loaded published test's revised names.
 //
-// A question set (see isPublishedTestName) becomes a new published test: a
-// copy with the panel's settings, only the included screens and only the
-// resources they place, the names list after the set's own names when
-// "Use the list of names" is ticked, room for 32767 answerers, and a new
-// published identity (the created part is kept). The target must be a new
-// file. A published test gets its names replaced by the list and is written
-// into its own file with its identity, settings and screens unchanged.
+// A question set (see isPublishedTestName) with at least one screen included
+// becomes a new published test: a copy with the panel's settings, only the
+// included screens and only the resources they place, the names list as its
+// names when "Use the list of names" is ticked and no names otherwise (the
+// list shows the set's own names when it is loaded), room for 32767
+// answerers, and a new published identity (the created part is kept). The
+// target must be a new file. With no screen included, emptyTestRefusal is
+// told and nothing is asked or written. A published test gets its names replaced by the list and is
+// written into its own file with its identity, settings and screens unchanged.
 //
 // The loaded set is never changed: its file, names, settings, screens and
 // resources stay as they were, and its screens still belong to it. After
@@ -62,13 +64,21 @@ PublishResult publishTest(const QuestionSet& loaded, const AliveFlags& alive,
                           const SettingsPanel& panel, const PublishChoices& choices,
                           const PublishSteps& steps);
 
+// Why a set with every screen excluded is not published: "You haven't
+// selected any questions." CR "The test would be empty" (warning icon).
+Problem emptyTestRefusal();
+
 // Takes from a copy the screens that are not included and then the resources
 // that no remaining screen places. A removal that fails stops that kind of
 // removal; its warning is returned and publishing may go on with the rest.
 std::vector<Problem> dropExcluded(QuestionSet& copy, const AliveFlags& alive);
 
 // The save dialog for a new published test: the set's name with ".qis" in
-// place of ".ego", published tests only.
+// place of ".ego" (see unusedTestName), published tests only.
 FileDialogRequest publishDialogRequest(const QuestionSet& test);
+
+// The first of stem ".qis", stem "2.qis", stem "3.qis", ... that names no
+// file (nor a link) yet.
+std::string unusedTestName(const std::string& stem);
 
 } // namespace qz

@@ -378,6 +378,8 @@ void BasePFrm::loadFile(const std::string& path) {
     tellInOrder(load.problems);
     if (isAnswerFileName(load.path))
       lists_[std::size_t(PublisherPage::Answers)]->clearSelection();
+    else
+      selectLoadedSet();
     return;
   }
   const LoadedKind kind = load.kind;
@@ -398,6 +400,21 @@ void BasePFrm::loadFile(const std::string& path) {
   }
   if (locations().count() != locationsBefore)
     refreshFileLists();
+}
+
+void BasePFrm::selectLoadedSet() {
+  const std::string loaded = documents_.loadedSet ? documents_.loadedSet->fileName() : "";
+  for (const PublisherPage page : {PublisherPage::Questions, PublisherPage::Tests}) {
+    const FileList& files =
+        page == PublisherPage::Questions ? shownLists_.questions : shownLists_.tests;
+    QTableWidget* list = lists_[std::size_t(page)];
+    const QSignalBlocker quiet(list);
+    list->clearSelection();
+    for (std::size_t row = 0; row < files.files.size(); ++row) {
+      if (!loaded.empty() && listedFilePath(locations(), files.files[row]) == loaded)
+        list->selectRow(int(row));
+    }
+  }
 }
 
 void BasePFrm::showPage(PublisherPage page) {

@@ -134,6 +134,9 @@ private:
   void tabChanged(int index);
   void showFront(FrontPanel panel);
   void fillList(PublisherPage page, const FileList& list);
+  // After a refused question file: the lists select the set still loaded
+  // (where they list it), not the file that was refused.
+  void selectLoadedSet();
   void addRemoveLocations();
   void hookAnswerPanel();
   void closeStageShowing(const QuestionSet& set);

@@ -34,9 +34,14 @@ CheckPubFrm::CheckPubFrm(const PublishConfirmation& texts, QWidget* parent) : QD
   introduction_ = wrappedLabel(texts.introduction, this);
   tabs_ = new QTabWidget(this);
   tabs_->setAccessibleName(QStringLiteral("What publishing does"));
-  tabs_->addTab(wrappedLabel(texts.naming, tabs_), QStringLiteral("Naming"));
-  tabs_->addTab(wrappedLabel(texts.settings, tabs_), QStringLiteral("Settings"));
-  tabs_->addTab(wrappedLabel(texts.answers, tabs_), QStringLiteral("Answers"));
+  // A tab's text starts at its top, however much room the tab has below it.
+  for (const auto& [text, title] :
+       {std::pair{&texts.naming, "Naming"}, std::pair{&texts.settings, "Settings"},
+        std::pair{&texts.answers, "Answers"}}) {
+    QLabel* label = wrappedLabel(*text, tabs_);
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    tabs_->addTab(label, QString::fromLatin1(title));
+  }
   silence_ = new QCheckBox(toQt(kConfirmationSilenceText), this);
   ok_ = new QPushButton(QStringLiteral("&OK"), this);
   cancel_ = new QPushButton(QStringLiteral("&Cancel"), this);

@@ -7,6 +7,7 @@
 #include "shell/core/Locations.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -35,6 +36,53 @@ std::string withSlash(std::string folder) {
 
 constexpr int kNameRole = Qt::UserRole;
 
+// The folder being listed, on one line: a path too long for the window loses
+// its middle, and the whole path is in the tooltip and the accessible name.
+class FolderLabel final : public QLabel {
+public:
+  explicit FolderLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setMinimumWidth(1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  void setPath(const QString& path) {
+    path_ = path;
+    setToolTip(path);
+    setAccessibleName(path);
+    elide();
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    elide();
+  }
+
+private:
+  void elide() {
+    setText(fontMetrics().elidedText(path_, Qt::ElideMiddle, contentsRect().width()));
+  }
+
+  QString path_;
+};
+
+// Column 0 (the name) keeps a quarter of the grid's width as the grid
+// grows with its window; the description takes the rest.
+class QuarterForNames final : public QObject {
+public:
+  explicit QuarterForNames(QTableWidget& grid) : QObject(&grid), grid_(grid) {
+    grid.viewport()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize)
+      grid_.setColumnWidth(0, grid_.viewport()->width() / 4);
+    return false;
+  }
+
+private:
+  QTableWidget& grid_;
+};
+
 } // namespace
 
 FileChooser::FileChooser(QWidget* parent, const QString& formName, const QString& caption,
@@ -44,6 +92,7 @@ FileChooser::FileChooser(QWidget* parent, const QString& formName, const QString
   setWindowTitle(caption);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
+  folderLabel_ = new FolderLabel(this);
   folderList_ = new QListWidget(this);
   folderList_->setAccessibleName(QStringLiteral("Folders"));
   fileGrid_ = new QTableWidget(0, 2, this);
@@ -54,6 +103,10 @@ FileChooser::FileChooser(QWidget* parent, const QString& formName, const QString
   fileGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   fileGrid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   fileGrid_->horizontalHeader()->setStretchLastSection(true);
+  // A long name loses its middle, so its start and its extension both show;
+  // the whole name is in the row's tooltip.
+  fileGrid_->setTextElideMode(Qt::ElideMiddle);
+  new QuarterForNames(*fileGrid_);
   emptyLabel_ = new QLabel(emptyText, this);
   emptyLabel_->setTextFormat(Qt::PlainText);
   emptyLabel_->setAlignment(Qt::AlignCenter);
@@ -65,20 +118,24 @@ FileChooser::FileChooser(QWidget* parent, const QString& formName, const QString
   details_ = new QPushButton(QStringLiteral("Details"), this);
   details_->setEnabled(false);
 
-  auto* gridPlace = new QStackedLayout;
-  gridPlace->addWidget(emptyLabel_);
-  gridPlace->addWidget(fileGrid_);
-  gridPlace->setStackingMode(QStackedLayout::StackAll);
+  // The label lies behind the grid: only one of them is shown, so the label
+  // never takes a click meant for a file.
+  gridPlace_ = new QStackedLayout;
+  gridPlace_->addWidget(fileGrid_);
+  gridPlace_->addWidget(emptyLabel_);
   auto* layout = new QGridLayout(this);
-  layout->addWidget(folderList_, 0, 0);
-  layout->addLayout(gridPlace, 0, 1);
+  layout->addWidget(folderLabel_, 0, 0, 1, 2);
+  layout->addWidget(folderList_, 1, 0);
+  layout->addLayout(gridPlace_, 1, 1);
   layout->setColumnStretch(1, 3);
   buttons_ = new QHBoxLayout;
   for (QPushButton* button : {open_, cancel_, details_})
     buttons_->addWidget(button);
-  layout->addLayout(buttons_, 1, 0, 1, 2);
+  layout->addLayout(buttons_, 2, 0, 1, 2);
   setTabOrder(folderList_, fileGrid_);
   setTabOrder(fileGrid_, open_);
+  // Wide enough that the quarter given to names shows a usual name whole.
+  resize(640, 400);
 
   connect(open_, &QPushButton::clicked, this, [this] { open(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { cancel(); });
@@ -109,6 +166,7 @@ bool FileChooser::goToFolder(const std::string& folder) {
   if (folder.empty() || !dir.exists() || !dir.isReadable())
     return false;
   folder_ = withSlash(pathBytes(dir.absolutePath()));
+  static_cast<FolderLabel*>(folderLabel_)->setPath(pathText(folder_));
   fillFolders();
   fillFileGrid();
   return true;
@@ -149,16 +207,17 @@ void FileChooser::fillFileGrid() {
   const QSignalBlocker quiet(fileGrid_);
   fileGrid_->clearSelection();
   fileGrid_->setRowCount(0);
-  fileGrid_->setVisible(!files.empty());
+  gridPlace_->setCurrentWidget(files.empty() ? static_cast<QWidget*>(emptyLabel_) : fileGrid_);
   details_->setEnabled(!files.empty());
   fileGrid_->setRowCount(int(files.size()));
   for (int row = 0; row < int(files.size()); ++row) {
-    auto* name = new QTableWidgetItem(pathText(files[std::size_t(row)]));
+    const QString shown = pathText(files[std::size_t(row)]);
+    auto* name = new QTableWidgetItem(shown);
     name->setData(kNameRole, QByteArray::fromStdString(files[std::size_t(row)]));
+    name->setToolTip(shown);
     fileGrid_->setItem(row, 0, name);
     setDescription(row, kindText(files[std::size_t(row)]));
   }
-  fileGrid_->setColumnWidth(0, fileGrid_->width() / 4);
   fileGrid_->setCurrentCell(-1, -1);
 }
 

@@ -9,14 +9,16 @@ class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QStackedLayout;
 class QTableWidget;
 
 namespace qz {
 
-// What the two choosers of the Publisher share: a folder list (".." and the
-// subfolders), a grid of the folder's files (name, description) with the
-// label shown instead of it when the folder has none, and the buttons Open,
-// Cancel and Details. Paths are the file system's bytes; the widgets show
+// What the two choosers of the Publisher share: the folder being listed, a
+// folder list (".." and the subfolders), a grid of the folder's files (name,
+// description; a long name is elided in its middle and read whole in its
+// tooltip) with the label shown in its place when the folder has none, and
+// the buttons Open, Cancel and Details. Paths are the file system's bytes; the widgets show
 // them in its own encoding.
 class FileChooser : public QDialog {
   Q_OBJECT
@@ -47,6 +49,9 @@ public:
   QListWidget* folderList() const { return folderList_; }
   QTableWidget* fileGrid() const { return fileGrid_; }
   QLabel* emptyLabel() const { return emptyLabel_; }
+  // The folder listed: its path, elided in the middle when too long, whole
+  // in its tooltip and accessible name.
+  QLabel* folderLabel() const { return folderLabel_; }
   QPushButton* openButton() const { return open_; }
   QPushButton* cancelButton() const { return cancel_; }
   QPushButton* detailsButton() const { return details_; }
@@ -78,10 +83,12 @@ private:
   QListWidget* folderList_ = nullptr;
   QTableWidget* fileGrid_ = nullptr;
   QLabel* emptyLabel_ = nullptr;
+  QLabel* folderLabel_ = nullptr;
   QPushButton* open_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPushButton* details_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
+  QStackedLayout* gridPlace_ = nullptr;
 };
 
 // Paths to and from widgets: the file system's own encoding.

@@ -156,8 +156,16 @@ LocationFrm::LocationFrm(QWidget* parent) : QDialog(parent) {
           [this] { unexpectedErrorsTold([this] { networkPath(); }); });
   connect(details_, &QPushButton::clicked, this,
           [this] { unexpectedErrorsTold([this] { details(); }); });
-  connect(locationList_, &QListWidget::currentRowChanged, this,
-          [this](int row) { locationChosen(row); });
+  // Only a Location the user selected moves the view: the list taking the
+  // focus makes a row current without selecting it, and the window must
+  // stay at the folder it was left at.
+  connect(locationList_, &QListWidget::itemSelectionChanged, this,
+          [this] { locationChosen(selectedLocationRow()); });
+  connect(locationList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int row = locationList_->row(item);
+    if (item->isSelected() && row < locations().count() && locations().at(row + 1) != view_.folder)
+      locationChosen(row);
+  });
   connect(folderList_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { folderActivated(folderList_->row(item)); });
   new ListReturn(*folderList_, [this] { folderActivated(folderList_->currentRow()); });
@@ -260,9 +268,14 @@ void LocationFrm::likelyProblem() {
   msgBox(box.text, box.buttons, box.icon, box.title);
 }
 
+int LocationFrm::selectedLocationRow() const {
+  const QList<QListWidgetItem*> selected = locationList_->selectedItems();
+  return selected.isEmpty() ? -1 : locationList_->row(selected.front());
+}
+
 void LocationFrm::removeLocation() {
   PointerScope busy(PointerShape::Busy);
-  const int row = locationList_->currentRow();
+  const int row = selectedLocationRow();
   if (!locationListUsable() || row < 0 || row >= locations().count()) {
     busy.change(PointerShape::Normal);
     const MessageRequest refusal = removeRefusal();

@@ -42,6 +42,8 @@ public:
   void details();
   // A Location chosen in the list: the view moves there.
   void locationChosen(int row);
+  // The row of the Location the user selected; -1 when none is.
+  int selectedLocationRow() const;
   // A line of the folder list activated: ".." or a subfolder.
   void folderActivated(int row);
 

@@ -96,8 +96,17 @@ NameBox::NameBox(QLineEdit& box, QPushButton& addName, QPushButton& removeName, 
 void NameBox::listChanged() {
   remove_.setEnabled(!list_.selectedItems().isEmpty());
   list_.setEnabled(list_.count() > 0);
-  if (useNames_ && list_.count() == 0)
-    useNames_->setEnabled(false);
+  followList();
+}
+
+void NameBox::followList() {
+  if (!useNames_)
+    return;
+  // An empty list publishes no names, and its box says so.
+  const bool any = list_.count() > 0;
+  useNames_->setEnabled(any);
+  if (!any)
+    useNames_->setChecked(false);
 }
 
 bool NameBox::eventFilter(QObject* watched, QEvent* event) {
@@ -172,11 +181,9 @@ void NameBox::removeName() {
     return;
   delete list_.takeItem(list_.row(selected.front()));
   list_.clearSelection();
-  if (list_.count() == 0) {
+  if (list_.count() == 0)
     list_.setEnabled(false);
-    if (useNames_)
-      useNames_->setEnabled(false);
-  }
+  followList();
 }
 
 } // namespace qz

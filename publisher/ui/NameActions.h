@@ -36,7 +36,7 @@ bool importNamesInto(QListWidget& list, QCheckBox* useNames = nullptr);
 //   and selects the box's text so the next name replaces it.
 // - "Remove Name" is enabled while a name is selected; it, or Backspace or
 //   Delete in the list, removes that name; an emptied list disables itself
-//   and `useNames`.
+//   and `useNames`, which is unticked: no names are published.
 class NameBox final : public QObject {
   Q_OBJECT
 public:
@@ -46,13 +46,15 @@ public:
   void addName();
   void removeName();
   // After the list's entries were replaced from outside (an import, a
-  // loaded test): the buttons and the check box follow it.
+  // loaded test): the buttons follow it, and the check box is enabled
+  // exactly while the list holds names (unticked when it holds none).
   void listChanged();
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void boxEdited();
+  void followList();
 
   QLineEdit& box_;
   QPushButton& add_;

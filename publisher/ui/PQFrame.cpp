@@ -124,6 +124,7 @@ PQFrame::PQFrame(PublisherDocuments& documents, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   auto* name = new QHBoxLayout;
   auto* nameLabel = new QLabel(QStringLiteral("Descriptive Name:"), this);
+  // The box is announced by its own label, not by the panel's caption.
   nameLabel->setBuddy(headerText_[std::size_t(PanelText::Name)]);
   name->addWidget(nameLabel);
   name->addWidget(headerText_[std::size_t(PanelText::Name)], 1);
@@ -309,8 +310,11 @@ void PQFrame::showLoadedSet(const QuestionSet& set, const QuestionPanelLook& loo
     names.assign(*look.names);
     showNames(*namesList_, names);
     namesList_->setEnabled(true);
-    nameBox_->listChanged();
+    // Names that came with a file are names added: they are used until the
+    // user says otherwise, so the tick shows what publishing writes.
+    useNames_->setChecked(true);
   }
+  nameBox_->listChanged();
   for (QLabel* picture : lockPictures_)
     picture->setVisible(look.locked);
   for (PanelText box : {PanelText::Name, PanelText::TimeLimit, PanelText::Tries})

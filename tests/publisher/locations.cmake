@@ -1,2 +1,2 @@
 qz_test(publisher.location_editing SOURCES test_location_editing.cpp DEPS qz_publisher_core qz_testsupport_model)
-qz_test(publisher.location_window GUI SOURCES test_location_window.cpp DEPS qz_publisher qz_testsupport_gui qz_testsupport_model)
+qz_test(publisher.location_window GUI SOURCES test_location_window.cpp DEPS qz_publisher qz_testsupport_gui qz_testsupport_model Qt6::Test)

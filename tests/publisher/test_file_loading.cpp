@@ -64,9 +64,10 @@ protected:
     return path;
   }
   // A question set (no publication identity) of one screen.
-  std::string writeSet(const std::string& name) {
+  std::string writeSet(const std::string& name, const std::vector<std::string>& names = {}) {
     test::TestSpec spec = test::threeScreenTest();
     spec.screens.resize(1);
+    spec.names = names;
     const auto set = test::makeTest(spec);
     const std::string path = dir.file(name);
     const SaveReport report = writeQuestionFile(*set, path, true);
@@ -190,6 +191,14 @@ TEST_F(FileLoading, ThePanelFollowsThePublishedTestRule) {
   EXPECT_EQ("You can modify the list of names associated with the published test.",
             namedLook.namesLabel);
   EXPECT_EQ((std::vector<std::string>{"Ann", "Bob"}), namedLook.names);
+
+  // A question set that carries names shows them, to be published with it.
+  const PreparedLoad namedSet = prepare(writeSet("named.ego", {"Zoe", "Ann"}));
+  ASSERT_TRUE(namedSet.ready());
+  const QuestionPanelLook namedSetLook = questionPanelLook(*namedSet.set);
+  EXPECT_EQ("&Publish...", namedSetLook.publishCaption);
+  EXPECT_EQ(true, namedSetLook.useNamesVisible);
+  EXPECT_EQ((std::vector<std::string>{"Zoe", "Ann"}), namedSetLook.names);
 }
 
 TEST_F(FileLoading, ASetWithNoScreensIsRefusedAndTheLoadedOneStays) {

@@ -1,3 +1,5 @@
+#include "platform/core/Error.h"
+#include "publisher/core/FilterFinder.h"
 #include "publisher/core/TestFinder.h"
 #include "shell/core/Locations.h"
 #include "testsupport/common/QuestionFileBytes.h"
@@ -7,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace qz {
 namespace {
@@ -185,6 +190,76 @@ TEST_F(Search, AMissingLocationHasNoTests) {
   const SearchEnd end = finder.search(locations, questions.ask());
   EXPECT_EQ(std::vector<std::string>{matchText(second.file("a2.qis"))}, questions.asked);
   EXPECT_FALSE(end.problem);
+}
+
+// A link whose target is gone, beside links and files that are good.
+void danglingLink(const test::TempDir& dir, const std::string& name) {
+  std::filesystem::create_symlink(dir.file("no such target"), dir.file(name));
+}
+
+TEST_F(Search, ALinkToNothingInTheFirstLocationIsPassedOver) {
+  danglingLink(first, "a0.qis");
+  danglingLink(first, "z9.qis");
+  finder.start({kCreatedA, {}, {}});
+  questions.answers = {Answer::No, Answer::No};
+  const SearchEnd end = finder.search(locations, questions.ask());
+  EXPECT_FALSE(end.problem) << end.problem->box.text;
+  EXPECT_EQ(
+      (std::vector<std::string>{matchText(first.file("a1.qis")), matchText(second.file("a2.qis"))}),
+      questions.asked);
+}
+
+TEST(FolderListing, ALinkToNothingIsSkippedAndTheGoodFilesListed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> (*list)(const std::string&);
+    std::vector<std::string> files;
+    std::vector<std::string> dangling;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"tests, the link last",
+       publishedTestsIn,
+       {"a.qis", "b.qis"},
+       {"zz.qis"},
+       {"a.qis", "b.qis"}},
+      {"tests, the link first", publishedTestsIn, {"b.qis"}, {"a.qis"}, {"b.qis"}},
+      {"tests, only links", publishedTestsIn, {}, {"a.qis", "b.QIS"}, {}},
+      {"filters and packages",
+       filterFilesIn,
+       {"f.txt", "p.TX_"},
+       {"g.txt", "q.tx_"},
+       {"f.txt", "p.TX_"}},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    for (const std::string& name : c.files)
+      test::writeFileBytes(dir.file(name), "x");
+    for (const std::string& name : c.dangling)
+      danglingLink(dir, name);
+    // A link to a good file is listed as the file.
+    std::vector<std::string> listed = c.listed;
+    if (!c.files.empty()) {
+      std::filesystem::create_symlink(dir.file(c.files.front()),
+                                      dir.file("zlink-" + c.files.front()));
+      listed.push_back("zlink-" + c.files.front());
+    }
+    try {
+      EXPECT_EQ(listed, c.list(dir.path())) << c.what;
+    } catch (const Error& e) {
+      ADD_FAILURE() << c.what << ": " << e.number() << " " << e.description();
+    }
+  }
+}
+
+TEST(FolderListing, AFolderThatCannotBeReadIsAnError) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "the superuser reads every folder";
+  test::TempDir dir;
+  test::writeFileBytes(dir.file("a.qis"), "x");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write);
+  EXPECT_THROW(publishedTestsIn(dir.path()), Error);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
 }
 
 TEST_F(Search, DetailsNameEachTestAndAskAfterAFailure) {

@@ -1,13 +1,15 @@
-// The two choosers driven as a user would: keys on their controls, boxes
-// answered by script, the window run through the modal runner.
+// The two choosers driven as a user would: the mouse and keys on their
+// controls, boxes answered by script, the window run through the modal runner.
 #include "net/core/MdlCode.h"
 #include "publisher/ui/FindFltFrm.h"
 #include "publisher/ui/FindQisFrm.h"
 #include "shell/core/Locations.h"
 #include "testsupport/common/QuestionFileBytes.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/CaseName.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/ScriptedModal.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +300,151 @@ TEST_F(FilterChooser, UnpackAsksThenWritesTheNewFiltersAndListsThem) {
   ASSERT_EQ(boxes.shown().size(), 3u);
   EXPECT_NE(boxes.shown()[2].text.find(dir.file("a.txt")), std::string::npos);
 }
+
+// Both choosers under the mouse. Each case starts a chooser in a folder that
+// holds two files of its kind, one with a long name, and a link to nothing,
+// does what a person does with the mouse, and checks what the chooser gives.
+enum class Chooser { Tests, Filters };
+
+struct MouseCase {
+  const char* what;
+  Chooser chooser;
+  // What the person does in the open window; the cell's name is the file.
+  std::function<void(FileChooser&, const std::function<QModelIndex(const std::string&)>&)> act;
+  std::string chosen; // the name the chooser gives, "" for nothing
+};
+
+void PrintTo(const MouseCase& c, std::ostream* out) { *out << c.what; }
+
+QModelIndex cellOf(const FileChooser& window, const std::string& name) {
+  for (int row = 0; row < window.fileGrid()->rowCount(); ++row)
+    if (window.rowName(row) == name)
+      return window.fileGrid()->model()->index(row, 0);
+  ADD_FAILURE() << name << " is not listed";
+  return {};
+}
+
+const std::string kLongName = "a name far too long to be shown whole in a quarter of the grid";
+
+class ChoosersUnderTheMouse : public ::testing::TestWithParam<MouseCase> {
+protected:
+  ChoosersUnderTheMouse() {
+    for (const char* name : {"a.qis", "b.qis"})
+      test::writeFileBytes(dir.file(name), publishedTest(kCreatedA, kPublished1));
+    test::writeFileBytes(dir.file(kLongName + ".qis"), publishedTest(kCreatedA, kPublished1));
+    test::writeFileBytes(dir.file("a.txt"), "\"Week one\"\r\n2\r\n");
+    test::writeFileBytes(dir.file(kLongName + ".txt"), "\"Long\"\r\n1\r\n");
+    test::writeFileBytes(dir.file("set.TX_"), record("b.txt", "\"Bee\"\r\n1"));
+    for (const char* name : {"gone.qis", "gone.txt"})
+      std::filesystem::create_symlink(dir.file("no such target"), dir.file(name));
+    std::filesystem::create_directory(dir.file("empty"));
+  }
+  test::RoleScope role{Role::Publish};
+  test::ScriptedMessages boxes;
+  test::ScriptedModal modal;
+  test::TempDir dir;
+};
+
+TEST_P(ChoosersUnderTheMouse, GiveWhatWasChosen) {
+  const MouseCase& c = GetParam();
+  const QString form = c.chooser == Chooser::Tests ? "FindQisFrm" : "FindFltFrm";
+  modal.on(form, [&c, this](QDialog& dialog) {
+    auto& window = static_cast<FileChooser&>(dialog);
+    EXPECT_FALSE(window.fileGrid()->isHidden());
+    EXPECT_TRUE(window.emptyLabel()->isHidden());
+    c.act(window, [&window](const std::string& name) { return cellOf(window, name); });
+    return dialog.result();
+  });
+  const std::string start = dir.path() + "/";
+  const std::string chosen =
+      c.chooser == Chooser::Tests ? FindQisFrm::find(start) : FindFltFrm::find(start);
+  EXPECT_EQ(chosen, c.chosen.empty() ? "" : dir.file(c.chosen));
+}
+
+using Find = std::function<QModelIndex(const std::string&)>;
+
+void clickOpen(FileChooser& window, const Find& cell, const std::string& name) {
+  test::clickItem(*window.fileGrid(), cell(name));
+  EXPECT_TRUE(window.openButton()->isEnabled());
+  EXPECT_EQ(window.selection(), window.folder() + name);
+  test::click(*window.openButton());
+}
+
+const MouseCase kMouseCases[] = {
+    {"a test clicked, then Open", Chooser::Tests,
+     [](FileChooser& w, const Find& cell) { clickOpen(w, cell, "b.qis"); }, "b.qis"},
+    {"a test double-clicked", Chooser::Tests,
+     [](FileChooser& w, const Find& cell) { test::doubleClickItem(*w.fileGrid(), cell("a.qis")); },
+     "a.qis"},
+    {"a test clicked, then Cancel", Chooser::Tests,
+     [](FileChooser& w, const Find& cell) {
+       test::clickItem(*w.fileGrid(), cell("a.qis"));
+       test::click(*w.cancelButton());
+     },
+     ""},
+    {"a test with a long name is read whole in its tooltip", Chooser::Tests,
+     [](FileChooser& w, const Find& cell) {
+       const QModelIndex at = cell(kLongName + ".qis");
+       EXPECT_EQ(at.data(Qt::ToolTipRole).toString().toStdString(), kLongName + ".qis");
+       EXPECT_EQ(w.fileGrid()->textElideMode(), Qt::ElideMiddle);
+       clickOpen(w, cell, kLongName + ".qis");
+     },
+     kLongName + ".qis"},
+    {"a filter clicked, then Open", Chooser::Filters,
+     [](FileChooser& w, const Find& cell) {
+       test::clickItem(*w.fileGrid(), cell("set.TX_"));
+       EXPECT_EQ(w.openButton()->text(), "Unpack");
+       test::clickItem(*w.fileGrid(), cell("a.txt"));
+       EXPECT_EQ(w.openButton()->text(), "Open");
+       clickOpen(w, cell, "a.txt");
+     },
+     "a.txt"},
+    {"a filter double-clicked", Chooser::Filters,
+     [](FileChooser& w, const Find& cell) {
+       test::doubleClickItem(*w.fileGrid(), cell(kLongName + ".txt"));
+     },
+     kLongName + ".txt"},
+    {"the grid reached with Tab chooses nothing until a key moves in it", Chooser::Filters,
+     [](FileChooser& w, const Find&) {
+       w.activateWindow();
+       ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+       for (int i = 0; i < 10 && !w.fileGrid()->hasFocus(); ++i)
+         test::typeKey(Qt::Key_Tab);
+       ASSERT_TRUE(w.fileGrid()->hasFocus());
+       EXPECT_FALSE(w.openButton()->isEnabled());
+       // Down rests on the first file, the long name ("a " before "a.").
+       test::typeKey(Qt::Key_Down);
+       EXPECT_TRUE(w.openButton()->isEnabled());
+       EXPECT_EQ(w.selection(), w.folder() + kLongName + ".txt");
+       test::typeKey(Qt::Key_Down);
+       EXPECT_EQ(w.selection(), w.folder() + "a.txt");
+       test::click(*w.openButton());
+     },
+     "a.txt"},
+    {"the folder is shown, and a file is chosen after an empty folder", Chooser::Tests,
+     [](FileChooser& w, const Find& cell) {
+       const std::string folder = w.folder();
+       EXPECT_EQ(w.folderLabel()->toolTip().toStdString(), folder);
+       QListWidget* folders = w.folderList();
+       const auto into = [folders](const QString& name) {
+         test::doubleClickItem(
+             *folders, folders->model()->index(
+                           folders->row(folders->findItems(name, Qt::MatchExactly).value(0)), 0));
+       };
+       into("empty");
+       EXPECT_EQ(w.folder(), folder + "empty/");
+       EXPECT_EQ(w.folderLabel()->toolTip().toStdString(), folder + "empty/");
+       EXPECT_TRUE(w.fileGrid()->isHidden());
+       EXPECT_FALSE(w.emptyLabel()->isHidden());
+       into("..");
+       EXPECT_EQ(w.folder(), folder);
+       test::doubleClickItem(*w.fileGrid(), cell("b.qis"));
+     },
+     "b.qis"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChoosersUnderTheMouse, ::testing::ValuesIn(kMouseCases),
+                         test::CaseName());
 
 } // namespace
 } // namespace qz

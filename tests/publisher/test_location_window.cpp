@@ -4,8 +4,10 @@
 #include "shell/core/Locations.h"
 #include "shell/core/Settings.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/CaseName.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +55,10 @@ protected:
     removeSetting("Startup", "AddCare");
     removeSetting("Startup", "Dir");
   }
-  std::string folder(const char* name) const { return dir.file(name) + "/"; }
+  // A folder of the fixture by name; "" is the fixture's own folder.
+  std::string folder(const char* name) const {
+    return *name ? dir.file(name) + "/" : dir.path() + "/";
+  }
 
   test::RoleScope role{Role::Publish};
   test::ScriptedMessages boxes;
@@ -213,6 +219,148 @@ TEST_F(LocationWindow, EveryControlIsATabStop) {
            window.finishButton(), window.warnCheck()})
     EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->metaObject()->className();
 }
+
+// The window shown on a desktop and used with the mouse and the keyboard.
+// Each case opens it with the Locations a, b and c, having last looked at
+// folder c, and acts on it as a person does.
+struct LocationMouseCase {
+  const char* what;
+  std::function<void(LocationFrm&, test::ScriptedMessages&,
+                     const std::function<std::string(const char*)>& folder)>
+      act;
+  std::vector<const char*> locationsAfter;
+  const char* lookingAt; // the folder shown at the end, which Dir remembers too
+};
+
+void PrintTo(const LocationMouseCase& c, std::ostream* out) { *out << c.what; }
+
+class LocationWindowUnderTheMouse : public LocationWindow,
+                                    public ::testing::WithParamInterface<LocationMouseCase> {};
+
+QModelIndex lineOf(const QListWidget& list, const std::string& text) {
+  for (int i = 0; i < list.count(); ++i)
+    if (list.item(i)->text().toStdString() == text)
+      return list.model()->index(i, 0);
+  ADD_FAILURE() << text << " is not listed";
+  return {};
+}
+
+TEST_P(LocationWindowUnderTheMouse, ActsOnWhatWasChosen) {
+  const LocationMouseCase& c = GetParam();
+  locations().assign({folder("a"), folder("b"), folder("c")});
+  writeSetting("Startup", "Dir", folder("c"));
+  LocationFrm window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  // Shown, and with the focus in the window, it still looks at the folder it was left at.
+  EXPECT_EQ(window.folder(), folder("c"));
+  EXPECT_EQ(readSetting("Startup", "Dir"), folder("c"));
+
+  c.act(window, boxes, [this](const char* name) { return folder(name); });
+
+  std::vector<std::string> expected;
+  for (const char* name : c.locationsAfter)
+    expected.push_back(folder(name));
+  EXPECT_EQ(locations().folders(), expected);
+  EXPECT_EQ(lines(window.locationList()), expected);
+  EXPECT_EQ(window.folder(), folder(c.lookingAt));
+  EXPECT_EQ(readSetting("Startup", "Dir"), folder(c.lookingAt));
+}
+
+using Folder = std::function<std::string(const char*)>;
+
+const LocationMouseCase kLocationMouseCases[] = {
+    {"opened and closed",
+     [](LocationFrm& w, test::ScriptedMessages&, const Folder&) { test::click(*w.finishButton()); },
+     {"a", "b", "c"},
+     "c"},
+    {"Remove Location before any is chosen",
+     [](LocationFrm& w, test::ScriptedMessages& boxes, const Folder&) {
+       boxes.expect("You must first select a location to remove.");
+       test::click(*w.removeButton());
+       EXPECT_EQ(boxes.last().icon, Icon::Exclamation);
+     },
+     {"a", "b", "c"},
+     "c"},
+    {"Return on Remove Location before any is chosen",
+     [](LocationFrm& w, test::ScriptedMessages& boxes, const Folder&) {
+       w.removeButton()->setFocus();
+       boxes.expect("You must first select a location to remove.");
+       test::typeKey(Qt::Key_Return);
+     },
+     {"a", "b", "c"},
+     "c"},
+    {"a Location clicked moves the view there",
+     [](LocationFrm& w, test::ScriptedMessages&, const Folder& folder) {
+       test::clickItem(*w.locationList(), lineOf(*w.locationList(), folder("b")));
+     },
+     {"a", "b", "c"},
+     "b"},
+    {"the same Location clicked again after looking elsewhere",
+     [](LocationFrm& w, test::ScriptedMessages&, const Folder& folder) {
+       test::clickItem(*w.locationList(), lineOf(*w.locationList(), folder("b")));
+       test::doubleClickItem(*w.folderList(), lineOf(*w.folderList(), ".."));
+       EXPECT_EQ(w.folder(), folder(""));
+       test::clickItem(*w.locationList(), lineOf(*w.locationList(), folder("b")));
+     },
+     {"a", "b", "c"},
+     "b"},
+    {"a Location clicked, then removed",
+     [](LocationFrm& w, test::ScriptedMessages& boxes, const Folder& folder) {
+       test::clickItem(*w.locationList(), lineOf(*w.locationList(), folder("a")));
+       boxes.expect("Really remove location " + folder("a") + "?", Answer::Yes);
+       test::click(*w.removeButton());
+       EXPECT_FALSE(w.removeButton()->isEnabled());
+       // Another folder looked at enables the button again; nothing is chosen
+       // now, so pressing it asks for a choice.
+       test::doubleClickItem(*w.folderList(), lineOf(*w.folderList(), ".."));
+       ASSERT_TRUE(w.removeButton()->isEnabled());
+       boxes.expect("You must first select a location to remove.");
+       test::click(*w.removeButton());
+     },
+     {"b", "c"},
+     ""},
+    {"a Location chosen with the arrow keys, then removed",
+     [](LocationFrm& w, test::ScriptedMessages& boxes, const Folder& folder) {
+       w.locationList()->setFocus();
+       // The focus alone chooses nothing; Down goes from the first line to the second.
+       EXPECT_EQ(w.folder(), folder("c"));
+       test::typeKey(Qt::Key_Down);
+       EXPECT_EQ(w.folder(), folder("b"));
+       boxes.expect("Really remove location " + folder("b") + "?", Answer::Yes);
+       test::click(*w.removeButton());
+     },
+     {"a", "c"},
+     "b"},
+    {"a folder double-clicked, then added",
+     [](LocationFrm& w, test::ScriptedMessages&, const Folder&) {
+       test::doubleClickItem(*w.folderList(), lineOf(*w.folderList(), ".."));
+       test::doubleClickItem(*w.folderList(), lineOf(*w.folderList(), "odd"));
+       EXPECT_FALSE(w.likelyProblemButton()->isHidden());
+       test::doubleClickItem(*w.folderList(), lineOf(*w.folderList(), ".."));
+       test::doubleClickItem(*w.folderList(), lineOf(*w.folderList(), "empty"));
+       EXPECT_FALSE(w.addButton()->isEnabled());
+       test::doubleClickItem(*w.folderList(), lineOf(*w.folderList(), ".."));
+       EXPECT_TRUE(w.addButton()->isEnabled());
+       test::click(*w.addButton());
+       EXPECT_FALSE(w.alreadyLabel()->isHidden());
+     },
+     {"a", "b", "c", ""},
+     ""},
+    {"the warning ticked with the mouse, then Finish",
+     [](LocationFrm& w, test::ScriptedMessages&, const Folder&) {
+       test::click(*w.warnCheck());
+       EXPECT_TRUE(w.warnCheck()->isChecked());
+       test::click(*w.finishButton());
+       EXPECT_EQ(readSetting("Startup", "AddCare"), "TRUE");
+     },
+     {"a", "b", "c"},
+     "c"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocationWindowUnderTheMouse,
+                         ::testing::ValuesIn(kLocationMouseCases), test::CaseName());
 
 } // namespace
 } // namespace qz

@@ -22,14 +22,17 @@
 #include "stage/ui/QShowFrm.h"
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/CaseName.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -42,8 +45,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -143,9 +148,10 @@ protected:
   std::string folder() const { return sets() + "/"; }
 
   // A question set of three screens ("One", "Two", "Three") in the sets folder.
-  std::string writeSet(const std::string& name) {
+  std::string writeSet(const std::string& name, const Strings& learners = {}) {
     test::TestSpec spec = test::threeScreenTest();
     spec.name = "Week one";
+    spec.names = learners;
     const auto set = test::makeTest(spec);
     const char* const descriptions[] = {"One", "Two", "Three"};
     for (int i = 1; i <= 3; ++i)
@@ -766,6 +772,234 @@ TEST_F(PublisherWindow, ExitIsRefusedWhileATestIsServed) {
   window.questionService().activeTests().endTest(served->jUIDs());
   boxes.expect("Really exit?", Answer::Yes);
   EXPECT_TRUE(window.close());
+}
+
+// The window on a desktop, used with the mouse: a tab's title clicked, a
+// list's file clicked, the panel's buttons and boxes clicked. Each case
+// starts with the sets folder remembered as a Location, holding the question
+// sets week.ego (no names) and named.ego (carrying two names), a published
+// test class.qis with two names, and damaged.ego, which is no question file.
+struct PanelUse {
+  BasePFrm& window;
+  test::ScriptedMessages& boxes;
+  test::ScriptedDialogs& dialogs;
+  test::ScriptedModal& modal;
+  std::string folder;
+  PQFrame& panel() const { return *window.questionPanel(); }
+};
+
+struct PanelMouseCase {
+  const char* what;
+  std::function<void(PanelUse&)> act;
+};
+
+void PrintTo(const PanelMouseCase& c, std::ostream* out) { *out << c.what; }
+
+void clickTab(QTabWidget& tabs, int index) {
+  QTabBar& bar = *tabs.tabBar();
+  test::click(bar, bar.tabRect(index).center());
+  EXPECT_EQ(tabs.currentIndex(), index);
+}
+
+QModelIndex rowNamed(const QTableWidget& list, const std::string& text) {
+  for (int i = 0; i < list.rowCount(); ++i)
+    if (list.item(i, 0) && fromQt(list.item(i, 0)->text()) == text)
+      return list.model()->index(i, 0);
+  ADD_FAILURE() << text << " is not listed";
+  return {};
+}
+
+QModelIndex lineNamed(const QListWidget& list, const std::string& text) {
+  for (int i = 0; i < list.count(); ++i)
+    if (fromQt(list.item(i)->text()) == text)
+      return list.model()->index(i, 0);
+  ADD_FAILURE() << text << " is not listed";
+  return {};
+}
+
+// A file of a tab's list clicked, after a click on that tab.
+void clickFile(PanelUse& use, PublisherPage page, const std::string& name) {
+  clickTab(*use.window.publisherTab(), int(page));
+  test::clickItem(*use.window.fileList(page), rowNamed(*use.window.fileList(page), name));
+}
+
+// Publish clicked, the confirmation's OK clicked, and the name the save
+// dialog proposes taken; the file published.
+std::string publishAsProposed(PanelUse& use, const std::string& prompt) {
+  clickTab(*use.panel().qTab(), PQFrame::PublishTab);
+  use.modal.on(QStringLiteral("CheckPubFrm"), [&prompt](QDialog& d) {
+    auto& confirmation = static_cast<CheckPubFrm&>(d);
+    EXPECT_EQ(fromQt(confirmation.promptLabel()->text()), prompt);
+    test::click(*confirmation.okButton());
+    return d.result();
+  });
+  use.dialogs.acceptProposal();
+  const std::size_t asked = use.dialogs.requests().size();
+  test::click(*use.panel().publishButton(PQFrame::PublishButton));
+  if (use.dialogs.requests().size() != asked + 1) {
+    ADD_FAILURE() << "no save dialog";
+    return {};
+  }
+  const std::string path = use.dialogs.requests().back().fileName;
+  EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  return path;
+}
+
+Strings publishedNames(const std::string& path) {
+  QuestionSet test;
+  EXPECT_TRUE(readQuestionFile(test, path).ok) << path;
+  return names(test);
+}
+
+class PanelUnderTheMouse : public PublisherWindow,
+                           public ::testing::WithParamInterface<PanelMouseCase> {};
+
+TEST_P(PanelUnderTheMouse, ShowsWhatItDoes) {
+  writeSet("week.ego");
+  writeSet("named.ego", {"Zoe Set", "Ann Set"});
+  test::TestSpec spec = test::threeScreenTest();
+  spec.names = {"Tess Test", "Bob Test"};
+  ASSERT_TRUE(test::writePublishedTest(folder() + "class.qis", spec));
+  {
+    std::ofstream damaged(folder() + "damaged.ego", std::ios::binary);
+    damaged << "not a question file";
+  }
+  rememberSetsFolder();
+  BasePFrm window;
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  PanelUse use{window, boxes, dialogs, modal, folder()};
+  GetParam().act(use);
+}
+
+const PanelMouseCase kPanelMouseCases[] = {
+    {"a set loaded after a test with names shows them ticked and publishes them",
+     [](PanelUse& use) {
+       clickFile(use, PublisherPage::Tests, "class.qis");
+       EXPECT_EQ(use.panel().title(), "Published test");
+       clickFile(use, PublisherPage::Questions, "week.ego");
+       EXPECT_EQ(use.panel().title(), "Question set");
+       clickTab(*use.panel().qTab(), PQFrame::PublishTab);
+       QCheckBox& useNames = *use.panel().useNamesCheck();
+       EXPECT_EQ(lines(use.panel().namesList()), (Strings{"Bob Test", "Tess Test"}));
+       EXPECT_TRUE(useNames.isVisible());
+       EXPECT_TRUE(useNames.isEnabled());
+       EXPECT_TRUE(useNames.isChecked());
+       const std::string first = publishAsProposed(use, "Publish for named users?");
+       EXPECT_EQ(publishedNames(first), (Strings{"Bob Test", "Tess Test"}));
+
+       // Unticked with the mouse: the next test carries no names.
+       test::click(useNames);
+       EXPECT_FALSE(useNames.isChecked());
+       const std::string second = publishAsProposed(use, "Publish?");
+       EXPECT_EQ(publishedNames(second), Strings{});
+     }},
+    {"a set that carries names shows them and publishes them as the list holds them",
+     [](PanelUse& use) {
+       clickFile(use, PublisherPage::Questions, "named.ego");
+       clickTab(*use.panel().qTab(), PQFrame::PublishTab);
+       QListWidget& list = *use.panel().namesList();
+       EXPECT_EQ(lines(&list), (Strings{"Ann Set", "Zoe Set"}));
+       EXPECT_TRUE(use.panel().useNamesCheck()->isChecked());
+       test::clickItem(list, lineNamed(list, "Zoe Set"));
+       test::click(*use.panel().publishButton(PQFrame::RemoveName));
+       EXPECT_EQ(lines(&list), Strings{"Ann Set"});
+       const std::string path = publishAsProposed(use, "Publish for named users?");
+       EXPECT_EQ(publishedNames(path), Strings{"Ann Set"});
+     }},
+    {"every name removed unticks the box and publishes none",
+     [](PanelUse& use) {
+       clickFile(use, PublisherPage::Questions, "named.ego");
+       clickTab(*use.panel().qTab(), PQFrame::PublishTab);
+       QListWidget& list = *use.panel().namesList();
+       for (const char* name : {"Ann Set", "Zoe Set"}) {
+         test::clickItem(list, lineNamed(list, name));
+         test::click(*use.panel().publishButton(PQFrame::RemoveName));
+       }
+       EXPECT_EQ(list.count(), 0);
+       EXPECT_FALSE(use.panel().useNamesCheck()->isEnabled());
+       EXPECT_FALSE(use.panel().useNamesCheck()->isChecked());
+       const std::string path = publishAsProposed(use, "Publish?");
+       EXPECT_EQ(publishedNames(path), Strings{});
+     }},
+    {"a name typed and added ticks the box",
+     [](PanelUse& use) {
+       clickFile(use, PublisherPage::Questions, "week.ego");
+       clickTab(*use.panel().qTab(), PQFrame::PublishTab);
+       EXPECT_FALSE(use.panel().useNamesCheck()->isEnabled());
+       test::click(*use.panel().nameEntry());
+       QTest::keyClicks(test::keyTarget(), "Cleo");
+       test::click(*use.panel().publishButton(PQFrame::AddName));
+       EXPECT_TRUE(use.panel().useNamesCheck()->isChecked());
+       const std::string path = publishAsProposed(use, "Publish for named users?");
+       EXPECT_EQ(publishedNames(path), Strings{"Cleo"});
+     }},
+    {"every screen excluded with double-clicks is refused",
+     [](PanelUse& use) {
+       clickFile(use, PublisherPage::Questions, "week.ego");
+       clickTab(*use.panel().qTab(), PQFrame::ContentTab);
+       QTableWidget& grid = *use.panel().aliveGrid();
+       for (int row = 0; row < grid.rowCount(); ++row)
+         test::doubleClickItem(grid, grid.model()->index(row, 2));
+       for (int n = 1; n <= 3; ++n)
+         EXPECT_FALSE(use.panel().isNodeAlive(n)) << n;
+       clickTab(*use.panel().qTab(), PQFrame::PublishTab);
+       use.boxes.expect("You haven't selected any questions.\rThe test would be empty");
+       test::click(*use.panel().publishButton(PQFrame::PublishButton));
+       EXPECT_TRUE(use.dialogs.requests().empty());
+       EXPECT_FALSE(std::filesystem::exists(use.folder + "week.qis"));
+     }},
+    {"republishing takes the name the save dialog offers",
+     [](PanelUse& use) {
+       clickFile(use, PublisherPage::Questions, "week.ego");
+       EXPECT_EQ(publishAsProposed(use, "Publish?"), use.folder + "week.qis");
+       EXPECT_EQ(publishAsProposed(use, "Publish?"), use.folder + "week2.qis");
+       EXPECT_EQ(rows(use.window.fileList(PublisherPage::Tests)),
+                 (Strings{"class.qis", "week.qis", "week2.qis"}));
+     }},
+    {"a refused file leaves the loaded set selected",
+     [](PanelUse& use) {
+       clickFile(use, PublisherPage::Questions, "week.ego");
+       use.boxes.answerAllWith(Answer::Ok);
+       clickFile(use, PublisherPage::Questions, "damaged.ego");
+       EXPECT_EQ(use.boxes.last().text, "Unable to load file " + use.folder + "damaged.ego");
+       EXPECT_EQ(use.window.documents().loadedSet->fileName(), use.folder + "week.ego");
+       QTableWidget& list = *use.window.fileList(PublisherPage::Questions);
+       const QModelIndexList selected = list.selectionModel()->selectedRows();
+       ASSERT_EQ(selected.size(), 1);
+       EXPECT_EQ(fromQt(list.item(selected.front().row(), 0)->text()), "week.ego");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelUnderTheMouse, ::testing::ValuesIn(kPanelMouseCases),
+                         test::CaseName());
+
+TEST_F(PublisherWindow, TheDescriptiveNameIsAnnouncedByItsLabel) {
+  BasePFrm window;
+  QLineEdit* name = window.questionPanel()->headerText(PanelText::Name);
+  QAccessibleInterface* box = QAccessible::queryAccessibleInterface(name);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text(QAccessible::Name), "Descriptive Name:");
+}
+
+TEST_F(PublisherWindow, TheConfirmationsTabTextsStartAtTheirTop) {
+  writeSet("week.ego");
+  BasePFrm window;
+  window.loadFile(folder() + "week.ego");
+  modal.on(QStringLiteral("CheckPubFrm"), [](QDialog& d) {
+    auto& confirmation = static_cast<CheckPubFrm&>(d);
+    for (int tab = 0; tab < 3; ++tab) {
+      clickTab(*confirmation.tabs(), tab);
+      QLabel* text = confirmation.tabLabel(tab);
+      EXPECT_TRUE(text->isVisible());
+      EXPECT_EQ(text->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop) << tab;
+    }
+    test::click(*confirmation.cancelButton());
+    return d.result();
+  });
+  clickTab(*window.questionPanel()->qTab(), PQFrame::PublishTab);
+  test::click(*window.questionPanel()->publishButton(PQFrame::PublishButton));
 }
 
 } // namespace

@@ -161,7 +161,8 @@ TEST_F(Publishing, KeepsTheIncludedScreensAndTheResourcesTheyPlace) {
   EXPECT_FALSE(published->feedbackEach() || published->feedbackReview());
   EXPECT_TRUE(published->feedbackFinal());
   EXPECT_TRUE(published->dontAnswer());
-  EXPECT_EQ((Strings{"Own Name", "Ann", "Bob"}), names(*published));
+  // The list is the names: the set's own name went into it when the set was loaded.
+  EXPECT_EQ((Strings{"Ann", "Bob"}), names(*published));
   EXPECT_EQ(32767, published->maxAnswers());
   EXPECT_EQ("PUBLISHD", published->jUIDPublished().substr(5, 8));
   EXPECT_NE(loaded->jUIDPublished(), published->jUIDPublished());
@@ -185,26 +186,57 @@ TEST_F(Publishing, KeepsTheIncludedScreensAndTheResourcesTheyPlace) {
   EXPECT_FALSE(alive.isNodeAlive(3));
 }
 
-TEST_F(Publishing, ExcludingEveryScreenLeavesNoScreensAndNoResources) {
+TEST_F(Publishing, ExcludingEveryScreenIsRefusedBeforeAnythingIsAsked) {
   const auto loaded = loadFourScreens();
   for (int n = 1; n <= 4; ++n)
     alive.set(n, false);
   const std::string target = dir.file("empty.qis");
+  boxes.expect("You haven't selected any questions.\rThe test would be empty");
+  EXPECT_EQ(PublishEnd::Failed, publishTest(*loaded, alive, panel, choices, steps(target)).end);
+  EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+  EXPECT_TRUE(confirmations.empty());
+  EXPECT_EQ(0, targetsAsked);
+  EXPECT_FALSE(exists(target));
+
+  // One screen back in is enough, and it keeps only the resource it places.
+  alive.set(4, true);
   EXPECT_EQ(PublishEnd::Published, publishTest(*loaded, alive, panel, choices, steps(target)).end);
-  QuestionSet published;
-  ASSERT_TRUE(readQuestionFile(published, target).ok);
-  EXPECT_EQ(0, published.nodes.count());
-  EXPECT_EQ(0, published.resources.count());
+  const auto published = readBack(target);
+  EXPECT_EQ(Strings{"S4"}, descriptions(*published));
+  EXPECT_EQ(Strings{loaded->resources.item(2)->jUID()}, resourceKeys(*published));
 }
 
-TEST_F(Publishing, WithoutUseOfTheListOnlyTheSetsOwnNamesGo) {
-  const auto loaded = loadFourScreens();
-  choices.useNames = false;
-  const std::string target = dir.file("anyone.qis");
-  ASSERT_EQ(PublishEnd::Published, publishTest(*loaded, alive, panel, choices, steps(target)).end);
-  ASSERT_EQ(1u, confirmations.size());
-  EXPECT_EQ("Publish?", confirmations[0].prompt);
-  EXPECT_EQ((Strings{"Own Name"}), names(*readBack(target)));
+TEST_F(Publishing, TheTickAndTheListAreTheNamesPublished) {
+  const auto loaded = loadFourScreens(); // carries "Own Name"
+  struct Case {
+    const char* what;
+    PublishChoices choices;
+    const char* prompt;
+    Strings published;
+  };
+  const Case cases[] = {
+      {"unticked: no names, not even the set's own", {false, {"Ann", "Own Name"}}, "Publish?", {}},
+      {"ticked: the list as it stands",
+       {true, {"Own Name", "Zoe"}},
+       "Publish for named users?",
+       {"Own Name", "Zoe"}},
+      {"ticked, the set's own name removed from the list",
+       {true, {"Ann"}},
+       "Publish for named users?",
+       {"Ann"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    confirmations.clear();
+    const std::string target = dir.file("named" + std::to_string(++n) + ".qis");
+    ASSERT_EQ(PublishEnd::Published,
+              publishTest(*loaded, alive, panel, c.choices, steps(target)).end)
+        << c.what;
+    ASSERT_EQ(1u, confirmations.size());
+    EXPECT_EQ(c.prompt, confirmations[0].prompt) << c.what;
+    EXPECT_EQ(c.published, names(*readBack(target))) << c.what;
+  }
+  EXPECT_EQ(Strings{"Own Name"}, names(*loaded));
 }
 
 TEST_F(Publishing, TheSaveDialogProposesTheTestsName) {
@@ -213,6 +245,23 @@ TEST_F(Publishing, TheSaveDialogProposesTheTestsName) {
   EXPECT_EQ(sourcePath, proposed);
   EXPECT_EQ(dir.file("week one.qis"), publishDialogRequest(*loaded).fileName);
   EXPECT_EQ("Published Tests (*.qis)|*.qis", publishDialogRequest(*loaded).filter);
+}
+
+TEST_F(Publishing, ARepublishedSetIsOfferedANameNotYetTaken) {
+  const auto loaded = loadFourScreens();
+  // Each name offered is published to, so the next offer is the next free name.
+  for (const char* expected : {"week one.qis", "week one2.qis", "week one3.qis"}) {
+    const std::string offered = publishDialogRequest(*loaded).fileName;
+    EXPECT_EQ(dir.file(expected), offered);
+    EXPECT_EQ(PublishEnd::Published,
+              publishTest(*loaded, alive, panel, choices, steps(offered)).end);
+  }
+  // A link to nothing holds its name too; a gap before it is offered first.
+  std::filesystem::remove(dir.file("week one2.qis"));
+  std::filesystem::create_symlink(dir.file("gone"), dir.file("week one4.qis"));
+  EXPECT_EQ(dir.file("week one2.qis"), publishDialogRequest(*loaded).fileName);
+  test::writeFileBytes(dir.file("week one2.qis"), "x");
+  EXPECT_EQ(dir.file("week one5.qis"), publishDialogRequest(*loaded).fileName);
 }
 
 TEST_F(Publishing, NothingIsWrittenWithoutConfirmationOrATarget) {
@@ -367,7 +416,7 @@ TEST_F(RevisedNames, ChangeOnlyTheNames) {
   EXPECT_EQ(loaded->jUIDs(), expected->jUIDs());
   EXPECT_EQ(32767, expected->maxAnswers());
   EXPECT_EQ("Week one, published", expected->hName());
-  EXPECT_EQ((Strings{"Own Name", "Ann", "Bob"}), names(*loaded));
+  EXPECT_EQ((Strings{"Ann", "Bob"}), names(*loaded));
 }
 
 TEST_F(RevisedNames, AnEmptyListOrNoSavesNothing) {

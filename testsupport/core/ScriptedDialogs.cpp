@@ -13,7 +13,12 @@ ScriptedDialogs::~ScriptedDialogs() {
 }
 
 ScriptedDialogs& ScriptedDialogs::choose(std::optional<std::string> path) {
-  paths_.push_back(std::move(path));
+  paths_.push_back({std::move(path), false});
+  return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::acceptProposal() {
+  paths_.push_back({std::nullopt, true});
   return *this;
 }
 
@@ -60,9 +65,16 @@ std::optional<std::string> ScriptedDialogs::next(const FileDialogRequest& reques
     ADD_FAILURE() << "unexpected file dialog: " << request.title;
     return std::nullopt;
   }
-  auto path = paths_.front();
+  PathStep step = paths_.front();
   paths_.pop_front();
-  return path;
+  if (!step.proposal)
+    return step.path;
+  if (request.fileName.find('/') != std::string::npos || request.initialFolder.empty())
+    return request.fileName;
+  std::string folder = request.initialFolder;
+  if (folder.back() != '/')
+    folder += '/';
+  return folder + request.fileName;
 }
 
 std::optional<std::string> ScriptedDialogs::openFile(const FileDialogRequest& request) {

@@ -18,6 +18,9 @@ public:
 
   // The next open or save dialog returns this path (nothing = cancelled).
   ScriptedDialogs& choose(std::optional<std::string> path);
+  // The next open or save dialog returns the name it proposes, in its
+  // initial folder when the name has none: the user pressed Save at once.
+  ScriptedDialogs& acceptProposal();
   ScriptedDialogs& printer(std::optional<PrintSetup> setup);
   // The next font or colour dialog returns this (nothing = cancelled).
   ScriptedDialogs& font(std::optional<FontChoice> choice);
@@ -35,7 +38,11 @@ public:
 
 private:
   std::optional<std::string> next(const FileDialogRequest& request);
-  std::deque<std::optional<std::string>> paths_;
+  struct PathStep {
+    std::optional<std::string> path;
+    bool proposal = false;
+  };
+  std::deque<PathStep> paths_;
   std::deque<std::optional<PrintSetup>> printers_;
   std::deque<std::optional<FontChoice>> fonts_;
   std::deque<std::optional<std::uint32_t>> colours_;

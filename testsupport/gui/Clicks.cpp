@@ -1,0 +1,113 @@
+#include "testsupport/gui/Clicks.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace qz::test {
+
+namespace {
+
+std::string describe(const QWidget* widget) {
+  if (!widget)
+    return "nothing";
+  std::string text = widget->metaObject()->className();
+  if (!widget->accessibleName().isEmpty())
+    text += " \"" + widget->accessibleName().toStdString() + "\"";
+  else if (!widget->objectName().isEmpty())
+    text += " " + widget->objectName().toStdString();
+  return text;
+}
+
+// Where a person points at a widget: a check box at its box and text (the
+// part that takes a click), anything else at its centre.
+QPoint pointAt(QWidget& widget) {
+  if (auto* box = qobject_cast<QCheckBox*>(&widget)) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center();
+  }
+  return widget.rect().center();
+}
+
+// Where the press lands in the widget's window, after checking that the
+// widget itself (or a part of it) is what is drawn there.
+QWindow* windowAt(QWidget& widget, QPoint& at) {
+  QWidget* top = widget.window();
+  if (!top->isVisible())
+    top->show();
+  if (!widget.isVisible())
+    ADD_FAILURE() << describe(&widget) << " is not shown";
+  if (at.isNull())
+    at = pointAt(widget);
+  const QPoint inTop = widget.mapTo(top, at);
+  const QWidget* hit = top->childAt(inTop);
+  if (!hit)
+    hit = top;
+  if (hit != &widget && !widget.isAncestorOf(hit))
+    ADD_FAILURE() << "a click meant for " << describe(&widget) << " lands on " << describe(hit);
+  at = inTop;
+  return top->windowHandle();
+}
+
+} // namespace
+
+void click(QWidget& widget, QPoint at, Qt::KeyboardModifiers modifiers) {
+  QWindow* window = windowAt(widget, at);
+  ASSERT_TRUE(window);
+  QTest::mouseClick(window, Qt::LeftButton, modifiers, at);
+}
+
+void doubleClick(QWidget& widget, QPoint at) {
+  QWindow* window = windowAt(widget, at);
+  ASSERT_TRUE(window);
+  QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+namespace {
+
+QPoint itemCentre(QAbstractItemView& view, const QModelIndex& index) {
+  view.scrollTo(index);
+  const QRect rect = view.visualRect(index);
+  if (!rect.isValid() || !view.viewport()->rect().intersects(rect))
+    ADD_FAILURE() << "row " << index.row() << " of " << describe(&view) << " is not shown";
+  return rect.center();
+}
+
+} // namespace
+
+void clickItem(QAbstractItemView& view, const QModelIndex& index) {
+  if (!view.window()->isVisible())
+    view.window()->show();
+  click(*view.viewport(), itemCentre(view, index));
+}
+
+void doubleClickItem(QAbstractItemView& view, const QModelIndex& index) {
+  if (!view.window()->isVisible())
+    view.window()->show();
+  doubleClick(*view.viewport(), itemCentre(view, index));
+}
+
+QWidget* keyTarget() {
+  QWidget* active = QApplication::activeWindow();
+  if (!active)
+    return nullptr;
+  QWidget* focused = active->focusWidget();
+  return focused ? focused : active;
+}
+
+void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = keyTarget();
+  ASSERT_TRUE(target) << "no window takes keys";
+  QTest::keyClick(target, key, modifiers);
+}
+
+} // namespace qz::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QPoint>
+#include <Qt>
+
+class QAbstractItemView;
+class QWidget;
+
+namespace qz::test {
+
+// The mouse as a person uses it: the press and release go to the window at
+// the place where the widget is drawn, so whatever lies over the widget
+// there takes them, as it would take a real click. A click that would land
+// on another widget fails the test that made it. The point is in the
+// widget's own coordinates; none means its centre. The window is shown first.
+void click(QWidget& widget, QPoint at = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void doubleClick(QWidget& widget, QPoint at = {});
+
+// The same on the row (or cell) of a view that shows the index.
+void clickItem(QAbstractItemView& view, const QModelIndex& index);
+void doubleClickItem(QAbstractItemView& view, const QModelIndex& index);
+
+// A key pressed and released where the keyboard sends it: to the widget with
+// the focus in the active window.
+void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The widget the keyboard sends keys to now; none when no window is active.
+QWidget* keyTarget();
+
+} // namespace qz::test
