@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qz {
 class NAutomation;
@@ -41,5 +42,9 @@ std::shared_ptr<NAutomation> addAutomationQuestion(QuestionSet& test, const Auto
 // added first (position 1); written as a published test.
 bool writeAutomationTest(const std::string& path, const TestSpec& spec,
                          const AutomationSpec& automation);
+// The same with several automation questions first, in the order given,
+// each with a document of its own.
+bool writeAutomationTest(const std::string& path, const TestSpec& spec,
+                         const std::vector<AutomationSpec>& automations);
 
 } // namespace qz::test
