@@ -367,6 +367,10 @@ bool NAutomation::queryLeave() {
                           Buttons::YesNo, Icon::Question, {}, 2);
   if (a != Answer::Yes) {
     startRunning();
+    // A signal that came while the box was open found the run off and was
+    // not taken: read once what the document may have reported meanwhile.
+    if (view_)
+      view_->listenSoon();
     return false;
   }
   if (RAutoDoc* doc = document()) {

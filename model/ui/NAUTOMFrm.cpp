@@ -332,6 +332,8 @@ void NAUTOMFrm::setRunning(bool running) {
     detector_->raise();
 }
 
+void NAUTOMFrm::listenSoon() { listenLater(); }
+
 void NAUTOMFrm::screenGone() {
   shown_ = nullptr;
   keyPreview_ = false;

@@ -34,6 +34,7 @@ public:
   void setRestartCaption(const std::string& caption) override;
   void setCancelEnabled(bool enabled) override;
   void setRunning(bool running) override;
+  void listenSoon() override;
   void screenGone() override;
 
   // The running state as the form shows it.

@@ -354,5 +354,39 @@ TEST_F(AutomationRun, AScreenNeverTriedOffersAFirstStart) {
   EXPECT_EQ("&Start", caption(run));
 }
 
+TEST_F(AutomationRun, AnAnswerGivenWhileTheLeaveBoxIsOpenIsKeptWhenTheLearnerStays) {
+  test::TestSpec spec = test::threeScreenTest();
+  spec.feedbackEach = true;
+  const std::string answers = publish(skyQuestion(), spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  NAUTOMFrm* f = form(run);
+  ASSERT_TRUE(f);
+  click(f->restartButton());
+  ASSERT_TRUE(f->keyPreview());
+  // The learner asks to go on, then, with the box still open, answers in
+  // the task window; the document signals; the learner stays.
+  boxes.expect("The question is still running. Are you sure you want to leave?", Answer::No,
+               [] { clickInTaskWindow("Blue"); });
+  click(run.panel()->forwardButton());
+  ASSERT_EQ(1, run.panel()->flow().currentNode());
+  EXPECT_EQ("blue", run.stage()->nParent->answer());
+  EXPECT_EQ(3, run.stage()->nParent->answervalue());
+  EXPECT_EQ("Right, it is blue.", status(run));
+  EXPECT_FALSE(f->keyPreview());
+  EXPECT_EQ(1, run.stage()->nParent->tries);
+  EXPECT_EQ("&Try again", caption(run));
+  // Read once: a further signal finds nothing new.
+  f->signalled();
+  settle();
+  EXPECT_EQ(1, run.stage()->nParent->tries);
+  click(run.panel()->forwardButton());
+  ASSERT_EQ(2, run.panel()->flow().currentNode());
+  const auto content = test::readAnswers(answers);
+  ASSERT_EQ(2u, content.records.size());
+  EXPECT_EQ("blue", content.records[1].text);
+  EXPECT_EQ(3, content.records[1].mark);
+}
+
 } // namespace
 } // namespace qz
