@@ -541,8 +541,6 @@ bool RAutoDoc::validFileType(const std::string& fileType) {
 }
 
 void RAutoDoc::writeTempOnce() {
-  if (!validFileType(fileType_))
-    throw Error(err::badFileName, "Invalid File Type");
   if (tempPath_.empty()) {
     const std::string folder = automationTempFolder();
     const char first = isPublish() ? 'P' : 'R';
@@ -581,6 +579,10 @@ void RAutoDoc::writeTempOnce() {
 }
 
 void RAutoDoc::writeTempFile() {
+  // The file type comes with the document: no second try can mend it, so it
+  // is refused before the box that offers one.
+  if (!validFileType(fileType_))
+    throw Error(err::badFileName, "Invalid File Type");
   for (;;) {
     try {
       writeTempOnce();

@@ -388,5 +388,25 @@ TEST_F(AutomationRun, AnAnswerGivenWhileTheLeaveBoxIsOpenIsKeptWhenTheLearnerSta
   EXPECT_EQ(3, content.records[1].mark);
 }
 
+TEST_F(AutomationRun, AFileTypeThatCanNeverBeWrittenIsRefusedAtOnce) {
+  test::AutomationSpec spec = skyQuestion();
+  spec.fileType = "../x";
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  NAUTOMFrm* f = form(run);
+  ASSERT_TRUE(f);
+  boxes.clear();
+  click(f->restartButton());
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ("There was a problem:\r\n(52) Invalid File Type", status(run));
+  EXPECT_FALSE(f->keyPreview());
+  EXPECT_TRUE(TaskWindow::openWindows().empty());
+  // Every try says the same at once.
+  click(f->restartButton());
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ("There was a problem:\r\n(52) Invalid File Type", status(run));
+}
+
 } // namespace
 } // namespace qz

@@ -39,6 +39,7 @@ std::shared_ptr<NAutomation> addAutomationQuestion(QuestionSet& test, const Auto
   doc->setDescription(spec.description + " document");
   doc->setAutomationType(spec.type);
   doc->setServer(spec.server);
+  doc->setFileType(spec.fileType);
   doc->setProperties(spec.properties);
   doc->setData("QUENZA TASK 1\n" + spec.task);
   test.addResource(doc);

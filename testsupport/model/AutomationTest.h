@@ -25,6 +25,8 @@ struct AutomationSpec {
   // for an office application.
   std::string type = "GEN";
   std::string server = "Quenza.Task";
+  // The temporary file's extension.
+  std::string fileType = "$$$";
   std::string properties;
   std::int16_t best = 3;
   std::int16_t worst = 0;
