@@ -110,11 +110,27 @@ protected:
 
   test::FakeClock clock;
   test::ScriptedMessages boxes;
+  // Loading the main window says that it was reached.
+  test::ScriptedMessages& loadBox = boxes.expect("BaseFrm accessed in error");
   test::ScriptedDialogs dialogs;
   test::RoleScope role{Role::Publish};
   test::TempDir dir;
   BaseFrm base;
 };
+
+TEST(DesignerLoad, LoadingTheMainWindowSaysItWasReachedInEitherProgram) {
+  for (const Role program : {Role::Publish, Role::Receiver}) {
+    test::RoleScope role{program};
+    test::ScriptedMessages boxes;
+    boxes.expect("BaseFrm accessed in error");
+    BaseFrm base;
+    ASSERT_EQ(1u, boxes.shown().size());
+    EXPECT_EQ(Icon::Critical, boxes.last().icon);
+    EXPECT_EQ(Buttons::Ok, boxes.last().buttons);
+    // The window is still there to be driven.
+    EXPECT_EQ("Quenza Designer", base.windowTitle());
+  }
+}
 
 TEST_F(Designer, TheMainWindowCarriesItsMenusAndTheirHiddenEntries) {
   EXPECT_EQ("Quenza Designer", base.windowTitle());
@@ -580,6 +596,7 @@ TEST_F(Designer, TheWindowIsReachedFromTheKeyboard) {
 }
 
 TEST_F(Designer, TheFinderWaitsForAPhraseAndFindsNothing) {
+  boxes.clear(); // the main window's load
   FoundFrm finder;
   EXPECT_EQ("Find Questions and Resources", finder.windowTitle());
   for (QWidget* control :
