@@ -9,10 +9,10 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>

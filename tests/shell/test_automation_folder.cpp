@@ -95,8 +95,7 @@ private:
 
 TEST_F(AutomationFolder, ItsNameSaysWhichProcessMadeIt) {
   const std::string made = automationTempFolder();
-  const std::string expected =
-      temp.path() + "/" + folderName(::getpid(), startOf(::getpid()), "");
+  const std::string expected = temp.path() + "/" + folderName(::getpid(), startOf(::getpid()), "");
   EXPECT_EQ(0u, made.rfind(expected, 0)) << made;
   EXPECT_EQ(expected.size() + 7, made.size()); // six random characters and "/"
   struct stat st {};
@@ -122,8 +121,8 @@ TEST_F(AutomationFolder, AStartRemovesOnlyThisUsersFoldersWhoseProcessHasEnded) 
   };
   std::vector<Case> cases = {
       {"its process ended", folderName(ended, 12345, "AbC123"), Case::Make::Folder, true},
-      {"its process id now names another process", folderName(parent, startOf(parent) + 1, "Qr5xY0"),
-       Case::Make::Folder, true},
+      {"its process id now names another process",
+       folderName(parent, startOf(parent) + 1, "Qr5xY0"), Case::Make::Folder, true},
       {"its process still runs", folderName(parent, startOf(parent), "Zz9zZ9"), Case::Make::Folder,
        false},
       {"named without its process", "qz-automation-Xy12Ab", Case::Make::Folder, false},
