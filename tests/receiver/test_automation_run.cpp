@@ -97,6 +97,12 @@ protected:
                       map.visualItemRect(map.item(n - 1, 3)).center());
     settle();
   }
+  // Starts the screen's task and picks that option, by the mouse.
+  static void answerTask(ReceiverRun& run, const std::string& label) {
+    ASSERT_TRUE(form(run));
+    click(form(run)->restartButton());
+    clickInTaskWindow(label);
+  }
   static std::string caption(ReceiverRun& run) {
     return fromQt(form(run)->restartButton()->text());
   }
@@ -299,13 +305,11 @@ TEST_F(AutomationRun, EachScreenShowsItsOwnFeedbackWithNoTriesLeft) {
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
   logOn(run);
   ASSERT_TRUE(form(run));
-  click(form(run)->restartButton());
-  clickInTaskWindow("Blue");
+  answerTask(run, "Blue");
   EXPECT_EQ("Right, it is blue.", status(run));
   click(run.panel()->forwardButton());
   ASSERT_EQ(2, run.panel()->flow().currentNode());
-  click(form(run)->restartButton());
-  clickInTaskWindow("Green");
+  answerTask(run, "Green");
   EXPECT_EQ("Grass is green.", status(run));
 
   click(run.panel()->backButton());
@@ -327,8 +331,7 @@ TEST_F(AutomationRun, AScreenNeverTriedOffersAFirstStart) {
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
   logOn(run);
   ASSERT_TRUE(form(run));
-  click(form(run)->restartButton());
-  clickInTaskWindow("Blue");
+  answerTask(run, "Blue");
   EXPECT_EQ("&Try again", caption(run));
 
   // It cannot run here, and it was never tried.
