@@ -167,6 +167,9 @@ bool NAutomation::triesLeft() const {
 
 void NAutomation::show(bool live) {
   Node::show(live);
+  // Every automation screen shows on the one form: whatever path is taken
+  // below, the button and the status must be this screen's, not the last's.
+  setRestartCaption();
   const std::string why = checkRunnable();
   if (!why.empty()) {
     status(why);
@@ -188,8 +191,10 @@ void NAutomation::show(bool live) {
       status("You attempted this question");
     return;
   }
-  if (!triesLeft())
+  if (!triesLeft()) {
+    feedback();
     return;
+  }
   if (view_)
     view_->setRestartEnabled(true);
   if (autoStart_ && answer_.empty()) {
@@ -362,6 +367,10 @@ bool NAutomation::queryLeave() {
                           Buttons::YesNo, Icon::Question, {}, 2);
   if (a != Answer::Yes) {
     startRunning();
+    // A signal that came while the box was open found the run off and was
+    // not taken: read once what the document may have reported meanwhile.
+    if (view_)
+      view_->listenSoon();
     return false;
   }
   if (RAutoDoc* doc = document()) {

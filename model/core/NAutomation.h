@@ -21,6 +21,8 @@ public:
   // On: the form takes the document's key signal (KeyPreview) and its
   // detector is in front; off: neither.
   virtual void setRunning(bool running) = 0;
+  // Listen once the present event is over, as after a document's signal.
+  virtual void listenSoon() = 0;
   // The screen is going away: the view must forget it.
   virtual void screenGone() = 0;
 };

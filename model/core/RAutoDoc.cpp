@@ -8,7 +8,6 @@
 #include "platform/core/Role.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
-#include "shell/core/Startup.h"
 
 #include "BuildSettings.h"
 
@@ -58,19 +57,6 @@ const TypeRow* typeRow(const std::string& type) {
 void setTimeouts(int requestPending, int serverBusy) {
   automationRegistry().setTimeouts(requestPending, serverBusy);
 }
-
-// The folder's path; the folder goes when the program ends.
-struct FolderKeeper {
-  std::string path;
-  ~FolderKeeper() { removeAutomationTempFolder(); }
-};
-
-FolderKeeper& keeper() {
-  static FolderKeeper kept;
-  return kept;
-}
-
-std::string& folderPath() { return keeper().path; }
 
 bool fileExistsNoFollow(const std::string& path) {
   struct stat st {};
@@ -143,38 +129,6 @@ std::string readWholeFile(const std::string& path) {
 }
 
 } // namespace
-
-// --- the private folder
-
-std::string automationTempFolder() {
-  std::string& path = folderPath();
-  struct stat st {};
-  if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    return path;
-  std::string base = startup().tempFolder;
-  if (base.empty())
-    base = "/tmp/";
-  if (base.back() != '/')
-    base += '/';
-  std::string pattern = base + "qz-automation-XXXXXX";
-  if (!::mkdtemp(pattern.data()))
-    throw errorFromErrno(errno, base);
-  ::chmod(pattern.c_str(), 0700);
-  path = pattern + "/";
-  return path;
-}
-
-void removeAutomationTempFolder() {
-  std::string& path = folderPath();
-  if (path.empty())
-    return;
-  std::error_code ec;
-  // Read-only files go too: the folder's permission decides.
-  std::filesystem::remove_all(path, ec);
-  if (ec)
-    writeLog("Could not remove the automation folder " + path + ": " + ec.message(), 1);
-  path.clear();
-}
 
 // --- life
 
@@ -541,8 +495,6 @@ bool RAutoDoc::validFileType(const std::string& fileType) {
 }
 
 void RAutoDoc::writeTempOnce() {
-  if (!validFileType(fileType_))
-    throw Error(err::badFileName, "Invalid File Type");
   if (tempPath_.empty()) {
     const std::string folder = automationTempFolder();
     const char first = isPublish() ? 'P' : 'R';
@@ -581,6 +533,10 @@ void RAutoDoc::writeTempOnce() {
 }
 
 void RAutoDoc::writeTempFile() {
+  // The file type comes with the document: no second try can mend it, so it
+  // is refused before the box that offers one.
+  if (!validFileType(fileType_))
+    throw Error(err::badFileName, "Invalid File Type");
   for (;;) {
     try {
       writeTempOnce();

@@ -2,6 +2,7 @@
 
 #include "model/core/Resource.h"
 #include "platform/core/Automation.h"
+#include "shell/core/AutomationFolder.h"
 
 #include <cstdint>
 #include <optional>
@@ -149,11 +150,5 @@ private:
 inline constexpr std::int64_t kMostDocumentBytes = 99'999'999;
 // The error number of the run operations' own failures.
 inline constexpr int kAutomationError = 33790;
-
-// The private folder (0700) in TempFolder that holds the documents being run,
-// made on first use and removed with everything in it when the program ends.
-std::string automationTempFolder();
-// Removes it now (the programs' exit; tests).
-void removeAutomationTempFolder();
 
 } // namespace qz

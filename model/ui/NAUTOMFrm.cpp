@@ -5,6 +5,7 @@
 #include "model/core/QuestionSet.h"
 #include "model/core/RAutoDoc.h"
 #include "model/ui/FormControls.h"
+#include "model/ui/ResourceDrag.h"
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/KeyClick.h"
@@ -28,9 +29,6 @@
 namespace qz {
 
 namespace {
-
-// The designer's resource grid drags a resource as its jUID under this type.
-const char* const kResourceMime = "application/x-quenza-resource";
 
 // The one-pixel picture a document may have repainted.
 class Detector final : public QWidget {
@@ -248,9 +246,9 @@ void NAUTOMFrm::fillEditingControls() {
 
 const RAutoDoc* NAUTOMFrm::draggedDocument(const QMimeData* data) const {
   Node* node = attachedNode();
-  if (!data || !node || !node->qParent || !data->hasFormat(kResourceMime))
+  if (!data || !node || !node->qParent || !data->hasFormat(kResourceDragType))
     return nullptr;
-  const std::string juid = fromQt(QString::fromLatin1(data->data(kResourceMime)));
+  const std::string juid = fromQt(QString::fromLatin1(data->data(kResourceDragType)));
   return dynamic_cast<const RAutoDoc*>(node->qParent->resources.find(juid).get());
 }
 
@@ -331,6 +329,8 @@ void NAUTOMFrm::setRunning(bool running) {
   if (running)
     detector_->raise();
 }
+
+void NAUTOMFrm::listenSoon() { listenLater(); }
 
 void NAUTOMFrm::screenGone() {
   shown_ = nullptr;

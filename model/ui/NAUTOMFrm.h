@@ -34,6 +34,7 @@ public:
   void setRestartCaption(const std::string& caption) override;
   void setCancelEnabled(bool enabled) override;
   void setRunning(bool running) override;
+  void listenSoon() override;
   void screenGone() override;
 
   // The running state as the form shows it.
@@ -61,8 +62,7 @@ public:
   // A resource dropped on the form or the content panel.
   void formChangeDocument(const RAutoDoc& document);
   // The automation document a drag carries (the designer's resource grid
-  // drags a resource's jUID as "application/x-quenza-resource"); nullptr
-  // for anything else.
+  // drags a resource's jUID as kResourceDragType); nullptr for anything else.
   const RAutoDoc* draggedDocument(const QMimeData* data) const;
   // A drop on the form or the content panel: true when it was a document.
   bool dropResource(const QMimeData* data);

@@ -28,6 +28,10 @@ constexpr int kLoadWidth = 1215 / kTwipsPerPixel;
 constexpr int kReloadWidth = 735 / kTwipsPerPixel;
 constexpr int kButtonHeight = 375 / kTwipsPerPixel;
 constexpr int kMargin = 120 / kTwipsPerPixel;
+// The least client area: Load (or Reload) and Save with a margin round them,
+// so that a tiny picture never leaves its buttons outside the dialog.
+constexpr int kLeastWidth = kMargin + kLoadWidth + kMargin + kReloadWidth + kMargin;
+constexpr int kLeastHeight = kMargin + kButtonHeight + kMargin;
 
 void tellLoadError(const Error& e) {
   msgBox("Error during picture load (" + std::to_string(e.number()) + ")\r" + e.description());
@@ -105,8 +109,10 @@ void RPICCYFrm::sizeToPicture(const std::string& name) {
   const RPicture* picture = picture_;
   if (!picture)
     return;
-  // The client area is the picture; the title bar and borders are the window's.
-  setFixedSize(std::max(1, int(picture->width())), std::max(1, int(picture->height())));
+  // The client area is the picture where the buttons fit on it; the title
+  // bar and borders are the window's.
+  setFixedSize(std::max(kLeastWidth, int(picture->width())),
+               std::max(kLeastHeight, int(picture->height())));
   setWindowTitle(toQt(name + " (" + std::to_string(picture->width()) + "," +
                       std::to_string(picture->height()) + ")"));
   surface_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace qz {
 
@@ -40,11 +41,15 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void finish(int picked);
+  // Within the screen's room, title bar and borders included.
+  void fitScreen();
 
   QLabel* text_;
+  QScrollArea* options_;
   std::vector<QPushButton*> buttons_;
   QPushButton* restart_;
   std::function<void(int)> picked_;

@@ -7,6 +7,7 @@
 #include "platform/ui/WidgetCommonDialog.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "platform/ui/WidgetPointer.h"
+#include "shell/core/AutomationFolder.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Startup.h"
@@ -44,6 +45,8 @@ bool ProgramStart::run(const std::string& line) {
   setProgressFactory([] { return std::make_unique<ProgressFrm>(); });
 
   readStartupSwitches();
+  // Documents that ended copies left behind hold every option's score.
+  removeAbandonedAutomationFolders(startup().tempFolder);
   if (startup().debugMode)
     BugsForm::installLoader();
 

@@ -18,7 +18,8 @@ using MainWindowFactory = std::function<QWidget*()>;
 
 // The start of both programs up to the event loop, in this order: refuse a
 // second copy; debug mode, log, network tweaks, settings file and temporary
-// folder from the switches; the about box as a modal splash (which builds
+// folder from the switches; the automation folders that ended copies left
+// there removed; the about box as a modal splash (which builds
 // the type tables); the debug window in debug mode; the main window (the
 // Receiver's maximised when the splash was). The role must be set first and
 // a QApplication must exist. Everything it installed goes with it.

@@ -7,6 +7,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Pointer.h"
+#include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
 #include "shell/core/Settings.h"
 #include "shell/ui/AboutFrm.h"
@@ -47,6 +48,8 @@ template <class Step> void fileCommand(Step step) {
 
 BaseFrm::BaseFrm(QWidget* parent) : QMainWindow(parent) {
   loadForm(*this, QStringLiteral("BaseFrm"));
+  // Neither program opens the designer: its loading says it was reached.
+  accessedInError("BaseFrm");
   setWindowTitle(QStringLiteral("Quenza Designer"));
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);

@@ -21,7 +21,8 @@ class QShowFrm;
 
 // "Quenza Designer": the designer's main window. It carries only menus and
 // the question-file windows of the sets it has open (OpenQFiles), each in its
-// own sub-window. Neither program makes one; tests do.
+// own sub-window. Neither program makes one; tests do, and its loading says
+// "BaseFrm accessed in error" (a critical box) in either program.
 class BaseFrm final : public QMainWindow {
   Q_OBJECT
 public:

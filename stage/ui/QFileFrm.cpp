@@ -2,6 +2,7 @@
 
 #include "model/core/KindRegistry.h"
 #include "model/ui/QuestionSetActions.h"
+#include "model/ui/ResourceDrag.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
@@ -208,10 +209,7 @@ QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
 
   dragStarter_ = [this](QTableWidget& list, const DragSource& source) {
     auto* drag = new QDrag(&list);
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kDesignerDragType),
-                  QByteArray::fromStdString(encodeDragSource(source)));
-    drag->setMimeData(data);
+    drag->setMimeData(dragData(source));
     const int queen = source.list == 'N' || source.list == 'n' ? 2 : 1;
     drag->setPixmap(dragQueens_[std::size_t(queen)]->pixmap());
     drag->exec(Qt::CopyAction | Qt::MoveAction);
@@ -576,6 +574,16 @@ std::optional<int> QFileFrm::dragFeedback(const DragSource& source, char overLis
   if (source.list == 'r' || (source.list == 'R' && !own))
     return leaving ? 1 : 0;
   return std::nullopt;
+}
+
+QMimeData* QFileFrm::dragData(const DragSource& source) const {
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kDesignerDragType),
+                QByteArray::fromStdString(encodeDragSource(source)));
+  if (source.list == 'R' && set_ && source.row >= 1 && source.row <= set_->resources.count())
+    data->setData(QString::fromLatin1(kResourceDragType),
+                  QByteArray::fromStdString(set_->resources.item(source.row)->jUID()));
+  return data;
 }
 
 int QFileFrm::highlightFor(int pointerRow) const {

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -98,6 +99,10 @@ public:
   // The row a reorder drag highlights for the pointer's row (clamped to the last).
   int highlightFor(int pointerRow) const;
 
+  // What a drag of that row carries: the row (kDesignerDragType) and, for a
+  // row of the resource list, the resource's jUID (kResourceDragType), which
+  // a screen form takes when the resource is dropped on it.
+  QMimeData* dragData(const DragSource& source) const;
   // How a drag leaves a list (a real drag; tests install a recorder).
   using DragStarter = std::function<void(QTableWidget& list, const DragSource& source)>;
   void setDragStarter(DragStarter starter) { dragStarter_ = std::move(starter); }

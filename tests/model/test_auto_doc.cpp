@@ -550,17 +550,16 @@ TEST_F(AutoDocTest, ALinkAtTheNameIsReplacedNotFollowed) {
   EXPECT_EQ("document bytes", test::readFileBytes(path));
 }
 
-TEST_F(AutoDocTest, HostileFileTypesGiveAProblemAndAreKept) {
+TEST_F(AutoDocTest, HostileFileTypesGiveAProblemAtOnceAndAreKept) {
   office.install("GEN", {}, "StandIn.Generic");
   typed("GEN", "StandIn.Generic");
   for (const std::string fileType : {"../x", "a/b", "", "NINECHARS", "a b", ".."}) {
     doc.setFileType(fileType);
     boxes.clear();
-    boxes.answer(Answer::Abort);
+    // No box offers a try that could never go through.
     EXPECT_EQ("(52) Invalid File Type", doc.doYourStuff("Q1")) << fileType;
     EXPECT_EQ(fileType, doc.fileType());
-    EXPECT_EQ("Error writing temporary file for automation question:\r\nInvalid File Type",
-              boxes.last().text);
+    EXPECT_TRUE(boxes.shown().empty()) << fileType;
   }
   doc.setFileType("xls_$1");
   EXPECT_EQ("", doc.doYourStuff("Q1"));

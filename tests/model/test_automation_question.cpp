@@ -29,7 +29,9 @@ struct FakeView final : AutomationView {
   void setRestartCaption(const std::string& c) override { caption = c; }
   void setCancelEnabled(bool e) override { cancelEnabled = e; }
   void setRunning(bool r) override { running = r; }
+  void listenSoon() override { ++listenRequests; }
   void screenGone() override {}
+  int listenRequests = 0;
 };
 
 const std::string kAnswering = "on Ask\n expect question Q1\n choose Pick\n option Right\n"
@@ -257,8 +259,11 @@ TEST_F(QuestionTest, LeavingWhileRunningAsks) {
   EXPECT_EQ(Buttons::YesNo, boxes.last().buttons);
   EXPECT_EQ(2, boxes.last().defaultButton);
   EXPECT_TRUE(screen->isRunning());
+  // Staying reads once what came while the box was open; leaving does not.
+  EXPECT_EQ(1, view.listenRequests);
   boxes.expect("The question is still running. Are you sure you want to leave?", Answer::Yes);
   EXPECT_TRUE(screen->queryLeave());
+  EXPECT_EQ(1, view.listenRequests);
   EXPECT_FALSE(screen->isRunning());
   // A late signal credits nothing.
   signals.signals.clear();

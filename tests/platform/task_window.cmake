@@ -1,1 +1,1 @@
-qz_test(platform.task_window GUI SOURCES test_task_window.cpp DEPS qz_platform)
+qz_test(platform.task_window GUI SOURCES test_task_window.cpp DEPS qz_platform Qt6::Test)

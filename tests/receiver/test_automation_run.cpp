@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 namespace qz {
 namespace {
@@ -64,12 +66,86 @@ protected:
     ADD_FAILURE() << "no option " << label;
   }
 
+  // The automation questions first, then the three multiple-choice screens.
+  void publishAll(const std::vector<test::AutomationSpec>& automations,
+                  const test::TestSpec& spec) {
+    EXPECT_TRUE(test::writeAutomationTest(folder.file("task.qis"), spec, automations));
+  }
+  // A learner's click in the middle of a control.
+  static void click(QWidget* control) {
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(control->isVisible());
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    settle();
+  }
+  // Clicks the task window's option of that label with the mouse.
+  static void clickInTaskWindow(const std::string& label) {
+    const auto windows = TaskWindow::openWindows();
+    ASSERT_EQ(1u, windows.size());
+    for (QPushButton* b : windows[0]->optionButtons())
+      if (fromQt(b->text()) == label) {
+        click(b);
+        return;
+      }
+    ADD_FAILURE() << "no option " << label;
+  }
+  // A click on the map's line for screen n.
+  static void clickMapLine(ReceiverRun& run, int n) {
+    QTableWidget& map = *run.panel()->qGrid();
+    ASSERT_TRUE(map.item(n - 1, 3));
+    QTest::mouseClick(map.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      map.visualItemRect(map.item(n - 1, 3)).center());
+    settle();
+  }
+  // Starts the screen's task and picks that option, by the mouse.
+  static void answerTask(ReceiverRun& run, const std::string& label) {
+    ASSERT_TRUE(form(run));
+    click(form(run)->restartButton());
+    clickInTaskWindow(label);
+  }
+  static std::string caption(ReceiverRun& run) {
+    return fromQt(form(run)->restartButton()->text());
+  }
+
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::ScriptedModal modal;
   test::RoleScope role{Role::Receiver};
   test::TestFolder folder;
 };
+
+// A second task, told apart from the sky by its question and its feedback.
+std::string grassTask() {
+  return "on Ask\n"
+         "  expect question Q2\n"
+         "  choose What+colour+is+grass%3F\n"
+         "  option Green\n"
+         "    set ANS green\n"
+         "    set VAL 3\n"
+         "    set FEE Grass+is+green.\n"
+         "  option Red\n"
+         "    set ANS red\n"
+         "    set VAL 0\n"
+         "    set FEE Not+red.\n"
+         "  end\n"
+         "  set CTL ANS\n"
+         "  signal key\n"
+         "on ReadyToClose\n";
+}
+
+test::AutomationSpec skyQuestion() {
+  test::AutomationSpec sky;
+  sky.task = test::skyTask();
+  return sky;
+}
+
+test::AutomationSpec grassQuestion() {
+  test::AutomationSpec grass;
+  grass.description = "Grass task";
+  grass.question = "Q2";
+  grass.task = grassTask();
+  return grass;
+}
 
 TEST_F(AutomationRun, ATaskIsAnsweredAndStored) {
   test::AutomationSpec spec;
@@ -219,6 +295,120 @@ TEST_F(AutomationRun, AnOfficeQuestionCannotRunHere) {
   run.panel()->clickButton(2); // skipping is allowed here
   settle();
   EXPECT_EQ(2, run.panel()->flow().currentNode());
+}
+
+TEST_F(AutomationRun, EachScreenShowsItsOwnFeedbackWithNoTriesLeft) {
+  test::TestSpec spec = test::threeScreenTest();
+  spec.tries = 1;
+  spec.feedbackEach = true;
+  publishAll({skyQuestion(), grassQuestion()}, spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  ASSERT_TRUE(form(run));
+  answerTask(run, "Blue");
+  EXPECT_EQ("Right, it is blue.", status(run));
+  click(run.panel()->forwardButton());
+  ASSERT_EQ(2, run.panel()->flow().currentNode());
+  answerTask(run, "Green");
+  EXPECT_EQ("Grass is green.", status(run));
+
+  click(run.panel()->backButton());
+  ASSERT_EQ(1, run.panel()->flow().currentNode());
+  EXPECT_EQ("Right, it is blue.", status(run));
+  EXPECT_FALSE(form(run)->restartButton()->isEnabled());
+  EXPECT_EQ("&Try again", caption(run));
+  click(run.panel()->forwardButton());
+  EXPECT_EQ("Grass is green.", status(run));
+}
+
+TEST_F(AutomationRun, AScreenNeverTriedOffersAFirstStart) {
+  test::AutomationSpec tooNew = grassQuestion();
+  tooNew.properties = "{!QUENZAVN!999900000000!}";
+  test::TestSpec spec = test::threeScreenTest();
+  spec.feedbackEach = true;
+  spec.feedbackReview = true;
+  publishAll({skyQuestion(), tooNew, grassQuestion()}, spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  ASSERT_TRUE(form(run));
+  answerTask(run, "Blue");
+  EXPECT_EQ("&Try again", caption(run));
+
+  // It cannot run here, and it was never tried.
+  click(run.panel()->forwardButton());
+  ASSERT_EQ(2, run.panel()->flow().currentNode());
+  EXPECT_EQ("This version of Quenza is too old to run this question.", status(run));
+  EXPECT_FALSE(form(run)->restartButton()->isEnabled());
+  EXPECT_EQ("&Start", caption(run));
+
+  // The review: the first was tried, the third never was.
+  boxes.expect("Really end now? You still have time to retry some questions.", Answer::Yes)
+      .expect("You may now review the test");
+  click(run.panel()->endButton());
+  ASSERT_TRUE(currentQuestionSet()->secured());
+  clickMapLine(run, 1);
+  ASSERT_EQ(1, run.panel()->flow().currentNode());
+  EXPECT_EQ("Right, it is blue.", status(run));
+  EXPECT_EQ("&Try again", caption(run));
+  clickMapLine(run, 3);
+  ASSERT_EQ(3, run.panel()->flow().currentNode());
+  EXPECT_EQ("You did not attempt this question", status(run));
+  EXPECT_FALSE(form(run)->restartButton()->isEnabled());
+  EXPECT_EQ("&Start", caption(run));
+}
+
+TEST_F(AutomationRun, AnAnswerGivenWhileTheLeaveBoxIsOpenIsKeptWhenTheLearnerStays) {
+  test::TestSpec spec = test::threeScreenTest();
+  spec.feedbackEach = true;
+  const std::string answers = publish(skyQuestion(), spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  NAUTOMFrm* f = form(run);
+  ASSERT_TRUE(f);
+  click(f->restartButton());
+  ASSERT_TRUE(f->keyPreview());
+  // The learner asks to go on, then, with the box still open, answers in
+  // the task window; the document signals; the learner stays.
+  boxes.expect("The question is still running. Are you sure you want to leave?", Answer::No,
+               [] { clickInTaskWindow("Blue"); });
+  click(run.panel()->forwardButton());
+  ASSERT_EQ(1, run.panel()->flow().currentNode());
+  EXPECT_EQ("blue", run.stage()->nParent->answer());
+  EXPECT_EQ(3, run.stage()->nParent->answervalue());
+  EXPECT_EQ("Right, it is blue.", status(run));
+  EXPECT_FALSE(f->keyPreview());
+  EXPECT_EQ(1, run.stage()->nParent->tries);
+  EXPECT_EQ("&Try again", caption(run));
+  // Read once: a further signal finds nothing new.
+  f->signalled();
+  settle();
+  EXPECT_EQ(1, run.stage()->nParent->tries);
+  click(run.panel()->forwardButton());
+  ASSERT_EQ(2, run.panel()->flow().currentNode());
+  const auto content = test::readAnswers(answers);
+  ASSERT_EQ(2u, content.records.size());
+  EXPECT_EQ("blue", content.records[1].text);
+  EXPECT_EQ(3, content.records[1].mark);
+}
+
+TEST_F(AutomationRun, AFileTypeThatCanNeverBeWrittenIsRefusedAtOnce) {
+  test::AutomationSpec spec = skyQuestion();
+  spec.fileType = "../x";
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  logOn(run);
+  NAUTOMFrm* f = form(run);
+  ASSERT_TRUE(f);
+  boxes.clear();
+  click(f->restartButton());
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ("There was a problem:\r\n(52) Invalid File Type", status(run));
+  EXPECT_FALSE(f->keyPreview());
+  EXPECT_TRUE(TaskWindow::openWindows().empty());
+  // Every try says the same at once.
+  click(f->restartButton());
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ("There was a problem:\r\n(52) Invalid File Type", status(run));
 }
 
 } // namespace

@@ -23,6 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace qz {
 namespace {
 
@@ -128,6 +132,25 @@ TEST_F(Startup, ReceiverSplashClosesByItsTimerThenTheStageOpens) {
   EXPECT_EQ("create qfile\r\n", BugsForm::loaded()->bugsText());
   const QStringList forms = loadedForms();
   EXPECT_LT(forms.indexOf(QStringLiteral("BugsForm")), forms.indexOf(QStringLiteral("QShowFrm")));
+}
+
+TEST_F(Startup, AStartRemovesTheAutomationFoldersOfEndedCopies) {
+  role_.switchTo(Role::Receiver);
+  modal.on(QStringLiteral("AboutFrm"), [&](QDialog& dialog) {
+    aboutOf(dialog).splashTick();
+    return dialog.result();
+  });
+  const pid_t ended = ::fork();
+  if (ended == 0)
+    ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string left = dir.file("qz-automation-" + std::to_string(ended) + "-7-AbCdEf");
+  ASSERT_EQ(0, ::mkdir(left.c_str(), 0700));
+  test::writeFileBytes(left + "/RABCDEFG.$$$", "each option's score");
+  ProgramStart start(mainWindowOf(Role::Receiver), uniqueInstance());
+  ASSERT_TRUE(start.run("/temp " + dir.path()));
+  struct stat st {};
+  EXPECT_NE(0, ::lstat(left.c_str(), &st));
 }
 
 TEST_F(Startup, AMaximisedSplashMaximisesTheStage) {

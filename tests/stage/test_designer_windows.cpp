@@ -3,9 +3,12 @@
 // drops, notes and close request, and the finder.
 
 #include "model/core/KindRegistry.h"
+#include "model/core/NAutomation.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
+#include "model/core/RAutoDoc.h"
+#include "model/ui/NAUTOMFrm.h"
 #include "model/ui/NMULTIFrm.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/ui/Forms.h"
@@ -22,23 +25,29 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/ScriptedModal.h"
+#include "testsupport/model/AutomationTest.h"
 #include "testsupport/model/TestKinds.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -110,11 +119,27 @@ protected:
 
   test::FakeClock clock;
   test::ScriptedMessages boxes;
+  // Loading the main window says that it was reached.
+  test::ScriptedMessages& loadBox = boxes.expect("BaseFrm accessed in error");
   test::ScriptedDialogs dialogs;
   test::RoleScope role{Role::Publish};
   test::TempDir dir;
   BaseFrm base;
 };
+
+TEST(DesignerLoad, LoadingTheMainWindowSaysItWasReachedInEitherProgram) {
+  for (const Role program : {Role::Publish, Role::Receiver}) {
+    test::RoleScope role{program};
+    test::ScriptedMessages boxes;
+    boxes.expect("BaseFrm accessed in error");
+    BaseFrm base;
+    ASSERT_EQ(1u, boxes.shown().size());
+    EXPECT_EQ(Icon::Critical, boxes.last().icon);
+    EXPECT_EQ(Buttons::Ok, boxes.last().buttons);
+    // The window is still there to be driven.
+    EXPECT_EQ("Quenza Designer", base.windowTitle());
+  }
+}
 
 TEST_F(Designer, TheMainWindowCarriesItsMenusAndTheirHiddenEntries) {
   EXPECT_EQ("Quenza Designer", base.windowTitle());
@@ -580,6 +605,7 @@ TEST_F(Designer, TheWindowIsReachedFromTheKeyboard) {
 }
 
 TEST_F(Designer, TheFinderWaitsForAPhraseAndFindsNothing) {
+  boxes.clear(); // the main window's load
   FoundFrm finder;
   EXPECT_EQ("Find Questions and Resources", finder.windowTitle());
   for (QWidget* control :
@@ -603,6 +629,121 @@ TEST_F(Designer, TheFinderWaitsForAPhraseAndFindsNothing) {
   EXPECT_EQ(std::nullopt, finder.resultsTag());
   finder.openResult();
   EXPECT_TRUE(boxes.shown().empty());
+}
+
+// What a drag that the window system hands to the program's windows did:
+// it enters the window of `over` at `from`, moves to `to` and ends there.
+struct DeliveredDrag {
+  bool entered = false;
+  bool moved = false;
+  bool dropped = false;
+};
+
+DeliveredDrag deliverDrag(QWidget& over, QPoint from, QPoint to, const QMimeData& data) {
+  DeliveredDrag done;
+  QWidget* top = over.window();
+  QWindow* window = top->windowHandle();
+  EXPECT_NE(nullptr, window);
+  if (!window)
+    return done;
+  const QPoint start = over.mapTo(top, from);
+  const QPoint end = over.mapTo(top, to);
+  const auto actions = Qt::CopyAction | Qt::MoveAction;
+  QDragEnterEvent enter(start, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  done.entered = enter.isAccepted();
+  QDragMoveEvent move(end, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &move);
+  done.moved = move.isAccepted();
+  if (!done.moved) {
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(window, &leave);
+    return done;
+  }
+  QDropEvent drop(end, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &drop);
+  done.dropped = drop.isAccepted();
+  return done;
+}
+
+// The middle of a list's row (0-based), in its viewport.
+QPoint rowPoint(QTableWidget& list, int row) {
+  return list.visualItemRect(list.item(row, 0)).center();
+}
+
+// A point of the widget's own background, not one of its controls.
+std::optional<QPoint> bareSpot(QWidget& widget) {
+  for (int y = 2; y < widget.height(); y += 2)
+    for (int x = 2; x < widget.width(); x += 2)
+      if (widget.childAt(x, y) == nullptr)
+        return QPoint(x, y);
+  return std::nullopt;
+}
+
+void clickTab(QTabWidget& tabs, int index) {
+  QTabBar* bar = tabs.tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+  ASSERT_EQ(index, tabs.currentIndex());
+}
+
+// The designer's drags as the window system delivers them: a press held on
+// a row starts the drag, the list under the pointer is told it entered,
+// moved and ended there, and what was dropped is where the pointer was.
+TEST_F(Designer, RealDragsReorderTheScreensAndGiveAScreenItsDocument) {
+  const QuestionSetRef set = newSet("Drags");
+  for (int i = 1; i <= 6; ++i)
+    set->nodes.add(choiceScreen(*set, std::to_string(i)));
+  test::AutomationSpec task;
+  task.task = test::skyTask();
+  const auto automation = test::addAutomationQuestion(*set, task);
+  auto second = std::make_shared<RAutoDoc>();
+  second->setDescription("Second document");
+  set->addResource(second);
+  QFileFrm& window = windowOf(set);
+  window.initialiseNodesGrid();
+  window.initialiseResourcesGrid();
+  std::vector<DragSource> drags;
+  window.setDragStarter(
+      [&drags](QTableWidget&, const DragSource& source) { drags.push_back(source); });
+  base.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&base));
+
+  // Screen 2 held, then carried down onto row 5.
+  clickTab(*window.qTab(), 1);
+  QTableWidget& screens = *window.nodesGrid();
+  ASSERT_GE(screens.viewport()->height(), rowPoint(screens, 5).y());
+  QTest::mousePress(screens.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(screens, 1));
+  ASSERT_TRUE(QTest::qWaitFor([&drags] { return drags.size() == 1; }));
+  EXPECT_EQ((DragSource{window.identity(), 'N', 2}), drags[0]);
+  std::unique_ptr<QMimeData> data(window.dragData(drags[0]));
+  const DeliveredDrag reorder =
+      deliverDrag(*screens.viewport(), rowPoint(screens, 1), rowPoint(screens, 4), *data);
+  EXPECT_TRUE(reorder.entered);
+  EXPECT_TRUE(reorder.moved);
+  EXPECT_TRUE(reorder.dropped);
+  EXPECT_EQ((std::vector<std::string>{"1", "3", "4", "5", "2", "6", "Colour task"}),
+            descriptions(*set));
+
+  // The automation screen opened on the stage by a double click on its row;
+  // the second document carried from the resource list onto its form.
+  QTest::mouseDClick(screens.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(screens, 6));
+  auto* form = dynamic_cast<NAUTOMFrm*>(base.stage().child.data());
+  ASSERT_NE(nullptr, form);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&base.stage()));
+  clickTab(*window.qTab(), 2);
+  QTableWidget& resources = *window.resourcesGrid();
+  ASSERT_EQ(2, resources.rowCount());
+  QTest::mousePress(resources.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(resources, 1));
+  ASSERT_TRUE(QTest::qWaitFor([&drags] { return drags.size() == 2; }));
+  EXPECT_EQ((DragSource{window.identity(), 'R', 2}), drags[1]);
+  data.reset(window.dragData(drags[1]));
+  const auto spot = bareSpot(*form);
+  ASSERT_TRUE(spot);
+  const DeliveredDrag given = deliverDrag(*form, *spot, *spot, *data);
+  EXPECT_TRUE(given.entered);
+  EXPECT_TRUE(given.dropped);
+  EXPECT_EQ(second->jUID(), automation->autoDocjUID());
+  EXPECT_EQ("Second document", form->txtAutoDoc()->text().toStdString());
 }
 
 // A set opened, extended from the palette, edited on its form, reordered,

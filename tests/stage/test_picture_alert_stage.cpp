@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -352,7 +353,6 @@ TEST_F(PictureDialog, LoadShowsThePictureAndSaveWritesItAsABitmapFile) {
     EXPECT_EQ(file + " (5,3)", form.windowTitle().toStdString());
     EXPECT_FALSE(form.loadButton()->isVisibleTo(&form));
     EXPECT_TRUE(form.saveButton()->isVisibleTo(&form));
-    EXPECT_EQ(QSize(5, 3), form.size());
     EXPECT_EQ(tableColour(0), form.surface().pixel(0, 2));
     form.saveButton()->click();
     boxes.expect("That file already exists.");
@@ -395,6 +395,70 @@ TEST_F(PictureDialog, ARefusedFileSaysWhyAndKeepsThePicture) {
   EXPECT_EQ("Mylogo.bmp", RPICCYFrm::proposedSaveName("My logo"));
   EXPECT_EQ("abcdefgh.bmp", RPICCYFrm::proposedSaveName("abcdefghij"));
   EXPECT_EQ("a.bmp", RPICCYFrm::proposedSaveName("a/\r\n"));
+}
+
+// Where the learner's pointer finds the button: on it, inside the dialog.
+bool reachable(QDialog& dialog, QPushButton& button) {
+  const QPoint at = button.mapTo(&dialog, button.rect().center());
+  return button.isVisible() && dialog.rect().contains(at) && dialog.childAt(at) == &button;
+}
+
+TEST_F(PictureDialog, TheDialogKeepsThePicturesSizeWhereTheButtonsFitAndNeverLess) {
+  const struct {
+    int width;
+    int height;
+    QSize dialog;
+  } cases[] = {
+      {5, 3, QSize(154, 41)},      // the buttons' least room
+      {61, 33, QSize(154, 41)},    //
+      {180, 20, QSize(180, 41)},   // wide enough, not high enough
+      {100, 150, QSize(154, 150)}, // high enough, not wide enough
+      {180, 100, QSize(180, 100)}, // the picture's own size
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    ++n;
+    RPicture logo;
+    logo.setDescription("Logo");
+    BmpSpec s;
+    s.width = c.width;
+    s.height = c.height;
+    const std::string file = writeFile("in.bmp", bmpFile(s));
+    dialogs.choose(file);
+    const std::string saved = dir.file("saved" + std::to_string(n) + ".bmp");
+    dialogs.choose(saved);
+    modal.on("RPICCYFrm", [&](QDialog& dialog) {
+      auto& form = static_cast<RPICCYFrm&>(dialog);
+      dialog.show();
+      QApplication::processEvents();
+      QPushButton& load = *form.loadButton();
+      EXPECT_TRUE(reachable(dialog, load));
+      QTest::mouseClick(&load, Qt::LeftButton, Qt::NoModifier, load.rect().center());
+      QApplication::processEvents();
+      EXPECT_EQ(c.dialog, dialog.size());
+      EXPECT_EQ(file + " (" + std::to_string(c.width) + "," + std::to_string(c.height) + ")",
+                dialog.windowTitle().toStdString());
+      QPushButton& save = *form.saveButton();
+      EXPECT_TRUE(reachable(dialog, save));
+      QTest::mouseClick(&save, Qt::LeftButton, Qt::NoModifier, save.rect().center());
+      return 0;
+    });
+    logo.configure();
+    EXPECT_TRUE(std::ifstream(saved).good());
+    // Opened again for the picture it holds: Reload and Save.
+    modal.on("RPICCYFrm", [&](QDialog& dialog) {
+      auto& form = static_cast<RPICCYFrm&>(dialog);
+      dialog.show();
+      QApplication::processEvents();
+      EXPECT_EQ(c.dialog, dialog.size());
+      EXPECT_EQ("Reload", form.loadButton()->text().toStdString());
+      EXPECT_TRUE(reachable(dialog, *form.loadButton()));
+      EXPECT_TRUE(reachable(dialog, *form.saveButton()));
+      return 0;
+    });
+    logo.configure();
+  }
 }
 
 } // namespace

@@ -82,8 +82,8 @@ TEST_F(ResourceDialogsPlaced, TheAutomationDocumentsDialogOpensCentred) {
 TEST_F(ResourceDialogsPlaced, APicturesDialogIsSizedToItAndCentred) {
   test::PictureSpec spec;
   spec.description = "Logo";
-  spec.width = 61;
-  spec.height = 33;
+  spec.width = 200;
+  spec.height = 60;
   auto picture = test::makePicture(spec);
   ASSERT_TRUE(picture->loadedFlag());
   bool ran = false;
@@ -91,8 +91,8 @@ TEST_F(ResourceDialogsPlaced, APicturesDialogIsSizedToItAndCentred) {
     ran = true;
     dialog.show();
     QApplication::processEvents();
-    EXPECT_EQ(QSize(61, 33), dialog.size());
-    EXPECT_EQ("Logo (61,33)", dialog.windowTitle().toStdString());
+    EXPECT_EQ(QSize(200, 60), dialog.size());
+    EXPECT_EQ("Logo (200,60)", dialog.windowTitle().toStdString());
     expectCentred(dialog);
     return 0;
   });

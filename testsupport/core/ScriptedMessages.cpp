@@ -28,12 +28,18 @@ ScriptedMessages::~ScriptedMessages() {
 }
 
 ScriptedMessages& ScriptedMessages::answer(Answer a) {
-  steps_.push_back(Step{std::nullopt, a});
+  steps_.push_back(Step{std::nullopt, a, {}});
   return *this;
 }
 
 ScriptedMessages& ScriptedMessages::expect(const std::string& text, Answer a) {
-  steps_.push_back(Step{text, a});
+  steps_.push_back(Step{text, a, {}});
+  return *this;
+}
+
+ScriptedMessages& ScriptedMessages::expect(const std::string& text, Answer a,
+                                           std::function<void()> meanwhile) {
+  steps_.push_back(Step{text, a, std::move(meanwhile)});
   return *this;
 }
 
@@ -75,6 +81,8 @@ Answer ScriptedMessages::show(const MessageRequest& request) {
   if (step.text) {
     EXPECT_EQ(*step.text, request.text);
   }
+  if (step.meanwhile)
+    step.meanwhile();
   return step.answer;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Messages.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
   ScriptedMessages& answer(Answer answer);
   // The next box must show exactly this text; it gets this answer.
   ScriptedMessages& expect(const std::string& text, Answer answer = Answer::Ok);
+  // The same, and `meanwhile` runs while that box is open, before it is
+  // answered (what the program's other windows do as the box waits).
+  ScriptedMessages& expect(const std::string& text, Answer answer, std::function<void()> meanwhile);
   // Every box without a scripted answer gets this answer instead of failing the test.
   ScriptedMessages& answerAllWith(Answer answer);
   // The next input box returns this (nothing = cancelled).
@@ -42,6 +46,7 @@ private:
   struct Step {
     std::optional<std::string> text;
     Answer answer;
+    std::function<void()> meanwhile;
   };
   std::deque<Step> steps_;
   std::deque<std::optional<std::string>> inputs_;

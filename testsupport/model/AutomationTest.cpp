@@ -39,6 +39,7 @@ std::shared_ptr<NAutomation> addAutomationQuestion(QuestionSet& test, const Auto
   doc->setDescription(spec.description + " document");
   doc->setAutomationType(spec.type);
   doc->setServer(spec.server);
+  doc->setFileType(spec.fileType);
   doc->setProperties(spec.properties);
   doc->setData("QUENZA TASK 1\n" + spec.task);
   test.addResource(doc);
@@ -58,13 +59,20 @@ std::shared_ptr<NAutomation> addAutomationQuestion(QuestionSet& test, const Auto
 
 bool writeAutomationTest(const std::string& path, const TestSpec& spec,
                          const AutomationSpec& automation) {
+  return writeAutomationTest(path, spec, std::vector<AutomationSpec>{automation});
+}
+
+bool writeAutomationTest(const std::string& path, const TestSpec& spec,
+                         const std::vector<AutomationSpec>& automations) {
   RoleScope publisher{Role::Publish};
   const auto set = makeTest(spec);
-  // First in the test: add at the end, then move the others behind it.
-  addAutomationQuestion(*set, automation);
-  NodeRef added = set->nodes.item(set->nodes.count());
-  set->nodes.remove(set->nodes.count());
-  set->nodes.insert(1, added);
+  // First in the test: add at the end, then move the others behind them.
+  for (std::size_t i = 0; i < automations.size(); ++i) {
+    addAutomationQuestion(*set, automations[i]);
+    NodeRef added = set->nodes.item(set->nodes.count());
+    set->nodes.remove(set->nodes.count());
+    set->nodes.insert(int(i) + 1, added);
+  }
   const SaveReport report = writeQuestionFile(*set, path);
   tellInOrder(report.problems);
   return report.ok();

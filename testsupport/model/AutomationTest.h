@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qz {
 class NAutomation;
@@ -24,6 +25,8 @@ struct AutomationSpec {
   // for an office application.
   std::string type = "GEN";
   std::string server = "Quenza.Task";
+  // The temporary file's extension.
+  std::string fileType = "$$$";
   std::string properties;
   std::int16_t best = 3;
   std::int16_t worst = 0;
@@ -41,5 +44,9 @@ std::shared_ptr<NAutomation> addAutomationQuestion(QuestionSet& test, const Auto
 // added first (position 1); written as a published test.
 bool writeAutomationTest(const std::string& path, const TestSpec& spec,
                          const AutomationSpec& automation);
+// The same with several automation questions first, in the order given,
+// each with a document of its own.
+bool writeAutomationTest(const std::string& path, const TestSpec& spec,
+                         const std::vector<AutomationSpec>& automations);
 
 } // namespace qz::test

@@ -1,0 +1,1 @@
+qz_test(shell.automation_folder SOURCES test_automation_folder.cpp DEPS qz_shell_core qz_testsupport_core)
