@@ -33,13 +33,15 @@ TEST(ServerLimits, TheLowestFreeElementIsReused) {
   EXPECT_EQ(3, world.server.connectionsInUse());
 }
 
-TEST(ServerLimits, ANewcomerPastTheLimitIsClosed) {
+TEST(ServerLimits, ANewcomerPastTheLimitIsClosedWhenNoOneGivesWay) {
   ServerWorld world;
   ServerLimits limits;
   limits.connections = 2;
   world.server.setLimits(limits);
+  // Both have completed a request: neither gives way.
   MemoryNet::Client& first = world.learner();
-  world.learner();
+  first.send("GET TESTS");
+  world.learner().send("GET TESTS");
   MemoryNet::Client& third = world.learner();
   EXPECT_TRUE(third.refused());
   EXPECT_TRUE(world.recording.has("Unable to accept connection (24024) "));
@@ -68,7 +70,7 @@ TEST(ServerLimits, AConnectionThatDoesNotTakeItsRepliesIsClosedWhenIdle) {
   MemoryNet::Client& stalled = world.learner();
   stalled.setWindow(4);
   stalled.send("GET INFO 2");
-  world.pass(60);
+  world.settle();
   EXPECT_EQ(4u, stalled.received().size());
   world.pass(29000);
   EXPECT_TRUE(stalled.open());
@@ -81,7 +83,7 @@ TEST(ServerLimits, RepliesGoAsTheLearnerMakesRoom) {
   MemoryNet::Client& slow = world.learner();
   slow.setWindow(7);
   slow.send("GET INFO 2");
-  world.pass(60);
+  world.settle();
   std::string got = slow.take();
   for (int k = 0; k < 40 && slow.open(); ++k)
     got += slow.take();
@@ -97,7 +99,7 @@ TEST(ServerLimits, AConnectionOverItsReplyQueueIsClosed) {
   hoarder.setWindow(1);
   for (int k = 0; k < 5 && hoarder.open(); ++k) {
     hoarder.send("GET INFO 2");
-    world.pass(60);
+    world.settle();
   }
   EXPECT_FALSE(hoarder.open());
   EXPECT_TRUE(world.recording.hasPrefix("Peer (127.0.0.7) is not taking its replies"));
@@ -108,7 +110,7 @@ TEST(ServerLimits, AFileTransferGoesWholeEvenWhenTheTestEnds) {
   MemoryNet::Client& learner = world.learner();
   learner.setWindow(5);
   learner.send("GET FILE " + kSecondCode);
-  world.pass(60);
+  world.settle();
   world.tests.endTest(kSecondCode);
   std::string got = learner.take();
   for (int k = 0; k < 100; ++k)
@@ -123,7 +125,7 @@ TEST(ServerLimits, ATestThatCannotGoWholeIsUnavailable) {
   world.tests.revive(1, screens, world.dir.file("screens.qis"), true);
   MemoryNet::Client& learner = world.learner();
   learner.send("GET FILE " + kFirstCode);
-  world.pass(60);
+  world.settle();
   EXPECT_EQ(frame("Test unavailable"), learner.received());
   EXPECT_TRUE(
       world.recording.hasPrefix("Question file contains question types that cannot be sent"));
@@ -150,13 +152,13 @@ TEST(ServerLimits, ASaveWaitsForItsFileWithoutHoldingUpOthers) {
   HeldAnswerFile other(world.answerPath());
   MemoryNet::Client& ann = world.learner("10.0.0.1");
   ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
+  world.settle();
   EXPECT_EQ("", ann.received());
   EXPECT_EQ(1u, world.server.parkedSaves());
   // Meanwhile another learner's list is answered at once.
   MemoryNet::Client& lister = world.learner("10.0.0.2");
   lister.send("GET TESTS");
-  world.pass(60);
+  world.settle();
   EXPECT_EQ(frame("00002"), lister.received());
   // Back-offs: 1 -> 2 s, then 1 -> 2 s; the file is free at the third try.
   world.pass(1800);
@@ -191,12 +193,12 @@ TEST(ServerLimits, SavesToOneFileKeepTheirOrder) {
   MemoryNet::Client& ann = world.learner("10.0.0.1");
   MemoryNet::Client& bo = world.learner("10.0.0.2");
   ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
+  world.settle();
   bo.send(putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon));
-  world.pass(60);
+  world.settle();
   // Ann's next answer comes behind her own logon.
   ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
-  world.pass(60);
+  world.settle();
   other.release();
   world.pass(2000);
   EXPECT_EQ(frame("00001") + frame("00001"), ann.received());
@@ -213,9 +215,9 @@ TEST(ServerLimits, ASaveWhoseLearnerHasGoneIsDropped) {
   MemoryNet::Client& gone = world.learner("10.0.0.1");
   MemoryNet::Client& stays = world.learner("10.0.0.2");
   gone.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
+  world.settle();
   stays.send(putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon));
-  world.pass(60);
+  world.settle();
   gone.close();
   other.release();
   world.pass(2000);
@@ -236,7 +238,8 @@ TEST(ServerLimits, ASaveGivesUpAfterItsTries) {
     MemoryNet::Client& learner = world.learner();
     learner.send(logon ? putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon)
                        : putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
-    world.pass(3900);
+    // Tries at the gap, 2 s and 4 s later.
+    world.pass(world.gap() + 3850);
     EXPECT_EQ("", learner.received());
     world.pass(200);
     const std::string said = messageFrame("").size() < learner.received().size()
@@ -257,7 +260,7 @@ TEST(ServerLimits, StoppingClosesEveryConnectionAndDropsWaitingSaves) {
   MemoryNet::Client& ann = world.learner();
   MemoryNet::Client& bo = world.learner();
   ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
+  world.settle();
   world.server.stopListening();
   EXPECT_FALSE(ann.open());
   EXPECT_FALSE(bo.open());

@@ -137,10 +137,10 @@ Seen deliver(const Row& row, const std::vector<std::pair<std::int64_t, std::stri
     world.pass(pause);
     learner.send(bytes);
   }
-  world.pass(60);
+  world.settle();
   if (!tail.empty()) {
     learner.send(tail);
-    world.pass(60);
+    world.settle();
   }
   return {learner.received(), learner.closedByServer(), world.records()};
 }
@@ -199,7 +199,7 @@ TEST(ServerProtocol, EachCommandIsRefusedOutsideTheRange) {
     world.server.setRange({true, "127.0.0.1", "127.0.0.254"});
     MemoryNet::Client& stranger = world.learner("127.0.1.5");
     stranger.send(row.request);
-    world.pass(60);
+    world.settle();
     EXPECT_EQ(frame("You may not connect to this question server."), stranger.received());
     EXPECT_FALSE(stranger.closedByServer());
     EXPECT_TRUE(world.records().empty());
@@ -208,7 +208,7 @@ TEST(ServerProtocol, EachCommandIsRefusedOutsideTheRange) {
     // Inside the range the same request is served.
     MemoryNet::Client& learner = world.learner("127.0.0.9");
     learner.send(row.request);
-    world.pass(60);
+    world.settle();
     EXPECT_EQ(row.replies, learner.received());
   }
 }
@@ -220,7 +220,7 @@ TEST(ServerProtocol, AnUnreadableRangeRefusesEveryone) {
     world.server.setRange({true, from, to});
     MemoryNet::Client& learner = world.learner("127.0.0.9");
     learner.send("GET TESTS");
-    world.pass(60);
+    world.settle();
     EXPECT_EQ(frame("You may not connect to this question server."), learner.received()) << from;
   }
 }
@@ -246,7 +246,7 @@ TEST(ServerProtocol, ALearnersListAsksSeveralOnOneConnection) {
   MemoryNet::Client& learner = world.learner();
   for (const char* request : {"GET TESTS", "GET INFO 1", "GET INFO 2"}) {
     learner.send(request);
-    world.pass(60);
+    world.settle();
   }
   EXPECT_EQ(frame("00002") + frame("Test finished") + frame(kSecondCode + kSecondName),
             learner.take());
@@ -255,15 +255,17 @@ TEST(ServerProtocol, ALearnersListAsksSeveralOnOneConnection) {
 
 TEST(ServerProtocol, ClientsAreListedByTheirFirstAnswer) {
   ServerWorld world;
+  // Bo's attempt was logged on before this server started.
+  ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
   MemoryNet::Client& ann = world.learner("10.0.0.12");
   ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
-  ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
-  world.pass(60);
+  world.settle();
+  ann.send(putAnswer(kSecondCode, "    2", "    1", "   10", "3"));
+  world.settle();
   MemoryNet::Client& bo = world.learner("10.0.0.1");
   bo.send(putAnswer(kSecondCode, "    1", "    3", "    5", "2"));
-  world.pass(60);
-  EXPECT_EQ(frame("00001") + frame("00001"), ann.received());
+  world.settle();
+  EXPECT_EQ(frame("00002") + frame("00002"), ann.received());
   EXPECT_EQ(frame("00001"), bo.received());
   EXPECT_EQ((std::vector<std::string>{"10.0.0.12 (Ann Lee)", "10.0.0.1"}),
             world.tests.entry(2).clients);
@@ -275,13 +277,13 @@ TEST(ServerProtocol, AnAnswerWithNoTestsServedGetsAnEmptyFrameAndTheEnd) {
   world.tests.clear();
   MemoryNet::Client& learner = world.learner();
   learner.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
+  world.settle();
   EXPECT_EQ(frame(""), learner.received());
   EXPECT_TRUE(learner.closedByServer());
   learner.send("GET FILE " + kSecondCode);
   MemoryNet::Client& other = world.learner();
   other.send("GET FILE " + kSecondCode);
-  world.pass(60);
+  world.settle();
   EXPECT_EQ("", other.received());
   EXPECT_TRUE(other.closedByServer());
 }
@@ -290,10 +292,10 @@ TEST(ServerProtocol, ARequestOverTheLimitIsUnrecognised) {
   ServerWorld world;
   MemoryNet::Client& learner = world.learner();
   learner.send(putAnswer(kSecondCode, "    0", "   99", "    1", std::string(65535, 'x')));
-  world.pass(60);
+  world.settle();
   EXPECT_EQ(frame("Invalid answer request."), learner.take());
   learner.send(putAnswer(kSecondCode, "    0", "   99", "    1", std::string(65536, 'x')));
-  world.pass(60);
+  world.settle();
   EXPECT_EQ("", learner.take());
   EXPECT_TRUE(learner.closedByServer());
 }
@@ -302,11 +304,11 @@ TEST(ServerProtocol, TheLogTellsWhatHappened) {
   ServerWorld world;
   MemoryNet::Client& learner = world.learner("10.0.0.12");
   learner.send("GET INFO 2");
-  world.pass(60);
+  world.settle();
   learner.send("GET FILE " + std::string(96, 'Z'));
-  world.pass(60);
+  world.settle();
   learner.send("get tests");
-  world.pass(60);
+  world.settle();
   const auto& log = world.recording;
   EXPECT_TRUE(log.has("Incoming (1) redirected to 1 now 0=2"));
   EXPECT_TRUE(log.has("Told peer (10.0.0.12) \"" + kSecondCode + kSecondName + "\"."));
@@ -343,6 +345,10 @@ TEST(ServerProtocolOnLoopback, EachRequestFromARawClient) {
       ServerTimers timers;
       timers.runWithEventLoop();
       QuestionServer server(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
+      // A short gap keeps the table quick; what the gap is worth is tested above.
+      ServerLimits limits;
+      limits.requestGapMs = 50;
+      server.setLimits(limits);
       server.setRange({true, "127.0.0.1", "127.0.0.254"});
       ASSERT_EQ(0, server.startListening());
       const auto port = std::uint16_t(server.listener().localPort());
