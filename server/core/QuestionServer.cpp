@@ -315,9 +315,8 @@ void QuestionServer::take(int i) {
     if (progress == RequestProgress::FixedPartComing) {
       // The deadline counts from the request's first byte, whatever follows.
       if (c.deadlineTimer == 0)
-        c.deadlineTimer = timers_.after(limits_.fixedPartMs, [this, i, generation] {
-          deadlinePassed(i, generation);
-        });
+        c.deadlineTimer = timers_.after(limits_.fixedPartMs,
+                                        [this, i, generation] { deadlinePassed(i, generation); });
       return;
     }
     timers_.cancel(c.deadlineTimer);
