@@ -241,6 +241,179 @@ TEST(ServerProtocol, AConnectionClosedMidRequestIsAnsweredNothingAndStoresNothin
   }
 }
 
+TEST(ServerProtocol, APauseOf300MsAnywhereInsideARequestDoesNotCutIt) {
+  const std::string answer = putAnswer(kSecondCode, "    0", "    0", "    0", kLogon);
+  struct Case {
+    std::string request;
+    std::string reply;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {answer, frame("00001"), {"1/0/0/" + kLogon}},
+      {"GET INFO 12", frame("Test finished"), {}},
+      {"GET FILE " + kSecondCode, transferOf(*servedTest(kSecondCreated, kSecondName, "")), {}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at = 1; at < c.request.size(); ++at) {
+      SCOPED_TRACE(logSafeText(c.request.substr(0, 12)) + " paused after " + std::to_string(at));
+      ServerWorld world;
+      MemoryNet::Client& learner = world.learner();
+      learner.send(c.request.substr(0, at));
+      world.pass(300);
+      learner.send(c.request.substr(at));
+      world.settle();
+      ASSERT_EQ(c.reply, learner.received());
+      ASSERT_EQ(c.records, world.records());
+      ASSERT_FALSE(world.recording.hasPrefix("Peer (127.0.0.7) sent more after its answer"));
+    }
+  }
+}
+
+// What remains: bytes that come longer than the gap after the rest of an
+// answer are another request, and the log says the answer may be cut.
+TEST(ServerProtocol, BytesAfterAnAnswerThatBeginNoRequestAreAProblem) {
+  const std::string answer = putAnswer(kSecondCode, "    0", "    0", "    0", kLogon);
+  ServerWorld world;
+  MemoryNet::Client& learner = world.learner();
+  learner.send(answer.substr(0, 130));
+  world.pass(world.gap() + 100);
+  learner.send(answer.substr(130));
+  world.settle();
+  EXPECT_EQ(frame("00001"), learner.received());
+  EXPECT_TRUE(learner.closedByServer());
+  EXPECT_TRUE(world.recording.has(
+      "Peer (127.0.0.7) sent more after its answer; that answer may be cut short"));
+  // Another request after an answer is no problem.
+  ServerWorld next;
+  MemoryNet::Client& lister = next.learner();
+  lister.send(answer);
+  next.settle();
+  lister.send("GET TESTS");
+  EXPECT_EQ(frame("00001") + frame("00002"), lister.received());
+  EXPECT_FALSE(next.recording.hasPrefix("Peer (127.0.0.7) sent more after its answer"));
+}
+
+TEST(ServerProtocol, RequestsOfAFixedLengthAreAnsweredAtOnce) {
+  const struct {
+    const char* what;
+    std::string request;
+    std::string reply;
+  } cases[] = {
+      {"the list", "GET TESTS", frame("00002")},
+      {"the list and what came with it", "GET TESTSGET INFO 2", frame("00002")},
+      {"a test's file", "GET FILE " + kSecondCode,
+       transferOf(*servedTest(kSecondCreated, kSecondName, ""))},
+      {"a file named with more", "GET FILE " + kSecondCode + "x", frame("Test unavailable")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerWorld world;
+    MemoryNet::Client& learner = world.learner();
+    learner.send(c.request);
+    // No time passes.
+    EXPECT_EQ(c.reply, learner.take());
+    EXPECT_TRUE(learner.open());
+    // The next request begins afresh.
+    learner.send("GET INFO 1");
+    world.settle();
+    EXPECT_EQ(frame("Test finished"), learner.take());
+  }
+}
+
+// The server's events may run late: a close, or the rest of a request, can
+// be with its socket when the gap's timer runs and before their events do.
+TEST(ServerProtocol, WhatCameDuringTheGapCountsBeforeTheGapEndsARequest) {
+  const std::string answer = putAnswer(kSecondCode, "    0", "    0", "    0", kLogon);
+  {
+    SCOPED_TRACE("closed just before the gap ran out");
+    ServerWorld world;
+    MemoryNet::Client& learner = world.learner();
+    learner.send(answer);
+    world.pass(world.gap() - 1);
+    learner.closeUnannounced();
+    world.settle();
+    EXPECT_EQ("", learner.received());
+    EXPECT_TRUE(world.records().empty());
+    EXPECT_TRUE(world.tests.entry(2).clients.empty());
+    EXPECT_TRUE(world.recording.has("Client has disconnected from socket 1"));
+    learner.announce();
+    EXPECT_TRUE(world.records().empty());
+  }
+  {
+    SCOPED_TRACE("the rest came just before the gap ran out");
+    ServerWorld world;
+    MemoryNet::Client& learner = world.learner();
+    learner.send(answer.substr(0, 130));
+    world.pass(world.gap() - 1);
+    learner.sendUnannounced(answer.substr(130));
+    world.pass(1);
+    EXPECT_EQ("", learner.received());
+    learner.announce();
+    world.settle();
+    EXPECT_EQ(frame("00001"), learner.received());
+    EXPECT_EQ(std::vector<std::string>{"1/0/0/" + kLogon}, world.records());
+  }
+}
+
+TEST(ServerProtocol, AnAttemptTakesAnswersOnlyFromTheAddressThatLoggedItOn) {
+  const std::string invalid = frame("Invalid answer request.");
+  struct Case {
+    const char* what;
+    const char* from;
+    std::string request;
+    std::string reply;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"an answer from the learner", "10.0.0.12",
+       putAnswer(kSecondCode, "    1", "    1", "   10", "3"), frame("00001"), ""},
+      {"an answer from another address", "10.0.0.1",
+       putAnswer(kSecondCode, "    1", "    1", "   10", "3"), invalid,
+       "Refusing an answer from 10.0.0.1 to attempt 1, which 10.0.0.12 logged on"},
+      {"a second logon from another address", "10.0.0.1",
+       putAnswer(kSecondCode, "    1", "    0", "    0", kLogonId + "Eve"), invalid,
+       "Refusing a second logon record for attempt 1 from 10.0.0.1"},
+      {"a second logon whose question reads as 0", "10.0.0.12",
+       putAnswer(kSecondCode, "    1", "0x001", "    0", kLogonId + "Eve"), invalid,
+       "Refusing a second logon record for attempt 1 from 10.0.0.12"},
+      {"a new attempt from another address", "10.0.0.1",
+       putAnswer(kSecondCode, "    0", "    0", "    0", kLogonId + "Bo"), frame("00002"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerWorld world;
+    MemoryNet::Client& ann = world.learner("10.0.0.12");
+    ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+    world.settle();
+    ASSERT_EQ(frame("00001"), ann.received());
+    MemoryNet::Client& peer = world.learner(c.from);
+    peer.send(c.request);
+    world.settle();
+    EXPECT_EQ(c.reply, peer.received());
+    const bool stored = c.reply != invalid;
+    EXPECT_EQ(stored ? 2u : 1u, world.records().size());
+    EXPECT_EQ(stored && std::string(c.from) != "10.0.0.12" ? 2u : 1u,
+              world.tests.entry(2).clients.size());
+    if (!stored) {
+      EXPECT_TRUE(world.recording.has(c.logged));
+    }
+  }
+}
+
+TEST(ServerProtocol, AnAttemptFromBeforeTheServerStartedBelongsToItsFirstAnswer) {
+  ServerWorld world;
+  ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+  MemoryNet::Client& ann = world.learner("10.0.0.12");
+  ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
+  world.settle();
+  MemoryNet::Client& eve = world.learner("10.0.0.66");
+  eve.send(putAnswer(kSecondCode, "    1", "    1", "   -5", "1"));
+  world.settle();
+  EXPECT_EQ(frame("00001"), ann.received());
+  EXPECT_EQ(frame("Invalid answer request."), eve.received());
+  EXPECT_EQ((std::vector<std::string>{"1/0/0/" + kLogon, "1/1/10/3"}), world.records());
+}
+
 TEST(ServerProtocol, ALearnersListAsksSeveralOnOneConnection) {
   ServerWorld world;
   MemoryNet::Client& learner = world.learner();
