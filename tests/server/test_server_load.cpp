@@ -90,7 +90,7 @@ std::string padded(int n) {
 }
 
 std::string put(const std::string& code, int slot, int question, const std::string& text) {
-  return "PUT ANSWER " + code + padded(slot) + padded(question) + padded(0) + "120000" + text;
+  return *putAnswerRequest(code, slot, question, 0, LocalTime{2026, 3, 14, 12, 0, 0, 0}, text);
 }
 
 struct LearnerResult {

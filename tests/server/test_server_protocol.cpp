@@ -102,12 +102,11 @@ std::vector<Row> rows() {
 // The bytes of a request's fixed part: what must all be in before the gap
 // may end it.
 std::size_t fixedLength(const std::string& request) {
-  for (const auto& [words, more] : std::vector<std::pair<std::string, std::size_t>>{
-           {"GET TESTS", 0}, {"GET INFO ", 1}, {"GET FILE ", 96}, {"PUT ANSWER ", 117}}) {
-    if (request.compare(0, words.size(), words) == 0)
-      return words.size() + more;
-  }
-  return 1;
+  std::size_t n = 1;
+  while (n < request.size() &&
+         requestProgress(request.substr(0, n)) == RequestProgress::FixedPartComing)
+    ++n;
+  return n;
 }
 
 struct Seen {
