@@ -42,8 +42,8 @@ TEST(PutAnswer, NumbersAreWhatTheirLeadingCharactersForm) {
     const char* field;
     std::int32_t value;
   } cases[] = {
-      {"    7", 7},   {"7    ", 7}, {"  -12", -12}, {"  abc", 0}, {"     ", 0},
-      {"0x001", 0},   {"  1.5", 2}, {"99999", 99999}, {" +3 x", 3},
+      {"    7", 7}, {"7    ", 7}, {"  -12", -12},   {"  abc", 0}, {"     ", 0},
+      {"0x001", 0}, {"  1.5", 2}, {"99999", 99999}, {" +3 x", 3},
   };
   for (const auto& c : cases) {
     const std::string request =
