@@ -135,7 +135,8 @@ TEST(ServerFailures, ABrowserWhoseAnswerFailedIsLetGoAndTheNextIsServed) {
   MemoryNet::Client& next = world.net.connect("127.0.0.10", 8080);
   next.send("GET / HTTP/1.0\r\n\r\n");
   world.settle();
-  EXPECT_EQ(webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"), next.received());
+  EXPECT_EQ(kWebPageHeader + webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"),
+            next.received());
   EXPECT_TRUE(next.closedByServer());
   EXPECT_EQ(1, beeps);
 }
