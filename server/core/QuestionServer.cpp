@@ -22,6 +22,9 @@ constexpr const char* kRefusal = "You may not connect to this question server.";
 constexpr const char* kTestUnavailable = "Test unavailable";
 // A newcomer beyond the connections the server serves.
 constexpr const char* kTooManyConnections = "Unable to accept connection (24024) ";
+// What one connection may write before the others have their turn: a
+// transfer of a megabyte at once would keep a class's short requests waiting.
+constexpr std::size_t kBytesPerTurn = 256 * 1024;
 // Sockets the program keeps for itself (files, the web responder, messages)
 // when the system's limit bounds the connections.
 constexpr int kSocketsKeptBack = 32;
@@ -84,6 +87,7 @@ struct QuestionServer::Connection {
   ServerTimers::Id gapTimer = 0;
   ServerTimers::Id deadlineTimer = 0;
   ServerTimers::Id idleTimer = 0;
+  ServerTimers::Id moreTimer = 0; // the next turn of a long reply
   std::int64_t lastProgress = 0;
   std::deque<std::shared_ptr<Reply>> replies;
   std::size_t queued = 0;
@@ -117,6 +121,7 @@ QuestionServer::~QuestionServer() {
     timers_.cancel(c->gapTimer);
     timers_.cancel(c->deadlineTimer);
     timers_.cancel(c->idleTimer);
+    timers_.cancel(c->moreTimer);
     c->socket->onRead = nullptr;
     c->socket->onDisconnect = nullptr;
     c->socket->onWritable = nullptr;
@@ -685,7 +690,21 @@ void QuestionServer::pump(int i) {
   c.pumping = true;
   const std::shared_ptr<bool> alive = alive_;
   const std::uint64_t generation = c.generation;
+  std::size_t turn = 0;
   while (!c.replies.empty()) {
+    // One connection's turn ends after a share of bytes even while the
+    // system takes more: every other learner is served in between.
+    if (turn >= kBytesPerTurn) {
+      if (c.moreTimer == 0)
+        c.moreTimer = timers_.after(0, [this, i, generation] {
+          Connection& again = *connections_[std::size_t(i - 1)];
+          if (again.generation != generation)
+            return;
+          again.moreTimer = 0;
+          pump(i);
+        });
+      break;
+    }
     // Held here: a write may report the peer gone, which empties the queue.
     const std::shared_ptr<Reply> front = c.replies.front();
     Reply& r = *front;
@@ -705,6 +724,7 @@ void QuestionServer::pump(int i) {
       }
       if (written > 0) {
         r.offset += std::size_t(written);
+        turn += std::size_t(written);
         touch(i);
         continue;
       }
@@ -768,7 +788,8 @@ void QuestionServer::drop(int i) {
   timers_.cancel(c.gapTimer);
   timers_.cancel(c.deadlineTimer);
   timers_.cancel(c.idleTimer);
-  c.gapTimer = c.deadlineTimer = c.idleTimer = 0;
+  timers_.cancel(c.moreTimer);
+  c.gapTimer = c.deadlineTimer = c.idleTimer = c.moreTimer = 0;
   c.gathered.clear();
   c.fixedIn = false;
   c.replies.clear(); // parked saves whose reply goes are dropped
