@@ -47,10 +47,10 @@ private:
   std::int64_t tick_ = 1'000'000;
 };
 
-const std::string kLiveCode = "QZ001CREATED 1403260926000011111" + std::string(32, '\0') +
-                              "QZ001PUBLISHD1403260931000067890";
-const std::string kEndedCode = "QZ001CREATED 1403260926000022222" + std::string(32, '\0') +
-                               "QZ001PUBLISHD1403260931000067890";
+const std::string kLiveCode =
+    "QZ001CREATED 1403260926000011111" + std::string(32, '\0') + "QZ001PUBLISHD1403260931000067890";
+const std::string kEndedCode =
+    "QZ001CREATED 1403260926000022222" + std::string(32, '\0') + "QZ001PUBLISHD1403260931000067890";
 
 QuestionSetRef servedTest(const std::string& created, const std::string& path) {
   auto test = std::make_shared<QuestionSet>();
