@@ -187,28 +187,27 @@ TEST(WebResponder, ABrowserThatLeavesFirstFreesTheResponder) {
   EXPECT_TRUE(world.browser().open());
 }
 
-// Over the loopback network a browser reads the page to its end: the
-// responder closes only once the page is out and the request read.
-TEST(WebResponderOnLoopback, ABrowserReadsTheWholePageToItsEnd) {
-  ActiveTests tests;
-  tests.add(servedTest(kSecondCreated, kSecondName, "/srv/second.qis"), "/srv/second.qis");
-  ServerLog log;
-  ServerTimers timers;
-  timers.runWithEventLoop();
-  WebResponder web(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
-  web.setTexts(" Ask at the desk.", "<P>" + std::string(200000, 'c') + "</P>");
-  ASSERT_EQ(0, web.startListening());
-  const auto port = std::uint16_t(web.listener().localPort());
-  for (const std::string& request :
-       {std::string("GET / HTTP/1.0\r\n\r\n"),
-        "GET / HTTP/1.1\r\nHost: x\r\n" + std::string(30000, 'h') + "\r\n\r\n"}) {
-    std::string page;
+// The responder on the system's sockets and clock, on a port the system
+// chooses, with one live test.
+class LoopbackWeb {
+public:
+  explicit LoopbackWeb(const std::string& contactText) : contactText_(contactText) {
+    tests.add(servedTest(kSecondCreated, kSecondName, "/srv/second.qis"), "/srv/second.qis");
+    timers.runWithEventLoop();
+    web.setTexts(" Ask at the desk.", contactText_);
+  }
+  ~LoopbackWeb() { web.stopListening(); }
+  std::uint16_t port() { return std::uint16_t(web.listener().localPort()); }
+  std::string page() const { return webPage(tests, " Ask at the desk.", contactText_); }
+  // Everything a raw client that sends `request` reads until the end.
+  std::string rawReply(const std::string& request) {
+    std::string got;
     std::atomic<bool> done{false};
-    std::thread browser([&] {
-      RawLearner raw("127.0.0.9", port, 5000);
+    std::thread peer([&] {
+      RawLearner raw("127.0.0.9", port(), 5000);
       raw.send(request);
       while (const auto byte = raw.readBytes(1))
-        page += *byte;
+        got += *byte;
       done = true;
     });
     QTimer wake;
@@ -217,29 +216,39 @@ TEST(WebResponderOnLoopback, ABrowserReadsTheWholePageToItsEnd) {
     elapsed.start();
     while (!done && elapsed.elapsed() < 10000)
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    browser.join();
-    EXPECT_EQ(kWebPageHeader +
-                  webPage(tests, " Ask at the desk.", "<P>" + std::string(200000, 'c') + "</P>"),
-              page);
+    peer.join();
+    return got;
   }
-  web.stopListening();
+
+  ActiveTests tests;
+  ServerLog log;
+  ServerTimers timers;
+  WebResponder web{tests, log, timers, [] { return std::make_unique<TcpSocket>(); }};
+
+private:
+  std::string contactText_;
+};
+
+// Over the loopback network a browser reads the page to its end: the
+// responder closes only once the page is out and the request read.
+TEST(WebResponderOnLoopback, ABrowserReadsTheWholePageToItsEnd) {
+  LoopbackWeb world("<P>" + std::string(200000, 'c') + "</P>");
+  ASSERT_EQ(0, world.web.startListening());
+  for (const std::string& request :
+       {std::string("GET / HTTP/1.0\r\n\r\n"),
+        "GET / HTTP/1.1\r\nHost: x\r\n" + std::string(30000, 'h') + "\r\n\r\n"})
+    EXPECT_EQ(kWebPageHeader + world.page(), world.rawReply(request));
 }
 
 // A real HTTP client, on a port an unprivileged program may listen on: it
 // takes the page only with a status line. A request that is not HTTP gets
 // the page's bytes alone.
 TEST(WebResponderOnLoopback, AnHttpClientGetsThePageOffPort80) {
-  ActiveTests tests;
-  tests.add(servedTest(kSecondCreated, kSecondName, "/srv/second.qis"), "/srv/second.qis");
-  ServerLog log;
-  ServerTimers timers;
-  timers.runWithEventLoop();
-  WebResponder web(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
-  web.setTexts(" Ask at the desk.", "<P>Call us \xE9t\xE9.</P>");
-  ASSERT_EQ(0, web.startListening());
-  const int port = web.listener().localPort();
+  LoopbackWeb world("<P>Call us \xE9t\xE9.</P>");
+  ASSERT_EQ(0, world.web.startListening());
+  const int port = world.port();
   ASSERT_GT(port, 1023);
-  const std::string page = webPage(tests, " Ask at the desk.", "<P>Call us \xE9t\xE9.</P>");
+  const std::string page = world.page();
 
   QNetworkAccessManager client;
   QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
@@ -257,23 +266,7 @@ TEST(WebResponderOnLoopback, AnHttpClientGetsThePageOffPort80) {
   EXPECT_EQ(page, std::string(body.constData(), std::size_t(body.size())));
   delete reply;
 
-  std::string raw;
-  std::atomic<bool> done{false};
-  std::thread other([&] {
-    RawLearner peer("127.0.0.9", std::uint16_t(port), 5000);
-    peer.send("hello");
-    while (const auto byte = peer.readBytes(1))
-      raw += *byte;
-    done = true;
-  });
-  QTimer wake;
-  wake.start(10);
-  elapsed.restart();
-  while (!done && elapsed.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  other.join();
-  EXPECT_EQ(page, raw);
-  web.stopListening();
+  EXPECT_EQ(page, world.rawReply("hello"));
 }
 
 } // namespace
