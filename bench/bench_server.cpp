@@ -1,13 +1,16 @@
 // The question server under a class on the loopback network: N learners (50,
-// 200, 500), each on its own 127.x.y.z, fetch a test of about 1 MB at once,
-// then log on and send answers one after another, while a prober asks for
-// the test list every 50 ms. Beside it, in the same run, a plain loopback
-// sender writes the same bytes to the same number of connections.
+// 200, 500, 1,000), each on its own 127.x.y.z, fetch a test of about 1 MB at
+// once, then log on and send answers one after another, while a prober asks
+// for the test list every 50 ms. Beside it, in the same run, a plain
+// loopback sender writes the same bytes to the same number of connections.
+// The server has the program's limits (its request gap among them).
 //
 // Printed per N: requests per second while answering, GET FILE MB/s and its
-// time over the plain sender's (goal: at most 2x at N = 200), p50 and p99 of
-// PUT ANSWER (goal: p99 under the request gap + 50 ms at N = 200), and the
-// worst list probe (goal: under 1 s at N = 500).
+// time over the plain sender's (goal: at most 1.5x at N = 200), p50 and p99
+// of PUT ANSWER (goal: p99 at most the request gap + 50 ms at N = 200), and
+// the worst list probe (goal: under 1 s at N = 1,000). The fetch is timed in
+// three rounds on each side and the best of each is compared: other programs
+// on the machine make single rounds vary by more than the goal.
 //
 // bench_server [--folder=DIR] [--learners=N]: the answer file goes into DIR,
 // outside every temporary folder; by default beside the program.
@@ -20,6 +23,7 @@
 #include "server/core/QuestionServer.h"
 #include "server/core/TestTransferBytes.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/OpenFiles.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RawLearner.h"
 #include "testsupport/model/MultipleChoiceTest.h"
@@ -51,7 +55,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kAnswers = 10;
-constexpr std::int64_t kGapMs = 50;
+constexpr int kRounds = 3;
 
 std::string learnerAddress(int i) {
   return "127.0." + std::to_string(1 + i / 250) + "." + std::to_string(2 + i % 250);
@@ -61,37 +65,33 @@ double msSince(Clock::time_point began) {
   return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
 }
 
-std::string padded(int n) {
-  std::string text = std::to_string(n);
-  return std::string(5 - text.size(), ' ') + text;
-}
-
-// A plain sender: accepts n connections and writes the bytes to each, with
-// poll and non-blocking writes, as fast as the loopback takes them.
+// A plain sender: accepts n connections and writes the bytes to each as it
+// comes, with poll and non-blocking writes, as fast as the loopback takes
+// them.
 void plainSender(int listenFd, int n, const std::string& bytes) {
   std::vector<int> fds;
   std::vector<std::size_t> sent;
-  while (int(fds.size()) < n) {
-    const int fd = ::accept(listenFd, nullptr, nullptr);
-    if (fd < 0)
-      continue;
-    ::fcntl(fd, F_SETFL, O_NONBLOCK);
-    fds.push_back(fd);
-    sent.push_back(0);
-  }
   int left = n;
-  std::vector<pollfd> polls(static_cast<std::size_t>(n));
+  std::vector<pollfd> polls;
   while (left > 0) {
-    for (int k = 0; k < n; ++k)
-      polls[std::size_t(k)] = {sent[std::size_t(k)] < bytes.size() ? fds[std::size_t(k)] : -1,
-                               POLLOUT, 0};
+    polls.clear();
+    polls.push_back({int(fds.size()) < n ? listenFd : -1, POLLIN, 0});
+    for (std::size_t k = 0; k < fds.size(); ++k)
+      polls.push_back({sent[k] < bytes.size() ? fds[k] : -1, POLLOUT, 0});
     ::poll(polls.data(), polls.size(), 100);
-    for (int k = 0; k < n; ++k) {
-      auto& s = sent[std::size_t(k)];
-      if (s >= bytes.size() || !(polls[std::size_t(k)].revents & POLLOUT))
+    if (polls[0].revents & POLLIN) {
+      const int fd = ::accept(listenFd, nullptr, nullptr);
+      if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+        fds.push_back(fd);
+        sent.push_back(0);
+      }
+    }
+    for (std::size_t k = 0; k + 1 < polls.size(); ++k) {
+      auto& s = sent[k];
+      if (s >= bytes.size() || !(polls[k + 1].revents & POLLOUT))
         continue;
-      const ssize_t w =
-          ::send(fds[std::size_t(k)], bytes.data() + s, bytes.size() - s, MSG_NOSIGNAL);
+      const ssize_t w = ::send(fds[k], bytes.data() + s, bytes.size() - s, MSG_NOSIGNAL);
       if (w > 0)
         s += std::size_t(w);
       if (s >= bytes.size())
@@ -100,6 +100,19 @@ void plainSender(int listenFd, int n, const std::string& bytes) {
   }
   for (const int fd : fds)
     ::close(fd);
+}
+
+// Reads the bytes in pieces, comparing as it goes: a class of a thousand
+// would otherwise hold a gigabyte.
+bool readsExactly(qz::test::RawLearner& learner, const std::string& bytes) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::size_t n = std::min(kPiece, bytes.size() - at);
+    const auto got = learner.readBytes(n);
+    if (!got || got->compare(0, n, bytes, at, n) != 0)
+      return false;
+  }
+  return true;
 }
 
 double plainTimeMs(int n, const std::string& bytes) {
@@ -119,7 +132,7 @@ double plainTimeMs(int n, const std::string& bytes) {
   for (int i = 0; i < n; ++i)
     readers.emplace_back([&, i] {
       qz::test::RawLearner learner(learnerAddress(i), port, 60000);
-      if (learner.readBytes(bytes.size()))
+      if (readsExactly(learner, bytes))
         whole++;
     });
   for (auto& t : readers)
@@ -150,6 +163,24 @@ void serveUntil(const std::function<bool()>& done) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
 
+// Runs learner(i) for i from 0 to n - 1, each on a thread of its own, while
+// this thread serves: threads are started and joined elsewhere, so the
+// server's event loop never stands still for them.
+void serveAClass(int n, const std::function<void(int)>& learner) {
+  std::atomic<bool> done{false};
+  std::thread launcher([&] {
+    std::vector<std::thread> learners;
+    learners.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+      learners.emplace_back(learner, i);
+    for (auto& t : learners)
+      t.join();
+    done = true;
+  });
+  serveUntil([&] { return done.load(); });
+  launcher.join();
+}
+
 Measured serve(int n, const std::string& folder) {
   using namespace qz;
   Measured m;
@@ -172,7 +203,6 @@ Measured serve(int n, const std::string& folder) {
   timers.runWithEventLoop();
   QuestionServer server(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
   ServerLimits limits;
-  limits.requestGapMs = kGapMs;
   limits.connections = 2000;
   server.setLimits(limits);
   tests.add(served, path);
@@ -197,58 +227,47 @@ Measured serve(int n, const std::string& folder) {
     }
   });
 
-  // Every learner fetches the test at once.
-  std::atomic<int> done{0};
-  std::atomic<int> whole{0};
-  auto began = Clock::now();
-  std::vector<std::thread> learners;
-  for (int i = 0; i < n; ++i)
-    learners.emplace_back([&, i] {
+  // Every learner fetches the test at once, in rounds.
+  for (int round = 0; round < kRounds; ++round) {
+    std::atomic<int> whole{0};
+    const auto began = Clock::now();
+    serveAClass(n, [&](int i) {
       test::RawLearner learner(learnerAddress(i), port, 60000);
-      if (learner.send("GET FILE " + code) && learner.readBytes(bytes.size()) == bytes)
+      if (learner.send("GET FILE " + code) && readsExactly(learner, bytes))
         whole++;
-      done++;
     });
-  serveUntil([&] { return done == n; });
-  m.fileMs = msSince(began);
-  m.fileWhole = whole;
-  for (auto& t : learners)
-    t.join();
-  learners.clear();
+    const double ms = msSince(began);
+    m.fileMs = round == 0 ? ms : std::min(m.fileMs, ms);
+    m.fileWhole = round == 0 ? whole.load() : std::min(m.fileWhole, whole.load());
+  }
 
   // Then each logs on and answers, one request after another.
   std::mutex mutex;
-  done = 0;
-  began = Clock::now();
+  const auto began = Clock::now();
   std::atomic<int> requests{0};
-  for (int i = 0; i < n; ++i)
-    learners.emplace_back([&, i] {
-      test::RawLearner learner(learnerAddress(i), port, 60000);
-      std::vector<double> times;
-      int slot = 0;
-      for (int a = 0; a <= kAnswers; ++a) {
-        const std::string text = a == 0 ? std::string(32, 'I') + "Learner" : "answer";
-        const std::string request = "PUT ANSWER " + code + padded(slot) + padded(a == 0 ? 0 : 1) +
-                                    padded(0) + "120000" + text;
-        const auto sent = Clock::now();
-        if (!learner.send(request))
-          break;
-        const auto reply = learner.readFrame();
-        times.push_back(msSince(sent));
-        requests++;
-        if (!reply || !isSlotReply(*reply))
-          break;
-        slot = std::stoi(*reply);
-      }
-      std::lock_guard<std::mutex> lock(mutex);
-      m.putMs.insert(m.putMs.end(), times.begin(), times.end());
-      done++;
-    });
-  serveUntil([&] { return done == n; });
+  serveAClass(n, [&](int i) {
+    test::RawLearner learner(learnerAddress(i), port, 60000);
+    std::vector<double> times;
+    int slot = 0;
+    for (int a = 0; a <= kAnswers; ++a) {
+      const std::string text = a == 0 ? std::string(32, 'I') + "Learner" : "answer";
+      const std::string request = *putAnswerRequest(code, slot, a == 0 ? 0 : 1, 0,
+                                                    LocalTime{2026, 3, 14, 12, 0, 0, 0}, text);
+      const auto sent = Clock::now();
+      if (!learner.send(request))
+        break;
+      const auto reply = learner.readFrame();
+      times.push_back(msSince(sent));
+      requests++;
+      if (!reply || !isSlotReply(*reply))
+        break;
+      slot = std::stoi(*reply);
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    m.putMs.insert(m.putMs.end(), times.begin(), times.end());
+  });
   m.answerPhaseMs = msSince(began);
   m.requests = requests;
-  for (auto& t : learners)
-    t.join();
   probing = false;
   std::atomic<bool> proberDone{false};
   std::thread waiter([&] {
@@ -273,7 +292,7 @@ double percentile(std::vector<double> values, double p) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  std::vector<int> sizes{50, 200, 500};
+  std::vector<int> sizes{50, 200, 500, 1000};
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -286,6 +305,8 @@ int main(int argc, char** argv) {
                                              "the question server keeps answers there.");
   if (!folder)
     return 2;
+  // Both ends of every connection are in this program.
+  qz::test::raiseOpenFileLimit(rlim_t(4 * *std::max_element(sizes.begin(), sizes.end()) + 512));
   qz::test::RoleScope role{qz::Role::Publish};
   qz::resetStartup();
   qz::setTestTransferBuilder(qz::framedTestTransfer);
@@ -293,19 +314,22 @@ int main(int argc, char** argv) {
     const Measured m = serve(n, *folder);
     // The same bytes, the same number of connections, a plain sender.
     const std::string& sample = m.transfer;
-    const double plainMs = plainTimeMs(n, sample);
+    double plainMs = plainTimeMs(n, sample);
+    for (int round = 1; round < kRounds; ++round)
+      plainMs = std::min(plainMs, plainTimeMs(n, sample));
     const double mb = double(sample.size()) * n / 1e6;
-    std::printf("N = %d: test of %.2f MB; %d of %d transfers whole\n", n,
+    std::printf("N = %d: test of %.2f MB; %d of %d transfers whole in every round\n", n,
                 double(sample.size()) / 1e6, m.fileWhole, n);
-    std::printf("  GET FILE: %.0f ms, %.1f MB/s; plain sender %.0f ms: %.2fx (goal at N = 200: "
-                "at most 2x)\n",
-                m.fileMs, mb / (m.fileMs / 1000), plainMs, m.fileMs / plainMs);
+    std::printf("  GET FILE, best of %d: %.0f ms, %.1f MB/s; plain sender %.0f ms: %.2fx (goal at "
+                "N = 200: "
+                "at most 1.5x)\n",
+                kRounds, m.fileMs, mb / (m.fileMs / 1000), plainMs, m.fileMs / plainMs);
     std::printf("  PUT ANSWER: %d requests in %.0f ms, %.0f requests/s; p50 %.1f ms, p99 %.1f ms "
-                "(goal at N = 200: under %lld ms)\n",
+                "(goal at N = 200: at most the gap %lld + 50 ms)\n",
                 m.requests, m.answerPhaseMs, m.requests / (m.answerPhaseMs / 1000),
                 percentile(m.putMs, 0.5), percentile(m.putMs, 0.99),
-                static_cast<long long>(kGapMs + 50));
-    std::printf("  worst GET TESTS probe: %.1f ms (goal at N = 500: under 1000 ms)\n",
+                static_cast<long long>(qz::ServerLimits{}.requestGapMs));
+    std::printf("  worst GET TESTS probe: %.1f ms (goal at N = 1,000: under 1000 ms)\n",
                 m.worstProbeMs);
   }
   return 0;

@@ -1,12 +1,30 @@
 #include "net/core/ServerProtocol.h"
 
+#include "shell/core/Startup.h"
+
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace qz {
 
 namespace {
+
+// Where each field of PUT ANSWER begins (from 0); the numbers are five wide.
+constexpr std::size_t kCodeAt = 11;
+constexpr std::size_t kSlotAt = kCodeAt + kTestCodeLength;
+constexpr std::size_t kQuestionAt = kSlotAt + 5;
+constexpr std::size_t kMarkAt = kQuestionAt + 5;
+constexpr std::size_t kTimeAt = kMarkAt + 5;
+constexpr std::size_t kTextAt = kTimeAt + 6;
+static_assert(kTextAt == kPutAnswerFixedLength);
+
+std::int32_t fieldNumber(std::string_view request, std::size_t at) {
+  const double value = std::nearbyint(leadingNumber(std::string(request.substr(at, 5))));
+  return std::int32_t(std::clamp(value, double(INT32_MIN), double(INT32_MAX)));
+}
 
 std::string rightAligned(int value) {
   std::string text = std::to_string(value);
@@ -36,6 +54,20 @@ std::optional<std::string> putAnswerRequest(const std::string& testIdentity, int
   request += time;
   request += text;
   return request;
+}
+
+PutAnswerRead readPutAnswer(std::string_view request) {
+  if (request.substr(0, kCodeAt) != kPutAnswerPrefix)
+    return {std::nullopt, PutAnswerFault::NotAnAnswer};
+  if (request.size() < kPutAnswerFixedLength)
+    return {std::nullopt, PutAnswerFault::ShortOfFixedPart};
+  PutAnswerFields fields;
+  fields.code = request.substr(kCodeAt, kTestCodeLength);
+  fields.slot = fieldNumber(request, kSlotAt);
+  fields.question = fieldNumber(request, kQuestionAt);
+  fields.mark = fieldNumber(request, kMarkAt);
+  fields.text = request.substr(kTextAt);
+  return {std::move(fields), PutAnswerFault::None};
 }
 
 std::string slotReply(int slot) {

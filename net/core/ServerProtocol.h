@@ -3,8 +3,10 @@
 #include "platform/core/Clock.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qz {
 
@@ -34,6 +36,30 @@ std::optional<std::string> putAnswerRequest(const std::string& testIdentity, int
                                             const std::string& text);
 // Whether the value fits a five-character field of the request.
 bool fitsAnswerField(int value);
+// The bytes before the answer text: the words, the identity, three numbers
+// and the time. The text may be empty, so these are a whole answer's least.
+inline constexpr std::size_t kPutAnswerFixedLength = 128;
+
+// What a PUT ANSWER asks for, as the server reads it.
+struct PutAnswerFields {
+  std::string code; // the test identity, 96 bytes
+  // The numbers as their fields' leading characters form them (blanks
+  // skipped; nothing numeric is 0), kept whole so that checks see what the
+  // peer sent.
+  std::int32_t slot = 0;
+  std::int32_t question = 0;
+  std::int32_t mark = 0;
+  std::string text;
+};
+// Why bytes are no PUT ANSWER.
+enum class PutAnswerFault { None, NotAnAnswer, ShortOfFixedPart };
+struct PutAnswerRead {
+  std::optional<PutAnswerFields> fields;
+  PutAnswerFault fault = PutAnswerFault::None;
+};
+// Reads a whole request as putAnswerRequest writes it: its fields, or why
+// not (it does not begin "PUT ANSWER ", or ends before its fixed part does).
+PutAnswerRead readPutAnswer(std::string_view request);
 
 // The server's acknowledgement: the slot as five digits ("00007").
 std::string slotReply(int slot);

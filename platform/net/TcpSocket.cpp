@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace qz {
@@ -529,9 +530,24 @@ std::int32_t TcpSocket::write(std::string_view data, std::int32_t length) {
     d.fail(sockerr::notConnected);
     return -1;
   }
-  const qint64 offered = std::min<qint64>(std::max(length, 0), qint64(data.size()));
+  qint64 offered = std::min<qint64>(std::max(length, 0), qint64(data.size()));
   if (offered == 0)
     return 0;
+  // With nothing of ours still waiting, the system takes what it can
+  // straight away; only the rest is copied into the send buffer. A server
+  // sending a test to a class copies every byte once less.
+  qint64 direct = 0;
+  if (d.connection->bytesToWrite() == 0) {
+    const ssize_t sent = ::send(int(d.connection->socketDescriptor()), data.data(),
+                                std::size_t(offered), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent > 0) {
+      direct = sent;
+      if (direct == offered)
+        return std::int32_t(direct);
+      data.remove_prefix(std::size_t(direct));
+      offered -= direct;
+    }
+  }
   qint64 room = kSendRoom - d.connection->bytesToWrite();
   if (room <= 0) {
     d.connection->flush();
@@ -539,7 +555,7 @@ std::int32_t TcpSocket::write(std::string_view data, std::int32_t length) {
     if (room <= 0) {
       d.wantsRoom = true;
       d.fail(sockerr::wouldBlock);
-      return 0;
+      return std::int32_t(direct);
     }
   }
   if (room < offered)
@@ -547,10 +563,10 @@ std::int32_t TcpSocket::write(std::string_view data, std::int32_t length) {
   const qint64 written = d.connection->write(data.data(), std::min(offered, room));
   if (written < 0) {
     d.fail(socketErrorNumber(d.connection->error()));
-    return -1;
+    return direct > 0 ? std::int32_t(direct) : -1;
   }
   d.connection->flush();
-  return std::int32_t(written);
+  return std::int32_t(direct + written);
 }
 
 int TcpSocket::disconnect() {

@@ -5,6 +5,7 @@
 #include "platform/core/Socket.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "platform/ui/WindowAccessible.h"
 #include "server/core/QuestionService.h"
 
 #include <QGridLayout>
@@ -21,15 +22,19 @@ IPDoctorFrm::IPDoctorFrm(QuestionService& internet, QWidget* parent)
   loadForm(*this, QStringLiteral("IPDoctorFrm"), Placement::Kept, Border::Fixed);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Internet Diagnostics"));
+  markAsWindow(*this);
   grid_ = new QTableWidget(1, 3, this);
   grid_->setObjectName(QStringLiteral("TCPGrid"));
   grid_->setAccessibleName(QStringLiteral("Server sockets"));
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The arrows move among the cells; Tab goes on to the next control.
+  grid_->setTabKeyNavigation(false);
   grid_->horizontalHeader()->hide();
   grid_->verticalHeader()->hide();
   for (int i = 0; i < 2; ++i) {
     logs_[std::size_t(i)] = new QPlainTextEdit(this);
     logs_[std::size_t(i)]->setReadOnly(true);
+    logs_[std::size_t(i)]->setTabChangesFocus(true);
     logs_[std::size_t(i)]->setObjectName(QStringLiteral("TCPText%1").arg(i));
     logs_[std::size_t(i)]->setAccessibleName(i == 0 ? QStringLiteral("Problems")
                                                     : QStringLiteral("Traffic"));

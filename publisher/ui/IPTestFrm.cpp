@@ -4,6 +4,7 @@
 #include "platform/core/Messages.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "platform/ui/WindowAccessible.h"
 #include "shell/core/TextUtils.h"
 
 #include <QComboBox>
@@ -24,6 +25,7 @@ IPTestFrm::IPTestFrm(const std::string& name, std::string code, TextSender send,
   loadForm(*this, QStringLiteral("IPTestFrm"), Placement::Kept, Border::Fixed);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(toQt(name));
+  markAsWindow(*this);
   auto* hosts = new QGroupBox(QStringLiteral("Hosts who have connected"), this);
   combo2_ = new QComboBox(hosts);
   combo2_->setAccessibleName(QStringLiteral("Hosts who have connected"));

@@ -22,18 +22,12 @@ constexpr const char* kRefusal = "You may not connect to this question server.";
 constexpr const char* kTestUnavailable = "Test unavailable";
 // A newcomer beyond the connections the server serves.
 constexpr const char* kTooManyConnections = "Unable to accept connection (24024) ";
+// What one connection may write before the others have their turn: a
+// transfer of a megabyte at once would keep a class's short requests waiting.
+constexpr std::size_t kBytesPerTurn = 256 * 1024;
 // Sockets the program keeps for itself (files, the web responder, messages)
 // when the system's limit bounds the connections.
 constexpr int kSocketsKeptBack = 32;
-
-// A number field of PUT ANSWER as the number its leading characters form,
-// kept whole so the checks see what the peer sent.
-std::int32_t requestNumber(const std::string& request, std::size_t at, std::size_t width) {
-  if (at >= request.size())
-    return 0;
-  const double value = std::nearbyint(leadingNumber(request.substr(at, width)));
-  return std::int32_t(std::clamp(value, double(INT32_MIN), double(INT32_MAX)));
-}
 
 // The next back-off of a parked save: a random 0 to 2 seconds more, rounded
 // half to even, as every answer-file retry grows.
@@ -82,13 +76,18 @@ struct QuestionServer::Connection {
   std::unique_ptr<Socket> socket;
   bool inUse = false;
   std::uint64_t generation = 0;
+  std::uint64_t order = 0; // of accepting: the lower, the older
   std::int64_t releasedAt = 0;
   std::string peer;
   std::string gathered;
   bool fixedIn = false;
+  bool completedOne = false; // a request has been handled
+  bool lastWasAnswer = false;
   bool ending = false; // an unrecognised request: no more are taken
   ServerTimers::Id gapTimer = 0;
+  ServerTimers::Id deadlineTimer = 0;
   ServerTimers::Id idleTimer = 0;
+  ServerTimers::Id moreTimer = 0; // the next turn of a long reply
   std::int64_t lastProgress = 0;
   std::deque<std::shared_ptr<Reply>> replies;
   std::size_t queued = 0;
@@ -98,6 +97,8 @@ struct QuestionServer::Connection {
 struct QuestionServer::ParkedSave {
   std::weak_ptr<Reply> reply;
   QuestionSetRef test;
+  std::string file;
+  std::string peer;
   std::int32_t question = 0;
   std::int32_t mark = 0;
   std::int32_t attempt = 0;
@@ -118,7 +119,9 @@ QuestionServer::~QuestionServer() {
   *alive_ = false;
   for (auto& c : connections_) {
     timers_.cancel(c->gapTimer);
+    timers_.cancel(c->deadlineTimer);
     timers_.cancel(c->idleTimer);
+    timers_.cancel(c->moreTimer);
     c->socket->onRead = nullptr;
     c->socket->onDisconnect = nullptr;
     c->socket->onWritable = nullptr;
@@ -163,10 +166,16 @@ void QuestionServer::stopListening() {
 void QuestionServer::accepted(std::int64_t id) {
   const int most =
       std::max(1, std::min(limits_.connections, listener_->mostSockets() - kSocketsKeptBack));
+  // At the limit the newcomer takes the place of a connection that has shown
+  // no request yet; with none, it is turned away.
+  int makesRoom = 0;
   if (connectionsInUse() >= most) {
-    listener_->refuse(id);
-    log_.tcpTextSay(kTooManyConnections, ServerLogLevel::Problems);
-    return;
+    makesRoom = givesWay();
+    if (makesRoom == 0) {
+      listener_->refuse(id);
+      log_.tcpTextSay(kTooManyConnections, ServerLogLevel::Problems);
+      return;
+    }
   }
   // The lowest element free and closed; one still closing is taken only when
   // it has had an idle time to finish, so a reply that is still leaving is
@@ -203,11 +212,30 @@ void QuestionServer::accepted(std::int64_t id) {
                     ServerLogLevel::Problems);
     return;
   }
+  const std::string peer = c.socket->peerAddress();
+  if (const int held = connectionsFrom(peer); held >= limits_.connectionsPerAddress) {
+    c.socket->close();
+    c.releasedAt = now;
+    log_.tcpTextSay("Refusing another connection from " + peer + " (" + std::to_string(held) +
+                        " open)",
+                    ServerLogLevel::Problems);
+    return;
+  }
+  if (makesRoom != 0) {
+    const Connection& old = *connections_[std::size_t(makesRoom - 1)];
+    log_.tcpTextSay("Peer (" + old.peer + ") had completed no request: connection " +
+                        std::to_string(makesRoom) + " closed for a newcomer",
+                    ServerLogLevel::Problems);
+    drop(makesRoom);
+  }
   c.inUse = true;
   ++c.generation;
-  c.peer = c.socket->peerAddress();
+  c.order = ++accepts_;
+  c.peer = peer;
   c.gathered.clear();
   c.fixedIn = false;
+  c.completedOne = false;
+  c.lastWasAnswer = false;
   c.ending = false;
   c.replies.clear();
   c.queued = 0;
@@ -223,37 +251,90 @@ void QuestionServer::accepted(std::int64_t id) {
   c.idleTimer = timers_.after(limits_.idleMs, [this, i, generation] { idleCheck(i, generation); });
 }
 
+int QuestionServer::connectionsFrom(const std::string& peer) const {
+  return int(std::count_if(connections_.begin(), connections_.end(),
+                           [&peer](const auto& c) { return c->inUse && c->peer == peer; }));
+}
+
+int QuestionServer::givesWay() const {
+  // The oldest that has not completed a request: first among those whose
+  // fixed part is not in (they have shown nothing a learner sends), then
+  // among those whose request is still coming.
+  for (const bool fixedIn : {false, true}) {
+    int oldest = 0;
+    for (int k = 1; k <= elements(); ++k) {
+      const Connection& c = *connections_[std::size_t(k - 1)];
+      if (!c.inUse || c.completedOne || c.fixedIn != fixedIn)
+        continue;
+      if (oldest == 0 || c.order < connections_[std::size_t(oldest - 1)]->order)
+        oldest = k;
+    }
+    if (oldest != 0)
+      return oldest;
+  }
+  return 0;
+}
+
 void QuestionServer::arrived(int i) {
   Connection& c = *connections_[std::size_t(i - 1)];
-  if (!c.inUse)
+  if (!c.inUse || c.ending) {
+    readPending(i);
     return;
+  }
+  if (!readPending(i))
+    return;
+  take(i);
+}
+
+bool QuestionServer::readPending(int i) {
+  Connection& c = *connections_[std::size_t(i - 1)];
   std::string piece;
   bool any = false;
   while (c.socket->read(piece, 65536) > 0) {
     any = true;
-    if (!c.ending)
+    if (c.inUse && !c.ending)
       c.gathered += piece;
     // A peer that floods is stopped at the limit, not after it.
     if (c.gathered.size() > kMaxRequestBytes)
       break;
   }
-  if (!any || c.ending)
-    return;
-  touch(i);
-  log_.tcpGridSay(i, servergrid::status, "Peer (" + c.peer + ") speaks");
+  if (any && c.inUse && !c.ending) {
+    touch(i);
+    log_.tcpGridSay(i, servergrid::status, "Peer (" + c.peer + ") speaks");
+  }
+  return any && c.inUse && !c.ending;
+}
+
+void QuestionServer::take(int i) {
+  Connection& c = *connections_[std::size_t(i - 1)];
   if (c.gathered.size() > kMaxRequestBytes) {
     timers_.cancel(c.gapTimer);
+    timers_.cancel(c.deadlineTimer);
+    c.gapTimer = c.deadlineTimer = 0;
     unrecognised(i, std::exchange(c.gathered, {}));
     return;
   }
-  if (!c.fixedIn)
-    c.fixedIn = fixedPartIn(c.gathered);
-  if (c.fixedIn) {
-    timers_.cancel(c.gapTimer);
-    const std::uint64_t generation = c.generation;
-    c.gapTimer =
-        timers_.after(limits_.requestGapMs, [this, i, generation] { gapEnded(i, generation); });
+  const std::uint64_t generation = c.generation;
+  if (!c.fixedIn) {
+    const RequestProgress progress = requestProgress(c.gathered);
+    if (progress == RequestProgress::FixedPartComing) {
+      // The deadline counts from the request's first byte, whatever follows.
+      if (c.deadlineTimer == 0)
+        c.deadlineTimer = timers_.after(limits_.fixedPartMs,
+                                        [this, i, generation] { deadlinePassed(i, generation); });
+      return;
+    }
+    timers_.cancel(c.deadlineTimer);
+    c.deadlineTimer = 0;
+    c.fixedIn = true;
+    if (progress == RequestProgress::Whole) {
+      complete(i);
+      return;
+    }
   }
+  timers_.cancel(c.gapTimer);
+  c.gapTimer =
+      timers_.after(limits_.requestGapMs, [this, i, generation] { gapEnded(i, generation); });
 }
 
 void QuestionServer::gapEnded(int i, std::uint64_t generation) {
@@ -261,10 +342,47 @@ void QuestionServer::gapEnded(int i, std::uint64_t generation) {
   if (!c.inUse || c.generation != generation || c.ending)
     return;
   c.gapTimer = 0;
+  // Bytes and a close that came while this wait ran, but whose events have
+  // not run yet, count first: the request is not over, or its peer has gone
+  // and nothing of it is stored.
+  if (readPending(i)) {
+    take(i);
+    return;
+  }
+  if (!c.socket->connected()) {
+    peerClosed(i);
+    return;
+  }
+  complete(i);
+}
+
+void QuestionServer::deadlinePassed(int i, std::uint64_t generation) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  if (!c.inUse || c.generation != generation || c.fixedIn || c.ending)
+    return;
+  c.deadlineTimer = 0;
+  log_.tcpTextSay("Peer (" + c.peer + ") sent no whole request in " +
+                      std::to_string(limits_.fixedPartMs / 1000) + " s: connection " +
+                      std::to_string(i) + " closed",
+                  ServerLogLevel::Problems);
+  drop(i);
+}
+
+void QuestionServer::complete(int i) {
+  Connection& c = *connections_[std::size_t(i - 1)];
   c.fixedIn = false;
+  c.completedOne = true;
+  const std::string request = std::exchange(c.gathered, {});
+  const RequestCommand command = requestCommand(request);
   const std::string peer = c.peer;
+  // An answer's own bytes that came after a pause longer than the gap: the
+  // answer before them was taken as whole without them.
+  if (std::exchange(c.lastWasAnswer, command == RequestCommand::PutAnswer) &&
+      command == RequestCommand::None)
+    log_.tcpTextSay("Peer (" + peer + ") sent more after its answer; that answer may be cut short",
+                    ServerLogLevel::Problems);
   try {
-    handle(i, std::exchange(c.gathered, {}));
+    handle(i, request);
   } catch (const std::exception& e) {
     // The request ends unanswered; the connection and the server go on.
     const Error error = failureOf(e);
@@ -372,28 +490,39 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
     unrecognised(i, request);
     return;
   }
-  const std::string code = request.substr(11, kTestCodeLength);
-  const int k = tests_.liveEntryWithCode(code);
+  const PutAnswerRead read = readPutAnswer(request);
+  if (!read.fields) {
+    unrecognised(i, request);
+    return;
+  }
+  const PutAnswerFields& asked = *read.fields;
+  const int k = tests_.liveEntryWithCode(asked.code);
   if (k == 0) {
-    const std::string text = "The test (" + code + ") you tried to answer was unavailable.";
+    const std::string text = "The test (" + asked.code + ") you tried to answer was unavailable.";
     reply(i, text, text);
     return;
   }
   ParkedSave save;
-  save.attempt = requestNumber(request, 107, 5);
-  save.question = requestNumber(request, 112, 5);
-  save.mark = requestNumber(request, 117, 5);
-  save.text = request.substr(128);
+  save.attempt = asked.slot;
+  save.question = asked.question;
+  save.mark = asked.mark;
+  save.text = asked.text;
   save.test = tests_.entry(k).test;
+  save.file = save.test->fileName();
+  save.peer = c.peer;
+  if (const std::optional<std::string> refused = ownerRefusal(save)) {
+    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
+    reply(i, kInvalidAnswerRequest, kInvalidAnswerRequest);
+    return;
+  }
   tests_.addClient(k, c.peer,
                    save.question != 0
                        ? c.peer
                        : c.peer + " (" + (save.text.size() > 32 ? save.text.substr(32) : "") + ")");
-  const std::string file = save.test->fileName();
+  const std::string file = save.file;
   auto& waiting = parked_[file];
   if (waiting.empty()) {
-    const ServerSaveTry tried =
-        trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
+    const ServerSaveTry tried = saveNow(save);
     if (!tried.busy) {
       parked_.erase(file);
       reply(i, tried.reply, tried.reply);
@@ -420,6 +549,45 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   }
 }
 
+std::optional<std::string> QuestionServer::ownerRefusal(const ParkedSave& save) const {
+  if (save.question == 0) {
+    // A logon record begins an attempt; one naming a slot would write a
+    // second learner into an attempt already in use.
+    if (save.attempt != 0)
+      return "Refusing a second logon record for attempt " + std::to_string(save.attempt) +
+             " from " + save.peer;
+    return std::nullopt;
+  }
+  const auto file = slotOwners_.find(save.file);
+  if (save.attempt == 0 || file == slotOwners_.end())
+    return std::nullopt;
+  const auto owner = file->second.find(save.attempt);
+  if (owner == file->second.end() || owner->second == save.peer)
+    return std::nullopt;
+  return "Refusing an answer from " + save.peer + " to attempt " + std::to_string(save.attempt) +
+         ", which " + owner->second + " logged on";
+}
+
+ServerSaveTry QuestionServer::saveNow(const ParkedSave& save) {
+  if (const std::optional<std::string> refused = ownerRefusal(save)) {
+    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
+    return {kInvalidAnswerRequest};
+  }
+  ServerSaveTry tried =
+      trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
+  if (!tried.busy && isSlotReply(tried.reply)) {
+    auto& owners = slotOwners_[save.file];
+    const auto slot = std::int32_t(std::stol(tried.reply));
+    // A new attempt is its logon's address's; a slot given out before this
+    // server knew it goes to the first address that answers to it.
+    if (save.attempt == 0)
+      owners[slot] = save.peer;
+    else
+      owners.emplace(slot, save.peer);
+  }
+  return tried;
+}
+
 void QuestionServer::retryLater(const std::string& file, std::int64_t ms) {
   parkTimers_[file] = timers_.after(ms, [this, file] { trySave(file); });
 }
@@ -439,8 +607,7 @@ void QuestionServer::trySave(const std::string& file) {
       waiting.erase(waiting.begin());
       continue;
     }
-    const ServerSaveTry tried =
-        trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
+    const ServerSaveTry tried = saveNow(save);
     ++save.tries;
     if (tried.busy && save.tries < tries) {
       const std::int64_t wait = (save.backoff + 1) * 1000;
@@ -505,6 +672,8 @@ void QuestionServer::unrecognised(int i, const std::string& request) {
   c.ending = true;
   c.gathered.clear();
   timers_.cancel(c.gapTimer);
+  timers_.cancel(c.deadlineTimer);
+  c.gapTimer = c.deadlineTimer = 0;
   // The connection ends once what it was already owed has gone.
   auto end = std::make_shared<Reply>();
   end->closeAfter = true;
@@ -521,7 +690,21 @@ void QuestionServer::pump(int i) {
   c.pumping = true;
   const std::shared_ptr<bool> alive = alive_;
   const std::uint64_t generation = c.generation;
+  std::size_t turn = 0;
   while (!c.replies.empty()) {
+    // One connection's turn ends after a share of bytes even while the
+    // system takes more: every other learner is served in between.
+    if (turn >= kBytesPerTurn) {
+      if (c.moreTimer == 0)
+        c.moreTimer = timers_.after(0, [this, i, generation] {
+          Connection& again = *connections_[std::size_t(i - 1)];
+          if (again.generation != generation)
+            return;
+          again.moreTimer = 0;
+          pump(i);
+        });
+      break;
+    }
     // Held here: a write may report the peer gone, which empties the queue.
     const std::shared_ptr<Reply> front = c.replies.front();
     Reply& r = *front;
@@ -541,6 +724,7 @@ void QuestionServer::pump(int i) {
       }
       if (written > 0) {
         r.offset += std::size_t(written);
+        turn += std::size_t(written);
         touch(i);
         continue;
       }
@@ -602,8 +786,10 @@ void QuestionServer::drop(int i) {
   c.inUse = false;
   c.releasedAt = clock().tickMs();
   timers_.cancel(c.gapTimer);
+  timers_.cancel(c.deadlineTimer);
   timers_.cancel(c.idleTimer);
-  c.gapTimer = c.idleTimer = 0;
+  timers_.cancel(c.moreTimer);
+  c.gapTimer = c.deadlineTimer = c.idleTimer = c.moreTimer = 0;
   c.gathered.clear();
   c.fixedIn = false;
   c.replies.clear(); // parked saves whose reply goes are dropped

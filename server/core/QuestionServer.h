@@ -5,6 +5,7 @@
 #include "server/core/AddressRange.h"
 #include "server/core/ServerAnswers.h"
 #include "server/core/ServerLog.h"
+#include "server/core/ServerSettings.h"
 #include "server/core/ServerTimers.h"
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,13 +21,22 @@ namespace qz {
 
 // How much the server gives each connection.
 struct ServerLimits {
-  // Silence that ends a request once its fixed part is in.
-  std::int64_t requestGapMs = 50;
+  // Silence that ends a request whose end its layout does not fix, once its
+  // fixed part is in.
+  std::int64_t requestGapMs = kDefaultRequestGapMs;
+  // A request's fixed part must be in this long after its first byte,
+  // however the bytes come; otherwise the connection is closed.
+  std::int64_t fixedPartMs = 15000;
   // A connection that neither sends nor takes any of its replies for this
   // long is closed.
   std::int64_t idleMs = 30000;
-  // Connections served at once; a newcomer beyond them is closed.
+  // Connections served at once. A newcomer beyond them takes the place of
+  // the oldest connection that has not completed a request (one whose fixed
+  // part is not in first); with none such it is closed.
   int connections = 1000;
+  // Connections served at once from one peer address; a newcomer beyond
+  // them is closed.
+  int connectionsPerAddress = kDefaultConnectionsPerAddress;
   // A connection with more reply bytes than this waiting to go is closed.
   std::size_t replyQueueBytes = std::size_t(1) << 20;
 };
@@ -36,10 +47,16 @@ struct ServerLimits {
 // GET FILE and PUT ANSWER from the table of tests being served, stores
 // answers in each test's answer file, and tells the log what it does.
 //
-// Nothing here waits or asks: requests are gathered across reads and ended
-// by a gap (the scheduler's timer), replies queue per connection and go out
-// as the socket makes room, and a save that finds its answer file locked is
-// parked and retried by a timer while every other learner is served.
+// Nothing here waits or asks: requests are gathered across reads; GET TESTS
+// and GET FILE are answered once their fixed part is in, the others when
+// the peer falls quiet for the request gap (the scheduler's timer), and a
+// peer that closes before then has nothing stored. Replies queue per
+// connection and go out as the socket makes room, and a save that finds its
+// answer file locked is parked and retried by a timer while every other
+// learner is served.
+//
+// An attempt belongs to the address that logged it on: an answer to it from
+// another address, and a second logon record for it, are refused.
 class QuestionServer {
 public:
   using SocketMaker = std::function<std::unique_ptr<Socket>()>;
@@ -81,8 +98,14 @@ private:
   struct ParkedSave;
 
   void accepted(std::int64_t id);
+  int connectionsFrom(const std::string& peer) const;
+  int givesWay() const;
   void arrived(int i);
+  bool readPending(int i);
+  void take(int i);
   void gapEnded(int i, std::uint64_t generation);
+  void deadlinePassed(int i, std::uint64_t generation);
+  void complete(int i);
   void handle(int i, const std::string& request);
   void handleGetInfo(int i, const std::string& request);
   void handleGetFile(int i, const std::string& request);
@@ -104,6 +127,10 @@ private:
 
   void trySave(const std::string& file);
   void retryLater(const std::string& file, std::int64_t ms);
+  // The log line of a save the attempt's owner forbids; none when allowed.
+  std::optional<std::string> ownerRefusal(const ParkedSave& save) const;
+  // A save's try, refused or made; a stored save teaches the attempt's owner.
+  ServerSaveTry saveNow(const ParkedSave& save);
 
   ActiveTests& tests_;
   ServerLog& log_;
@@ -116,6 +143,10 @@ private:
   std::vector<std::unique_ptr<Connection>> connections_;  // element i at i - 1
   std::map<std::string, std::vector<ParkedSave>> parked_; // by answer file, in order
   std::map<std::string, ServerTimers::Id> parkTimers_;
+  // By answer file: the address that took each attempt slot, or the first
+  // to answer to a slot taken before this server started.
+  std::map<std::string, std::map<std::int32_t, std::string>> slotOwners_;
+  std::uint64_t accepts_ = 0;
   std::shared_ptr<bool> alive_;
 };
 

@@ -53,6 +53,7 @@ QuestionService::QuestionService(SocketMaker makeSocket, const ServerSettings& s
   limits.requestGapMs = settings.requestGapMs;
   limits.idleMs = settings.idleSeconds * 1000;
   limits.connections = settings.connections;
+  limits.connectionsPerAddress = settings.connectionsPerAddress;
   server_->setLimits(limits);
   server_->listener().setLocalPort(kDefaultTestPort);
   web_->listener().setLocalPort(settings.webPort);

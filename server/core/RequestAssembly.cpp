@@ -1,5 +1,7 @@
 #include "server/core/RequestAssembly.h"
 
+#include "net/core/ServerProtocol.h"
+
 #include <array>
 
 namespace qz {
@@ -9,28 +11,31 @@ namespace {
 struct FixedPart {
   RequestCommand command;
   std::string_view words;
-  std::size_t more; // bytes after the words that belong to the fixed part
+  std::size_t length; // the words and what must follow them
+  bool endsThere;     // nothing of the request follows its fixed part
 };
 
 constexpr std::array<FixedPart, 4> kFixedParts{{
-    {RequestCommand::GetTests, "GET TESTS", 0},
-    {RequestCommand::GetInfo, "GET INFO ", 1},
-    {RequestCommand::GetFile, "GET FILE ", 96},
-    {RequestCommand::PutAnswer, "PUT ANSWER ", 117},
+    {RequestCommand::GetTests, "GET TESTS", 9, true},
+    {RequestCommand::GetInfo, "GET INFO ", 9 + 1, false},
+    {RequestCommand::GetFile, "GET FILE ", 9 + kTestCodeLength, true},
+    {RequestCommand::PutAnswer, "PUT ANSWER ", kPutAnswerFixedLength, false},
 }};
 
 } // namespace
 
-bool fixedPartIn(std::string_view gathered) {
+RequestProgress requestProgress(std::string_view gathered) {
   for (const FixedPart& part : kFixedParts) {
     if (gathered.size() < part.words.size()) {
       if (part.words.substr(0, gathered.size()) == gathered)
-        return false;
+        return RequestProgress::FixedPartComing;
     } else if (gathered.substr(0, part.words.size()) == part.words) {
-      return gathered.size() >= part.words.size() + part.more;
+      if (gathered.size() < part.length)
+        return RequestProgress::FixedPartComing;
+      return part.endsThere ? RequestProgress::Whole : RequestProgress::EndsWhenQuiet;
     }
   }
-  return true;
+  return RequestProgress::EndsWhenQuiet;
 }
 
 RequestCommand requestCommand(std::string_view request) {

@@ -23,12 +23,16 @@ std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t lo
 
 ServerSettings readServerSettings() {
   ServerSettings settings;
-  if (const auto gap = wholeNumber(readSetting("Startup", "RequestGapMs"), 1, 10000))
+  if (const auto gap =
+          wholeNumber(readSetting("Startup", "RequestGapMs"), kDefaultRequestGapMs, 10000))
     settings.requestGapMs = *gap;
   if (const auto idle = wholeNumber(readSetting("Startup", "ServerIdleSeconds"), 1, 86400))
     settings.idleSeconds = *idle;
   if (const auto most = wholeNumber(readSetting("Startup", "ServerConnections"), 1, 1000000))
     settings.connections = int(*most);
+  if (const auto most =
+          wholeNumber(readSetting("Startup", "ServerConnectionsPerAddress"), 1, 1000000))
+    settings.connectionsPerAddress = int(*most);
   if (const auto port = wholeNumber(readSetting("Startup", "WebPort"), 1, 65535))
     settings.webPort = int(*port);
   const std::string obtain = readSetting("Startup", "WebObtainText");

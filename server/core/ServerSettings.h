@@ -14,18 +14,30 @@ inline constexpr const char* kDefaultWebContactText =
     "<P>Quenza Learning (example), 12 Sample Street, Exampleton EX1 2MP</P>"
     "<P>Telephone 01632 960 123 &middot; learners@example.org</P>";
 
+// How long a request whose end its layout does not fix (GET INFO, PUT
+// ANSWER) may fall quiet before it is taken as whole. A segment the network
+// lost is sent again after 200 ms or more, so a pause of 300 ms inside a
+// request must never end it; this is also the least the setting may say.
+inline constexpr std::int64_t kDefaultRequestGapMs = 350;
+// Connections one peer address may hold at once. A terminal server carries a
+// whole class behind one address, so this is far from one per learner.
+inline constexpr int kDefaultConnectionsPerAddress = 100;
+
 // The question server's limits and the web responder's port and texts, from
 // the Publisher's Startup settings (RequestGapMs, ServerIdleSeconds,
-// ServerConnections, WebPort, WebObtainText, WebContactText). A setting that
-// is missing, not a whole number or outside its bounds keeps its default.
+// ServerConnections, ServerConnectionsPerAddress, WebPort, WebObtainText,
+// WebContactText). A setting that is missing, not a whole number or outside
+// its bounds keeps its default.
 struct ServerSettings {
   // How long a request may pause once its fixed part is in before it is
-  // taken as complete.
-  std::int64_t requestGapMs = 50;
+  // taken as complete (at least kDefaultRequestGapMs).
+  std::int64_t requestGapMs = kDefaultRequestGapMs;
   // A connection that neither sends nor takes its reply for this long is closed.
   std::int64_t idleSeconds = 30;
   // Connections served at once (never more than the system allows).
   int connections = 1000;
+  // Connections served at once from one peer address.
+  int connectionsPerAddress = kDefaultConnectionsPerAddress;
   int webPort = 80;
   std::string webObtainText = kDefaultWebObtainText;
   std::string webContactText = kDefaultWebContactText;

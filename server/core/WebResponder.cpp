@@ -5,6 +5,7 @@
 #include "platform/core/Error.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace qz {
 
@@ -13,7 +14,34 @@ namespace {
 // A second browser while one is being served: an operation in progress.
 constexpr int kBusy = sockerr::inProgress;
 
+// A character of an HTTP method (a token).
+bool tokenCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
 } // namespace
+
+bool beginsWithHttpRequestLine(std::string_view request) {
+  const std::size_t end = request.find('\n');
+  if (end == std::string_view::npos)
+    return false;
+  std::string_view line = request.substr(0, end);
+  if (!line.empty() && line.back() == '\r')
+    line.remove_suffix(1);
+  const std::size_t first = line.find(' ');
+  const std::size_t last = line.rfind(' ');
+  if (first == std::string_view::npos || first == 0 || last <= first + 1)
+    return false;
+  const std::string_view method = line.substr(0, first);
+  const std::string_view target = line.substr(first + 1, last - first - 1);
+  const std::string_view version = line.substr(last + 1);
+  const auto visible = [](char c) { return c > ' ' && c != '\x7f'; };
+  return std::all_of(method.begin(), method.end(), tokenCharacter) &&
+         std::all_of(target.begin(), target.end(), visible) && version.size() == 8 &&
+         version.substr(0, 7) == "HTTP/1." &&
+         std::isdigit(static_cast<unsigned char>(version[7])) != 0;
+}
 
 std::string htmlEscaped(std::string_view text) {
   std::string escaped;
@@ -181,6 +209,8 @@ void WebResponder::answer() {
   try {
     log_.tcpTextSay("Peer of (1) says " + request_.substr(0, 20) + "...", ServerLogLevel::Traffic);
     page_ = webPage(tests_, obtainText_, contactText_);
+    if (beginsWithHttpRequestLine(request_))
+      page_.insert(0, kWebPageHeader);
   } catch (const std::exception& e) {
     // This browser goes unanswered; the responder serves the next.
     const Error error = dynamic_cast<const std::bad_alloc*>(&e) ? Error(7, "Out of memory")

@@ -22,6 +22,15 @@ inline constexpr const char* kWebDeadMark = "DEAD";
 // The text with & < > and " written as HTML entities.
 std::string htmlEscaped(std::string_view text);
 
+// What goes before the page when the request begins with an HTTP/1.x
+// request line: browsers and other HTTP clients accept a page without it
+// only on port 80. The page's texts are in the system's single-byte code page.
+inline constexpr const char* kWebPageHeader =
+    "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=windows-1252\r\n\r\n";
+// Whether the request begins with an HTTP/1.x request line: a method, a
+// blank, a target, a blank, "HTTP/1." and a digit, and the line's end.
+bool beginsWithHttpRequestLine(std::string_view request);
+
 // The page every browser gets: one line of HTML, no status line, no header
 // fields, listing the tests of the table (entry 1 on; an ended one as
 // "Test unavailable - shut down by administrator"). obtainText follows "You
@@ -33,9 +42,10 @@ std::string webPage(const ActiveTests& tests, std::string_view obtainText,
 // The web responder: element 0 listens on the web port while Internet mode
 // is on; element 1 serves one browser at a time. A browser's request is
 // read (until its header ends, or it pauses for the request gap), the page
-// is written whole and the connection closed only then, after what the
-// browser sent has been read out. A browser silent for kSilentMs, taking
-// nothing of the page, frees the responder. Nothing here waits.
+// is written whole (after kWebPageHeader for an HTTP request, as it is for
+// any other) and the connection closed only then, after what the browser
+// sent has been read out. A browser silent for kSilentMs, taking nothing of
+// the page, frees the responder. Nothing here waits.
 class WebResponder {
 public:
   using SocketMaker = std::function<std::unique_ptr<Socket>()>;
@@ -75,7 +85,7 @@ private:
   SocketMaker makeSocket_;
   std::string obtainText_ = kDefaultWebObtainText;
   std::string contactText_ = kDefaultWebContactText;
-  std::int64_t gapMs_ = 50;
+  std::int64_t gapMs_ = kDefaultRequestGapMs;
   std::unique_ptr<Socket> listener_;
   std::unique_ptr<Socket> browser_;
   // Served browsers' sockets still closing: kept until they have closed, so

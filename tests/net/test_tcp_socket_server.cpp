@@ -46,6 +46,38 @@ TEST(TcpSocketServing, ARefusedConnectionIsClosedAndTheListenerListensOn) {
   EXPECT_EQ("127.0.0.6", served.peerAddress());
 }
 
+// A server whose timer runs before the events of what came meanwhile: a read
+// takes the bytes and sees the close, without the event loop.
+TEST(TcpSocketServing, AReadSeesBytesAndACloseThatNoEventHasToldYet) {
+  TcpSocket listener;
+  ASSERT_EQ(0, listener.listen());
+  TcpSocket served;
+  listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, served.accept(id)); };
+  const auto port = std::uint16_t(listener.localPort());
+  std::atomic<bool> go{false};
+  std::atomic<bool> gone{false};
+  std::thread client([&] {
+    test::RawLearner learner("127.0.0.8", port, 5000);
+    while (!go)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    learner.send("PUT ANSWER");
+    learner.close();
+    gone = true;
+  });
+  ASSERT_TRUE(serviceUntil([&] { return served.connected(); }));
+  go = true;
+  while (!gone)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::string request;
+  std::string piece;
+  while (served.read(piece, 65536) > 0)
+    request += piece;
+  EXPECT_EQ("PUT ANSWER", request);
+  EXPECT_FALSE(served.connected());
+  client.join();
+}
+
 TEST(TcpSocketServing, AFullSocketTellsWhenItHasRoomAgain) {
   TcpSocket listener;
   ASSERT_EQ(0, listener.listen());

@@ -26,6 +26,7 @@
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -34,9 +35,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QThread>
 
 #include <filesystem>
@@ -426,6 +429,85 @@ TEST_F(InternetWindows, ATextToOneListeningAndOneGoneLearner) {
   EXPECT_FALSE(window.sendButton()->isEnabled());
   window.listClients({});
   EXPECT_EQ("No hosts have connected", fromQt(window.hostList()->itemText(0)));
+}
+
+// The diagnostics and test windows are windows to a screen reader, named by
+// their captions, and the keyboard reaches them and everything in them.
+TEST_F(InternetWindows, TheServersWindowsAreReachedAndReadLikeTheOthers) {
+  startup().debugMode = true;
+  BasePFrm window;
+  startup().debugMode = false;
+  turnOn(window);
+  const std::string path = publish("maths.qis", "Maths");
+  window.chooseServedTest = [&](const std::string&) { return path; };
+  window.netItem(3)->trigger();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  // The Internet menu's item by its letter: "&Diagnostics", then the test's "&1".
+  const auto openByKeys = [&](Qt::Key item) -> QWidget* {
+    QTest::keyClick(&window, Qt::Key_I, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    if (!menu)
+      return nullptr;
+    QTest::keyClick(menu, item);
+    QApplication::processEvents();
+    return QApplication::activeWindow();
+  };
+  struct Case {
+    Qt::Key item;
+    std::string caption;
+    QPushButton* (*button)(QWidget*); // one the keyboard presses in the window
+    bool closes;                      // pressing it closes the window
+  };
+  const Case cases[] = {
+      {Qt::Key_D, "Internet Diagnostics",
+       [](QWidget* w) { return qobject_cast<IPDoctorFrm*>(w)->factsButton(); }, false},
+      {Qt::Key_1, "Maths", [](QWidget* w) { return qobject_cast<IPTestFrm*>(w)->cancelButton(); },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    QWidget* opened = openByKeys(c.item);
+    ASSERT_TRUE(opened);
+    ASSERT_NE(&window, opened);
+    EXPECT_EQ(c.caption, fromQt(opened->windowTitle()));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(opened);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(QAccessible::Window, face->role());
+    EXPECT_EQ(c.caption, fromQt(face->text(QAccessible::Name)));
+    // Tab goes round every control, each named; Space presses the button.
+    QPushButton* target = c.button(opened);
+    bool reached = false;
+    for (int k = 0; k < 12 && !reached; ++k) {
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_TRUE(focus);
+      ASSERT_EQ(opened, focus->window());
+      QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focus);
+      EXPECT_FALSE(control->text(QAccessible::Name).isEmpty()) << focus->metaObject()->className();
+      reached = focus == target;
+      if (!reached)
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    ASSERT_TRUE(reached);
+    QPointer<QWidget> alive(opened);
+    QTest::keyClick(target, Qt::Key_Space);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (c.closes) {
+      EXPECT_FALSE(alive);
+    } else {
+      ASSERT_TRUE(alive);
+      EXPECT_TRUE(qobject_cast<IPDoctorFrm*>(opened)->tcpText(1)->toPlainText().startsWith(
+          QStringLiteral("Max sockets = ")));
+      alive->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+  window.endIPTest(window.questionService().activeTests().entry(1).code);
+  closeWindow(window);
 }
 
 } // namespace

@@ -135,6 +135,10 @@ public:
       ms -= step;
     }
   }
+  // The request gap the server waits before a request whose end is not fixed.
+  std::int64_t gap() const { return server.limits().requestGapMs; }
+  // Lets the gap pass, and a little more: a request sent before is answered.
+  void settle() { pass(gap() + 10); }
   MemoryNet::Client& learner(const std::string& from = "127.0.0.7") {
     return net.connect(from, kPort);
   }

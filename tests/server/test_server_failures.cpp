@@ -62,14 +62,14 @@ TEST(ServerFailures, AFailureInsideARequestIsBeepedAndLoggedAndTheNextIsAnswered
     world.log.setSink(&failing);
     MemoryNet::Client& learner = world.learner();
     learner.send(c.request);
-    world.pass(60);
+    world.settle();
     EXPECT_EQ(1, beeps);
     EXPECT_TRUE(world.recording.has("Error writing to 127.0.0.7(5) Log box gone"));
     EXPECT_EQ("", learner.take()) << "no reply to a request whose handling failed";
     EXPECT_TRUE(world.records().empty());
     // The connection and the server go on.
     learner.send("GET TESTS");
-    world.pass(60);
+    world.settle();
     EXPECT_EQ(frame("00002"), learner.take());
     EXPECT_TRUE(learner.open());
     EXPECT_EQ(1, beeps);
@@ -105,7 +105,7 @@ TEST(ServerFailures, ASaveThatFailsIsTheLearnersReply) {
           });
       MemoryNet::Client& learner = world.learner();
       learner.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-      world.pass(60);
+      world.settle();
       learner.send("GET TESTS");
       world.pass(afterAWait ? 2100 : 60);
       EXPECT_EQ(frame(c.reply) + frame("00002"), learner.take());
@@ -127,15 +127,16 @@ TEST(ServerFailures, ABrowserWhoseAnswerFailedIsLetGoAndTheNextIsServed) {
   world.log.setSink(&failing);
   MemoryNet::Client& first = world.net.connect("127.0.0.9", 8080);
   first.send("GET / HTTP/1.0\r\n\r\n");
-  world.pass(60);
+  world.settle();
   EXPECT_EQ("", first.received());
   EXPECT_FALSE(first.open());
   EXPECT_EQ(1, beeps);
   EXPECT_TRUE(world.recording.has("Error writing to web client 127.0.0.9(5) Log box gone"));
   MemoryNet::Client& next = world.net.connect("127.0.0.10", 8080);
   next.send("GET / HTTP/1.0\r\n\r\n");
-  world.pass(60);
-  EXPECT_EQ(webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"), next.received());
+  world.settle();
+  EXPECT_EQ(kWebPageHeader + webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"),
+            next.received());
   EXPECT_TRUE(next.closedByServer());
   EXPECT_EQ(1, beeps);
 }

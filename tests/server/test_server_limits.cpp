@@ -33,18 +33,136 @@ TEST(ServerLimits, TheLowestFreeElementIsReused) {
   EXPECT_EQ(3, world.server.connectionsInUse());
 }
 
-TEST(ServerLimits, ANewcomerPastTheLimitIsClosed) {
+TEST(ServerLimits, ANewcomerPastTheLimitIsClosedWhenNoOneGivesWay) {
   ServerWorld world;
   ServerLimits limits;
   limits.connections = 2;
   world.server.setLimits(limits);
+  // Both have completed a request: neither gives way.
   MemoryNet::Client& first = world.learner();
-  world.learner();
+  first.send("GET TESTS");
+  world.learner().send("GET TESTS");
   MemoryNet::Client& third = world.learner();
   EXPECT_TRUE(third.refused());
   EXPECT_TRUE(world.recording.has("Unable to accept connection (24024) "));
   first.close();
   EXPECT_TRUE(world.learner().open());
+}
+
+TEST(ServerLimits, ANewcomerPastTheLimitTakesThePlaceOfTheOldestThatShowedNoRequest) {
+  ServerWorld world;
+  ServerLimits limits;
+  limits.connections = 4;
+  world.server.setLimits(limits);
+  MemoryNet::Client& lister = world.learner("10.0.0.1");
+  lister.send("GET TESTS");
+  MemoryNet::Client& silent = world.learner("10.0.0.2");
+  MemoryNet::Client& answering = world.learner("10.0.0.3");
+  answering.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+  MemoryNet::Client& slow = world.learner("10.0.0.4");
+  slow.send("PUT ANS");
+  // Those whose fixed part is not in go first, the oldest first.
+  MemoryNet::Client& fifth = world.learner("10.0.0.5");
+  EXPECT_TRUE(fifth.open());
+  EXPECT_FALSE(silent.open());
+  EXPECT_TRUE(world.recording.has(
+      "Peer (10.0.0.2) had completed no request: connection 2 closed for a newcomer"));
+  MemoryNet::Client& sixth = world.learner("10.0.0.6");
+  EXPECT_TRUE(sixth.open());
+  EXPECT_FALSE(slow.open());
+  EXPECT_TRUE(fifth.open());
+  // Then those whose request is still coming; one that has completed a
+  // request never gives way.
+  sixth.send("GET TESTS");
+  MemoryNet::Client& seventh = world.learner("10.0.0.7");
+  EXPECT_TRUE(seventh.open());
+  EXPECT_FALSE(fifth.open());
+  MemoryNet::Client& eighth = world.learner("10.0.0.8");
+  EXPECT_TRUE(eighth.open());
+  EXPECT_FALSE(seventh.open());
+  EXPECT_TRUE(answering.open());
+  EXPECT_TRUE(lister.open());
+  world.settle();
+  EXPECT_EQ(frame("00001"), answering.received());
+}
+
+TEST(ServerLimits, OneAddressHoldsNoMoreThanItsShare) {
+  ServerWorld world;
+  ServerLimits limits;
+  limits.connectionsPerAddress = 3;
+  world.server.setLimits(limits);
+  std::vector<MemoryNet::Client*> crowd;
+  for (int k = 0; k < 5; ++k)
+    crowd.push_back(&world.learner("10.0.0.99"));
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(k < 3, crowd[std::size_t(k)]->open()) << k;
+  EXPECT_TRUE(world.recording.has("Refusing another connection from 10.0.0.99 (3 open)"));
+  MemoryNet::Client& other = world.learner("10.0.0.1");
+  other.send("GET TESTS");
+  EXPECT_EQ(frame("00002"), other.received());
+  // One of its own closes: it may have another.
+  crowd[0]->close();
+  EXPECT_TRUE(world.learner("10.0.0.99").open());
+}
+
+TEST(ServerLimits, ARequestsFixedPartHasADeadlineFromItsFirstByte) {
+  for (const std::int64_t every : {std::int64_t(10000), std::int64_t(1000)}) {
+    SCOPED_TRACE("a byte every " + std::to_string(every) + " ms");
+    ServerWorld world;
+    MemoryNet::Client& dripper = world.learner();
+    const std::string request = "PUT ANSWER " + kSecondCode;
+    std::int64_t passed = 0;
+    for (std::size_t k = 0; k < request.size() && dripper.open(); ++k) {
+      dripper.send(request.substr(k, 1));
+      world.pass(every);
+      passed += every;
+    }
+    EXPECT_FALSE(dripper.open());
+    EXPECT_LE(passed, 15000 + every);
+    EXPECT_GE(passed, 15000);
+    EXPECT_TRUE(world.recording.has("Peer (127.0.0.7) sent no whole request in 15 s: connection "
+                                    "1 closed"));
+  }
+  // A slow but whole fixed part is served.
+  ServerWorld world;
+  MemoryNet::Client& slow = world.learner();
+  for (const char c : std::string("GET TESTS")) {
+    slow.send(std::string(1, c));
+    world.pass(1500);
+  }
+  EXPECT_EQ(frame("00002"), slow.received());
+}
+
+// Ten thousand connections from many addresses that send nothing, while
+// learners list the tests and answer: each is served within a second.
+TEST(ServerLimits, AFloodOfIdleConnectionsLeavesLearnersServed) {
+  ServerWorld world;
+  std::int64_t worst = 0;
+  int served = 0;
+  for (int k = 0; k < 10000; ++k) {
+    world.learner("10." + std::to_string(k / 250) + "." + std::to_string(k % 250) + ".1");
+    if (k % 500 == 250) {
+      const std::string from = "192.168.0." + std::to_string(1 + k / 500);
+      MemoryNet::Client& learner = world.learner(from);
+      const std::int64_t began = world.clock.tickMs();
+      learner.send("GET INFO 2");
+      // The flood goes on while the request waits for its gap.
+      for (int more = 0; more < 50 && learner.received().empty(); ++more) {
+        world.learner("172.16." + std::to_string(k / 250) + "." + std::to_string(more));
+        world.pass(10);
+      }
+      world.pass(world.gap());
+      if (learner.received() == frame(kSecondCode + kSecondName))
+        ++served;
+      worst = std::max(worst, world.clock.tickMs() - began);
+      learner.close();
+    }
+    if (k % 1000 == 999)
+      world.pass(100);
+  }
+  EXPECT_EQ(20, served);
+  EXPECT_LT(worst, 1000);
+  EXPECT_LE(world.server.connectionsInUse(), world.server.limits().connections);
 }
 
 TEST(ServerLimits, AnIdleConnectionIsClosed) {
@@ -68,7 +186,7 @@ TEST(ServerLimits, AConnectionThatDoesNotTakeItsRepliesIsClosedWhenIdle) {
   MemoryNet::Client& stalled = world.learner();
   stalled.setWindow(4);
   stalled.send("GET INFO 2");
-  world.pass(60);
+  world.settle();
   EXPECT_EQ(4u, stalled.received().size());
   world.pass(29000);
   EXPECT_TRUE(stalled.open());
@@ -81,7 +199,7 @@ TEST(ServerLimits, RepliesGoAsTheLearnerMakesRoom) {
   MemoryNet::Client& slow = world.learner();
   slow.setWindow(7);
   slow.send("GET INFO 2");
-  world.pass(60);
+  world.settle();
   std::string got = slow.take();
   for (int k = 0; k < 40 && slow.open(); ++k)
     got += slow.take();
@@ -97,7 +215,7 @@ TEST(ServerLimits, AConnectionOverItsReplyQueueIsClosed) {
   hoarder.setWindow(1);
   for (int k = 0; k < 5 && hoarder.open(); ++k) {
     hoarder.send("GET INFO 2");
-    world.pass(60);
+    world.settle();
   }
   EXPECT_FALSE(hoarder.open());
   EXPECT_TRUE(world.recording.hasPrefix("Peer (127.0.0.7) is not taking its replies"));
@@ -108,7 +226,7 @@ TEST(ServerLimits, AFileTransferGoesWholeEvenWhenTheTestEnds) {
   MemoryNet::Client& learner = world.learner();
   learner.setWindow(5);
   learner.send("GET FILE " + kSecondCode);
-  world.pass(60);
+  world.settle();
   world.tests.endTest(kSecondCode);
   std::string got = learner.take();
   for (int k = 0; k < 100; ++k)
@@ -123,7 +241,7 @@ TEST(ServerLimits, ATestThatCannotGoWholeIsUnavailable) {
   world.tests.revive(1, screens, world.dir.file("screens.qis"), true);
   MemoryNet::Client& learner = world.learner();
   learner.send("GET FILE " + kFirstCode);
-  world.pass(60);
+  world.settle();
   EXPECT_EQ(frame("Test unavailable"), learner.received());
   EXPECT_TRUE(
       world.recording.hasPrefix("Question file contains question types that cannot be sent"));
@@ -150,13 +268,13 @@ TEST(ServerLimits, ASaveWaitsForItsFileWithoutHoldingUpOthers) {
   HeldAnswerFile other(world.answerPath());
   MemoryNet::Client& ann = world.learner("10.0.0.1");
   ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
+  world.settle();
   EXPECT_EQ("", ann.received());
   EXPECT_EQ(1u, world.server.parkedSaves());
   // Meanwhile another learner's list is answered at once.
   MemoryNet::Client& lister = world.learner("10.0.0.2");
   lister.send("GET TESTS");
-  world.pass(60);
+  world.settle();
   EXPECT_EQ(frame("00002"), lister.received());
   // Back-offs: 1 -> 2 s, then 1 -> 2 s; the file is free at the third try.
   world.pass(1800);
@@ -191,12 +309,12 @@ TEST(ServerLimits, SavesToOneFileKeepTheirOrder) {
   MemoryNet::Client& ann = world.learner("10.0.0.1");
   MemoryNet::Client& bo = world.learner("10.0.0.2");
   ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
+  world.settle();
   bo.send(putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon));
-  world.pass(60);
+  world.settle();
   // Ann's next answer comes behind her own logon.
   ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
-  world.pass(60);
+  world.settle();
   other.release();
   world.pass(2000);
   EXPECT_EQ(frame("00001") + frame("00001"), ann.received());
@@ -213,9 +331,9 @@ TEST(ServerLimits, ASaveWhoseLearnerHasGoneIsDropped) {
   MemoryNet::Client& gone = world.learner("10.0.0.1");
   MemoryNet::Client& stays = world.learner("10.0.0.2");
   gone.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
+  world.settle();
   stays.send(putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon));
-  world.pass(60);
+  world.settle();
   gone.close();
   other.release();
   world.pass(2000);
@@ -236,7 +354,8 @@ TEST(ServerLimits, ASaveGivesUpAfterItsTries) {
     MemoryNet::Client& learner = world.learner();
     learner.send(logon ? putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon)
                        : putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
-    world.pass(3900);
+    // Tries at the gap, 2 s and 4 s later.
+    world.pass(world.gap() + 3850);
     EXPECT_EQ("", learner.received());
     world.pass(200);
     const std::string said = messageFrame("").size() < learner.received().size()
@@ -257,7 +376,7 @@ TEST(ServerLimits, StoppingClosesEveryConnectionAndDropsWaitingSaves) {
   MemoryNet::Client& ann = world.learner();
   MemoryNet::Client& bo = world.learner();
   ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
+  world.settle();
   world.server.stopListening();
   EXPECT_FALSE(ann.open());
   EXPECT_FALSE(bo.open());

@@ -1,10 +1,13 @@
 // A class at once, on the loopback network: every learner on its own
 // 127.0.0.N lists the tests, fetches one, logs on and sends twenty answers,
 // while some drop in the middle of a request or a transfer, some stop
-// reading, and another program holds the answer file past the server's
-// tries. Afterwards every acknowledged answer is in the file once, nothing
-// of a learner who left before the server acted is, and a list request
-// never waited long.
+// reading, some pause 300 ms inside their answers, some close as soon as an
+// answer is sent, some try to write into a classmate's attempt, one address
+// floods the server with idle connections, a peer drips a request a byte at
+// a time, and another program holds the answer file past the server's
+// tries. Afterwards every acknowledged answer is in the file once and whole,
+// nothing of a learner who left before the server acted is, nothing a thief
+// sent is, and a list request never waited long.
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileAccess.h"
 #include "model/core/BinaryFile.h"
@@ -15,6 +18,7 @@
 #include "server/core/QuestionServer.h"
 #include "server/core/TestTransferBytes.h"
 #include "shell/core/Startup.h"
+#include "testsupport/common/OpenFiles.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RawLearner.h"
 #include "testsupport/model/AnswerFolder.h"
@@ -30,6 +34,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -42,20 +47,37 @@ using Ms = std::chrono::milliseconds;
 constexpr int kLearners = 200;
 constexpr int kAnswers = 20;
 
-enum class Fault { None, DropsMidRequest, DropsMidTransfer, StopsReading };
+enum class Fault {
+  None,
+  DropsMidRequest,
+  DropsMidTransfer,
+  StopsReading,
+  PausesInsideAnswers,
+  ClosesOnceAnAnswerIsSent,
+  TriesAClassmatesAttempt,
+};
 
 Fault faultOf(int i) {
   switch (i % 10) {
+  case 1:
+    return Fault::PausesInsideAnswers;
+  case 2:
+    return Fault::TriesAClassmatesAttempt;
   case 3:
     return Fault::DropsMidRequest;
   case 5:
     return Fault::DropsMidTransfer;
   case 7:
     return Fault::StopsReading;
+  case 9:
+    return Fault::ClosesOnceAnAnswerIsSent;
   default:
     return Fault::None;
   }
 }
+
+// Answers sent with a pause: every third one, split at a point that moves.
+bool pausedAnswer(int a) { return a % 3 == 1; }
 
 std::string logonText(int i) {
   std::string id = "QZ001ANSWERER14032609270000" + std::to_string(10000 + i);
@@ -68,7 +90,7 @@ std::string padded(int n) {
 }
 
 std::string put(const std::string& code, int slot, int question, const std::string& text) {
-  return "PUT ANSWER " + code + padded(slot) + padded(question) + padded(0) + "120000" + text;
+  return *putAnswerRequest(code, slot, question, 0, LocalTime{2026, 3, 14, 12, 0, 0, 0}, text);
 }
 
 struct LearnerResult {
@@ -77,9 +99,13 @@ struct LearnerResult {
   int slot = 0;
   std::vector<std::string> acknowledged;
   std::vector<std::string> refused; // replies that were not an acknowledgement
+  std::vector<std::string> thefts;  // replies to what was not the learner's to send
 };
 
+std::string invalidRequest() { return kInvalidAnswerRequest; }
+
 TEST(ServerLoad, AClassAtOnceWithFaults) {
+  raiseOpenFileLimit(8192);
   RoleScope role{Role::Publish};
   resetStartup();
   startup().netRetries = 2;
@@ -101,6 +127,7 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
   QuestionServer server(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
   ServerLimits limits;
   limits.idleMs = 2000;
+  limits.fixedPartMs = 3000;
   server.setLimits(limits);
   tests.add(served, served->fileName());
   const std::string code = tests.entry(1).code;
@@ -140,10 +167,10 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
         }
         result.fetched = fetch.readBytes(transfer.size()) == transfer;
       }
-      RawLearner answering(from, port);
+      auto answering = std::make_unique<RawLearner>(from, port);
       for (int tries = 0; tries < 20 && result.slot == 0; ++tries) {
-        answering.send(put(code, 0, 0, logonText(i)));
-        const auto reply = answering.readFrame();
+        answering->send(put(code, 0, 0, logonText(i)));
+        const auto reply = answering->readFrame();
         if (reply && isSlotReply(*reply))
           result.slot = std::stoi(*reply);
         else
@@ -151,18 +178,50 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
       }
       for (int a = 1; a <= kAnswers && result.slot != 0; ++a) {
         const std::string text = "L" + std::to_string(i) + "A" + std::to_string(a);
+        const std::string request = put(code, result.slot, 1 + a % 3, text);
         if (fault == Fault::DropsMidRequest && a == kAnswers / 2) {
-          const std::string request = put(code, result.slot, 1 + a % 3, text);
-          answering.send(request.substr(0, request.size() / 2));
-          answering.close();
+          answering->send(request.substr(0, request.size() / 2));
+          answering->close();
           break;
         }
-        answering.send(put(code, result.slot, 1 + a % 3, text));
-        const auto reply = answering.readFrame();
+        if (fault == Fault::ClosesOnceAnAnswerIsSent && a == kAnswers / 2) {
+          answering->send(request);
+          answering->close();
+          break;
+        }
+        if (fault == Fault::PausesInsideAnswers && pausedAnswer(a)) {
+          const std::size_t at = 1 + std::size_t(a * 37 + i) % (request.size() - 1);
+          answering->send(request.substr(0, at));
+          std::this_thread::sleep_for(Ms(300));
+          answering->send(request.substr(at));
+        } else {
+          answering->send(request);
+        }
+        auto reply = answering->readFrame();
+        // Not acknowledged: the learner's program sends it again, whole.
+        for (int again = 0;
+             again < 3 && fault == Fault::PausesInsideAnswers && !(reply && isSlotReply(*reply));
+             ++again) {
+          answering = std::make_unique<RawLearner>(from, port);
+          answering->send(request);
+          reply = answering->readFrame();
+        }
         if (reply && isSlotReply(*reply))
           result.acknowledged.push_back(text);
         else
           result.refused.push_back(reply.value_or("(no reply)"));
+      }
+      if (fault == Fault::TriesAClassmatesAttempt && result.slot != 0) {
+        // Another learner's attempt, and a second logon into its own.
+        const int other = result.slot == 1 ? 2 : 1;
+        for (const std::string& request :
+             {put(code, other, 1, "THEFT" + std::to_string(i)),
+              "PUT ANSWER " + code + padded(result.slot) + "0x001" + padded(0) + "120000" +
+                  logonText(i).substr(0, 32) + "THIEF" + std::to_string(i)}) {
+          RawLearner thief(from, port);
+          thief.send(request);
+          result.thefts.push_back(thief.readFrame().value_or("(no reply)"));
+        }
       }
       finished++;
     });
@@ -188,6 +247,43 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
     proberDone = true;
   });
 
+  // One address opens far more connections than it may hold, idle, and
+  // opens them again as they are closed.
+  constexpr int kFlood = 1100;
+  std::atomic<bool> floodDone{false};
+  std::thread flood([&] {
+    std::vector<std::unique_ptr<RawLearner>> idle;
+    for (int k = 0; k < kFlood; ++k)
+      idle.push_back(std::make_unique<RawLearner>("127.0.2.1", port));
+    while (finished < kLearners) {
+      std::this_thread::sleep_for(Ms(500));
+      for (auto& connection : idle)
+        if (connection->closedYet())
+          connection = std::make_unique<RawLearner>("127.0.2.1", port);
+    }
+    floodDone = true;
+  });
+
+  // A peer drips a request's fixed part a byte at a time.
+  std::atomic<bool> dripperClosed{false};
+  std::atomic<std::int64_t> drippedMs{0};
+  std::atomic<bool> dripperDone{false};
+  std::thread dripper([&] {
+    RawLearner drip("127.0.3.7", port);
+    const std::string request = "PUT ANSWER " + code;
+    const auto began = std::chrono::steady_clock::now();
+    for (const char c : request) {
+      drip.send(std::string(1, c));
+      std::this_thread::sleep_for(Ms(250));
+      if (drip.closedYet()) {
+        dripperClosed = true;
+        break;
+      }
+    }
+    drippedMs = std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - began).count();
+    dripperDone = true;
+  });
+
   QTimer wake;
   wake.start(20);
   QElapsedTimer elapsed;
@@ -208,11 +304,14 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
       stop = true;
   }
   stop = true;
-  while ((finished < kLearners || !proberDone) && elapsed.elapsed() < 70000)
+  while ((finished < kLearners || !proberDone || !floodDone || !dripperDone) &&
+         elapsed.elapsed() < 70000)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   for (std::thread& t : learners)
     t.join();
   prober.join();
+  flood.join();
+  dripper.join();
   held.reset();
   server.stopListening();
   setTestTransferBuilder(previous);
@@ -244,9 +343,16 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
       EXPECT_EQ(0u, reply.rfind("Answer file unavailable (", 0)) << reply;
     acknowledged += int(result.acknowledged.size());
     refused += int(result.refused.size());
-    // What a learner sent before leaving mid-request is nowhere.
-    if (faultOf(i) == Fault::DropsMidRequest) {
+    // What a learner sent before leaving mid-request, or with its answer
+    // whole but before the server took it as whole, is nowhere.
+    if (faultOf(i) == Fault::DropsMidRequest || faultOf(i) == Fault::ClosesOnceAnAnswerIsSent) {
       EXPECT_EQ(0, inFile["L" + std::to_string(i) + "A" + std::to_string(kAnswers / 2)]);
+    }
+    // Nothing a learner sent into another's attempt, or as a second logon.
+    if (faultOf(i) == Fault::TriesAClassmatesAttempt) {
+      EXPECT_EQ((std::vector<std::string>{invalidRequest(), invalidRequest()}), result.thefts);
+      EXPECT_EQ(0, inFile["THEFT" + std::to_string(i)]);
+      EXPECT_EQ(0, inFile[logonText(i).substr(0, 32) + "THIEF" + std::to_string(i)]);
     }
   }
   // Every record is an acknowledged answer or a logon: nothing else got in.
@@ -257,9 +363,13 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
   EXPECT_TRUE(heldOnce);
   EXPECT_GT(probes.load(), 5);
   EXPECT_LT(worstProbeMs.load(), 1000);
+  // The dripper is cut off by its deadline, counted from its first byte.
+  EXPECT_TRUE(dripperClosed.load());
+  EXPECT_LT(drippedMs.load(), 4500);
   std::printf("%d answers acknowledged, %d refused while the file was held; %d probes, worst "
-              "%lld ms\n",
-              acknowledged, refused, probes.load(), static_cast<long long>(worstProbeMs.load()));
+              "%lld ms; the dripper was cut off after %lld ms\n",
+              acknowledged, refused, probes.load(), static_cast<long long>(worstProbeMs.load()),
+              static_cast<long long>(drippedMs.load()));
 }
 
 } // namespace

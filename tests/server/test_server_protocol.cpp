@@ -102,12 +102,11 @@ std::vector<Row> rows() {
 // The bytes of a request's fixed part: what must all be in before the gap
 // may end it.
 std::size_t fixedLength(const std::string& request) {
-  for (const auto& [words, more] : std::vector<std::pair<std::string, std::size_t>>{
-           {"GET TESTS", 0}, {"GET INFO ", 1}, {"GET FILE ", 96}, {"PUT ANSWER ", 117}}) {
-    if (request.compare(0, words.size(), words) == 0)
-      return words.size() + more;
-  }
-  return 1;
+  std::size_t n = 1;
+  while (n < request.size() &&
+         requestProgress(request.substr(0, n)) == RequestProgress::FixedPartComing)
+    ++n;
+  return n;
 }
 
 struct Seen {
@@ -137,10 +136,10 @@ Seen deliver(const Row& row, const std::vector<std::pair<std::int64_t, std::stri
     world.pass(pause);
     learner.send(bytes);
   }
-  world.pass(60);
+  world.settle();
   if (!tail.empty()) {
     learner.send(tail);
-    world.pass(60);
+    world.settle();
   }
   return {learner.received(), learner.closedByServer(), world.records()};
 }
@@ -199,7 +198,7 @@ TEST(ServerProtocol, EachCommandIsRefusedOutsideTheRange) {
     world.server.setRange({true, "127.0.0.1", "127.0.0.254"});
     MemoryNet::Client& stranger = world.learner("127.0.1.5");
     stranger.send(row.request);
-    world.pass(60);
+    world.settle();
     EXPECT_EQ(frame("You may not connect to this question server."), stranger.received());
     EXPECT_FALSE(stranger.closedByServer());
     EXPECT_TRUE(world.records().empty());
@@ -208,7 +207,7 @@ TEST(ServerProtocol, EachCommandIsRefusedOutsideTheRange) {
     // Inside the range the same request is served.
     MemoryNet::Client& learner = world.learner("127.0.0.9");
     learner.send(row.request);
-    world.pass(60);
+    world.settle();
     EXPECT_EQ(row.replies, learner.received());
   }
 }
@@ -220,7 +219,7 @@ TEST(ServerProtocol, AnUnreadableRangeRefusesEveryone) {
     world.server.setRange({true, from, to});
     MemoryNet::Client& learner = world.learner("127.0.0.9");
     learner.send("GET TESTS");
-    world.pass(60);
+    world.settle();
     EXPECT_EQ(frame("You may not connect to this question server."), learner.received()) << from;
   }
 }
@@ -241,12 +240,185 @@ TEST(ServerProtocol, AConnectionClosedMidRequestIsAnsweredNothingAndStoresNothin
   }
 }
 
+TEST(ServerProtocol, APauseOf300MsAnywhereInsideARequestDoesNotCutIt) {
+  const std::string answer = putAnswer(kSecondCode, "    0", "    0", "    0", kLogon);
+  struct Case {
+    std::string request;
+    std::string reply;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {answer, frame("00001"), {"1/0/0/" + kLogon}},
+      {"GET INFO 12", frame("Test finished"), {}},
+      {"GET FILE " + kSecondCode, transferOf(*servedTest(kSecondCreated, kSecondName, "")), {}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at = 1; at < c.request.size(); ++at) {
+      SCOPED_TRACE(logSafeText(c.request.substr(0, 12)) + " paused after " + std::to_string(at));
+      ServerWorld world;
+      MemoryNet::Client& learner = world.learner();
+      learner.send(c.request.substr(0, at));
+      world.pass(300);
+      learner.send(c.request.substr(at));
+      world.settle();
+      ASSERT_EQ(c.reply, learner.received());
+      ASSERT_EQ(c.records, world.records());
+      ASSERT_FALSE(world.recording.hasPrefix("Peer (127.0.0.7) sent more after its answer"));
+    }
+  }
+}
+
+// What remains: bytes that come longer than the gap after the rest of an
+// answer are another request, and the log says the answer may be cut.
+TEST(ServerProtocol, BytesAfterAnAnswerThatBeginNoRequestAreAProblem) {
+  const std::string answer = putAnswer(kSecondCode, "    0", "    0", "    0", kLogon);
+  ServerWorld world;
+  MemoryNet::Client& learner = world.learner();
+  learner.send(answer.substr(0, 130));
+  world.pass(world.gap() + 100);
+  learner.send(answer.substr(130));
+  world.settle();
+  EXPECT_EQ(frame("00001"), learner.received());
+  EXPECT_TRUE(learner.closedByServer());
+  EXPECT_TRUE(world.recording.has(
+      "Peer (127.0.0.7) sent more after its answer; that answer may be cut short"));
+  // Another request after an answer is no problem.
+  ServerWorld next;
+  MemoryNet::Client& lister = next.learner();
+  lister.send(answer);
+  next.settle();
+  lister.send("GET TESTS");
+  EXPECT_EQ(frame("00001") + frame("00002"), lister.received());
+  EXPECT_FALSE(next.recording.hasPrefix("Peer (127.0.0.7) sent more after its answer"));
+}
+
+TEST(ServerProtocol, RequestsOfAFixedLengthAreAnsweredAtOnce) {
+  const struct {
+    const char* what;
+    std::string request;
+    std::string reply;
+  } cases[] = {
+      {"the list", "GET TESTS", frame("00002")},
+      {"the list and what came with it", "GET TESTSGET INFO 2", frame("00002")},
+      {"a test's file", "GET FILE " + kSecondCode,
+       transferOf(*servedTest(kSecondCreated, kSecondName, ""))},
+      {"a file named with more", "GET FILE " + kSecondCode + "x", frame("Test unavailable")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerWorld world;
+    MemoryNet::Client& learner = world.learner();
+    learner.send(c.request);
+    // No time passes.
+    EXPECT_EQ(c.reply, learner.take());
+    EXPECT_TRUE(learner.open());
+    // The next request begins afresh.
+    learner.send("GET INFO 1");
+    world.settle();
+    EXPECT_EQ(frame("Test finished"), learner.take());
+  }
+}
+
+// The server's events may run late: a close, or the rest of a request, can
+// be with its socket when the gap's timer runs and before their events do.
+TEST(ServerProtocol, WhatCameDuringTheGapCountsBeforeTheGapEndsARequest) {
+  const std::string answer = putAnswer(kSecondCode, "    0", "    0", "    0", kLogon);
+  {
+    SCOPED_TRACE("closed just before the gap ran out");
+    ServerWorld world;
+    MemoryNet::Client& learner = world.learner();
+    learner.send(answer);
+    world.pass(world.gap() - 1);
+    learner.closeUnannounced();
+    world.settle();
+    EXPECT_EQ("", learner.received());
+    EXPECT_TRUE(world.records().empty());
+    EXPECT_TRUE(world.tests.entry(2).clients.empty());
+    EXPECT_TRUE(world.recording.has("Client has disconnected from socket 1"));
+    learner.announce();
+    EXPECT_TRUE(world.records().empty());
+  }
+  {
+    SCOPED_TRACE("the rest came just before the gap ran out");
+    ServerWorld world;
+    MemoryNet::Client& learner = world.learner();
+    learner.send(answer.substr(0, 130));
+    world.pass(world.gap() - 1);
+    learner.sendUnannounced(answer.substr(130));
+    world.pass(1);
+    EXPECT_EQ("", learner.received());
+    learner.announce();
+    world.settle();
+    EXPECT_EQ(frame("00001"), learner.received());
+    EXPECT_EQ(std::vector<std::string>{"1/0/0/" + kLogon}, world.records());
+  }
+}
+
+TEST(ServerProtocol, AnAttemptTakesAnswersOnlyFromTheAddressThatLoggedItOn) {
+  const std::string invalid = frame("Invalid answer request.");
+  struct Case {
+    const char* what;
+    const char* from;
+    std::string request;
+    std::string reply;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"an answer from the learner", "10.0.0.12",
+       putAnswer(kSecondCode, "    1", "    1", "   10", "3"), frame("00001"), ""},
+      {"an answer from another address", "10.0.0.1",
+       putAnswer(kSecondCode, "    1", "    1", "   10", "3"), invalid,
+       "Refusing an answer from 10.0.0.1 to attempt 1, which 10.0.0.12 logged on"},
+      {"a second logon from another address", "10.0.0.1",
+       putAnswer(kSecondCode, "    1", "    0", "    0", kLogonId + "Eve"), invalid,
+       "Refusing a second logon record for attempt 1 from 10.0.0.1"},
+      {"a second logon whose question reads as 0", "10.0.0.12",
+       putAnswer(kSecondCode, "    1", "0x001", "    0", kLogonId + "Eve"), invalid,
+       "Refusing a second logon record for attempt 1 from 10.0.0.12"},
+      {"a new attempt from another address", "10.0.0.1",
+       putAnswer(kSecondCode, "    0", "    0", "    0", kLogonId + "Bo"), frame("00002"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerWorld world;
+    MemoryNet::Client& ann = world.learner("10.0.0.12");
+    ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+    world.settle();
+    ASSERT_EQ(frame("00001"), ann.received());
+    MemoryNet::Client& peer = world.learner(c.from);
+    peer.send(c.request);
+    world.settle();
+    EXPECT_EQ(c.reply, peer.received());
+    const bool stored = c.reply != invalid;
+    EXPECT_EQ(stored ? 2u : 1u, world.records().size());
+    EXPECT_EQ(stored && std::string(c.from) != "10.0.0.12" ? 2u : 1u,
+              world.tests.entry(2).clients.size());
+    if (!stored) {
+      EXPECT_TRUE(world.recording.has(c.logged));
+    }
+  }
+}
+
+TEST(ServerProtocol, AnAttemptFromBeforeTheServerStartedBelongsToItsFirstAnswer) {
+  ServerWorld world;
+  ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+  MemoryNet::Client& ann = world.learner("10.0.0.12");
+  ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
+  world.settle();
+  MemoryNet::Client& eve = world.learner("10.0.0.66");
+  eve.send(putAnswer(kSecondCode, "    1", "    1", "   -5", "1"));
+  world.settle();
+  EXPECT_EQ(frame("00001"), ann.received());
+  EXPECT_EQ(frame("Invalid answer request."), eve.received());
+  EXPECT_EQ((std::vector<std::string>{"1/0/0/" + kLogon, "1/1/10/3"}), world.records());
+}
+
 TEST(ServerProtocol, ALearnersListAsksSeveralOnOneConnection) {
   ServerWorld world;
   MemoryNet::Client& learner = world.learner();
   for (const char* request : {"GET TESTS", "GET INFO 1", "GET INFO 2"}) {
     learner.send(request);
-    world.pass(60);
+    world.settle();
   }
   EXPECT_EQ(frame("00002") + frame("Test finished") + frame(kSecondCode + kSecondName),
             learner.take());
@@ -255,15 +427,17 @@ TEST(ServerProtocol, ALearnersListAsksSeveralOnOneConnection) {
 
 TEST(ServerProtocol, ClientsAreListedByTheirFirstAnswer) {
   ServerWorld world;
+  // Bo's attempt was logged on before this server started.
+  ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
   MemoryNet::Client& ann = world.learner("10.0.0.12");
   ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
-  ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
-  world.pass(60);
+  world.settle();
+  ann.send(putAnswer(kSecondCode, "    2", "    1", "   10", "3"));
+  world.settle();
   MemoryNet::Client& bo = world.learner("10.0.0.1");
   bo.send(putAnswer(kSecondCode, "    1", "    3", "    5", "2"));
-  world.pass(60);
-  EXPECT_EQ(frame("00001") + frame("00001"), ann.received());
+  world.settle();
+  EXPECT_EQ(frame("00002") + frame("00002"), ann.received());
   EXPECT_EQ(frame("00001"), bo.received());
   EXPECT_EQ((std::vector<std::string>{"10.0.0.12 (Ann Lee)", "10.0.0.1"}),
             world.tests.entry(2).clients);
@@ -275,13 +449,13 @@ TEST(ServerProtocol, AnAnswerWithNoTestsServedGetsAnEmptyFrameAndTheEnd) {
   world.tests.clear();
   MemoryNet::Client& learner = world.learner();
   learner.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
-  world.pass(60);
+  world.settle();
   EXPECT_EQ(frame(""), learner.received());
   EXPECT_TRUE(learner.closedByServer());
   learner.send("GET FILE " + kSecondCode);
   MemoryNet::Client& other = world.learner();
   other.send("GET FILE " + kSecondCode);
-  world.pass(60);
+  world.settle();
   EXPECT_EQ("", other.received());
   EXPECT_TRUE(other.closedByServer());
 }
@@ -290,10 +464,10 @@ TEST(ServerProtocol, ARequestOverTheLimitIsUnrecognised) {
   ServerWorld world;
   MemoryNet::Client& learner = world.learner();
   learner.send(putAnswer(kSecondCode, "    0", "   99", "    1", std::string(65535, 'x')));
-  world.pass(60);
+  world.settle();
   EXPECT_EQ(frame("Invalid answer request."), learner.take());
   learner.send(putAnswer(kSecondCode, "    0", "   99", "    1", std::string(65536, 'x')));
-  world.pass(60);
+  world.settle();
   EXPECT_EQ("", learner.take());
   EXPECT_TRUE(learner.closedByServer());
 }
@@ -302,11 +476,11 @@ TEST(ServerProtocol, TheLogTellsWhatHappened) {
   ServerWorld world;
   MemoryNet::Client& learner = world.learner("10.0.0.12");
   learner.send("GET INFO 2");
-  world.pass(60);
+  world.settle();
   learner.send("GET FILE " + std::string(96, 'Z'));
-  world.pass(60);
+  world.settle();
   learner.send("get tests");
-  world.pass(60);
+  world.settle();
   const auto& log = world.recording;
   EXPECT_TRUE(log.has("Incoming (1) redirected to 1 now 0=2"));
   EXPECT_TRUE(log.has("Told peer (10.0.0.12) \"" + kSecondCode + kSecondName + "\"."));
@@ -343,6 +517,10 @@ TEST(ServerProtocolOnLoopback, EachRequestFromARawClient) {
       ServerTimers timers;
       timers.runWithEventLoop();
       QuestionServer server(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
+      // A short gap keeps the table quick; what the gap is worth is tested above.
+      ServerLimits limits;
+      limits.requestGapMs = 50;
+      server.setLimits(limits);
       server.setRange({true, "127.0.0.1", "127.0.0.254"});
       ASSERT_EQ(0, server.startListening());
       const auto port = std::uint16_t(server.listener().localPort());

@@ -40,24 +40,30 @@ TEST(AddressRange, EachPlaceOnItsOwnAndEverythingUnreadableOutside) {
 
 TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   const ServerSettings defaults = readServerSettings();
-  EXPECT_EQ(50, defaults.requestGapMs);
+  EXPECT_EQ(350, defaults.requestGapMs);
   EXPECT_EQ(30, defaults.idleSeconds);
   EXPECT_EQ(1000, defaults.connections);
+  EXPECT_EQ(100, defaults.connectionsPerAddress);
   EXPECT_EQ(80, defaults.webPort);
-  writeSetting("Startup", "RequestGapMs", "20");
+  writeSetting("Startup", "RequestGapMs", "500");
   writeSetting("Startup", "ServerIdleSeconds", "ten");
   writeSetting("Startup", "ServerConnections", "-5");
+  writeSetting("Startup", "ServerConnectionsPerAddress", "40");
   writeSetting("Startup", "WebPort", "70000");
   writeSetting("Startup", "WebContactText", "<P>Us</P>");
   const ServerSettings read = readServerSettings();
-  EXPECT_EQ(20, read.requestGapMs);
+  EXPECT_EQ(500, read.requestGapMs);
   EXPECT_EQ(30, read.idleSeconds);
   EXPECT_EQ(1000, read.connections);
+  EXPECT_EQ(40, read.connectionsPerAddress);
   EXPECT_EQ(80, read.webPort);
   EXPECT_EQ("<P>Us</P>", read.webContactText);
   EXPECT_EQ(kDefaultWebObtainText, read.webObtainText);
-  for (const char* key :
-       {"RequestGapMs", "ServerIdleSeconds", "ServerConnections", "WebPort", "WebContactText"})
+  // A gap short enough to end a request at a lost segment's pause is not taken.
+  writeSetting("Startup", "RequestGapMs", "50");
+  EXPECT_EQ(350, readServerSettings().requestGapMs);
+  for (const char* key : {"RequestGapMs", "ServerIdleSeconds", "ServerConnections",
+                          "ServerConnectionsPerAddress", "WebPort", "WebContactText"})
     removeSetting("Startup", key);
 }
 

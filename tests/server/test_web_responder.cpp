@@ -7,7 +7,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -61,15 +65,48 @@ TEST(WebPage, TheDefaultTextsAreTheDeploymentsToReplace) {
   EXPECT_NE(std::string::npos, page.find("example"));
 }
 
+TEST(WebPage, AnHttpRequestLineIsKnown) {
+  const struct {
+    std::string request;
+    bool http;
+  } cases[] = {
+      {"GET / HTTP/1.0\r\n\r\n", true},
+      {"GET /index.html?a=b HTTP/1.1\r\nHost: x\r\n\r\n", true},
+      {"HEAD / HTTP/1.1\n\n", true},
+      {"M-SEARCH * HTTP/1.1\r\n", true},
+      {"GET / HTTP/2.0\r\n\r\n", false},
+      {"GET /\r\n\r\n", false},
+      {"GET  HTTP/1.1\r\n", false},
+      {"GET / a HTTP/1.1\r\n", false},
+      {" / HTTP/1.1\r\n", false},
+      {"GET / HTTP/1.1", false},
+      {"GET / HTTP/1.x\r\n", false},
+      {"GET / HTTP/1.11\r\n", false},
+      {"GE(T / HTTP/1.1\r\n", false},
+      {"GET TESTS", false},
+      {"hello", false},
+      {std::string("\0\0", 2), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.http, beginsWithHttpRequestLine(c.request)) << logSafeText(c.request);
+}
+
 TEST(WebResponder, AnyRequestGetsThePageAndTheConnectionEnds) {
-  for (const std::string& request :
-       {std::string("GET / HTTP/1.0\r\n\r\n"), std::string("hello"), std::string("\0\0", 2)}) {
+  const std::string header = kWebPageHeader;
+  for (const auto& [request, before] : std::vector<std::pair<std::string, std::string>>{
+           {"GET / HTTP/1.0\r\n\r\n", header},
+           {"GET / HTTP/1.1\r\nHost: x\r\n\r\n", header},
+           {"hello", ""},
+           {"GET /\r\n\r\n", ""},
+           {std::string("\0\0", 2), ""}}) {
+    SCOPED_TRACE(logSafeText(request));
     WebWorld world;
     ASSERT_EQ(0, world.web.startListening());
     MemoryNet::Client& browser = world.browser();
     browser.send(request);
-    world.pass(60);
-    EXPECT_EQ(webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"), browser.received());
+    world.settle();
+    EXPECT_EQ(before + webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"),
+              browser.received());
     EXPECT_TRUE(browser.closedByServer());
     EXPECT_FALSE(world.web.serving());
     EXPECT_TRUE(world.recording.has("Incoming web connection accepted"));
@@ -91,7 +128,7 @@ TEST(WebResponder, ALongRequestGetsTheWholePage) {
   for (int k = 0; k < 100 && !browser.closedByServer(); ++k)
     page += browser.take();
   page += browser.take();
-  EXPECT_EQ(webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"), page);
+  EXPECT_EQ(kWebPageHeader + webPage(world.tests, " Ask at the desk.", "<P>Call us.</P>"), page);
   EXPECT_TRUE(browser.closedByServer());
 }
 
@@ -150,28 +187,27 @@ TEST(WebResponder, ABrowserThatLeavesFirstFreesTheResponder) {
   EXPECT_TRUE(world.browser().open());
 }
 
-// Over the loopback network a browser reads the page to its end: the
-// responder closes only once the page is out and the request read.
-TEST(WebResponderOnLoopback, ABrowserReadsTheWholePageToItsEnd) {
-  ActiveTests tests;
-  tests.add(servedTest(kSecondCreated, kSecondName, "/srv/second.qis"), "/srv/second.qis");
-  ServerLog log;
-  ServerTimers timers;
-  timers.runWithEventLoop();
-  WebResponder web(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
-  web.setTexts(" Ask at the desk.", "<P>" + std::string(200000, 'c') + "</P>");
-  ASSERT_EQ(0, web.startListening());
-  const auto port = std::uint16_t(web.listener().localPort());
-  for (const std::string& request :
-       {std::string("GET / HTTP/1.0\r\n\r\n"),
-        "GET / HTTP/1.1\r\nHost: x\r\n" + std::string(30000, 'h') + "\r\n\r\n"}) {
-    std::string page;
+// The responder on the system's sockets and clock, on a port the system
+// chooses, with one live test.
+class LoopbackWeb {
+public:
+  explicit LoopbackWeb(const std::string& contactText) : contactText_(contactText) {
+    tests.add(servedTest(kSecondCreated, kSecondName, "/srv/second.qis"), "/srv/second.qis");
+    timers.runWithEventLoop();
+    web.setTexts(" Ask at the desk.", contactText_);
+  }
+  ~LoopbackWeb() { web.stopListening(); }
+  std::uint16_t port() { return std::uint16_t(web.listener().localPort()); }
+  std::string page() const { return webPage(tests, " Ask at the desk.", contactText_); }
+  // Everything a raw client that sends `request` reads until the end.
+  std::string rawReply(const std::string& request) {
+    std::string got;
     std::atomic<bool> done{false};
-    std::thread browser([&] {
-      RawLearner raw("127.0.0.9", port, 5000);
+    std::thread peer([&] {
+      RawLearner raw("127.0.0.9", port(), 5000);
       raw.send(request);
       while (const auto byte = raw.readBytes(1))
-        page += *byte;
+        got += *byte;
       done = true;
     });
     QTimer wake;
@@ -180,10 +216,57 @@ TEST(WebResponderOnLoopback, ABrowserReadsTheWholePageToItsEnd) {
     elapsed.start();
     while (!done && elapsed.elapsed() < 10000)
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    browser.join();
-    EXPECT_EQ(webPage(tests, " Ask at the desk.", "<P>" + std::string(200000, 'c') + "</P>"), page);
+    peer.join();
+    return got;
   }
-  web.stopListening();
+
+  ActiveTests tests;
+  ServerLog log;
+  ServerTimers timers;
+  WebResponder web{tests, log, timers, [] { return std::make_unique<TcpSocket>(); }};
+
+private:
+  std::string contactText_;
+};
+
+// Over the loopback network a browser reads the page to its end: the
+// responder closes only once the page is out and the request read.
+TEST(WebResponderOnLoopback, ABrowserReadsTheWholePageToItsEnd) {
+  LoopbackWeb world("<P>" + std::string(200000, 'c') + "</P>");
+  ASSERT_EQ(0, world.web.startListening());
+  for (const std::string& request :
+       {std::string("GET / HTTP/1.0\r\n\r\n"),
+        "GET / HTTP/1.1\r\nHost: x\r\n" + std::string(30000, 'h') + "\r\n\r\n"})
+    EXPECT_EQ(kWebPageHeader + world.page(), world.rawReply(request));
+}
+
+// A real HTTP client, on a port an unprivileged program may listen on: it
+// takes the page only with a status line. A request that is not HTTP gets
+// the page's bytes alone.
+TEST(WebResponderOnLoopback, AnHttpClientGetsThePageOffPort80) {
+  LoopbackWeb world("<P>Call us \xE9t\xE9.</P>");
+  ASSERT_EQ(0, world.web.startListening());
+  const int port = world.port();
+  ASSERT_GT(port, 1023);
+  const std::string page = world.page();
+
+  QNetworkAccessManager client;
+  QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+  QNetworkReply* reply = client.get(request);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (!reply->isFinished() && elapsed.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  ASSERT_TRUE(reply->isFinished());
+  EXPECT_EQ(QNetworkReply::NoError, reply->error()) << reply->errorString().toStdString();
+  EXPECT_EQ(200, reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+  EXPECT_EQ("text/html; charset=windows-1252",
+            reply->header(QNetworkRequest::ContentTypeHeader).toString().toStdString());
+  const QByteArray body = reply->readAll();
+  EXPECT_EQ(page, std::string(body.constData(), std::size_t(body.size())));
+  delete reply;
+
+  EXPECT_EQ(page, world.rawReply("hello"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "testsupport/core/MemoryNet.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qz::test {
 
@@ -27,11 +28,12 @@ public:
   SocketState state() const override {
     if (listening_)
       return SocketState::Listening;
-    return client_ ? SocketState::Connected : SocketState::NotInUse;
+    // A socket that has read its peer's end is closed, as the system's is.
+    return client_ && !peerGone_ ? SocketState::Connected : SocketState::NotInUse;
   }
   bool listening() const override { return listening_; }
-  bool connected() const override { return client_ != nullptr; }
-  bool isWritable() const override { return client_ && room() > 0; }
+  bool connected() const override { return client_ != nullptr && !peerGone_; }
+  bool isWritable() const override { return connected() && room() > 0; }
   int lastError() const override { return lastError_; }
   std::int32_t largestSend() const override { return 8192; }
   std::int32_t mostSockets() const override { return 1 << 20; }
@@ -63,6 +65,8 @@ public:
     client->acceptedOnce_ = true;
     peer_ = client->address_;
     inbox_.clear();
+    heldRead_ = false;
+    peerGone_ = false;
     return 0;
   }
 
@@ -89,7 +93,7 @@ public:
   }
 
   std::int32_t write(std::string_view data, std::int32_t length) override {
-    if (!client_) {
+    if (!connected()) {
       lastError_ = sockerr::notConnected;
       return -1;
     }
@@ -123,9 +127,20 @@ public:
     inbox_.append(bytes);
     fireRead(std::int32_t(bytes.size()));
   }
+  void arriveUnannounced(std::string_view bytes) {
+    inbox_.append(bytes);
+    heldRead_ = true;
+  }
   void peerClosed() {
     unlink(false);
     fireDisconnect();
+  }
+  void peerLeftUnannounced() { peerGone_ = true; }
+  void announceHeld() {
+    if (std::exchange(heldRead_, false) && !inbox_.empty())
+      fireRead(std::int32_t(inbox_.size()));
+    if (client_ && peerGone_)
+      peerClosed();
   }
   void roomMade() {
     if (wantsRoom_ && room() > 0) {
@@ -162,6 +177,8 @@ private:
   int lastError_ = 0;
   bool listening_ = false;
   bool wantsRoom_ = false;
+  bool heldRead_ = false;
+  bool peerGone_ = false;
 };
 
 void MemoryNet::Client::send(std::string_view bytes) {
@@ -173,6 +190,22 @@ void MemoryNet::Client::close() {
   closedByClient_ = true;
   if (server_)
     server_->peerClosed();
+}
+
+void MemoryNet::Client::sendUnannounced(std::string_view bytes) {
+  if (server_ && !closedByClient_)
+    server_->arriveUnannounced(bytes);
+}
+
+void MemoryNet::Client::closeUnannounced() {
+  closedByClient_ = true;
+  if (server_)
+    server_->peerLeftUnannounced();
+}
+
+void MemoryNet::Client::announce() {
+  if (server_)
+    server_->announceHeld();
 }
 
 std::string MemoryNet::Client::take() {

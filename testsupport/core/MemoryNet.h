@@ -28,6 +28,13 @@ public:
     void send(std::string_view bytes);
     // The client closes; the server's socket hears it.
     void close();
+    // As send and close, but the server's socket holds back the event until
+    // announce(), as when the server's event loop is busy: a read finds the
+    // bytes, and the socket is no longer connected once the close is in.
+    void sendUnannounced(std::string_view bytes);
+    void closeUnannounced();
+    // The events held back run now: the read, then the disconnect.
+    void announce();
     // Everything the server wrote, still unread, now read (which makes room).
     std::string take();
     // Everything the server wrote since the client connected.

@@ -87,4 +87,12 @@ bool RawLearner::closedByServer() {
   return r == 0;
 }
 
+bool RawLearner::closedYet() {
+  if (fd_ < 0)
+    return true;
+  char byte = 0;
+  const ssize_t r = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return r == 0 || (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
 } // namespace qz::test

@@ -28,6 +28,8 @@ public:
   std::optional<std::string> readBytes(std::size_t n);
   // Whether the server closed the connection (nothing more is waiting).
   bool closedByServer();
+  // The same without waiting: false while the connection is still open.
+  bool closedYet();
   void close();
 
 private:
