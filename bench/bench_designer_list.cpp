@@ -5,10 +5,10 @@
 // bench_designer_list [benchmark flags]: runs on the offscreen platform
 // unless another is asked for.
 
+#include "designer/ui/QFileFrm.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionSet.h"
-#include "stage/ui/QFileFrm.h"
 
 #include "bench/RatioReporter.h"
 
