@@ -19,7 +19,7 @@
 #include "shell/core/Locations.h"
 #include "shell/core/Startup.h"
 
-#include <QCoreApplication>
+#include "bench/Offscreen.h"
 
 #include <filesystem>
 #include <memory>
@@ -44,19 +44,6 @@ public:
 
   std::vector<std::string> unexpected;
 };
-
-// Before the application object: the offscreen platform unless one is named.
-inline void useOffscreenPlatform() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-// What the window system does once a step is over: lay out and paint what
-// changed.
-inline void settle() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
 
 // The program's setting while it lives (after the application object): its
 // role, installed parts, boxes and busy pointer, and a settings file of its

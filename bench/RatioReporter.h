@@ -71,14 +71,18 @@ inline int initialize(int& argc, char** argv, const char* program) {
 }
 
 // "label: 2.31x (goal: at most 1.5x)", with "-- missed" after a ratio over
-// its goal; "(no goal: for comparison)" without one.
-inline void printGoalRatio(const std::string& label, double ratio, std::optional<double> goal) {
+// its goal; "(no goal: for comparison)" without one. A goal that will be
+// tightened later names the next one: "(goal: at most 3x, next at most 2x)".
+inline void printGoalRatio(const std::string& label, double ratio, std::optional<double> goal,
+                           std::optional<double> next = std::nullopt) {
   if (!goal) {
     std::printf("%s: %.2fx (no goal: for comparison)\n", label.c_str(), ratio);
     return;
   }
-  std::printf("%s: %.2fx (goal: at most %gx)%s\n", label.c_str(), ratio, *goal,
-              ratio > *goal ? " -- missed" : "");
+  std::printf("%s: %.2fx (goal: at most %gx", label.c_str(), ratio, *goal);
+  if (next)
+    std::printf(", next at most %gx", *next);
+  std::printf(")%s\n", ratio > *goal ? " -- missed" : "");
 }
 
 // The median of some times (nothing when there are none).
@@ -133,12 +137,13 @@ public:
   // The ratio of the two medians with its goal (see printGoalRatio);
   // nothing when either did not run.
   void printRatio(const std::string& measured, const std::string& baseline,
-                  const std::string& label, std::optional<double> goal) const {
+                  const std::string& label, std::optional<double> goal,
+                  std::optional<double> next = std::nullopt) const {
     const auto m = median(measured);
     const auto b = median(baseline);
     if (!m || !b || *b <= 0)
       return;
-    printGoalRatio(label, *m / *b, goal);
+    printGoalRatio(label, *m / *b, goal, next);
   }
 
   // The line above the ratios.

@@ -18,6 +18,7 @@
 #include "shell/ui/KindIcons.h"
 #include "stage/ui/QFileFrm.h"
 
+#include "bench/Offscreen.h"
 #include "bench/RatioReporter.h"
 
 #include <QApplication>
@@ -39,17 +40,10 @@ constexpr int kRowHeight = 32;
 qz::QFileFrm* gWindow = nullptr;
 QListWidget* gPlain = nullptr;
 
-// What the window system would do before the next rebuild: lay out and
-// paint what changed.
-void settle() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
 void rebuild(benchmark::State& state, int topRow) {
   for (auto _ : state) {
     gWindow->initialiseNodesGrid(topRow);
-    settle();
+    qz::bench::settle();
   }
 }
 
@@ -68,7 +62,7 @@ void plainRebuild(benchmark::State& state, int topRow) {
       gPlain->addItem(new QListWidgetItem(icon, QString::fromStdString(rowText(i))));
     for (int row = 1; row <= topRow; ++row)
       gPlain->verticalScrollBar()->setValue(row - 1);
-    settle();
+    qz::bench::settle();
   }
 }
 
@@ -83,8 +77,7 @@ BENCHMARK(plainLeftAtTheTop)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  qz::bench::useOffscreenPlatform();
   QApplication app(argc, argv);
   const int runs = qz::bench::initialize(argc, argv, "bench_designer_list");
   if (runs == 0)
@@ -107,7 +100,7 @@ int main(int argc, char** argv) {
   plain->resize(gWindow->nodesGrid()->size());
   plain->show();
   gPlain = plain.get();
-  settle();
+  qz::bench::settle();
   qz::bench::RatioReporter reporter(runs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printHeading();
