@@ -15,13 +15,13 @@ inline void useOffscreenPlatform() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context,
-                            const QString& text) {
-    if (text.contains(QLatin1String("does not support propagateSizeHints")))
-      return;
-    if (previous)
-      previous(type, context, text);
-  });
+  qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.contains(QLatin1String("does not support propagateSizeHints")))
+          return;
+        if (previous)
+          previous(type, context, text);
+      });
 }
 
 // What the window system does once a step is over: lay out and paint what
