@@ -32,8 +32,11 @@ fi
 pass "layer table"
 tools/check-layers.py || failed "layer table"
 
+# Line tables only (-g1) in both test builds: failures and sanitizer reports
+# keep their files and lines, and the two builds fit on a small disk (full
+# debug information made them 14 GB).
 pass "build, warnings as errors"
-if tools/build.sh -DQZ_WERROR=ON; then
+if tools/build.sh -DQZ_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"; then
   pass "tests"
   (cd build && ctest --output-on-failure -j"$(nproc)") || failed "tests"
 else
@@ -58,7 +61,7 @@ fi
 # about code it has already passed without it.
 pass "build with AddressSanitizer and UBSan"
 if cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DQZ_SANITIZE=ON -DQZ_BUILD_BENCH=OFF >/dev/null &&
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DQZ_SANITIZE=ON -DQZ_BUILD_BENCH=OFF >/dev/null &&
   cmake --build build-asan; then
   pass "tests with AddressSanitizer and UBSan"
   export ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1
