@@ -8,14 +8,15 @@ function(qz_warnings target)
 endfunction()
 
 # qz_library(<name> [QT <components>...] [DEPS <targets>...])
-# Sources are the folder's .cpp/.h files; a folder's core library links no
+# Sources are the folder's .cpp/.h files, those of its feature sub-folders
+# (publisher/core/analysis, ...) included; a folder's core library links no
 # QtWidgets, which keeps its logic testable without a display.
 function(qz_library name)
   cmake_parse_arguments(ARG "" "DIR" "QT;DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/\\.#")
   set(scope PUBLIC)
   if(NOT sources MATCHES "\\.cpp")

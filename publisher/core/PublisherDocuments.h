@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/core/QuestionSet.h"
-#include "publisher/core/AnswerSet.h"
+#include "publisher/core/analysis/AnswerSet.h"
 #include "server/core/ActiveTests.h"
 
 #include <cstdint>

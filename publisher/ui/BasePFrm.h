@@ -2,12 +2,12 @@
 
 #include "platform/net/TcpSocket.h"
 #include "publisher/core/AdminTextSender.h"
-#include "publisher/core/AnswerPanel.h"
 #include "publisher/core/FileLists.h"
 #include "publisher/core/InternetMenu.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherSettings.h"
 #include "publisher/core/PublisherTabs.h"
+#include "publisher/core/analysis/AnswerPanel.h"
 #include "server/core/QuestionService.h"
 
 #include <QMainWindow>

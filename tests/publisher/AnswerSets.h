@@ -2,7 +2,7 @@
 
 // Answer sets made in memory for the analysis tests.
 
-#include "publisher/core/AnswerSet.h"
+#include "publisher/core/analysis/AnswerSet.h"
 
 #include <string>
 #include <vector>

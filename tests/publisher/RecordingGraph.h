@@ -1,6 +1,6 @@
 #pragma once
 
-#include "publisher/core/GraphSurface.h"
+#include "publisher/core/analysis/GraphSurface.h"
 
 #include <functional>
 #include <string>

@@ -3,8 +3,8 @@
 
 #include "AnswerFileBytes.h"
 
-#include "publisher/ui/GraphFrm.h"
-#include "publisher/ui/PAAFrame.h"
+#include "publisher/ui/analysis/GraphFrm.h"
+#include "publisher/ui/analysis/PAAFrame.h"
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedDialogs.h"

@@ -3,7 +3,7 @@
 #include "model/core/AnswerFileAccess.h"
 #include "model/core/BinaryFile.h"
 #include "platform/core/Error.h"
-#include "publisher/core/AnswerReading.h"
+#include "publisher/core/analysis/AnswerReading.h"
 #include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>

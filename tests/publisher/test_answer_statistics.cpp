@@ -1,7 +1,7 @@
 #include "AnswerSets.h"
 
-#include "publisher/core/AnswerAnalysis.h"
-#include "publisher/core/AnswerFormats.h"
+#include "publisher/core/analysis/AnswerAnalysis.h"
+#include "publisher/core/analysis/AnswerFormats.h"
 
 #include <gtest/gtest.h>
 

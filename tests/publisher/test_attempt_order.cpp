@@ -1,7 +1,7 @@
 #include "AnswerSets.h"
 
 #include "model/core/QuestionSet.h"
-#include "publisher/core/AttemptGrid.h"
+#include "publisher/core/analysis/AttemptGrid.h"
 #include "testsupport/model/StandInScreen.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Loading a file into the Publisher: all or nothing, the answer-file branch,
 // the published-test rule, the command line's file, and the exit's steps.
 #include "model/core/QuestionFileCodec.h"
-#include "publisher/core/AnswerPanel.h"
 #include "publisher/core/FileLoading.h"
 #include "publisher/core/PublishedTestName.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherExit.h"
+#include "publisher/core/analysis/AnswerPanel.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Locations.h"
 #include "shell/core/Settings.h"

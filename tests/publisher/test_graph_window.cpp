@@ -1,6 +1,6 @@
 #include "platform/ui/QtPrintTarget.h"
-#include "publisher/ui/GraphFrm.h"
-#include "publisher/ui/GraphPicture.h"
+#include "publisher/ui/analysis/GraphFrm.h"
+#include "publisher/ui/analysis/GraphPicture.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"

@@ -4,8 +4,8 @@
 
 #include "AnswerFileBytes.h"
 
-#include "publisher/core/AnswerMerge.h"
-#include "publisher/core/AnswerReading.h"
+#include "publisher/core/analysis/AnswerMerge.h"
+#include "publisher/core/analysis/AnswerReading.h"
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/core/TempDir.h"
 

@@ -6,7 +6,7 @@
 
 #include "model/core/AnswerFileAccess.h"
 #include "model/core/BinaryFile.h"
-#include "publisher/core/AnswerMerge.h"
+#include "publisher/core/analysis/AnswerMerge.h"
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/core/TempDir.h"
 

@@ -1,8 +1,8 @@
 #include "AnswerFileBytes.h"
 
-#include "publisher/core/AnswerAnalysis.h"
-#include "publisher/core/AnswerReading.h"
-#include "publisher/ui/PAAFrame.h"
+#include "publisher/core/analysis/AnswerAnalysis.h"
+#include "publisher/core/analysis/AnswerReading.h"
+#include "publisher/ui/analysis/PAAFrame.h"
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"

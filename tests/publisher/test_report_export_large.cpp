@@ -1,10 +1,10 @@
 // A whole export of a larger report, with every kind of cell, must hold
 // exactly the bytes that its cells, taken one at a time, make.
 
-#include "publisher/core/AnswerAnalysis.h"
-#include "publisher/core/ReportExport.h"
-#include "publisher/core/ReportGrid.h"
-#include "publisher/core/ReportOptions.h"
+#include "publisher/core/analysis/AnswerAnalysis.h"
+#include "publisher/core/analysis/ReportExport.h"
+#include "publisher/core/analysis/ReportGrid.h"
+#include "publisher/core/analysis/ReportOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include "AnswerSets.h"
 
-#include "publisher/core/AnswerAnalysis.h"
-#include "publisher/core/AnswerFormats.h"
-#include "publisher/core/ReportExport.h"
-#include "publisher/core/ReportGrid.h"
-#include "publisher/core/ReportOptions.h"
+#include "publisher/core/analysis/AnswerAnalysis.h"
+#include "publisher/core/analysis/AnswerFormats.h"
+#include "publisher/core/analysis/ReportExport.h"
+#include "publisher/core/analysis/ReportGrid.h"
+#include "publisher/core/analysis/ReportOptions.h"
 
 #include <QLocale>
 

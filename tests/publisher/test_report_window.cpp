@@ -1,6 +1,6 @@
 #include "platform/ui/QtPrintTarget.h"
-#include "publisher/core/AnswerAnalysis.h"
-#include "publisher/ui/ReportFrm.h"
+#include "publisher/core/analysis/AnswerAnalysis.h"
+#include "publisher/ui/analysis/ReportFrm.h"
 #include "shell/core/Settings.h"
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/common/RoleScope.h"

@@ -2,8 +2,8 @@
 
 #include "platform/core/Error.h"
 #include "platform/core/Problem.h"
-#include "publisher/core/PrintedGraph.h"
-#include "publisher/core/ScoreGraph.h"
+#include "publisher/core/analysis/PrintedGraph.h"
+#include "publisher/core/analysis/ScoreGraph.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 

@@ -1,0 +1,182 @@
+#include "publisher/core/analysis/AttemptGrid.h"
+
+#include "model/core/Node.h"
+#include "model/core/QuestionSet.h"
+#include "publisher/core/analysis/AnswerFormats.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace qz {
+
+namespace {
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Alphabetical ignoring the case of A to Z; names equal but for case tie.
+int compareNames(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(upper(a[i]));
+    const auto y = static_cast<unsigned char>(upper(b[i]));
+    if (x != y)
+      return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Negative when x comes before y in the column's "D" order.
+int compareDown(const AnswerSet& set, int column, int x, int y) {
+  const AttemptStats& a = set.attempt(x);
+  const AttemptStats& b = set.attempt(y);
+  const auto cmp = [](auto u, auto v) { return u < v ? -1 : (v < u ? 1 : 0); };
+  switch (column) {
+  case ColAttempt:
+    return cmp(x, y);
+  case ColName:
+    return compareNames(a.name, b.name);
+  case ColStart:
+    return cmp(a.start, b.start);
+  case ColPercent:
+  case ColRank:
+    return cmp(b.fraction, a.fraction);
+  case ColTried:
+    return cmp(b.tried, a.tried);
+  default:
+    return 0;
+  }
+}
+
+} // namespace
+
+const char* attemptColumnHeader(int column) {
+  static const char* const headers[kFixedAttemptColumns] = {"",  "Name",  "Start",
+                                                            "%", "Tried", "Rank"};
+  return column >= 0 && column < kFixedAttemptColumns ? headers[column] : "";
+}
+
+std::string questionColumnHeader(int question) {
+  const std::string number = std::to_string(question);
+  return number.size() > 2 ? number.substr(number.size() - 2) : number;
+}
+
+bool SortTag::take(int column) {
+  if (column < 0 || column >= int(letters_.size()))
+    return true;
+  char& letter = letters_[std::size_t(column)];
+  const bool down = letter == 'D';
+  letter = down ? 'U' : 'D';
+  return down;
+}
+
+std::vector<int> attemptOrder(const AnswerSet& set, std::optional<int> column, bool down) {
+  std::vector<int> order(std::size_t(set.attemptCount()));
+  std::iota(order.begin(), order.end(), 1);
+  if (!column || *column < 0 || *column >= kFixedAttemptColumns || order.empty())
+    return order;
+  const int c = *column;
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+    const int d = compareDown(set, c, x, y);
+    return down ? d < 0 : d > 0;
+  });
+  return order;
+}
+
+const char* cellPictureText(CellPicture picture) {
+  switch (picture) {
+  case CellPicture::Wrong:
+    return "wrong";
+  case CellPicture::Right:
+    return "right";
+  case CellPicture::NotAttempted:
+    return "not attempted";
+  case CellPicture::NotScoredLearner:
+  case CellPicture::NotScoredGrid:
+    return "not scored";
+  case CellPicture::None:
+    break;
+  }
+  return "";
+}
+
+GridCell attemptCell(const AnswerSet& set, int attempt, int column) {
+  const AttemptStats& a = set.attempt(attempt);
+  switch (column) {
+  case ColAttempt:
+    return {std::to_string(attempt)};
+  case ColName:
+    return {a.name};
+  case ColStart:
+    return {gridStartText(a.start)};
+  case ColPercent:
+    return {set.bestSum > 0 ? percentText(a.total, set.bestSum, 1) : percentText(0, 1, 1)};
+  case ColTried:
+    return {std::to_string(a.tried)};
+  case ColRank:
+    return {std::to_string(a.rank)};
+  default:
+    break;
+  }
+  const int question = column - ColRank;
+  if (question < 1 || question > set.questionCount)
+    return {};
+  if (!set.answerable(question))
+    return {">", CellPicture::NotScoredGrid};
+  const StoredAnswer* answer = set.records.find(attempt, question);
+  if (!answer)
+    return {".", CellPicture::NotAttempted};
+  return {std::to_string(answer->mark), answer->mark < 1 ? CellPicture::Wrong : CellPicture::Right};
+}
+
+std::string longestAttemptCell(const AnswerSet& set, int column) {
+  std::string longest;
+  for (int a = 1; a <= set.attemptCount(); ++a) {
+    std::string text = attemptCell(set, a, column).text;
+    if (text.size() > longest.size())
+      longest = std::move(text);
+  }
+  return longest;
+}
+
+std::vector<LearnerRow> learnerRows(const AnswerSet& set, int attempt, const QuestionSet* source) {
+  const int rows = source ? std::min(set.questionCount, source->nodes.count()) : set.questionCount;
+  std::vector<LearnerRow> out;
+  out.reserve(std::size_t(std::max(rows, 0)));
+  for (int q = 1; q <= rows; ++q) {
+    LearnerRow row;
+    row.question = q;
+    row.label = source ? source->nodes.item(q)->description() : std::to_string(q);
+    if (!set.answerable(q)) {
+      row.picture = CellPicture::NotScoredLearner;
+      row.mark = "-";
+      row.answer = "-";
+    } else if (const StoredAnswer* answer = set.records.find(attempt, q)) {
+      row.picture = answer->mark <= 0 ? CellPicture::Wrong : CellPicture::Right;
+      row.mark = std::to_string(answer->mark);
+      row.answer = std::string(set.records.text(*answer));
+    } else {
+      row.picture = CellPicture::NotAttempted;
+      row.mark = "0";
+      row.answer = "question not attempted";
+    }
+    out.push_back(std::move(row));
+  }
+  return out;
+}
+
+std::string learnerScoreText(const AnswerSet& set, int attempt) {
+  const AttemptStats& a = set.attempt(attempt);
+  const std::string percent =
+      set.bestSum > 0 ? percentText(a.total, set.bestSum, 2) : percentText(0, 1, 2);
+  return percent + " (" + std::to_string(a.total) + " out of " + std::to_string(set.bestSum) + ")";
+}
+
+std::vector<std::string> learnerListEntries(const AnswerSet& set, bool withDates) {
+  std::vector<std::string> entries;
+  entries.reserve(set.attempts.size());
+  for (const AttemptStats& a : set.attempts)
+    entries.push_back(withDates ? a.name + " (" + generalDateText(a.start) + ")" : a.name);
+  return entries;
+}
+
+} // namespace qz

@@ -1,0 +1,197 @@
+#include "publisher/core/analysis/ReportGrid.h"
+
+#include "publisher/core/analysis/AttemptGrid.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <numeric>
+#include <span>
+
+namespace qz {
+
+namespace {
+
+struct IncludedColumn {
+  const char* heading;
+  int source;
+  int width;
+};
+constexpr IncludedColumn kIncluded[] = {
+    {"Name", ColName, 80},   {"Start", ColStart, 32}, {"%", ColPercent, 32},
+    {"Tried", ColTried, 32}, {"Rank", ColRank, 32},
+};
+constexpr int kQuestionWidth = 12;
+
+std::string folded(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z')
+      c = char(c - 'A' + 'a');
+  return out;
+}
+
+// Sorts positions of `order` by keys, stably; `firstFirst(a, b)` says a
+// belongs above b.
+template <class Key, class Less>
+void sortByKey(std::vector<int>& order, const std::vector<Key>& keys, Less firstFirst) {
+  std::vector<std::size_t> at(order.size());
+  std::iota(at.begin(), at.end(), std::size_t(0));
+  std::stable_sort(at.begin(), at.end(),
+                   [&](std::size_t a, std::size_t b) { return firstFirst(keys[a], keys[b]); });
+  std::vector<int> sorted;
+  sorted.reserve(order.size());
+  for (std::size_t i : at)
+    sorted.push_back(order[i]);
+  order = std::move(sorted);
+}
+
+} // namespace
+
+std::string ReportGrid::cell(int row, int column) const {
+  return attemptCell(*set_, order_.at(std::size_t(row)), columns_.at(std::size_t(column)).source)
+      .text;
+}
+
+void ReportGrid::rowCells(int row, std::vector<std::string>& cells) const {
+  cells.clear();
+  forEachCell(row, [&cells](std::string_view text) { cells.emplace_back(text); });
+}
+
+void ReportGrid::forEachCell(int row, const std::function<void(std::string_view)>& take) const {
+  const int attempt = order_.at(std::size_t(row));
+  const auto answers = set_->records.ofAttempt(attempt);
+  auto next = answers.begin();
+  std::string fixed;
+  char digits[8];
+  for (const ReportColumn& column : columns_) {
+    const int question = column.source - (kFixedAttemptColumns - 1);
+    if (question < 1) {
+      fixed = attemptCell(*set_, attempt, column.source).text;
+      take(fixed);
+      continue;
+    }
+    // Answers come in question order, as the question columns do.
+    while (next != answers.end() && next->question < question)
+      ++next;
+    if (question > set_->questionCount)
+      take({});
+    else if (!set_->answerableFlags[std::size_t(question - 1)])
+      take(">");
+    else if (next == answers.end() || next->question != question)
+      take(".");
+    else
+      take(std::string_view(
+          digits,
+          std::size_t(std::to_chars(digits, digits + sizeof digits, next->mark).ptr - digits)));
+  }
+}
+
+std::string ReportGrid::fixedCell(int attempt, int source) const {
+  return attemptCell(*set_, attempt, source).text;
+}
+
+ReportGrid::MarkTable ReportGrid::markTable() const {
+  MarkTable table;
+  std::vector<std::int16_t>& marks = table.marks;
+  const std::size_t questions = std::size_t(std::max(set_->questionCount, 0));
+  const bool anyQuestion =
+      std::any_of(columns_.begin(), columns_.end(), [](const ReportColumn& column) {
+        return column.source - (kFixedAttemptColumns - 1) >= 1;
+      });
+  if (!anyQuestion || questions == 0 || order_.empty())
+    return table;
+  // Rows in name or score order would otherwise jump across all the answers
+  // for each cell.
+  const std::size_t attempts = std::size_t(std::max(set_->attemptCount(), 0));
+  marks.assign(attempts * questions, kNoMark);
+  // In blocks of attempts, so that the block being filled stays in cache
+  // while each question's answers are walked in stored order.
+  constexpr std::size_t kBlock = 256;
+  std::vector<std::span<const StoredAnswer>> rest(questions);
+  for (std::size_t q = 0; q < questions; ++q)
+    rest[q] = set_->records.ofQuestion(int(q + 1));
+  for (std::size_t upTo = kBlock;; upTo += kBlock) {
+    bool more = false;
+    for (std::size_t q = 0; q < questions; ++q) {
+      auto& answers = rest[q];
+      std::size_t used = 0;
+      while (used < answers.size() &&
+             std::size_t(std::max<int>(answers[used].attempt, 0)) <= upTo) {
+        const StoredAnswer& answer = answers[used++];
+        if (answer.attempt >= 1 && std::size_t(answer.attempt) <= attempts) {
+          const std::size_t at = (std::size_t(answer.attempt) - 1) * questions + q;
+          marks[at] = answer.mark;
+          if (answer.mark == kNoMark)
+            table.lowest.push_back(at);
+        }
+      }
+      answers = answers.subspan(used);
+      more = more || !answers.empty();
+    }
+    if (!more)
+      break;
+  }
+  std::sort(table.lowest.begin(), table.lowest.end());
+  return table;
+}
+
+ReportGrid compileReport(const AnswerSet& set, const std::vector<int>& gridOrder,
+                         const ReportOptions& options) {
+  std::vector<ReportColumn> columns;
+  for (int box = IncludeName; box <= IncludeRank; ++box)
+    if (options.included(box))
+      columns.push_back({kIncluded[box].heading, kIncluded[box].width, kIncluded[box].source});
+  if (options.included(IncludeQuestions))
+    for (int q = 1; q <= set.questionCount; ++q)
+      columns.push_back({q % 10 == 0 ? std::to_string(q) : std::string(), kQuestionWidth,
+                         kFixedAttemptColumns - 1 + q});
+
+  std::vector<int> order = gridOrder;
+  const bool down = options.descending();
+  const auto has = [&columns](int source) {
+    return std::any_of(columns.begin(), columns.end(),
+                       [source](const ReportColumn& c) { return c.source == source; });
+  };
+  std::vector<std::string> texts;
+  std::vector<double> values;
+  switch (options.sort()) {
+  case ReportSort::Unsorted:
+    break;
+  case ReportSort::ByName:
+    if (!has(ColName))
+      break;
+    for (int a : order)
+      texts.push_back(folded(set.attempt(a).name));
+    sortByKey(order, texts,
+              [down](const std::string& x, const std::string& y) { return down ? y < x : x < y; });
+    break;
+  case ReportSort::ByTimeStarted:
+    if (!has(ColStart))
+      break;
+    for (int a : order)
+      values.push_back(set.attempt(a).start);
+    sortByKey(order, values, [down](double x, double y) { return down ? y < x : x < y; });
+    break;
+  case ReportSort::ByScore:
+    if (options.included(IncludeRank) && has(ColRank)) {
+      const double last = double(set.attemptCount()) + 1;
+      for (int a : order) {
+        const int rank = set.attempt(a).rank;
+        values.push_back(rank == 0 ? last : double(rank));
+      }
+    } else if (has(ColPercent)) {
+      // The percentage as the grid shows it, so equal texts stay in order.
+      for (int a : order)
+        values.push_back(std::strtod(attemptCell(set, a, ColPercent).text.c_str(), nullptr));
+    } else {
+      break;
+    }
+    // Ascending lists the largest value first.
+    sortByKey(order, values, [down](double x, double y) { return down ? x < y : y < x; });
+    break;
+  }
+  return ReportGrid(set, std::move(columns), std::move(order), options.includeMask());
+}
+
+} // namespace qz

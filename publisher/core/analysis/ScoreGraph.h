@@ -1,0 +1,40 @@
+#pragma once
+
+#include "publisher/core/analysis/GraphSurface.h"
+
+#include <cstdint>
+#include <span>
+
+namespace qz {
+
+// The most bars a graph is drawn with; more count as this many.
+inline constexpr int kMostGraphBars = 200;
+
+// The histogram of `scores` (attempts' totals) over low..high in `bars`
+// bars; maximum is the largest possible total, which the percentage labels
+// below the bars are taken of. Scores outside low..high are left out. When
+// the range is empty (high <= low) or maximum is not above 0 there is
+// nothing to divide by, and only the axes are drawn; so too when no score
+// falls in the range. Fewer than one bar counts as one.
+void drawGraph(GraphSurface& target, std::span<const std::int32_t> scores, std::int32_t maximum,
+               std::int32_t low, std::int32_t high, int bars);
+
+// How many bars the graph window shows: ten at first, "&Fine" makes them
+// half as many again, "&Coarse" two thirds as many. Going fine and back
+// coarse lands on exactly ten.
+class GraphBars {
+public:
+  void finer();
+  void coarser();
+  double bars() const { return bars_; }
+  // The number drawn: the nearest whole number, halves to the even one.
+  int drawn() const;
+  bool fineEnabled() const { return bars_ < 100; }
+  bool coarseEnabled() const { return bars_ > 2; }
+
+private:
+  void snap();
+  double bars_ = 10;
+};
+
+} // namespace qz

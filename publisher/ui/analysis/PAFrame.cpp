@@ -1,0 +1,586 @@
+#include "publisher/ui/analysis/PAFrame.h"
+
+#include "model/core/Node.h"
+#include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionSet.h"
+#include "model/ui/ImagePicture.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/Error.h"
+#include "platform/core/Messages.h"
+#include "platform/core/Pointer.h"
+#include "platform/core/PrintTarget.h"
+#include "platform/core/Problem.h"
+#include "platform/ui/KeyClick.h"
+#include "publisher/core/QuestionMenu.h"
+#include "publisher/core/ScreenPrints.h"
+#include "publisher/core/analysis/AnswerReading.h"
+#include "publisher/ui/FindQisFrm.h"
+#include "publisher/ui/analysis/AttemptGridModel.h"
+#include "publisher/ui/analysis/LearnerGridModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace qz {
+
+namespace {
+
+constexpr int kCell = 16;
+const char* const kFrameCaption = "Answer file details";
+const char* const kLoadTestText =
+    "You will need to load the test file in order to analyse results in context.";
+const char* const kRightClickText = "Right-click on a question in order to view or print it.";
+
+QTableView* makeGrid(QWidget* parent, const QString& name) {
+  auto* grid = new QTableView(parent);
+  grid->setAccessibleName(name);
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setMinimumSectionSize(kCell);
+  grid->verticalHeader()->setDefaultSectionSize(kCell);
+  grid->horizontalHeader()->setMinimumSectionSize(kCell);
+  grid->horizontalHeader()->setFixedHeight(kCell + 4);
+  grid->horizontalHeader()->setSectionsClickable(false);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setIconSize(QSize(kCell - 2, kCell - 2));
+  grid->setWordWrap(false);
+  return grid;
+}
+
+// A value shown beside its caption: a screen reader reads the two together,
+// since the caption alone says nothing and the value alone says little.
+void showValue(QLabel& label, const QString& caption, const QString& value) {
+  label.setText(value);
+  label.setAccessibleName(caption + QLatin1Char(' ') + value);
+}
+
+// The statistics labels' captions as read aloud: the lowest and highest
+// totals share one caption on screen.
+QString spokenStatCaption(int index) {
+  if (index == StatMin)
+    return QStringLiteral("Min:");
+  if (index == StatMax)
+    return QStringLiteral("Max:");
+  return QString::fromLatin1(statCaption(index));
+}
+
+const char* const kScoreCaption = "Score:";
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+Problem numbered(const std::string& lead, int number, const std::string& description, Icon icon) {
+  return problem(lead + std::to_string(number) + ")\r" + description, Buttons::Ok, icon, {},
+                 number);
+}
+
+} // namespace
+
+PAFrame::PAFrame(PublisherDocuments& documents, QWidget* parent)
+    : QGroupBox(QString::fromLatin1(kFrameCaption), parent), documents_(documents) {
+  hooks.findTest = [this](const std::string& folder, const TestIdentity& identity) {
+    return FindQisFrm::find(folder, identity, this);
+  };
+
+  sourceFrame_ = new QGroupBox(QStringLiteral("Corresponding test file"), this);
+  loadSource_ = new QPushButton(QStringLiteral("Load..."), sourceFrame_);
+  connect(loadSource_, &QPushButton::clicked, this, [this] { loadSource(); });
+  clickOnKeys(*loadSource_, [this] { loadSource_->click(); });
+  sourceLabel_ = new QLabel(QString::fromLatin1(kLoadTestText), sourceFrame_);
+  sourceLabel_->setWordWrap(true);
+  sourceLabel_->setTextFormat(Qt::PlainText);
+  auto* sourceLayout = new QHBoxLayout(sourceFrame_);
+  sourceLayout->addWidget(loadSource_);
+  sourceLayout->addWidget(sourceLabel_, 1);
+  sourceFrame_->hide();
+
+  aTab_ = new QTabWidget(this);
+  aTab_->addTab(makeWholeTestTab(), QStringLiteral("Whole Test"));
+  aTab_->addTab(makeStudentTab(), QStringLiteral("Per Student"));
+  aTab_->addTab(makeGraphTab(), QStringLiteral("Graph"));
+  connect(aTab_, &QTabWidget::currentChanged, this, &PAFrame::tabChanged);
+
+  questionMenu_ = new QMenu(QStringLiteral("Question"), this);
+  menuItems_[0] = questionMenu_->addAction(QStringLiteral("Show Question"));
+  menuItems_[1] = questionMenu_->addAction(QStringLiteral("Print Question"));
+  connect(menuItems_[0], &QAction::triggered, this, [this] { menuCommand(0); });
+  connect(menuItems_[1], &QAction::triggered, this, [this] { menuCommand(1); });
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(sourceFrame_);
+  layout->addWidget(aTab_, 1);
+}
+
+PAFrame::~PAFrame() {
+  for (auto& [path, window] : graphWindows_)
+    delete window.data();
+}
+
+QWidget* PAFrame::makeWholeTestTab() {
+  auto* page = new QWidget(aTab_);
+  auto* stats = new QGridLayout();
+  // Two rows of captions and labels: mean, median, SD; n, min-max, out of.
+  const int places[kStatLabelCount][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 1}, {1, 2}};
+  std::array<QHBoxLayout*, 6> cells{};
+  for (int i = 0; i < kStatLabelCount; ++i) {
+    auto* label = new QLabel(page);
+    label->setTextFormat(Qt::PlainText);
+    showValue(*label, spokenStatCaption(i), QStringLiteral("-"));
+    statLabels_[std::size_t(i)] = label;
+    const int cell = places[i][0] * 3 + places[i][1];
+    if (!cells[std::size_t(cell)]) {
+      cells[std::size_t(cell)] = new QHBoxLayout();
+      cells[std::size_t(cell)]->addWidget(new QLabel(QString::fromLatin1(statCaption(i)), page));
+      stats->addLayout(cells[std::size_t(cell)], places[i][0], places[i][1]);
+    } else {
+      cells[std::size_t(cell)]->addWidget(new QLabel(QStringLiteral("-"), page));
+    }
+    cells[std::size_t(cell)]->addWidget(label);
+    cells[std::size_t(cell)]->addStretch();
+  }
+
+  testGrid_ = makeGrid(page, QStringLiteral("Attempts"));
+  testModel_ = new AttemptGridModel(testGrid_);
+  testGrid_->setModel(testModel_);
+  testGrid_->viewport()->installEventFilter(this);
+  testGrid_->horizontalHeader()->viewport()->installEventFilter(this);
+  testGrid_->installEventFilter(this);
+  // Space or Return on a cell of a fixed column sorts by it, as a click on
+  // its heading does.
+  clickOnKeys(*testGrid_, [this] {
+    const int column = testGrid_->currentIndex().column();
+    if (column >= 0 && column < kFixedAttemptColumns)
+      testGridHeaderReleased(Qt::LeftButton, column);
+  });
+
+  auto* report = new QPushButton(QStringLiteral("Report..."), page);
+  displayButtons_[ReportButton] = report;
+  report->setEnabled(false);
+
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(stats);
+  layout->addWidget(testGrid_, 1);
+  layout->addWidget(report, 0, Qt::AlignRight);
+  return page;
+}
+
+QWidget* PAFrame::makeStudentTab() {
+  auto* page = new QWidget(aTab_);
+  studentCombo_ = new QComboBox(page);
+  studentCombo_->setAccessibleName(QStringLiteral("Student"));
+  connect(studentCombo_, &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_)
+      showStudent();
+  });
+  longStudent_ = new QCheckBox(QStringLiteral("Include date and time"), page);
+  connect(longStudent_, &QCheckBox::toggled, this, [this] {
+    const int chosen = studentCombo_->currentIndex();
+    fillStudentCombo();
+    if (chosen >= 0 && chosen < studentCombo_->count())
+      studentCombo_->setCurrentIndex(chosen);
+  });
+  studentScore_ = new QLabel(page);
+  studentScore_->setTextFormat(Qt::PlainText);
+  studentScore_->setAccessibleName(QString::fromLatin1(kScoreCaption));
+  studentScore_->hide();
+  studentGrid_ = makeGrid(page, QStringLiteral("Answers of the student"));
+  studentModel_ = new LearnerGridModel(studentGrid_);
+  studentGrid_->setModel(studentModel_);
+  studentGrid_->horizontalHeader()->setStretchLastSection(true);
+  studentGrid_->viewport()->installEventFilter(this);
+  studentGrid_->installEventFilter(this);
+  studentGrid_->hide();
+
+  auto* top = new QHBoxLayout();
+  top->addWidget(studentCombo_, 1);
+  top->addWidget(longStudent_);
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(top);
+  layout->addWidget(studentScore_);
+  layout->addWidget(studentGrid_, 1);
+  return page;
+}
+
+QWidget* PAFrame::makeGraphTab() {
+  auto* page = new QWidget(aTab_);
+  graphPicture_ = new QLabel(page);
+  graphPicture_->setAccessibleName(QStringLiteral("Score graph"));
+  graphPicture_->setMinimumSize(200, 150);
+  graphPicture_->setAlignment(Qt::AlignCenter);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  const std::pair<int, const char*> captions[] = {{PrintButton, "Print"},
+                                                  {PopOutButton, "Pop Out"}};
+  for (const auto& [index, caption] : captions) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), page);
+    displayButtons_[std::size_t(index)] = button;
+    buttons->addWidget(button);
+  }
+  for (int index : {PrintButton, PopOutButton, ReportButton}) {
+    QPushButton* button = displayButtons_[std::size_t(index)];
+    connect(button, &QPushButton::clicked, this, [this, index] { testDisplay(index); });
+    clickOnKeys(*button, [button] { button->click(); });
+  }
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(graphPicture_, 1);
+  layout->addLayout(buttons);
+  return page;
+}
+
+Outcome PAFrame::loadAnswerFile(const std::string& path) {
+  AnswerSet fresh;
+  const Outcome read = readAnswerFile(path, fresh, [](const Problem& question) {
+    PointerScope normal(PointerShape::Normal);
+    return tell(question) == Answer::Yes;
+  });
+  if (!read.ok())
+    return read;
+  documents_.answerSet = std::move(fresh);
+  const AnswerStatistics statistics = analyseAnswers(documents_.answerSet);
+  documents_.sortedTotals = statistics.sortedTotals;
+  showAnswers(statistics);
+  return {};
+}
+
+void PAFrame::showAnswers(const AnswerStatistics& statistics) {
+  const AnswerSet& set = documents_.answerSet;
+  turningBack_ = true;
+  aTab_->setCurrentIndex(WholeTestTab);
+  turningBack_ = false;
+  shownTab_ = WholeTestTab;
+  for (int i = 0; i < kStatLabelCount; ++i)
+    showValue(*statLabels_[std::size_t(i)], spokenStatCaption(i),
+              toQtDisplay(statistics.statLabels[std::size_t(i)]));
+  testModel_->setAnswers(&set);
+  prepareTestGrid();
+  fillStudentCombo();
+  fillTestGrid(std::nullopt);
+  graphPicture_->clear();
+  loadSource_->setEnabled(true);
+  sourceLabel_->setText(QString::fromLatin1(kLoadTestText));
+  studentGrid_->hide();
+  studentScore_->hide();
+  sourceFrame_->show();
+  displayButtons_[ReportButton]->setEnabled(bool(hooks.showReport));
+  setTitle(QString::fromLatin1(kFrameCaption) + QStringLiteral(" (") + toQtDisplay(set.hName) +
+           QStringLiteral(")"));
+}
+
+void PAFrame::prepareTestGrid() {
+  QHeaderView* header = testGrid_->horizontalHeader();
+  header->setDefaultSectionSize(kCell);
+  const int widths[kFixedAttemptColumns] = {32, 132, 96, 32, 32, 32};
+  // The number columns are as designed unless their heading or their widest
+  // value needs more: a cut "100.0%" reads as "1…". The grid measures the
+  // rows it would show first; the longest text of all is measured too, with
+  // the text's margins, the grid line and a pixel for rounding.
+  const bool fitted[kFixedAttemptColumns] = {true, false, false, true, true, true};
+  const QFontMetricsF metrics(testGrid_->font());
+  const int margin =
+      2 * (testGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, testGrid_) + 1) +
+      (testGrid_->showGrid() ? 1 : 0) + 1;
+  auto* view = static_cast<QAbstractItemView*>(testGrid_);
+  for (int c = 0; c < kFixedAttemptColumns && c < testModel_->columnCount(); ++c) {
+    int width = widths[c];
+    if (fitted[c]) {
+      const QString widest = toQtDisplay(longestAttemptCell(documents_.answerSet, c));
+      const int longest = int(std::ceil(metrics.horizontalAdvance(widest))) + margin;
+      width = std::max({width, longest, view->sizeHintForColumn(c), header->sectionSizeHint(c)});
+    }
+    header->resizeSection(c, width);
+  }
+}
+
+void PAFrame::fillTestGrid(std::optional<int> column) {
+  const AnswerSet& set = documents_.answerSet;
+  if (column && *column >= 0 && *column < kFixedAttemptColumns && set.attemptCount() > 0) {
+    const bool down = sortTag_.take(*column);
+    testModel_->setOrder(attemptOrder(set, *column, down));
+  } else {
+    testModel_->setOrder(attemptOrder(set, std::nullopt, true));
+  }
+}
+
+void PAFrame::fillStudentCombo() {
+  filling_ = true;
+  studentCombo_->clear();
+  const AnswerSet& set = documents_.answerSet;
+  const std::vector<std::string> entries = learnerListEntries(set, longStudent_->isChecked());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    studentCombo_->addItem(toQtDisplay(entries[i]), int(i) + 1);
+  studentCombo_->setCurrentIndex(-1);
+  filling_ = false;
+}
+
+void PAFrame::showStudent() {
+  const int entry = studentCombo_->currentIndex();
+  if (entry < 0)
+    return;
+  const AnswerSet& set = documents_.answerSet;
+  const int attempt = studentCombo_->itemData(entry).toInt();
+  if (attempt < 1 || attempt > set.attemptCount())
+    return;
+  PointerScope busy(PointerShape::Busy);
+  const QuestionSet* source = documents_.sourceTest.get();
+  std::vector<LearnerRow> rows = learnerRows(set, attempt, source);
+  std::vector<QImage> pictures;
+  if (source) {
+    for (const LearnerRow& row : rows) {
+      const auto* image =
+          dynamic_cast<const ImagePicture*>(source->nodes.item(row.question)->smallPict.get());
+      pictures.push_back(image ? image->image() : QImage());
+    }
+  }
+  studentModel_->setRows(std::move(rows), source != nullptr, std::move(pictures));
+  QHeaderView* header = studentGrid_->horizontalHeader();
+  const std::vector<int> widths =
+      source ? std::vector<int>{80, 16, 16, 32} : std::vector<int>{32, 16, 32};
+  for (std::size_t c = 0; c < widths.size(); ++c)
+    header->resizeSection(int(c), widths[c]);
+  studentGrid_->show();
+  showValue(*studentScore_, QString::fromLatin1(kScoreCaption),
+            toQtDisplay(learnerScoreText(set, attempt)));
+  studentScore_->show();
+}
+
+void PAFrame::loadSource() {
+  const AnswerSet& set = documents_.answerSet;
+  if (set.path.empty())
+    return;
+  QuestionSetRef test;
+  bool accepted = false;
+  try {
+    const std::string path =
+        hooks.findTest
+            ? hooks.findTest(folderOf(set.path),
+                             TestIdentity{set.jUIDCreated, set.jUIDModified, set.jUIDPublished})
+            : std::string();
+    if (!path.empty()) {
+      test = std::make_shared<QuestionSet>();
+      const ReadReport report = readQuestionFile(*test, path);
+      if (!report.ok) {
+        tellInOrder(report.problems);
+      } else if (test->jUIDs() == set.testIdentity()) {
+        documents_.sourceTest = test;
+        accepted = true;
+        if (studentCombo_->currentIndex() >= 0)
+          showStudent();
+      } else {
+        msgBox("That was not the question file\r\ncorresponding to these answers.", Buttons::Ok,
+               Icon::Exclamation);
+      }
+    }
+  } catch (const Error& e) {
+    tell(numbered("Error during load (", e.number(), e.description(), Icon::Critical));
+  } catch (const std::exception& e) {
+    tell(numbered("Error during load (", 0, e.what(), Icon::Critical));
+  }
+  if (accepted) {
+    loadSource_->setEnabled(false);
+    sourceLabel_->setText(QString::fromLatin1(kRightClickText));
+    documents_.sourceTest->secure();
+  } else if (test) {
+    disposeQuestionSet(test.get());
+  }
+}
+
+void PAFrame::testDisplay(int index) {
+  switch (index) {
+  case PrintButton:
+    printGraph();
+    break;
+  case PopOutButton:
+    popOutGraph();
+    break;
+  case ReportButton:
+    if (hooks.showReport) {
+      PointerScope busy(PointerShape::Busy);
+      hooks.showReport();
+    }
+    break;
+  default:
+    break;
+  }
+}
+
+void PAFrame::printGraph() {
+  try {
+    std::unique_ptr<PrintTarget> job = openPrinter("Score graph");
+    if (!job || job->failed())
+      throw Error(err::printerError, errorDescription(err::printerError));
+    if (hooks.drawGraphPage)
+      hooks.drawGraphPage(*job, documents_.sortedTotals, documents_.answerSet.bestSum);
+    job->endDoc();
+    if (job->failed())
+      throw Error(err::printerError, errorDescription(err::printerError));
+  } catch (const Error& e) {
+    tell(numbered("There was a printing problem (", e.number(), e.description(), Icon::None));
+  } catch (const std::exception& e) {
+    tell(numbered("There was a printing problem (", 0, e.what(), Icon::None));
+  }
+}
+
+void PAFrame::popOutGraph() {
+  const AnswerSet& set = documents_.answerSet;
+  if (set.path.empty())
+    return;
+  QPointer<QWidget>& window = graphWindows_[set.path];
+  const bool fresh = !window;
+  if (fresh) {
+    window = hooks.newGraphWindow ? hooks.newGraphWindow() : nullptr;
+    if (!window) {
+      // Until a graph window is given, a plain window stands in.
+      window = new QWidget(nullptr, Qt::Window);
+      window->setAttribute(Qt::WA_DeleteOnClose);
+      window->resize(320, 240);
+    }
+  }
+  // Two files of one test are two windows; an open one takes its file's
+  // latest scores.
+  if (hooks.attachGraphWindow)
+    hooks.attachGraphWindow(*window, documents_.sortedTotals, set.bestSum, set.hName);
+  window->setWindowTitle(toQtDisplay(set.hName));
+  window->show();
+  if (!fresh) {
+    window->raise();
+    window->activateWindow();
+  }
+}
+
+QWidget* PAFrame::graphWindow(const std::string& path) const {
+  const auto it = graphWindows_.find(path);
+  return it == graphWindows_.end() ? nullptr : it->second.data();
+}
+
+void PAFrame::tabChanged(int index) {
+  if (turningBack_)
+    return;
+  const int previous = shownTab_;
+  shownTab_ = index;
+  if (index != GraphTab)
+    return;
+  const AnswerSet& set = documents_.answerSet;
+  if (set.bestSum > 0) {
+    if (hooks.drawGraphPicture)
+      hooks.drawGraphPicture(*graphPicture_, documents_.sortedTotals, set.bestSum);
+    return;
+  }
+  msgBox("These answers cannot be graphed, as the\rmaximum score is not greater than zero.",
+         Buttons::Ok, Icon::Information);
+  turningBack_ = true;
+  aTab_->setCurrentIndex(previous);
+  turningBack_ = false;
+  shownTab_ = previous;
+}
+
+void PAFrame::testGridHeaderReleased(Qt::MouseButton button, int column) {
+  if (column < kFixedAttemptColumns) {
+    fillTestGrid(column < 0 ? std::nullopt : std::optional<int>(column));
+    return;
+  }
+  testGridReleased(button, column);
+}
+
+void PAFrame::testGridReleased(Qt::MouseButton button, int column) {
+  if (button != Qt::RightButton || column < kFixedAttemptColumns)
+    return;
+  const int question = column - ColRank;
+  if (question > documents_.answerSet.questionCount)
+    return;
+  const int x = testGrid_->columnViewportPosition(column) + kCell / 2;
+  popUpQuestionMenu(question, testGrid_->viewport()->mapToGlobal(QPoint(x, kCell / 2)));
+}
+
+void PAFrame::studentGridReleased(Qt::MouseButton button, int row) {
+  const QModelIndex current = studentGrid_->currentIndex();
+  if (current.isValid())
+    studentGrid_->setCurrentIndex(studentModel_->index(current.row(), 0));
+  if (button != Qt::RightButton)
+    return;
+  menuTag_ = "None";
+  const auto& rows = studentModel_->rows();
+  if (documents_.answerSet.questionCount > 0 && row >= 0 && row < int(rows.size())) {
+    studentGrid_->setCurrentIndex(studentModel_->index(row, 0));
+    const int y = studentGrid_->rowViewportPosition(row) + kCell / 2;
+    popUpQuestionMenu(rows[std::size_t(row)].question,
+                      studentGrid_->viewport()->mapToGlobal(QPoint(kCell, y)));
+  }
+}
+
+void PAFrame::popUpQuestionMenu(int question, const QPoint& at) {
+  menuTag_ = answerGridMenu(question).tag;
+  // Only the screens the test beside the answers really has can be shown.
+  const QuestionSet* source = documents_.sourceTest.get();
+  const bool enabled = source && question >= 1 && question <= source->nodes.count();
+  menuItems_[0]->setEnabled(enabled);
+  menuItems_[1]->setEnabled(enabled);
+  questionMenu_->popup(at);
+}
+
+void PAFrame::menuCommand(int item) {
+  Node* screen = menuScreen(menuTag_, nullptr, documents_.sourceTest.get());
+  if (!screen)
+    return;
+  if (item == 0) {
+    const Result<bool> shown = showQuestion(stage_, *screen);
+    if (shown.problem)
+      tell(*shown.problem);
+  } else {
+    const Outcome printed = printQuestionJob(stage_, *screen);
+    if (printed.problem)
+      tell(*printed.problem);
+  }
+}
+
+bool PAFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (!testGrid_ || !studentGrid_)
+    return QGroupBox::eventFilter(watched, event);
+  QWidget* header = testGrid_->horizontalHeader()->viewport();
+  if (event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    if (watched == header) {
+      testGridHeaderReleased(mouse->button(), testGrid_->horizontalHeader()->logicalIndexAt(at));
+    } else if (watched == testGrid_->viewport()) {
+      testGridReleased(mouse->button(), testGrid_->columnAt(at.x()));
+    } else if (watched == studentGrid_->viewport()) {
+      studentGridReleased(mouse->button(), studentGrid_->rowAt(at.y()));
+    }
+    return false;
+  }
+  if (event->type() == QEvent::ContextMenu) {
+    // The mouse's right button acts on release above; the menu key opens the
+    // question menu on the current cell.
+    const auto* menu = static_cast<QContextMenuEvent*>(event);
+    if (menu->reason() == QContextMenuEvent::Keyboard) {
+      if (watched == testGrid_ || watched == testGrid_->viewport())
+        testGridReleased(Qt::RightButton, testGrid_->currentIndex().column());
+      else if (watched == studentGrid_ || watched == studentGrid_->viewport())
+        studentGridReleased(Qt::RightButton, studentGrid_->currentIndex().row());
+    }
+    return true;
+  }
+  return QGroupBox::eventFilter(watched, event);
+}
+
+} // namespace qz
