@@ -5,7 +5,7 @@
 // bench_names_import [--runs=N] [benchmark flags]: each measurement N times (5
 // unless given); the ratios are of the medians.
 
-#include "publisher/core/NamesList.h"
+#include "publisher/core/publishing/NamesList.h"
 
 #include "bench/RatioReporter.h"
 

@@ -1,8 +1,8 @@
 // Any bytes as a names file, a filter file and a package of filters: what the
 // Publisher takes from them always keeps its rules.
-#include "publisher/core/FilterFile.h"
-#include "publisher/core/FilterPackage.h"
-#include "publisher/core/NamesList.h"
+#include "publisher/core/publishing/FilterFile.h"
+#include "publisher/core/publishing/FilterPackage.h"
+#include "publisher/core/publishing/NamesList.h"
 
 #include <algorithm>
 #include <cstddef>

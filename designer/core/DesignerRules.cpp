@@ -1,7 +1,7 @@
 #include "designer/core/DesignerRules.h"
 
 #include "model/core/QuestionSet.h"
-#include "publisher/core/SettingsPanel.h"
+#include "publisher/core/publishing/SettingsPanel.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -9,7 +9,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
 #include "platform/ui/Forms.h"
-#include "publisher/core/ScoreSummary.h"
+#include "publisher/core/publishing/ScoreSummary.h"
 #include "shell/core/Placement.h"
 #include "shell/core/TypeTables.h"
 #include "shell/ui/KindIcons.h"

@@ -3,7 +3,7 @@
 #include "designer/core/DesignerRules.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/QuestionSet.h"
-#include "publisher/core/SettingsPanel.h"
+#include "publisher/core/publishing/SettingsPanel.h"
 
 #include <QWidget>
 

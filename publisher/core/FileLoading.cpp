@@ -2,9 +2,9 @@
 
 #include "model/core/QuestionFileCodec.h"
 #include "platform/core/Error.h"
-#include "publisher/core/PublishedTestName.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/analysis/AnswerPanel.h"
+#include "publisher/core/publishing/PublishedTestName.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Locations.h"
 #include "shell/core/Log.h"

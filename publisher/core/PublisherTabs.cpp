@@ -1,7 +1,7 @@
 #include "publisher/core/PublisherTabs.h"
 
 #include "model/core/QuestionSet.h"
-#include "publisher/core/PublishedTestName.h"
+#include "publisher/core/publishing/PublishedTestName.h"
 
 namespace qz {
 

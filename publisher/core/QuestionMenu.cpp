@@ -1,6 +1,6 @@
 #include "publisher/core/QuestionMenu.h"
 
-#include "publisher/core/PublishedTestName.h"
+#include "publisher/core/publishing/PublishedTestName.h"
 
 #include "model/core/QuestionSet.h"
 #include "shell/core/TextUtils.h"

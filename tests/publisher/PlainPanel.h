@@ -1,7 +1,7 @@
 #pragma once
 
-#include "publisher/core/AliveFlags.h"
-#include "publisher/core/SettingsPanel.h"
+#include "publisher/core/publishing/AliveFlags.h"
+#include "publisher/core/publishing/SettingsPanel.h"
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "publisher/core/AliveFlags.h"
+#include "publisher/core/publishing/AliveFlags.h"
 
 #include <gtest/gtest.h>
 

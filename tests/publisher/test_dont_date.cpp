@@ -1,4 +1,4 @@
-#include "publisher/core/DontDate.h"
+#include "publisher/core/publishing/DontDate.h"
 #include "shell/core/Settings.h"
 #include "testsupport/core/FakeClock.h"
 

@@ -2,10 +2,10 @@
 // the published-test rule, the command line's file, and the exit's steps.
 #include "model/core/QuestionFileCodec.h"
 #include "publisher/core/FileLoading.h"
-#include "publisher/core/PublishedTestName.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherExit.h"
 #include "publisher/core/analysis/AnswerPanel.h"
+#include "publisher/core/publishing/PublishedTestName.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Locations.h"
 #include "shell/core/Settings.h"

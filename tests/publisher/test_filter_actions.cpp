@@ -1,8 +1,8 @@
 // "&Export Filter..." and "Impo&rt Filter..." with boxes, dialogs and the
 // filter finder answered by script.
-#include "publisher/core/AliveFlags.h"
-#include "publisher/ui/FilterActions.h"
-#include "publisher/ui/FindFltFrm.h"
+#include "publisher/core/publishing/AliveFlags.h"
+#include "publisher/ui/publishing/FilterActions.h"
+#include "publisher/ui/publishing/FindFltFrm.h"
 #include "shell/core/Settings.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedDialogs.h"

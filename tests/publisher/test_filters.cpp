@@ -1,5 +1,5 @@
-#include "publisher/core/FilterFile.h"
-#include "publisher/core/FilterFinder.h"
+#include "publisher/core/publishing/FilterFile.h"
+#include "publisher/core/publishing/FilterFinder.h"
 #include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/core/Error.h"
-#include "publisher/core/FilterFinder.h"
 #include "publisher/core/TestFinder.h"
+#include "publisher/core/publishing/FilterFinder.h"
 #include "shell/core/Locations.h"
 #include "testsupport/common/QuestionFileBytes.h"
 #include "testsupport/common/RoleScope.h"

@@ -1,8 +1,8 @@
 // The two choosers driven as a user would: the mouse and keys on their
 // controls, boxes answered by script, the window run through the modal runner.
 #include "net/core/MdlCode.h"
-#include "publisher/ui/FindFltFrm.h"
 #include "publisher/ui/FindQisFrm.h"
+#include "publisher/ui/publishing/FindFltFrm.h"
 #include "shell/core/Locations.h"
 #include "testsupport/common/QuestionFileBytes.h"
 #include "testsupport/common/RoleScope.h"

@@ -1,6 +1,6 @@
 // The name box, its buttons and the names list driven by keys, and names
 // imported from a file into the list.
-#include "publisher/ui/NameActions.h"
+#include "publisher/ui/publishing/NameActions.h"
 #include "shell/core/Settings.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedDialogs.h"

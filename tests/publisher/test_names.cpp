@@ -1,4 +1,4 @@
-#include "publisher/core/NamesList.h"
+#include "publisher/core/publishing/NamesList.h"
 #include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "publisher/core/PublishConfirmation.h"
+#include "publisher/core/publishing/PublishConfirmation.h"
 #include "shell/core/Settings.h"
 #include "testsupport/core/FakeClock.h"
 

@@ -1,5 +1,5 @@
 // The printed list of a set's screens: columns, numbering, pages and failures.
-#include "publisher/core/QuestionList.h"
+#include "publisher/core/publishing/QuestionList.h"
 #include "tests/publisher/PrintDoubles.h"
 #include "testsupport/model/StandInScreen.h"
 

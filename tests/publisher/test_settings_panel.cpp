@@ -1,6 +1,6 @@
 #include "model/core/QuestionSet.h"
 #include "platform/core/Role.h"
-#include "publisher/core/SettingsPanel.h"
+#include "publisher/core/publishing/SettingsPanel.h"
 #include "tests/publisher/PlainPanel.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"

@@ -1,5 +1,5 @@
 #include "net/core/MdlCode.h"
-#include "publisher/core/FilterPackage.h"
+#include "publisher/core/publishing/FilterPackage.h"
 #include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "publisher/core/QuestionList.h"
+#include "publisher/core/publishing/QuestionList.h"
 
 #include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"

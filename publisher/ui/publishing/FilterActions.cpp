@@ -1,12 +1,12 @@
-#include "publisher/ui/FilterActions.h"
+#include "publisher/ui/publishing/FilterActions.h"
 
 #include "model/core/FileNames.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Pointer.h"
-#include "publisher/core/AliveFlags.h"
-#include "publisher/core/FilterFile.h"
-#include "publisher/ui/FindFltFrm.h"
+#include "publisher/core/publishing/AliveFlags.h"
+#include "publisher/core/publishing/FilterFile.h"
+#include "publisher/ui/publishing/FindFltFrm.h"
 #include "shell/core/Settings.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "publisher/core/PublishConfirmation.h"
+#include "publisher/core/publishing/PublishConfirmation.h"
 
-#include "publisher/core/DontDate.h"
+#include "publisher/core/publishing/DontDate.h"
 
 namespace qz {
 

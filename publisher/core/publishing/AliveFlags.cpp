@@ -1,6 +1,6 @@
-#include "publisher/core/AliveFlags.h"
+#include "publisher/core/publishing/AliveFlags.h"
 
-#include "publisher/core/PublishedTestName.h"
+#include "publisher/core/publishing/PublishedTestName.h"
 
 #include <algorithm>
 

@@ -1,25 +1,25 @@
-#include "publisher/ui/PQFrame.h"
+#include "publisher/ui/publishing/PQFrame.h"
 
 #include "shell/core/Locations.h"
 
-#include "publisher/ui/FilterActions.h"
-#include "publisher/ui/NameActions.h"
+#include "publisher/ui/publishing/FilterActions.h"
+#include "publisher/ui/publishing/NameActions.h"
 
 #include "model/core/QuestionSet.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Problem.h"
 #include "platform/ui/KeyClick.h"
-#include "publisher/core/AliveFlags.h"
 #include "publisher/core/FileLoading.h"
-#include "publisher/core/PublishedTestName.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherTabs.h"
-#include "publisher/core/Publishing.h"
-#include "publisher/core/QuestionList.h"
-#include "publisher/core/ScoreSummary.h"
 #include "publisher/core/ScreenPrints.h"
-#include "publisher/ui/CheckPubFrm.h"
+#include "publisher/core/publishing/AliveFlags.h"
+#include "publisher/core/publishing/PublishedTestName.h"
+#include "publisher/core/publishing/Publishing.h"
+#include "publisher/core/publishing/QuestionList.h"
+#include "publisher/core/publishing/ScoreSummary.h"
+#include "publisher/ui/publishing/CheckPubFrm.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "publisher/ui/NameActions.h"
+#include "publisher/ui/publishing/NameActions.h"
 
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "publisher/core/AliveFlags.h"
+#include "publisher/core/publishing/AliveFlags.h"
 
 #include "publisher/core/QuestionMenu.h"
-#include "publisher/core/SettingsPanel.h"
+#include "publisher/core/publishing/SettingsPanel.h"
 #include "publisher/ui/StagePreview.h"
 
 #include <QGroupBox>

@@ -1,11 +1,11 @@
-#include "publisher/ui/FindFltFrm.h"
+#include "publisher/ui/publishing/FindFltFrm.h"
 
 #include "platform/core/Messages.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
-#include "publisher/core/FilterFinder.h"
-#include "publisher/core/FilterPackage.h"
+#include "publisher/core/publishing/FilterFinder.h"
+#include "publisher/core/publishing/FilterPackage.h"
 
 #include <QPushButton>
 #include <QTableWidget>

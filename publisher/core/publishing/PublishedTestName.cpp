@@ -1,4 +1,4 @@
-#include "publisher/core/PublishedTestName.h"
+#include "publisher/core/publishing/PublishedTestName.h"
 
 #include "shell/core/TextUtils.h"
 

@@ -1,4 +1,4 @@
-#include "publisher/core/FilterFinder.h"
+#include "publisher/core/publishing/FilterFinder.h"
 
 #include "platform/core/Error.h"
 #include "publisher/core/FileDescriptor.h"

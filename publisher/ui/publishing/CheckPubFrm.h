@@ -1,6 +1,6 @@
 #pragma once
 
-#include "publisher/core/PublishConfirmation.h"
+#include "publisher/core/publishing/PublishConfirmation.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "publisher/core/FilterPackage.h"
+#include "publisher/core/publishing/FilterPackage.h"
 
 #include "net/core/MdlCode.h"
 #include "platform/core/Error.h"

@@ -1,4 +1,4 @@
-#include "publisher/core/Publishing.h"
+#include "publisher/core/publishing/Publishing.h"
 
 #include "platform/core/Pointer.h"
 
@@ -6,11 +6,11 @@
 #include "model/core/QuestionFileCodec.h"
 #include "platform/core/Error.h"
 #include "platform/core/Role.h"
-#include "publisher/core/AliveFlags.h"
-#include "publisher/core/DontDate.h"
-#include "publisher/core/PublishConfirmation.h"
-#include "publisher/core/PublishedTestName.h"
-#include "publisher/core/SettingsPanel.h"
+#include "publisher/core/publishing/AliveFlags.h"
+#include "publisher/core/publishing/DontDate.h"
+#include "publisher/core/publishing/PublishConfirmation.h"
+#include "publisher/core/publishing/PublishedTestName.h"
+#include "publisher/core/publishing/SettingsPanel.h"
 #include "shell/core/TextUtils.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "publisher/core/NamesList.h"
+#include "publisher/core/publishing/NamesList.h"
 
 #include <QObject>
 

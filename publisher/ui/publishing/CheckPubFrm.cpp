@@ -1,4 +1,4 @@
-#include "publisher/ui/CheckPubFrm.h"
+#include "publisher/ui/publishing/CheckPubFrm.h"
 
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Forms.h"

@@ -1,8 +1,8 @@
-#include "publisher/core/SettingsPanel.h"
+#include "publisher/core/publishing/SettingsPanel.h"
 
 #include "model/core/QuestionSet.h"
 #include "platform/core/Role.h"
-#include "publisher/core/ScoreSummary.h"
+#include "publisher/core/publishing/ScoreSummary.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "publisher/core/NamesList.h"
+#include "publisher/core/publishing/NamesList.h"
 
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"

@@ -1,4 +1,4 @@
-#include "publisher/core/FilterFile.h"
+#include "publisher/core/publishing/FilterFile.h"
 
 #include "platform/core/Error.h"
 #include "publisher/core/WholeFile.h"
