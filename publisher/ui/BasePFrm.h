@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/net/TcpSocket.h"
-#include "publisher/core/AdminTextSender.h"
 #include "publisher/core/FileLists.h"
-#include "publisher/core/InternetMenu.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherSettings.h"
 #include "publisher/core/PublisherTabs.h"
 #include "publisher/core/analysis/AnswerPanel.h"
+#include "publisher/core/internet/AdminTextSender.h"
+#include "publisher/core/internet/InternetMenu.h"
 #include "server/core/QuestionService.h"
 
 #include <QMainWindow>

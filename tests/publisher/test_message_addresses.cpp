@@ -1,7 +1,7 @@
 // Where the administrator's text goes: to the learners the test window shows,
 // of a test still being served, and to no one the window did not list.
 #include "model/core/QuestionSet.h"
-#include "publisher/core/InternetMenu.h"
+#include "publisher/core/internet/InternetMenu.h"
 #include "server/core/ActiveTests.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
 #include "publisher/ui/BasePFrm.h"
-#include "publisher/ui/IPTestFrm.h"
+#include "publisher/ui/internet/IPTestFrm.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Startup.h"
 

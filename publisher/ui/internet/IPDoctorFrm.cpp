@@ -1,4 +1,4 @@
-#include "publisher/ui/IPDoctorFrm.h"
+#include "publisher/ui/internet/IPDoctorFrm.h"
 
 #include "net/core/MdlIP.h"
 #include "platform/core/Cp1252.h"

@@ -1,4 +1,4 @@
-#include "publisher/core/AdminTextSender.h"
+#include "publisher/core/internet/AdminTextSender.h"
 
 #include "platform/core/Socket.h"
 #include "shell/core/Log.h"

@@ -1,4 +1,4 @@
-#include "publisher/ui/IPTestFrm.h"
+#include "publisher/ui/internet/IPTestFrm.h"
 
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"

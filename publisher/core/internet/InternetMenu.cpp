@@ -1,4 +1,4 @@
-#include "publisher/core/InternetMenu.h"
+#include "publisher/core/internet/InternetMenu.h"
 
 #include "model/core/FileNames.h"
 #include "model/core/QuestionFileCodec.h"

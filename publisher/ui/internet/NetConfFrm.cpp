@@ -1,10 +1,10 @@
-#include "publisher/ui/NetConfFrm.h"
+#include "publisher/ui/internet/NetConfFrm.h"
 
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
-#include "publisher/core/NetConfRules.h"
+#include "publisher/core/internet/NetConfRules.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "publisher/core/NetConfRules.h"
+#include "publisher/core/internet/NetConfRules.h"
 
 #include "server/core/AddressRange.h"
 
