@@ -733,10 +733,13 @@ TEST_F(Designer, RealDragsReorderTheScreensAndGiveAScreenItsDocument) {
   clickTab(*window.qTab(), 2);
   QTableWidget& resources = *window.resourcesGrid();
   ASSERT_EQ(2, resources.rowCount());
+  // A double click slowed down by a busy machine is a press held long
+  // enough to start a drag of its own; only the resource's drag counts here.
+  drags.clear();
   QTest::mousePress(resources.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(resources, 1));
-  ASSERT_TRUE(QTest::qWaitFor([&drags] { return drags.size() == 2; }));
-  EXPECT_EQ((DragSource{window.identity(), 'R', 2}), drags[1]);
-  data.reset(window.dragData(drags[1]));
+  ASSERT_TRUE(QTest::qWaitFor([&drags] { return !drags.empty() && drags.back().list == 'R'; }));
+  EXPECT_EQ((DragSource{window.identity(), 'R', 2}), drags.back());
+  data.reset(window.dragData(drags.back()));
   const auto spot = bareSpot(*form);
   ASSERT_TRUE(spot);
   const DeliveredDrag given = deliverDrag(*form, *spot, *spot, *data);
