@@ -12,16 +12,14 @@ Fails (exit status 1, one line per finding) on:
 - in a core library (every sub-folder of a table folder other than ui/ and
   the programs in app/): an include of any ui/ folder, or of a QtGui,
   QtWidgets or QtPrintSupport header.
-- a call of msgBox(, tell( or inputBox( in model/core, net/core and
-  server/core (comments and texts in quotes do not count): core reports, the
-  edge asks.
+- a call of msgBox(, tell(, tellInOrder(, inputBox( or askThenAct( in
+  model/core, net/core and server/core (comments and texts in quotes do not
+  count): core reports, the edge asks. A core part that needs a question
+  answered hands an Ask (platform/core/Ask.h) to the edge.
 - a table that is no longer true: a "may use" entry that is no folder of the
   table, or a top-level folder with C++ files that the table leaves out.
 
-Known exceptions are listed in tools/check-layers.allow, one finding a line
-as "path: text", where text is part of the offending source line. Each entry
-must match exactly one finding: an entry that matches none fails too, so the
-list shrinks as the exceptions are mended.
+There are no exceptions: a finding is mended, not listed.
 """
 
 import os
@@ -31,9 +29,8 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STYLE = "docs/STYLE.md"
-ALLOW = "tools/check-layers.allow"
 ASKING_FOLDERS = ("model/core/", "net/core/", "server/core/")
-ASK_CALL = re.compile(r"(?<![\w.])(?:qz::)?(msgBox|tell|inputBox)\s*\(")
+ASK_CALL = re.compile(r"(?<![\w.])(?:qz::)?(msgBox|tell|tellInOrder|inputBox|askThenAct)\s*\(")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"]+)[>"]', re.M)
 GUI_MODULES = ("QtGui", "QtWidgets", "QtPrintSupport")
 # Comments and literals; a char literal holds one character or escape, so a
@@ -140,24 +137,6 @@ def line_of(text, offset):
     return text.count("\n", 0, offset) + 1
 
 
-def read_allow_list(problems):
-    entries = []
-    path = os.path.join(ROOT, ALLOW)
-    if not os.path.exists(path):
-        return entries
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.strip()
-            if not line or line.startswith("#"):
-                continue
-            file, sep, text = line.partition(": ")
-            if not sep or not text:
-                fail(problems, f"{ALLOW}:{number}: not 'path: text'")
-                continue
-            entries.append({"where": f"{ALLOW}:{number}", "file": file, "text": text, "hits": 0})
-    return entries
-
-
 def main():
     problems = []
     table = read_table(problems)
@@ -165,7 +144,6 @@ def main():
     if gui_headers is None:
         fail(problems, "Qt's headers were not found (qtpaths6): cannot tell QtGui from QtCore")
         gui_headers = set()
-    allow = read_allow_list(problems)
 
     sources = tracked_sources()
     for top in sorted({p.split("/")[0] for p in sources}):
@@ -201,25 +179,14 @@ def main():
             for m in ASK_CALL.finditer(code_only):
                 number = line_of(code_only, m.start())
                 source_line = raw_lines[number - 1].strip()
-                entry = next((e for e in allow if e["file"] == path and e["text"] in source_line), None)
-                if entry is not None:
-                    entry["hits"] += 1
-                    continue
                 fail(problems, f"{path}:{number}: core asks through {m.group(1)}(: {source_line}")
-
-    for entry in allow:
-        if entry["hits"] == 0:
-            fail(problems, f"{entry['where']}: {entry['file']} no longer has '{entry['text']}': remove the entry")
-        elif entry["hits"] > 1:
-            fail(problems, f"{entry['where']}: '{entry['text']}' matches {entry['hits']} lines of {entry['file']}")
 
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
         print(f"check-layers: {len(problems)} findings (the table is in {STYLE})", file=sys.stderr)
         return 1
-    known = sum(e["hits"] for e in allow)
-    print(f"check-layers: every include keeps to the layer table; {known} known asks in core ({ALLOW})")
+    print("check-layers: every include keeps to the layer table; no core asks")
     return 0
 
 

@@ -17,11 +17,9 @@ struct AnswerState {
   std::string answerPathOverride;
 };
 
-// How an answer travels to where it is kept: into the answer file
-// (AnswerFileTransport, model/core/AnswerFileSave.h), as a request to the
-// question server (SocketAnswerTransport, receiver/core/LearnerAnswers.h), or,
-// on the server, into its answer file for a peer's request
-// (server/core/ServerAnswers.h).
+// How the learner's answer travels to where it is kept: into the answer file
+// (AnswerFileTransport, model/core/AnswerFileSave.h) or as a request to the
+// question server (SocketAnswerTransport, receiver/core/LearnerAnswers.h).
 class AnswerTransport {
 public:
   virtual ~AnswerTransport() = default;
@@ -34,6 +32,16 @@ public:
 
 // The answers of one attempt at a test: holds the attempt's slot and sends
 // each answer through the transport.
+//
+// The question server keeps no AnswerStore. It serves many attempts of a test
+// at once and each PUT ANSWER names its own slot, so no slot outlives a
+// request. Nor does a store's save give the server what it needs: it shows
+// the busy pointer and turns the file's problem into the learner's boxes,
+// while the server shows nothing, answers its peer with one line, and must
+// know that the file was only busy so that it retries later instead of
+// waiting. So the server checks the request and calls saveIntoAnswerFile
+// (model/core/AnswerFileSave.h), the file transport's own road, with a state
+// of the request's own (server/core/ServerAnswers.cpp).
 class AnswerStore {
 public:
   AnswerStore(QuestionSet& test, AnswerTransport& transport) : test_(test), transport_(transport) {}

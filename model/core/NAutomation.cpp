@@ -234,7 +234,7 @@ void NAutomation::startQuestion() {
     view_->setCancelEnabled(true);
   }
   status("Starting question...");
-  const std::string problemText = doc->doYourStuff(question_);
+  const std::string problemText = doc->doYourStuff(question_, asker());
   if (!problemText.empty()) {
     status("There was a problem:\r\n" + problemText);
     setRestartCaption();
@@ -336,7 +336,8 @@ void NAutomation::restart() {
     return;
   }
   RAutoDoc* doc = document();
-  const std::string problemText = doc ? doc->restart(question_) : "Automation document missing.";
+  const std::string problemText =
+      doc ? doc->restart(question_, asker()) : "Automation document missing.";
   if (!problemText.empty()) {
     stopRunning();
     status("There was a problem:\r\n" + problemText);
@@ -359,26 +360,46 @@ void NAutomation::cancel() {
   }
 }
 
+Asker NAutomation::asker() {
+  return [this](const Ask& ask) { return view_ && view_->ask(ask); };
+}
+
+Ask NAutomation::leaveAsk() {
+  Problem box = problem("The question is still running. Are you sure you want to leave?",
+                        Buttons::YesNo, Icon::Question);
+  box.box.defaultButton = 2;
+  return {std::move(box), [this](Answer answer) {
+            AskOutcome outcome;
+            if (answer != Answer::Yes) {
+              startRunning();
+              // A signal that came while the box was open found the run off
+              // and was not taken: read once what the document may have
+              // reported meanwhile.
+              if (view_)
+                view_->listenSoon();
+              return outcome;
+            }
+            outcome.goesOn = true;
+            if (RAutoDoc* doc = document()) {
+              const std::string problemText = doc->cancelQuestion();
+              if (!problemText.empty())
+                outcome.problem = problem("Problem closing question down: \r\n" + problemText,
+                                          Buttons::Ok, Icon::Exclamation);
+            }
+            return outcome;
+          }};
+}
+
 bool NAutomation::queryLeave() {
   if (!running_)
     return true;
+  if (!view_) {
+    leaveStage();
+    return true;
+  }
+  // The run is off while the learner is asked.
   stopRunning();
-  const Answer a = msgBox("The question is still running. Are you sure you want to leave?",
-                          Buttons::YesNo, Icon::Question, {}, 2);
-  if (a != Answer::Yes) {
-    startRunning();
-    // A signal that came while the box was open found the run off and was
-    // not taken: read once what the document may have reported meanwhile.
-    if (view_)
-      view_->listenSoon();
-    return false;
-  }
-  if (RAutoDoc* doc = document()) {
-    const std::string problemText = doc->cancelQuestion();
-    if (!problemText.empty())
-      msgBox("Problem closing question down: \r\n" + problemText, Buttons::Ok, Icon::Exclamation);
-  }
-  return true;
+  return view_->ask(leaveAsk());
 }
 
 void NAutomation::leaveStage() {

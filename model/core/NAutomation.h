@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/Node.h"
+#include "platform/core/Ask.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,10 @@ public:
   virtual void listenSoon() = 0;
   // The screen is going away: the view must forget it.
   virtual void screenGone() = 0;
+  // The screen never asks itself: the view puts the ask to the person
+  // through the platform layer and acts on the answer (askThenAct); true
+  // when the screen goes on.
+  virtual bool ask(const Ask& ask) = 0;
 };
 
 // The default status box: left 117, top 194, width 245, height 197, Arial 10.
@@ -49,6 +54,9 @@ public:
   std::vector<std::string> resjUIDS() const override;
   std::shared_ptr<Node> clone(QuestionSet* newParent) const override;
   void show(bool live) override;
+  // Leaving a running question needs the learner's word: the run pauses and
+  // the view asks leaveAsk(). Without a view nobody sees the run, so the
+  // screen goes as it does when it leaves the stage.
   bool queryLeave() override;
   void fakeAnswer() override;
 
@@ -104,6 +112,11 @@ protected:
 private:
   void startRunning();
   void stopRunning();
+  // "Are you sure you want to leave?": Yes cancels the document's question,
+  // anything else resumes the run and reads what came meanwhile.
+  Ask leaveAsk();
+  // The view as the document's asker (no view: nobody to ask).
+  Asker asker();
   void status(const std::string& text);
   void afterAnswer();
   bool triesLeft() const;

@@ -532,7 +532,20 @@ void RAutoDoc::writeTempOnce() {
     ::chmod(tempPath_.c_str(), 0400);
 }
 
-void RAutoDoc::writeTempFile() {
+namespace {
+
+// Retry writes again; Abort and Ignore give the failure up.
+Ask writeAgainAsk(const Error& e) {
+  Problem box =
+      problem("Error writing temporary file for automation question:\r\n" + e.description(),
+              Buttons::AbortRetryIgnore, Icon::Critical, {}, e.number());
+  box.box.defaultButton = 2;
+  return {std::move(box), [](Answer answer) { return AskOutcome{answer == Answer::Retry, {}}; }};
+}
+
+} // namespace
+
+void RAutoDoc::writeTempFile(const Asker& ask) {
   // The file type comes with the document: no second try can mend it, so it
   // is refused before the box that offers one.
   if (!validFileType(fileType_))
@@ -546,12 +559,7 @@ void RAutoDoc::writeTempFile() {
         throw Error(kAutomationError,
                     "Quenza could not close the database file in Access. Please switch to Access "
                     "and close the database, then try again.");
-      Problem box =
-          problem("Error writing temporary file for automation question:\r\n" + e.description(),
-                  Buttons::AbortRetryIgnore, Icon::Critical, {}, e.number());
-      box.box.defaultButton = 2;
-      const Answer answer = tell(box);
-      if (answer == Answer::Retry)
+      if (ask && ask(writeAgainAsk(e)))
         continue;
       throw;
     }
@@ -706,11 +714,11 @@ std::string RAutoDoc::problemText(int number, const std::string& text) const {
   return fixLineBreaks("(" + std::to_string(number) + ") " + text);
 }
 
-std::string RAutoDoc::doYourStuff(const std::string& question) {
+std::string RAutoDoc::doYourStuff(const std::string& question, const Asker& ask) {
   try {
     if (!serverAlive())
       startServer();
-    writeTempFile();
+    writeTempFile(ask);
     openDocument();
     runAskMacro(question);
     return {};
@@ -722,7 +730,7 @@ std::string RAutoDoc::doYourStuff(const std::string& question) {
   }
 }
 
-std::string RAutoDoc::restart(const std::string& question) {
+std::string RAutoDoc::restart(const std::string& question, const Asker& ask) {
   try {
     if (serverAlive() && documentOpen())
       closeDocument();
@@ -731,7 +739,7 @@ std::string RAutoDoc::restart(const std::string& question) {
     minimiseServerAndReturn();
     return text;
   }
-  return doYourStuff(question);
+  return doYourStuff(question, ask);
 }
 
 std::string RAutoDoc::cancelQuestion() {

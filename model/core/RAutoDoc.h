@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/Resource.h"
+#include "platform/core/Ask.h"
 #include "platform/core/Automation.h"
 #include "shell/core/AutomationFolder.h"
 
@@ -77,9 +78,11 @@ public:
   std::string standardProgId() const;
 
   // The run operations: "" when the question is running (or cancelled), else
-  // "(" number ") " text. They never throw.
-  std::string doYourStuff(const std::string& question);
-  std::string restart(const std::string& question);
+  // "(" number ") " text. They never throw. A temporary file that cannot be
+  // written is offered again through ask (Abort, Retry, Ignore); without an
+  // asker the run stops at the first failure.
+  std::string doYourStuff(const std::string& question, const Asker& ask = {});
+  std::string restart(const std::string& question, const Asker& ask = {});
   std::string cancelQuestion();
   ListenCode listenForAnswer(std::string& answer, std::int16_t& score, std::string& feedback);
 
@@ -108,7 +111,9 @@ public:
   void closeServerReporting();
   // A new type or server closes the running server first.
   void changeServerChoice(std::string& field, const std::string& value);
-  void writeTempFile();
+  // Writes the temporary file; a failure that a second try may mend goes to
+  // ask, and Retry tries again.
+  void writeTempFile(const Asker& ask = {});
   void deleteTempFile();
   // deleteTempFile whose failure is only logged.
   void deleteTempFileLogging();

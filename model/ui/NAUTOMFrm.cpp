@@ -332,6 +332,8 @@ void NAUTOMFrm::setRunning(bool running) {
 
 void NAUTOMFrm::listenSoon() { listenLater(); }
 
+bool NAUTOMFrm::ask(const Ask& ask) { return askThenAct(ask); }
+
 void NAUTOMFrm::screenGone() {
   shown_ = nullptr;
   keyPreview_ = false;

@@ -36,6 +36,9 @@ public:
   void setRunning(bool running) override;
   void listenSoon() override;
   void screenGone() override;
+  // The screen's questions (leaving a running question, writing its document
+  // again) are asked here, through the platform layer.
+  bool ask(const Ask& ask) override;
 
   // The running state as the form shows it.
   bool keyPreview() const { return keyPreview_; }

@@ -576,7 +576,7 @@ TEST_F(AutoDocTest, AWriteFailureAsksAndRetryTriesAgain) {
   doc.setRefreshing(true); // the old file cannot go now, nor be written again
   boxes.clear();
   boxes.answer(Answer::Retry).answer(Answer::Ignore);
-  EXPECT_THROW(doc.writeTempFile(), Error);
+  EXPECT_THROW(doc.writeTempFile(askThenAct), Error);
   ::chmod(folder.c_str(), 0700);
   ASSERT_EQ(2u, boxes.shown().size());
   EXPECT_EQ("Error writing temporary file for automation question:\r\nPermission denied",
@@ -584,6 +584,64 @@ TEST_F(AutoDocTest, AWriteFailureAsksAndRetryTriesAgain) {
   EXPECT_EQ(Buttons::AbortRetryIgnore, boxes.shown()[0].buttons);
   EXPECT_EQ(Icon::Critical, boxes.shown()[0].icon);
   EXPECT_EQ(2, boxes.shown()[0].defaultButton);
+}
+
+// A temporary folder that cannot be made until the person has mended it:
+// the failure binds every user, the superuser too.
+struct WriteAgainCase {
+  Answer answer;
+  std::string problem; // "" = written on the second try and asked
+};
+
+class WriteAgainTable : public AutoDocTest, public ::testing::WithParamInterface<WriteAgainCase> {
+protected:
+  WriteAgainTable() {
+    removeAutomationTempFolder();
+    startup.values().tempFolder = later + "/";
+  }
+  ~WriteAgainTable() override { removeAutomationTempFolder(); }
+  test::StartupScope startup;
+  std::string later = temp.dir.file("later");
+};
+
+TEST_P(WriteAgainTable, AWriteFailureIsOfferedAgain) {
+  const WriteAgainCase& c = GetParam();
+  office.install("GEN", {}, "StandIn.Generic");
+  typed("GEN", "StandIn.Generic");
+  std::vector<MessageRequest> asked;
+  const Asker ask = [&](const Ask& a) {
+    asked.push_back(a.box.box);
+    if (c.answer == Answer::Retry)
+      std::filesystem::create_directory(later);
+    const AskOutcome outcome = a.answered(c.answer);
+    EXPECT_FALSE(outcome.problem);
+    return outcome.goesOn;
+  };
+  EXPECT_EQ(c.problem, doc.doYourStuff("Q1", ask));
+  ASSERT_EQ(1u, asked.size());
+  EXPECT_EQ("Error writing temporary file for automation question:\r\nPath not found",
+            asked[0].text);
+  EXPECT_EQ(Buttons::AbortRetryIgnore, asked[0].buttons);
+  EXPECT_EQ(Icon::Critical, asked[0].icon);
+  EXPECT_EQ(2, asked[0].defaultButton);
+  EXPECT_EQ(c.problem.empty(), doc.documentOpen());
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAnswer, WriteAgainTable,
+                         ::testing::Values(WriteAgainCase{Answer::Abort, "(76) Path not found"},
+                                           WriteAgainCase{Answer::Retry, ""},
+                                           WriteAgainCase{Answer::Ignore, "(76) Path not found"}));
+
+TEST_F(AutoDocTest, WithoutAnAskerAWriteFailureStopsTheRunAtOnce) {
+  test::StartupScope startup;
+  removeAutomationTempFolder();
+  startup.values().tempFolder = temp.dir.file("missing") + "/";
+  office.install("GEN", {}, "StandIn.Generic");
+  typed("GEN", "StandIn.Generic");
+  EXPECT_EQ("(76) Path not found", doc.doYourStuff("Q1"));
+  EXPECT_TRUE(boxes.shown().empty());
+  removeAutomationTempFolder();
 }
 
 // --- the data

@@ -31,7 +31,13 @@ struct FakeView final : AutomationView {
   void setRunning(bool r) override { running = r; }
   void listenSoon() override { ++listenRequests; }
   void screenGone() override {}
+  // Asks as the form does, through the scripted boxes.
+  bool ask(const Ask& a) override {
+    ++asks;
+    return askThenAct(a);
+  }
   int listenRequests = 0;
+  int asks = 0;
 };
 
 const std::string kAnswering = "on Ask\n expect question Q1\n choose Pick\n option Right\n"
@@ -271,6 +277,45 @@ TEST_F(QuestionTest, LeavingWhileRunningAsks) {
     pick(0);
   screen->listen();
   EXPECT_EQ("", screen->answer());
+}
+
+TEST_F(QuestionTest, LeavingWithoutAViewGoesWithoutAsking) {
+  // Nothing shows the run, so there is nobody to ask and nothing to stay for.
+  useTask(kAnswering);
+  screen->startQuestion();
+  auto p = std::move(pick);
+  screen->setView(nullptr);
+  boxes.clear();
+  EXPECT_TRUE(screen->queryLeave());
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_FALSE(screen->isRunning());
+  p(0);
+  screen->listen();
+  EXPECT_EQ("", screen->answer());
+}
+
+TEST_F(QuestionTest, AProblemClosingTheQuestionDownIsToldAfterLeaving) {
+  test::StandInOffice office;
+  test::StandInKnobs knobs;
+  knobs.closeFails = std::make_pair(1004, "Close method of Workbook class failed");
+  office.install("EXL", knobs);
+  const std::string path = temp.dir.file("book.xls");
+  test::writeFileBytes(path, "workbook bytes");
+  ASSERT_TRUE(doc->loadData(path));
+  doc->setAutomationType("EXL");
+  screen->changeDocument(*doc);
+  screen->startQuestion();
+  ASSERT_TRUE(screen->isRunning());
+  boxes.clear();
+  boxes.expect("The question is still running. Are you sure you want to leave?", Answer::Yes)
+      .expect("Problem closing question down: \r\n(1004) Close method of Workbook class failed",
+              Answer::Ok);
+  EXPECT_TRUE(screen->queryLeave());
+  EXPECT_EQ(1, view.asks);
+  ASSERT_EQ(2u, boxes.shown().size());
+  EXPECT_EQ(Buttons::Ok, boxes.last().buttons);
+  EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+  EXPECT_FALSE(screen->isRunning());
 }
 
 TEST_F(QuestionTest, LeavingTheStageStopsTheRun) {

@@ -1,3 +1,4 @@
+#include "platform/core/Ask.h"
 #include "platform/core/Problem.h"
 #include "testsupport/core/ScriptedMessages.h"
 
@@ -18,6 +19,37 @@ TEST(Problems, TellShowsTheBoxAsMade) {
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   EXPECT_EQ("Title", boxes.last().title);
   EXPECT_EQ(Buttons::Ok, boxes.last().buttons);
+}
+
+// An ask is put as made, its answer goes to what it does, and the problem
+// that follows is told after it, only when there is one.
+TEST(Problems, AnAskIsPutAndItsAnswerActedOn) {
+  struct Case {
+    Answer answer;
+    bool goesOn;
+    bool problemAfter;
+  };
+  for (const Case c : {Case{Answer::Yes, true, true}, Case{Answer::Yes, true, false},
+                       Case{Answer::No, false, false}}) {
+    test::ScriptedMessages boxes;
+    boxes.expect("Leave?", c.answer);
+    if (c.problemAfter)
+      boxes.expect("It did not close.");
+    std::vector<Answer> heard;
+    const Ask ask{problem("Leave?", Buttons::YesNo, Icon::Question), [&](Answer a) {
+                    heard.push_back(a);
+                    AskOutcome outcome{a == Answer::Yes, {}};
+                    if (c.problemAfter)
+                      outcome.problem =
+                          problem("It did not close.", Buttons::Ok, Icon::Exclamation);
+                    return outcome;
+                  }};
+    EXPECT_EQ(c.goesOn, askThenAct(ask));
+    EXPECT_EQ(std::vector<Answer>{c.answer}, heard);
+    ASSERT_EQ(c.problemAfter ? 2u : 1u, boxes.shown().size());
+    EXPECT_EQ(Buttons::YesNo, boxes.shown()[0].buttons);
+    EXPECT_EQ(Icon::Question, boxes.shown()[0].icon);
+  }
 }
 
 // Problems are told in order; a question answered with anything that does not

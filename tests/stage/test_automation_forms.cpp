@@ -11,12 +11,15 @@
 #include "model/ui/RAUDOCFrm.h"
 #include "platform/core/Cp1252.h"
 #include "platform/ui/TaskWindow.h"
+#include "shell/core/AutomationFolder.h"
 #include "stage/ui/QShowFrm.h"
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
+#include "testsupport/core/OfficeStandIns.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/model/AutomationTest.h"
 
@@ -29,6 +32,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +103,101 @@ TEST_F(AutomationForms, ThePublisherTriesTheQuestionOut) {
   EXPECT_EQ("Answer: blue\r\nScore: 3\r\nFeedback: Right, it is blue.", form->statusText());
   EXPECT_EQ("Answer: blue\nScore: 3\nFeedback: Right, it is blue.",
             fromQt(form->statusBox()->toPlainText()));
+}
+
+void clickButton(QPushButton* button) {
+  ASSERT_TRUE(button->isVisible());
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  settle();
+}
+
+// The document's temporary folder cannot be made until the person has made
+// room for it, whoever runs the program.
+struct WriteAgainCase {
+  Answer answer;
+  bool runs;
+};
+
+class WriteAgain : public AutomationForms, public ::testing::WithParamInterface<WriteAgainCase> {
+protected:
+  WriteAgain() {
+    removeAutomationTempFolder();
+    startup.values().tempFolder = later + "/";
+  }
+  ~WriteAgain() override { removeAutomationTempFolder(); }
+  test::StartupScope startup;
+  std::string later = temp.file("later");
+};
+
+TEST_P(WriteAgain, ATryOutWhoseDocumentCannotBeWrittenIsOfferedAgain) {
+  const WriteAgainCase& c = GetParam();
+  QShowFrm stage;
+  stage.show();
+  ASSERT_TRUE(stage.showScreen(*screen, true));
+  auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  ASSERT_TRUE(form);
+  boxes.clear();
+  boxes.expect("Error writing temporary file for automation question:\r\nPath not found", c.answer,
+               [&] {
+                 if (c.answer == Answer::Retry)
+                   std::filesystem::create_directory(later);
+               });
+  clickButton(form->restartButton());
+  ASSERT_EQ(1u, boxes.shown().size());
+  EXPECT_EQ(Buttons::AbortRetryIgnore, boxes.last().buttons);
+  EXPECT_EQ(Icon::Critical, boxes.last().icon);
+  EXPECT_EQ(2, boxes.last().defaultButton);
+  if (c.runs) {
+    EXPECT_TRUE(form->keyPreview());
+    pick("Blue");
+    EXPECT_EQ("Answer: blue\r\nScore: 3\r\nFeedback: Right, it is blue.", form->statusText());
+  } else {
+    EXPECT_FALSE(form->keyPreview());
+    EXPECT_EQ("There was a problem:\r\n(76) Path not found", form->statusText());
+    EXPECT_EQ("&Try out", fromQt(form->restartButton()->text()));
+    EXPECT_FALSE(form->cancelButton()->isEnabled());
+    EXPECT_TRUE(TaskWindow::openWindows().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAnswer, WriteAgain,
+                         ::testing::Values(WriteAgainCase{Answer::Abort, false},
+                                           WriteAgainCase{Answer::Retry, true},
+                                           WriteAgainCase{Answer::Ignore, false}));
+
+TEST_F(AutomationForms, ClosingTheStageOnARunningQuestionAsksFirst) {
+  test::StandInOffice office;
+  test::StandInKnobs knobs;
+  knobs.closeFails = std::make_pair(1004, "Close method of Workbook class failed");
+  office.install("EXL", knobs);
+  test::AutomationSpec spec;
+  spec.description = "Budget task";
+  spec.type = "EXL";
+  spec.server = "";
+  spec.task = "workbook";
+  auto book = test::addAutomationQuestion(set, spec);
+  QShowFrm stage;
+  stage.show();
+  ASSERT_TRUE(stage.showScreen(*book, true));
+  auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  ASSERT_TRUE(form);
+  clickButton(form->restartButton());
+  ASSERT_TRUE(form->keyPreview());
+  boxes.clear();
+  boxes.expect("The question is still running. Are you sure you want to leave?", Answer::No);
+  EXPECT_FALSE(stage.close());
+  EXPECT_TRUE(stage.isVisible());
+  EXPECT_TRUE(form->keyPreview());
+  EXPECT_EQ(Buttons::YesNo, boxes.last().buttons);
+  EXPECT_EQ(Icon::Question, boxes.last().icon);
+  EXPECT_EQ(2, boxes.last().defaultButton);
+  boxes.expect("The question is still running. Are you sure you want to leave?", Answer::Yes)
+      .expect("Problem closing question down: \r\n(1004) Close method of Workbook class failed");
+  EXPECT_TRUE(stage.close());
+  EXPECT_FALSE(stage.isVisible());
+  EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
+  EXPECT_EQ(Buttons::Ok, boxes.last().buttons);
+  EXPECT_FALSE(book->isRunning());
 }
 
 TEST_F(AutomationForms, TheLayoutViewShowsThePlaceholder) {

@@ -55,6 +55,8 @@ void StandInDocument::setWindowShowHiddenText(bool) {
 
 void StandInDocument::close(int saveChanges) {
   name();
+  if (const auto& fails = app_.knobs_.closeFails)
+    throw Error(fails->first, fails->second);
   app_.calls.push_back("Close " + std::to_string(saveChanges));
   closed = true;
 }

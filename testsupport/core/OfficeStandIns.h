@@ -63,6 +63,8 @@ struct StandInKnobs {
   std::optional<std::pair<int, std::string>> askFails;
   // Reading a value fails with this number and text.
   std::optional<std::pair<int, std::string>> readFails;
+  // Closing the document fails with this number and text.
+  std::optional<std::pair<int, std::string>> closeFails;
 };
 
 // A stand-in office application of one type ("ACC", "EXL", "WRD", "PPT" or
