@@ -3,7 +3,7 @@
 #include "model/core/QuestionFileCodec.h"
 #include "platform/core/Error.h"
 #include "publisher/core/PublisherDocuments.h"
-#include "publisher/core/analysis/AnswerPanel.h"
+#include "publisher/core/analysis/AnswerReading.h"
 #include "publisher/core/publishing/PublishedTestName.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Locations.h"
@@ -51,16 +51,19 @@ std::string commandLineLoadPath() {
   return absolutePath(unquotedPath(line));
 }
 
-PreparedLoad prepareLoad(const std::string& path, AnswerPanel& answers, const AcceptRead& accept) {
+PreparedLoad prepareLoad(const std::string& path, const AcceptRead& accept,
+                         const TryAgain& tryAgain) {
   PreparedLoad load;
   load.path = absolutePath(unquotedPath(path));
 
   if (isAnswerFileName(load.path)) {
-    const Outcome read = answers.loadAnswerFile(load.path);
-    if (read.ok())
+    const Outcome read = readAnswerFile(load.path, load.answers, tryAgain);
+    if (read.ok()) {
+      load.statistics = analyseAnswers(load.answers);
       load.kind = LoadedKind::AnswerFile;
-    else if (!read.problem->asks())
+    } else if (!read.problem->asks()) {
       load.problems.push_back(*read.problem);
+    }
     return load;
   }
 
@@ -107,6 +110,8 @@ void swapIn(PublisherDocuments& documents, PreparedLoad&& load) {
     return;
   case LoadedKind::AnswerFile:
     releaseSet(documents, documents.sourceTest);
+    documents.answerSet = std::move(load.answers);
+    documents.answerStatistics = std::move(load.statistics);
     break;
   case LoadedKind::QuestionFile:
     releaseSet(documents, documents.loadedSet);

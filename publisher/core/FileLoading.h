@@ -2,6 +2,8 @@
 
 #include "model/core/QuestionSet.h"
 #include "platform/core/Problem.h"
+#include "publisher/core/analysis/AnswerAnalysis.h"
+#include "publisher/core/analysis/AnswerSet.h"
 
 #include <functional>
 #include <optional>
@@ -10,7 +12,6 @@
 
 namespace qz {
 
-class AnswerPanel;
 struct PublisherDocuments;
 
 // The path without one leading and one trailing double quote.
@@ -32,6 +33,8 @@ struct PreparedLoad {
   std::vector<Problem> problems;
   QuestionSetRef set;           // a question file read whole and locked for review
   std::vector<bool> aliveFlags; // one per screen, all included
+  AnswerSet answers;            // an answer file read whole and analysed
+  AnswerStatistics statistics;  // what the answer panel shows of it
   bool ready() const { return kind != LoadedKind::Nothing; }
 };
 
@@ -39,19 +42,25 @@ struct PreparedLoad {
 // order; false drops the set (a question answered No). The window passes
 // qz::tellInOrder.
 using AcceptRead = std::function<bool(const std::vector<Problem>&)>;
+// The answer file's open failed: the open's question ("Try again?") put to
+// the user; true opens it again. The window tells it as a box.
+using TryAgain = std::function<bool(const Problem&)>;
 
-// Reads the file the path names. An answer file (".ans", any case) goes to
-// the answer panel. Any other file is read as a question file: a read that
-// fails gives its problems then "Unable to load file " path; a set with no
-// screens gives "File " path " has no questions." CR "Publisher cannot use
-// this file." titled "Cannot use this file". A relative path is taken from
-// the working folder.
-PreparedLoad prepareLoad(const std::string& path, AnswerPanel& answers, const AcceptRead& accept);
+// Reads the file the path names. An answer file (".ans", any case) is read
+// whole (see readAnswerFile, asking tryAgain while the open fails) and
+// analysed (see analyseAnswers); its problem is given unless it asked and was
+// answered No, which needs telling no more. Any other file is read as a
+// question file: a read that fails gives its problems then "Unable to load
+// file " path; a set with no screens gives "File " path " has no questions."
+// CR "Publisher cannot use this file." titled "Cannot use this file". A
+// relative path is taken from the working folder.
+PreparedLoad prepareLoad(const std::string& path, const AcceptRead& accept,
+                         const TryAgain& tryAgain);
 
 // Puts a ready load in place: a question file replaces loadedSet (the
-// previous one released first) and its flags; an answer file releases
-// sourceTest. Then offers the file's folder as a location. A load that is not
-// ready changes nothing.
+// previous one released first) and its flags; an answer file replaces
+// answerSet and answerStatistics and releases sourceTest. Then offers the
+// file's folder as a location. A load that is not ready changes nothing.
 void swapIn(PublisherDocuments& documents, PreparedLoad&& load);
 
 // How the question-set panel shows a loaded set: a published test (see

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/QuestionSet.h"
+#include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/core/analysis/AnswerSet.h"
 #include "server/core/ActiveTests.h"
 
@@ -20,9 +21,10 @@ struct PublisherDocuments {
   // question service's table; none while there is no service.
   const ActiveTests* servedTests = nullptr;
   // The answer file in the answer panel (its path empty while none is) and
-  // its attempts' totals in ascending order, as the last analysis left them.
+  // its statistics (its attempts' totals in ascending order and the texts of
+  // the Whole Test tab), as the last analysis left them.
   AnswerSet answerSet;
-  std::vector<std::int32_t> sortedTotals;
+  AnswerStatistics answerStatistics;
   // Called with a set just before it is released, so that the stage can close
   // if it shows one of that set's screens.
   std::function<void(const QuestionSet&)> beforeRelease;

@@ -369,10 +369,16 @@ void BasePFrm::loadFile(const std::string& path) {
   // The hourglass shows while the file is read; every box in between shows
   // the normal pointer.
   auto busy = std::make_unique<PointerScope>(PointerShape::Busy);
-  PreparedLoad load = prepareLoad(path, *paFrame_, [](const std::vector<Problem>& notices) {
-    PointerScope normal(PointerShape::Normal);
-    return tellInOrder(notices);
-  });
+  PreparedLoad load = prepareLoad(
+      path,
+      [](const std::vector<Problem>& notices) {
+        PointerScope normal(PointerShape::Normal);
+        return tellInOrder(notices);
+      },
+      [](const Problem& question) {
+        PointerScope normal(PointerShape::Normal);
+        return tell(question) == Answer::Yes;
+      });
   busy.reset();
   if (!load.ready()) {
     tellInOrder(load.problems);
@@ -393,6 +399,7 @@ void BasePFrm::loadFile(const std::string& path) {
     showFront(FrontPanel::QuestionSet);
   }
   if (kind == LoadedKind::AnswerFile) {
+    paFrame_->showAnswers(documents_.answerStatistics);
     paFrame_->setEnabled(true);
     pqFrame_->setEnabled(false);
     paaFrame_->setEnabled(false);
@@ -480,10 +487,8 @@ void BasePFrm::hookAnswerPanel() {
     }
   };
   hooks.showReport = [this] {
-    std::array<std::string, 7> labels;
-    for (int i = 0; i < 7; ++i)
-      labels[std::size_t(i)] = fromQt(paFrame_->statLabel(i)->text());
-    ReportFrm::showModal(documents_.answerSet, paFrame_->testGridModel()->order(), labels, this);
+    ReportFrm::showModal(documents_.answerSet, paFrame_->testGridModel()->order(),
+                         documents_.answerStatistics.statLabels, this);
   };
 }
 

@@ -5,7 +5,6 @@
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherSettings.h"
 #include "publisher/core/PublisherTabs.h"
-#include "publisher/core/analysis/AnswerPanel.h"
 #include "publisher/core/internet/AdminTextSender.h"
 #include "publisher/core/internet/InternetMenu.h"
 #include "server/core/QuestionService.h"

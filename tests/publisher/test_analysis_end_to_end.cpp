@@ -8,6 +8,7 @@
 #include "model/core/QuestionFileCodec.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Cp1252.h"
+#include "platform/ui/QtPrintTarget.h"
 #include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/core/analysis/AnswerReading.h"
 #include "publisher/ui/BasePFrm.h"
@@ -26,6 +27,8 @@
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
+#include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
@@ -37,8 +40,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +207,47 @@ TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
   // Back to basic: the answer panel of the loaded file.
   window.advancedButton()->click();
   EXPECT_EQ(window.panels()->currentWidget(), panel);
+}
+
+TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLabelsSay) {
+  BasePFrm window;
+  window.resize(1000, 700);
+  window.show();
+  QTabBar* pages = window.publisherTab()->tabBar();
+  test::click(*pages, pages->tabRect(int(PublisherPage::Answers)).center());
+  QTableWidget* list = window.fileList(PublisherPage::Answers);
+  const int row = answerRow(window, "quiz.ans");
+  ASSERT_GE(row, 0);
+  boxes.answer(Answer::Yes); // the lock-out question
+  test::clickItem(*list, list->model()->index(row, 0));
+  auto* panel = static_cast<PAFrame*>(window.answerPanel());
+  ASSERT_EQ(window.panels()->currentWidget(), panel);
+  // Bo 5 and Ann 2 of 5: a mean of 7 / 10.
+  ASSERT_EQ(fromQt(panel->statLabel(StatMean)->text()), "70.00%");
+  // Whatever comes to stand in the labels is no statistic of the file.
+  for (int i = 0; i < kStatLabelCount; ++i)
+    panel->statLabel(i)->setText(QStringLiteral("Changed%1").arg(i));
+
+  test::TempDir out;
+  QtPrinterFactory printers;
+  printers.setPdfOutput(out.file("report.pdf"));
+  PrinterFactory* previous = setPrinterFactory(&printers);
+  modal.on(QStringLiteral("ReportFrm"), [&](QDialog& dialog) {
+    auto& report = static_cast<ReportFrm&>(dialog);
+    test::click(*report.includeCheck(IncludeSummary));
+    QPushButton* print = report.outputButton(0);
+    EXPECT_TRUE(QTest::qWaitFor([print] { return print->isEnabled(); }, 10000));
+    test::click(*print);
+    test::click(*report.outputButton(2)); // Done
+    return int(QDialog::Accepted);
+  });
+  test::click(*panel->displayButton(PAFrame::ReportButton));
+  setPrinterFactory(previous);
+
+  const std::string text = test::pdfText(out.file("report.pdf"));
+  for (const char* expected : {"Summary", "Mean:", "70.00%", "Number taking part:"})
+    EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
+  EXPECT_EQ(std::string::npos, text.find("Changed")) << text;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "../model/AnswerTesting.h"
 #include "AnswerFileBytes.h"
+#include "AnswerPanelLoad.h"
 #include "LearnerAttempts.h"
 
 #include "model/core/QuestionFileCodec.h"
@@ -121,6 +122,8 @@ private:
 class AnswerPanelWindow : public ::testing::Test {
 protected:
   AnswerPanelWindow() { installScreenForms(); }
+  // Each answer file opened offers its folder as a location.
+  ~AnswerPanelWindow() override { locations().clear(); }
 
   // "Quiz": three multiple-choice screens whose best marks are 2, 3 and 1.
   std::string writeTest(const std::string& name) {
@@ -165,7 +168,7 @@ TEST_F(AnswerPanelWindow, SavedAnswersShowTheirStatisticsGridAndLearners) {
   PAFrame frame(documents);
   frame.resize(900, 600);
   frame.show();
-  ASSERT_TRUE(frame.loadAnswerFile(answers).ok());
+  ASSERT_TRUE(test::openInAnswerPanel(frame, documents, answers).shown);
   EXPECT_EQ(answers, documents.answerSet.path);
 
   Strings labels;
@@ -179,7 +182,7 @@ TEST_F(AnswerPanelWindow, SavedAnswersShowTheirStatisticsGridAndLearners) {
   EXPECT_TRUE(frame.loadSourceButton()->isEnabled());
   EXPECT_EQ("You will need to load the test file in order to analyse results in context.",
             fromQt(frame.sourceLabel()->text()));
-  EXPECT_EQ((std::vector<std::int32_t>{0, 3, 5}), documents.sortedTotals);
+  EXPECT_EQ((std::vector<std::int32_t>{0, 3, 5}), documents.answerStatistics.sortedTotals);
 
   const AttemptGridModel& grid = *frame.testGridModel();
   ASSERT_EQ(3, grid.rowCount());
@@ -299,7 +302,7 @@ TEST_F(AnswerPanelWindow, SavedAnswersShowTheirStatisticsGridAndLearners) {
   // Another file of the same test has a window of its own.
   const std::string copy = dir.file("copy.ans");
   std::filesystem::copy_file(answers, copy);
-  ASSERT_TRUE(frame.loadAnswerFile(copy).ok());
+  ASSERT_TRUE(test::openInAnswerPanel(frame, documents, copy).shown);
   EXPECT_FALSE(frame.studentGrid()->isVisibleTo(&frame));
   frame.displayButton(PAFrame::PopOutButton)->click();
   EXPECT_NE(first, frame.graphWindow(copy));
@@ -332,7 +335,7 @@ TEST_F(AnswerPanelWindow, TheKeyboardSortsAndOpensTheQuestionMenu) {
   PAFrame frame(documents);
   frame.resize(900, 600);
   frame.show();
-  ASSERT_TRUE(frame.loadAnswerFile(answers).ok());
+  ASSERT_TRUE(test::openInAnswerPanel(frame, documents, answers).shown);
   QTableView* grid = frame.testGrid();
   grid->setFocus();
   grid->setCurrentIndex(grid->model()->index(0, ColName));
@@ -352,12 +355,13 @@ TEST_F(AnswerPanelWindow, TheKeyboardSortsAndOpensTheQuestionMenu) {
 TEST_F(AnswerPanelWindow, ARefusedFileLeavesThePanelAsItWas) {
   const std::string answers = classAnswers();
   PAFrame frame(documents);
-  ASSERT_TRUE(frame.loadAnswerFile(answers).ok());
+  ASSERT_TRUE(test::openInAnswerPanel(frame, documents, answers).shown);
   const std::string bad = dir.file("bad.ans");
   test::writeFileBytes(bad, "short");
-  const Outcome refused = frame.loadAnswerFile(bad);
-  ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(0u, refused.problem->box.text.find("Couldn't read answer file (17)\r"));
+  const test::PanelLoad refused = test::openInAnswerPanel(frame, documents, bad);
+  ASSERT_FALSE(refused.shown);
+  ASSERT_EQ(1u, refused.problems.size());
+  EXPECT_EQ(0u, refused.problems[0].box.text.find("Couldn't read answer file (17)\r"));
   EXPECT_EQ(answers, documents.answerSet.path);
   EXPECT_EQ(3, frame.testGridModel()->rowCount());
   EXPECT_EQ("3", fromQt(frame.statLabel(StatN)->text()));
@@ -366,7 +370,7 @@ TEST_F(AnswerPanelWindow, ARefusedFileLeavesThePanelAsItWas) {
 TEST_F(AnswerPanelWindow, PrintingTheGraphDrawsOnAPageAndTellsAFailure) {
   const std::string answers = classAnswers();
   PAFrame frame(documents);
-  ASSERT_TRUE(frame.loadAnswerFile(answers).ok());
+  ASSERT_TRUE(test::openInAnswerPanel(frame, documents, answers).shown);
   std::vector<std::int32_t> drawn;
   std::int32_t drawnOutOf = 0;
   frame.hooks.drawGraphPage = [&](PrintTarget& page, const std::vector<std::int32_t>& totals,
@@ -396,7 +400,7 @@ TEST_F(AnswerPanelWindow, AnswersWorthNothingCannotBeGraphed) {
   const std::string path = dir.file("free.ans");
   test::writeFileBytes(path, test::answerHeader("x>x>", "A", "Free") + test::logonRecord(1, "Al"));
   PAFrame frame(documents);
-  ASSERT_TRUE(frame.loadAnswerFile(path).ok());
+  ASSERT_TRUE(test::openInAnswerPanel(frame, documents, path).shown);
   EXPECT_EQ(">", fromQt(frame.testGridModel()
                             ->data(frame.testGridModel()->index(0, 6), Qt::DisplayRole)
                             .toString()));

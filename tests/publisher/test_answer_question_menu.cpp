@@ -3,6 +3,7 @@
 // answers, with the test loaded beside the answers, and shows or prints it.
 
 #include "../model/AnswerTesting.h"
+#include "AnswerPanelLoad.h"
 
 #include "model/core/QuestionFileCodec.h"
 #include "model/ui/ScreenForm.h"
@@ -10,6 +11,7 @@
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/ui/analysis/LearnerGridModel.h"
 #include "publisher/ui/analysis/PAFrame.h"
+#include "shell/core/Locations.h"
 #include "stage/ui/QShowFrm.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RecordingPrintTarget.h"
@@ -75,7 +77,11 @@ private:
 class AnswerQuestionMenu : public ::testing::Test {
 protected:
   AnswerQuestionMenu() { installScreenForms(); }
-  ~AnswerQuestionMenu() override { delete QShowFrm::current(); }
+  ~AnswerQuestionMenu() override {
+    delete QShowFrm::current();
+    // Each answer file opened offers its folder as a location.
+    locations().clear();
+  }
 
   // "Quiz": three multiple-choice screens "Add", "Take" and "Times"; two
   // learners answer it as the learner's program saves answers.
@@ -108,7 +114,7 @@ protected:
   void openWithTest(PAFrame& frame) {
     frame.resize(900, 600);
     frame.show();
-    ASSERT_TRUE(frame.loadAnswerFile(classAnswers()).ok());
+    ASSERT_TRUE(test::openInAnswerPanel(frame, documents, classAnswers()).shown);
     frame.hooks.findTest = [this](const std::string&, const TestIdentity&) { return testPath; };
     frame.loadSourceButton()->click();
     ASSERT_NE(nullptr, documents.sourceTest);
@@ -230,7 +236,7 @@ TEST_F(AnswerQuestionMenu, WithoutATestOrBeyondItsScreensNothingIsShown) {
   PAFrame frame(documents);
   frame.resize(900, 600);
   frame.show();
-  ASSERT_TRUE(frame.loadAnswerFile(classAnswers()).ok());
+  ASSERT_TRUE(test::openInAnswerPanel(frame, documents, classAnswers()).shown);
 
   // No test beside the answers: both items off, and nothing to show.
   rightOnQuestionColumn(frame, 2);

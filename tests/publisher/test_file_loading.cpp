@@ -1,10 +1,11 @@
 // Loading a file into the Publisher: all or nothing, the answer-file branch,
 // the published-test rule, the command line's file, and the exit's steps.
+#include "AnswerFileBytes.h"
+
 #include "model/core/QuestionFileCodec.h"
 #include "publisher/core/FileLoading.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherExit.h"
-#include "publisher/core/analysis/AnswerPanel.h"
 #include "publisher/core/publishing/PublishedTestName.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Locations.h"
@@ -21,17 +22,6 @@
 
 namespace qz {
 namespace {
-
-// Remembers what it was asked to load and answers as told.
-class RecordingAnswerPanel final : public AnswerPanel {
-public:
-  Outcome loadAnswerFile(const std::string& path) override {
-    asked.push_back(path);
-    return answer;
-  }
-  std::vector<std::string> asked;
-  Outcome answer;
-};
 
 std::vector<std::string> texts(const std::vector<Problem>& problems) {
   std::vector<std::string> out;
@@ -75,16 +65,29 @@ protected:
     return path;
   }
   PreparedLoad prepare(const std::string& path) {
-    return prepareLoad(path, answers, [this](const std::vector<Problem>& notices) {
-      accepted.insert(accepted.end(), notices.begin(), notices.end());
-      return true;
-    });
+    return prepareLoad(
+        path,
+        [this](const std::vector<Problem>& notices) {
+          accepted.insert(accepted.end(), notices.begin(), notices.end());
+          return true;
+        },
+        [this](const Problem& question) {
+          askedToTryAgain.push_back(question);
+          return false;
+        });
+  }
+  // An answer file of one question (best mark 5) that Al took and scored 4 in.
+  std::string writeAnswers(const std::string& name) {
+    const std::string path = dir.file(name);
+    test::writeFileBytes(path, test::answerHeader("5>", "A", "Quiz") + test::logonRecord(1, "Al") +
+                                   test::answerRecord(1, 1, 4, "x"));
+    return path;
   }
   test::TempDir dir;
   test::ScriptedMessages boxes;
-  RecordingAnswerPanel answers;
   PublisherDocuments documents;
   std::vector<Problem> accepted;
+  std::vector<Problem> askedToTryAgain;
 };
 
 TEST_F(FileLoading, QuotesAroundThePathAreRemoved) {
@@ -98,14 +101,21 @@ TEST_F(FileLoading, QuotesAroundThePathAreRemoved) {
   EXPECT_EQ(path, load.set->fileName());
 }
 
-TEST_F(FileLoading, AnAnswerFileGoesToTheAnswerPanelInAnyCase) {
+TEST_F(FileLoading, AnAnswerFileIsReadAndAnalysedInAnyCase) {
   for (const char* name : {"x.Ans", "x.ANS", "x.ans"}) {
     SCOPED_TRACE(name);
-    answers.asked.clear();
-    const PreparedLoad load = prepare(dir.file(name));
-    EXPECT_EQ(std::vector<std::string>{dir.file(name)}, answers.asked);
+    const std::string path = writeAnswers(name);
+    const PreparedLoad load = prepare(path);
+    ASSERT_TRUE(load.ready()) << ::testing::PrintToString(texts(load.problems));
     EXPECT_EQ(LoadedKind::AnswerFile, load.kind);
+    EXPECT_EQ(path, load.answers.path);
+    EXPECT_EQ("Quiz", load.answers.hName);
+    EXPECT_EQ((std::array<std::string, kStatLabelCount>{"80.00%", "-", "-", "1", "4", "4", "5"}),
+              load.statistics.statLabels);
+    EXPECT_EQ(std::vector<std::int32_t>{4}, load.statistics.sortedTotals);
+    EXPECT_FALSE(load.set);
   }
+  EXPECT_TRUE(askedToTryAgain.empty());
   EXPECT_FALSE(isAnswerFileName("x.ans.qis"));
   EXPECT_FALSE(isAnswerFileName("ans"));
 }
@@ -113,38 +123,55 @@ TEST_F(FileLoading, AnAnswerFileGoesToTheAnswerPanelInAnyCase) {
 TEST_F(FileLoading, ARefusedAnswerFileIsToldOnceAndNothingChanges) {
   documents.loadedSet = prepare(write("set.qis", 2)).set;
   const QuestionSetRef before = documents.loadedSet;
+  swapIn(documents, prepare(writeAnswers("good.ans")));
+  locations().clear();
+  const std::string noQuestions = dir.file("none.Ans");
+  test::writeFileBytes(noQuestions, test::answerHeader("", "A"));
   struct Case {
-    Problem refusal;
+    std::string path;
     std::vector<std::string> told;
+    std::vector<std::string> asked;
   };
   const Case cases[] = {
-      {problem("File has no questions.\rNothing to analyse.", Buttons::Ok, Icon::Exclamation),
-       {"File has no questions.\rNothing to analyse."}},
-      // A "Try again?" the user answered No has been told already.
-      {problem("Problem opening answer file (70)\rPermission denied\rTry again?", Buttons::YesNo,
-               Icon::Question, "Couldn't read file", 70),
-       {}},
+      {noQuestions, {"File has no questions.\rNothing to analyse."}, {}},
+      // The open's "Try again?", answered No, has been told already.
+      {dir.file("missing.ans"),
+       {},
+       {"Problem opening answer file (53)\rFile not found\rTry again?"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.refusal.box.text);
-    answers.answer = Outcome{c.refusal};
-    PreparedLoad load = prepare(dir.file("x.Ans"));
+    SCOPED_TRACE(c.path);
+    askedToTryAgain.clear();
+    PreparedLoad load = prepare(c.path);
     EXPECT_FALSE(load.ready());
     EXPECT_EQ(c.told, texts(load.problems));
+    EXPECT_EQ(c.asked, texts(askedToTryAgain));
     swapIn(documents, std::move(load));
     EXPECT_EQ(before, documents.loadedSet);
+    EXPECT_EQ(dir.file("good.ans"), documents.answerSet.path);
+    EXPECT_EQ("1", documents.answerStatistics.statLabels[StatN]);
     EXPECT_EQ(0, locations().count());
   }
 }
 
-TEST_F(FileLoading, AnAnswerFileThatLoadsReleasesTheSourceTest) {
+TEST_F(FileLoading, AnAnswerFileThatLoadsTakesThePlaceOfTheLastAndReleasesTheSourceTest) {
+  swapIn(documents, prepare(writeAnswers("first.ans")));
   documents.sourceTest = prepare(write("source.qis", 1)).set;
   std::vector<const QuestionSet*> released;
   documents.beforeRelease = [&](const QuestionSet& set) { released.push_back(&set); };
   const QuestionSet* source = documents.sourceTest.get();
-  swapIn(documents, prepare(dir.file("results.ans")));
+  const std::string results = dir.file("results.ans");
+  test::writeFileBytes(results, test::answerHeader("5>3>", "AA") + test::logonRecord(1, "Al") +
+                                    test::logonRecord(2, "Bo") + test::answerRecord(1, 1, 5, "") +
+                                    test::answerRecord(2, 2, 3, ""));
+  swapIn(documents, prepare(results));
   EXPECT_EQ(nullptr, documents.sourceTest);
   EXPECT_EQ(std::vector<const QuestionSet*>{source}, released);
+  EXPECT_EQ(results, documents.answerSet.path);
+  EXPECT_EQ(2, documents.answerSet.attemptCount());
+  EXPECT_EQ((std::vector<std::int32_t>{3, 5}), documents.answerStatistics.sortedTotals);
+  EXPECT_EQ("2", documents.answerStatistics.statLabels[StatN]);
+  EXPECT_EQ("8", documents.answerStatistics.statLabels[StatOutOf]);
 }
 
 TEST_F(FileLoading, ATestNamedTxtIsAPublishedTest) {

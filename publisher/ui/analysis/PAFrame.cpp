@@ -13,7 +13,6 @@
 #include "platform/ui/KeyClick.h"
 #include "publisher/core/QuestionMenu.h"
 #include "publisher/core/ScreenPrints.h"
-#include "publisher/core/analysis/AnswerReading.h"
 #include "publisher/ui/FindQisFrm.h"
 #include "publisher/ui/analysis/AttemptGridModel.h"
 #include "publisher/ui/analysis/LearnerGridModel.h"
@@ -247,21 +246,6 @@ QWidget* PAFrame::makeGraphTab() {
   return page;
 }
 
-Outcome PAFrame::loadAnswerFile(const std::string& path) {
-  AnswerSet fresh;
-  const Outcome read = readAnswerFile(path, fresh, [](const Problem& question) {
-    PointerScope normal(PointerShape::Normal);
-    return tell(question) == Answer::Yes;
-  });
-  if (!read.ok())
-    return read;
-  documents_.answerSet = std::move(fresh);
-  const AnswerStatistics statistics = analyseAnswers(documents_.answerSet);
-  documents_.sortedTotals = statistics.sortedTotals;
-  showAnswers(statistics);
-  return {};
-}
-
 void PAFrame::showAnswers(const AnswerStatistics& statistics) {
   const AnswerSet& set = documents_.answerSet;
   turningBack_ = true;
@@ -429,7 +413,8 @@ void PAFrame::printGraph() {
     if (!job || job->failed())
       throw Error(err::printerError, errorDescription(err::printerError));
     if (hooks.drawGraphPage)
-      hooks.drawGraphPage(*job, documents_.sortedTotals, documents_.answerSet.bestSum);
+      hooks.drawGraphPage(*job, documents_.answerStatistics.sortedTotals,
+                          documents_.answerSet.bestSum);
     job->endDoc();
     if (job->failed())
       throw Error(err::printerError, errorDescription(err::printerError));
@@ -458,7 +443,8 @@ void PAFrame::popOutGraph() {
   // Two files of one test are two windows; an open one takes its file's
   // latest scores.
   if (hooks.attachGraphWindow)
-    hooks.attachGraphWindow(*window, documents_.sortedTotals, set.bestSum, set.hName);
+    hooks.attachGraphWindow(*window, documents_.answerStatistics.sortedTotals, set.bestSum,
+                            set.hName);
   window->setWindowTitle(toQtDisplay(set.hName));
   window->show();
   if (!fresh) {
@@ -482,7 +468,7 @@ void PAFrame::tabChanged(int index) {
   const AnswerSet& set = documents_.answerSet;
   if (set.bestSum > 0) {
     if (hooks.drawGraphPicture)
-      hooks.drawGraphPicture(*graphPicture_, documents_.sortedTotals, set.bestSum);
+      hooks.drawGraphPicture(*graphPicture_, documents_.answerStatistics.sortedTotals, set.bestSum);
     return;
   }
   msgBox("These answers cannot be graphed, as the\rmaximum score is not greater than zero.",

@@ -3,7 +3,6 @@
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/TestFinder.h"
 #include "publisher/core/analysis/AnswerAnalysis.h"
-#include "publisher/core/analysis/AnswerPanel.h"
 #include "publisher/core/analysis/AttemptGrid.h"
 #include "publisher/ui/StagePreview.h"
 
@@ -60,7 +59,7 @@ struct AnswerPanelHooks {
 // "Whole Test" (statistics, the attempt grid, "Report..."), "Per Student"
 // (the learner list and view) and "Graph"; above them the test that the
 // answers belong to, once loaded.
-class PAFrame final : public QGroupBox, public AnswerPanel {
+class PAFrame final : public QGroupBox {
   Q_OBJECT
 public:
   enum Tab { WholeTestTab = 0, PerStudentTab = 1, GraphTab = 2 };
@@ -71,9 +70,10 @@ public:
   explicit PAFrame(PublisherDocuments& documents, QWidget* parent = nullptr);
   ~PAFrame() override;
 
-  // Reads the file (asking while the open fails), and only when it read
-  // swaps it in, analyses it and shows it on the Whole Test tab.
-  Outcome loadAnswerFile(const std::string& path) override;
+  // Shows the documents' answer set, just loaded, with its statistics: the
+  // Whole Test tab in front, its labels, the attempt grid and the learner
+  // list.
+  void showAnswers(const AnswerStatistics& statistics);
 
   AnswerPanelHooks hooks;
 
@@ -125,7 +125,6 @@ private:
   QWidget* makeWholeTestTab();
   QWidget* makeStudentTab();
   QWidget* makeGraphTab();
-  void showAnswers(const AnswerStatistics& statistics);
   void prepareTestGrid();
   void tabChanged(int index);
   void popUpQuestionMenu(int question, const QPoint& at);

@@ -32,7 +32,7 @@ struct QuestionPanelLook;
 
 // The question-set panel: the loaded set's settings ("Behaviour"), its
 // screens with their include marks ("Content") and the names and publishing
-// ("Publish"). It shows and forwards; the rules live in publisher/core.
+// ("Publish"). It shows and forwards; the rules live in publisher/core/publishing.
 class PQFrame final : public QGroupBox, public SettingsPanel {
   Q_OBJECT
 public:
