@@ -62,6 +62,9 @@ public slots:
   void checkingChanged();
   void showAbout();
 
+  // The set whose window was activated or opened last; nothing once it closed.
+  QuestionSetRef current() const;
+
 protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -71,14 +74,14 @@ private:
   void setClosed(QFileFrm& window);
   void rebuildWindowMenu();
   QuestionSetWindow* makeWindow(QuestionSet& set);
-  QuestionSetRef current() const;
 
   QMdiArea* mdi_ = nullptr;
   std::vector<QuestionSetRef> openQFiles_;
   UntitledCounter untitled_;
   QPointer<QShowFrm> stage_;
   QuestionSetWindowFactory previousFactory_;
-  TextStyleEditor previousStyleEditor_;
+  // The set whose window was activated last.
+  QuestionSetRef current_;
   QAction* new_ = nullptr;
   QAction* open_ = nullptr;
   QAction* save_ = nullptr;

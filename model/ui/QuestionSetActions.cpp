@@ -71,11 +71,11 @@ bool done(const Outcome& outcome) {
 } // namespace
 
 bool openQuestionSet(QuestionSet& set, const std::string& path) {
-  return opened(readQuestionFile(set, path), path, set);
+  return opened(readQuestionFile(set, path, ReadPurpose::Publisher), path, set);
 }
 
 bool openQuestionSet(QuestionSet& set, BinaryFile& file, const std::string& path) {
-  return opened(readQuestionFile(set, file, path), path, set);
+  return opened(readQuestionFile(set, file, path, ReadPurpose::Publisher), path, set);
 }
 
 bool saveQuestionSet(QuestionSet& set, const std::optional<std::string>& target,

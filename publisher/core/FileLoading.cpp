@@ -67,7 +67,7 @@ PreparedLoad prepareLoad(const std::string& path, AnswerPanel& answers, const Ac
   auto set = std::make_shared<QuestionSet>();
   ReadReport report;
   try {
-    report = readQuestionFile(*set, load.path);
+    report = readQuestionFile(*set, load.path, ReadPurpose::Publisher);
   } catch (const Error& e) {
     report.ok = false;
     report.problems.push_back(problem("Error (" + std::to_string(e.number()) + ")\r" +

@@ -1,5 +1,6 @@
 #include "stage/ui/QShowFrm.h"
 #include "model/core/AutomationHooks.h"
+#include "stage/ui/StageHost.h"
 
 #include "model/core/HowString.h"
 #include "model/core/Identifiers.h"
@@ -107,6 +108,8 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
   unsize_.setInterval(300);
   connect(&unsize_, &QTimer::timeout, this, &QShowFrm::unsizeTick);
   buildMenus();
+  screenHost_ =
+      std::make_shared<StageHost>(*this, isPublish() ? ShownFor::Preview : ShownFor::Learner);
   // A resource's own size comes from its kind's view unless someone installs another source.
   resourceSize_ = [](const Resource& resource) { return resourceDefaultSize(resource); };
 
@@ -192,6 +195,7 @@ void QShowFrm::host(QWidget& window) {
 }
 
 bool QShowFrm::hostScreen(Node& screen) {
+  screen.setHost(screenHost_);
   auto* form = dynamic_cast<ScreenForm*>(screen.configure());
   if (!form)
     return false;
@@ -357,7 +361,7 @@ void QShowFrm::closeEvent(QCloseEvent* event) {
 }
 
 bool QShowFrm::closeReceiver() {
-  const bool testLoaded = currentQuestionSet() != nullptr;
+  const bool testLoaded = gParts.testLoaded && gParts.testLoaded();
   const std::string question =
       std::string(testLoaded ? "There is a test currently loaded.\r\n" : "") +
       "Are you sure you want to exit?";
@@ -386,9 +390,9 @@ bool QShowFrm::closeReceiver() {
     delete form.data();
   }
   if (testLoaded) {
-    disposeQuestionSet(currentQuestionSet().get());
     nParent = nullptr;
-    currentQuestionSet().reset();
+    if (gParts.dropTest)
+      gParts.dropTest();
   }
   return true;
 }

@@ -7,7 +7,6 @@
 #include "model/core/BinaryFile.h"
 #include "model/core/FieldIO.h"
 #include "model/core/NodeHeader.h"
-#include "model/core/StageHooks.h"
 #include "model/core/TaskDocument.h"
 #include "testsupport/common/Bytes.h"
 #include "testsupport/common/FileBytes.h"
@@ -49,7 +48,6 @@ protected:
           pick = std::move(p);
           return std::function<void()>();
         });
-    previousMover_ = setNextScreenMover([this] { ++moves; });
     boxes.answerAllWith(Answer::Ok);
     test = std::make_shared<QuestionSet>();
     test->setTries(3);
@@ -61,14 +59,12 @@ protected:
     screen->setQuestion("Q1");
     screen->setBestAnswerValue(3);
     screen->setView(&view);
+    screen->setHost(signals.host);
+    signals.host->setTest(test.get());
     test->addNode(screen);
-    currentQuestionSet() = test;
   }
-  ~QuestionTest() override {
-    currentQuestionSet().reset();
-    setTaskChooser(std::move(previousChooser_));
-    setNextScreenMover(std::move(previousMover_));
-  }
+  ~QuestionTest() override { setTaskChooser(std::move(previousChooser_)); }
+  int moves() const { return signals.host->moves; }
   void useTask(const std::string& body) {
     const std::string path = temp.dir.file("task.txt");
     test::writeFileBytes(path, "QUENZA TASK 1\n" + body);
@@ -93,11 +89,9 @@ protected:
   std::shared_ptr<RAutoDoc> doc;
   std::shared_ptr<NAutomation> screen;
   std::function<void(int)> pick;
-  int moves = 0;
 
 private:
   TaskChooser previousChooser_;
-  NextScreenMover previousMover_;
 };
 
 TEST_F(QuestionTest, WhyAQuestionCannotRun) {
@@ -159,7 +153,7 @@ TEST_F(QuestionTest, AnAnswerIsTakenMarkedAndCounted) {
   EXPECT_EQ(1, screen->tries);
   EXPECT_EQ("&Try again", view.caption);
   EXPECT_EQ("You have already attempted this question", view.status);
-  EXPECT_EQ(0, moves);
+  EXPECT_EQ(0, moves());
 }
 
 TEST_F(QuestionTest, AScoreOutsideTheScaleIsClamped) {
@@ -211,13 +205,13 @@ TEST_F(QuestionTest, AutoSkipMovesOnOnceWithoutFeedbackEachTime) {
   screen->setAutoSkip(true);
   screen->startQuestion();
   answer(0);
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, moves());
   screen->listen(); // a late signal: not running any more
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, moves());
   test->setFeedbackEach(true);
   screen->startQuestion();
   answer(1);
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, moves());
   EXPECT_EQ("No", view.status);
 }
 
@@ -302,6 +296,8 @@ TEST_F(QuestionTest, TheAutomaticAnswer) {
 
 TEST_F(QuestionTest, PublishTriesOut) {
   test::RoleScope publish(Role::Publish);
+  signals.host->setShownFor(ShownFor::Preview);
+  signals.host->setTest(nullptr);
   useTask(kAnswering);
   screen->show(true);
   EXPECT_EQ("You have not tried this question out yet", view.status);
@@ -422,6 +418,7 @@ TEST(AutomationRecord, MessagesCarrySignedNumbers) {
 
 TEST_F(QuestionTest, ThePageNamesTheServerAndTheSettings) {
   test::RoleScope publish(Role::Publish);
+  signals.host->setShownFor(ShownFor::Preview);
   useTask("on Ask\n");
   screen->setDescription("Colours");
   screen->setAutoStart(true);
