@@ -160,7 +160,7 @@ QuestionSetWindow* BaseFrm::makeWindow(QuestionSet& set) {
   };
   host.configureMenu = configureMenu_;
   host.closed = [this](QFileFrm& window) { setClosed(window); };
-  host.screenHost = [this] { return stage().screenHost(); };
+  host.screenHost = [this] { return stage_ ? stage_->screenHost() : offStage_; };
   auto* window = new QFileFrm(*found, std::move(host));
   QMdiSubWindow* sub = mdi_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);

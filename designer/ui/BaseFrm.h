@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/core/DesignerRules.h"
+#include "designer/ui/DesignerHost.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/QuestionSet.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -82,6 +84,8 @@ private:
   QuestionSetWindowFactory previousFactory_;
   // The set whose window was activated last.
   QuestionSetRef current_;
+  // The designer's world for screens configured before its stage is made.
+  std::shared_ptr<ScreenHost> offStage_ = std::make_shared<DesignerHost>(nullptr, this);
   QAction* new_ = nullptr;
   QAction* open_ = nullptr;
   QAction* save_ = nullptr;

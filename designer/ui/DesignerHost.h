@@ -8,14 +8,14 @@
 namespace qz {
 
 // The designer as the world of the screens it edits: the stage it shows them
-// on, the item configuration's text styles (over the given window) and the
-// resources' own dialogs.
+// on (with the resources' own dialogs) and the item configuration's text
+// styles over the given window.
 class DesignerHost : public StageHost {
 public:
-  DesignerHost(QShowFrm& stage, QWidget* over);
+  // `stage` may be none yet: screens are then configured off the stage.
+  DesignerHost(QShowFrm* stage, QWidget* over);
 
   std::optional<std::string> editTextStyle(const std::string& style) override;
-  void configureResource(Resource& resource) override;
 
 private:
   QPointer<QWidget> over_;

@@ -79,7 +79,7 @@ void installItemConfiguration(QShowFrm& stage) {
     if (guarded)
       configureInstance(*guarded, slot);
   });
-  stage.setScreenHost(std::make_shared<DesignerHost>(stage, &stage));
+  stage.setScreenHost(std::make_shared<DesignerHost>(&stage, &stage));
 }
 
 } // namespace qz

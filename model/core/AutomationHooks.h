@@ -13,17 +13,6 @@ namespace qz {
 // around them. The stage, the automation form and the programs install
 // these; without them each request does nothing (or gives 0).
 
-// The number handed to a document's Ask as the stage window: it names the
-// stage while the stage lives; 0 without one.
-using StageNumberSource = std::function<std::int32_t()>;
-StageNumberSource setStageNumberSource(StageNumberSource source);
-std::int32_t stageWindowNumber();
-
-// Brings the stage window to the foreground.
-using StageRaiser = std::function<void()>;
-StageRaiser setStageRaiser(StageRaiser raiser);
-void bringStageToFront();
-
 // Signals the window of that number; unknown numbers are ignored. Never
 // waits: the window reacts once the signal's event has been delivered.
 using WindowSignaller = std::function<void(std::int32_t window, AutomationSignal signal)>;

@@ -1,6 +1,5 @@
 #include "model/core/RPicture.h"
 
-#include "model/core/DesignerHooks.h"
 #include "model/core/FieldIO.h"
 #include "model/core/HowString.h"
 #include "model/core/Identifiers.h"
@@ -41,10 +40,8 @@ void RPicture::takeBitmap(Bitmap bitmap) {
   pixels_ = std::move(bitmap.pixels);
   loaded_ = kLoaded;
   noteBitmapChange();
-  if (!changed()) {
+  if (!changed())
     setOwnChanged(true);
-    updateMenu();
-  }
 }
 
 PictureLoad RPicture::loadPiccy(const std::string& path) {

@@ -109,18 +109,10 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
   connect(&unsize_, &QTimer::timeout, this, &QShowFrm::unsizeTick);
   buildMenus();
   screenHost_ =
-      std::make_shared<StageHost>(*this, isPublish() ? ShownFor::Preview : ShownFor::Learner);
+      std::make_shared<StageHost>(this, isPublish() ? ShownFor::Preview : ShownFor::Learner);
   // A resource's own size comes from its kind's view unless someone installs another source.
   resourceSize_ = [](const Resource& resource) { return resourceDefaultSize(resource); };
 
-  previousFeedback_ = setFeedbackPresenter(&FeedbackFrm::present);
-  previousTries_ = setTriesPresenter([this] {
-    if (StagePlayer* panel = player())
-      panel->showTries();
-  });
-  previousCountdown_ = setCountdownStarter([this](int seconds, std::function<void()> ended) {
-    startCountdown(seconds, std::move(ended));
-  });
   installAutomationSignals();
 
   if (isPublish()) {
@@ -155,11 +147,6 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
 }
 
 QShowFrm::~QShowFrm() {
-  setFeedbackPresenter(std::move(previousFeedback_));
-  setTriesPresenter(std::move(previousTries_));
-  setCountdownStarter(std::move(previousCountdown_));
-  setStageNumberSource({});
-  setStageRaiser({});
   setWindowSignaller({});
   FeedbackFrm::unload();
 }
@@ -169,11 +156,6 @@ void QShowFrm::installAutomationSignals() {
   // stage can never signal the next.
   static std::int32_t stages = 0;
   windowNumber_ = 0x5100 + ++stages;
-  setStageNumberSource([this] { return windowNumber_; });
-  setStageRaiser([this] {
-    raise();
-    activateWindow();
-  });
   setWindowSignaller([this](std::int32_t window, AutomationSignal signal) {
     if (window != windowNumber_ || !child)
       return;

@@ -3,7 +3,6 @@
 #include "model/core/Node.h"
 #include "model/core/Picture.h"
 #include "model/core/ScreenHost.h"
-#include "model/core/StageHooks.h"
 #include "model/ui/ScreenForm.h"
 #include "stage/core/StageGeometry.h"
 #include "stage/ui/QStatusFrm.h"
@@ -185,9 +184,6 @@ private:
   std::function<void(int)> configureInstance_;
   std::function<std::optional<std::pair<int, int>>(const Resource&)> resourceSize_;
 
-  FeedbackPresenter previousFeedback_;
-  TriesPresenter previousTries_;
-  CountdownStarter previousCountdown_;
   std::int32_t windowNumber_ = 0;
   std::shared_ptr<ScreenHost> screenHost_;
 };

@@ -1,16 +1,14 @@
 #include "stage/ui/StageHost.h"
 
+#include "model/core/Resource.h"
 #include "model/ui/ScreenForm.h"
 #include "stage/ui/FeedbackFrm.h"
 #include "stage/ui/QShowFrm.h"
 #include "stage/ui/StagePlayer.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
-
 namespace qz {
 
-StageHost::StageHost(QShowFrm& stage, ShownFor shownFor) : stage_(&stage), shownFor_(shownFor) {}
+StageHost::StageHost(QShowFrm* stage, ShownFor shownFor) : stage_(stage), shownFor_(shownFor) {}
 
 const QuestionSet* StageHost::test() const {
   if (shownFor_ != ShownFor::Learner || !stage_)
@@ -49,16 +47,6 @@ void StageHost::bringStageToFront() {
   stage_->activateWindow();
 }
 
-void StageHost::signalWindow(std::int32_t window, AutomationSignal signal) {
-  if (!stage_ || window != stage_->windowNumber() || !stage_->child)
-    return;
-  ScreenForm* child = stage_->child;
-  if (signal == AutomationSignal::Key) {
-    QCoreApplication::postEvent(
-        child, new QKeyEvent(QEvent::KeyPress, Qt::Key_F8, Qt::ControlModifier | Qt::AltModifier));
-  } else if (auto* detector = child->findChild<QWidget*>(QStringLiteral("PictDetector"))) {
-    detector->update();
-  }
-}
+void StageHost::configureResource(Resource& resource) { resource.configure(); }
 
 } // namespace qz

@@ -11,10 +11,10 @@ class QShowFrm;
 // The stage as the world of the screens it shows: for the learner in the
 // Receiver (its player panel moves the test on and names the test being
 // taken), and for the Publisher's preview. Asks of a stage that has closed
-// do nothing.
+// (or of none) do nothing.
 class StageHost : public ScreenHost {
 public:
-  StageHost(QShowFrm& stage, ShownFor shownFor);
+  StageHost(QShowFrm* stage, ShownFor shownFor);
 
   ShownFor shownFor() const override { return shownFor_; }
   const QuestionSet* test() const override;
@@ -25,7 +25,7 @@ public:
   void moveToNextScreen() override;
   std::int32_t stageWindowNumber() const override;
   void bringStageToFront() override;
-  void signalWindow(std::int32_t window, AutomationSignal signal) override;
+  void configureResource(Resource& resource) override;
 
 private:
   QPointer<QShowFrm> stage_;

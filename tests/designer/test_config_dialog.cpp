@@ -227,7 +227,6 @@ protected:
     boxes.clear();
     boxes.answerAllWith(Answer::Ok);
   }
-  ~PlacedItemConfiguration() override { setScreenFaceFinder({}); }
   GInstancesArray& items() { return *screen->instances(); }
   QLabel* placeholder(int i) { return stage.child->aPlaceholder()(i); }
 

@@ -86,10 +86,7 @@ protected:
     buildNodeTypes();
     buildResourceTypes();
   }
-  ~Designer() override {
-    setScreenFaceFinder({});
-    unloadScreenForms();
-  }
+  ~Designer() override { unloadScreenForms(); }
 
   // A question file of screens with these names.
   std::string writeSet(const std::string& name, const std::vector<std::string>& screens) {

@@ -58,7 +58,6 @@ protected:
   ~StyleCallers() override {
     for (TaskWindow* w : TaskWindow::openWindows())
       delete w;
-    setScreenFaceFinder({});
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 

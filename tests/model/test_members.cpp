@@ -1,5 +1,4 @@
 #include "MemoryChannel.h"
-#include "model/core/DesignerHooks.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RErrorGeneric.h"

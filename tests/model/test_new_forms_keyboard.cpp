@@ -210,7 +210,6 @@ TEST_F(NewFormsKeyboard, TheAutomationButtonsAnswerReturnAndSpace) {
   }
   for (TaskWindow* w : TaskWindow::openWindows())
     delete w;
-  setScreenFaceFinder({});
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -67,7 +67,6 @@ protected:
   ~AutomationForms() override {
     for (TaskWindow* w : TaskWindow::openWindows())
       delete w;
-    setScreenFaceFinder({});
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 

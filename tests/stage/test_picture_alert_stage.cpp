@@ -97,7 +97,6 @@ protected:
   }
   ~PictureAlertStage() override {
     setReceiverParts({});
-    setScreenFaceFinder({});
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
@@ -294,6 +293,8 @@ TEST_F(PictureAlertStage, ADoubleClickOnAnAlertMovesExactlyOneScreen) {
 TEST_F(PictureAlertStage, TheAlertsEditorJudgesTheTimeBox) {
   test::RoleScope publish(Role::Publish);
   auto alert = alertWithPicture("000000002002");
+  QShowFrm stage;
+  alert->setHost(stage.screenHost());
   ASSERT_TRUE(alert->configure());
   auto* form = static_cast<NALERTFrm*>(findScreenForm("NALERTFrm"));
   ASSERT_TRUE(form);

@@ -49,7 +49,6 @@ protected:
   }
   ~Stage() override {
     setReceiverParts({});
-    setScreenFaceFinder({});
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   // A published test read as the learner's program reads it.

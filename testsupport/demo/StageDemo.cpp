@@ -47,7 +47,7 @@ namespace {
 class TakingHost final : public qz::StageHost {
 public:
   TakingHost(qz::QShowFrm& stage, const qz::QuestionSet* test)
-      : StageHost(stage, qz::ShownFor::Learner), test_(test) {}
+      : StageHost(&stage, qz::ShownFor::Learner), test_(test) {}
   const qz::QuestionSet* test() const override { return test_; }
 
 private:

@@ -38,31 +38,12 @@ public:
 
   std::int32_t stageWindowNumber() const override { return windowNumber; }
   void bringStageToFront() override { ++raised; }
-  void signalWindow(std::int32_t window, qz::AutomationSignal signal) override {
-    signalled.push_back({window, signal});
-  }
-  void startTaskTimer(int ms, std::function<void()> then) override {
-    timers.push_back({ms, std::move(then)});
-  }
-  std::function<void()> showTaskChoice(const std::string& text,
-                                       const std::vector<std::string>& options,
-                                       std::function<void(int picked)> picked) override {
-    return chooser ? chooser(text, options, std::move(picked)) : std::function<void()>();
-  }
 
   void noteChanged() override { ++changes; }
   std::optional<std::string> editTextStyle(const std::string& style) override {
     return styleEditor ? styleEditor(style) : std::nullopt;
   }
   void configureResource(qz::Resource& resource) override { configured.push_back(&resource); }
-
-  void logTraffic(const std::string& text, int level) override {
-    traffic.push_back({text, level});
-  }
-  std::string chooseAnswerLocation(const std::string& path, const std::string& reason) override {
-    locationAsked.push_back({path, reason});
-    return answerLocation ? answerLocation(path, reason) : std::string();
-  }
 
   struct Feedback {
     std::string text;
@@ -72,22 +53,6 @@ public:
   struct Countdown {
     int seconds = 0;
     std::function<void()> ended;
-  };
-  struct Signal {
-    std::int32_t window = 0;
-    qz::AutomationSignal signal = qz::AutomationSignal::Key;
-  };
-  struct Timer {
-    int ms = 0;
-    std::function<void()> then;
-  };
-  struct LineAtLevel {
-    std::string text;
-    int level = 0;
-  };
-  struct LocationQuestion {
-    std::string path;
-    std::string reason;
   };
 
   // The feedback texts asked for, in order.
@@ -104,21 +69,13 @@ public:
   std::vector<Countdown> countdowns;
   int moves = 0;
   int raised = 0;
-  std::vector<Signal> signalled;
-  std::vector<Timer> timers;
   int changes = 0;
   std::vector<qz::Resource*> configured;
-  std::vector<LineAtLevel> traffic;
-  std::vector<LocationQuestion> locationAsked;
 
   // What the test answers with.
   std::int32_t windowNumber = 0;
   std::function<qz::ScreenFace*(const std::string& formName)> faces;
-  std::function<std::function<void()>(const std::string&, const std::vector<std::string>&,
-                                      std::function<void(int)>)>
-      chooser;
   std::function<std::optional<std::string>(const std::string& style)> styleEditor;
-  std::function<std::string(const std::string& path, const std::string& reason)> answerLocation;
 
 private:
   qz::ShownFor shownFor_;
