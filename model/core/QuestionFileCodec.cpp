@@ -12,7 +12,6 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Pointer.h"
-#include "platform/core/Role.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
@@ -425,8 +424,6 @@ void encodeQuestionFile(const QuestionSet& set, BinaryFile& file, ProgressSink& 
 SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>& target,
                              bool keepPublished) {
   SaveReport report;
-  if (!isPublish())
-    return report;
   const std::string path = target ? *target : set.fileName();
   PointerScope busy(PointerShape::Busy);
   // A file already at the path is kept aside until the new one is complete,

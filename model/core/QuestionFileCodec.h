@@ -63,7 +63,8 @@ ReadReport readQuestionFile(QuestionSet& set, BinaryFile& file, const std::strin
 
 // Writes the set to `target`, or to its own file, with backup and replace.
 // Without keepPublished a new publication identity is stamped first. A failed
-// save leaves the previous file and identity in place. Publish build only.
+// save leaves the previous file and identity in place. Only the Publisher
+// saves (its windows and publishing say so).
 SaveReport writeQuestionFile(QuestionSet& set,
                              const std::optional<std::string>& target = std::nullopt,
                              bool keepPublished = false);

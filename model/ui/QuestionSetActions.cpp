@@ -5,6 +5,7 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Problem.h"
+#include "platform/core/Role.h"
 #include "shell/core/TextUtils.h"
 
 #include <filesystem>
@@ -80,6 +81,8 @@ bool openQuestionSet(QuestionSet& set, BinaryFile& file, const std::string& path
 
 bool saveQuestionSet(QuestionSet& set, const std::optional<std::string>& target,
                      bool keepPublished) {
+  if (!isPublish())
+    return false;
   const std::string path = target ? *target : set.fileName();
   const SaveReport report = writeQuestionFile(set, target, keepPublished);
   if (report.written)
