@@ -73,7 +73,8 @@ void BM_ReadPictures(benchmark::State& state) {
     state.PauseTiming(); // a new set makes identifiers, which wait for the clock
     auto set = std::make_unique<qz::QuestionSet>();
     state.ResumeTiming();
-    if (!qz::readQuestionFile(*set, setPath()).ok || set->resources.count() != kPictures)
+    if (!qz::readQuestionFile(*set, setPath(), qz::ReadPurpose::Publisher).ok ||
+        set->resources.count() != kPictures)
       state.SkipWithError("read failed");
     state.PauseTiming();
     set.reset();

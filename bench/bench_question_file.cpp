@@ -80,7 +80,8 @@ void BM_Read(benchmark::State& state) {
   const std::string path = pathFor(state.range(0));
   for (auto _ : state) {
     auto set = std::make_unique<qz::QuestionSet>();
-    if (!qz::readQuestionFile(*set, path).ok || set->nodes.count() != kScreens) {
+    if (!qz::readQuestionFile(*set, path, qz::ReadPurpose::Publisher).ok ||
+        set->nodes.count() != kScreens) {
       state.SkipWithError("read failed");
       break;
     }

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1)
     return 0;
   const std::uint8_t control = data[0];
+  const auto purpose = control & 1 ? qz::ReadPurpose::Learner : qz::ReadPurpose::Publisher;
   qz::test::RoleScope role{control & 1 ? qz::Role::Receiver : qz::Role::Publish};
   const bool probe = (control & 2) != 0;
   const std::string path = control & 4 ? "/fuzz/test.qis" : "/fuzz/set.ego";
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       qz::BinaryFile::inMemory(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
   qz::QuestionSet set;
   const auto depth = probe ? qz::ReadDepth::HeaderOnly : qz::ReadDepth::Whole;
-  if (qz::readQuestionFile(set, file, path, depth).ok && !probe) {
+  if (qz::readQuestionFile(set, file, path, purpose, depth).ok && !probe) {
     role.switchTo(qz::Role::Publish);
     qz::BinaryFile out = qz::BinaryFile::inMemory();
     for (const qz::NodeRef& node : set.nodes)

@@ -1,6 +1,7 @@
 #include "designer/core/ItemConfiguration.h"
 
 #include "model/core/QuestionSet.h"
+#include "model/core/ScreenHost.h"
 #include "platform/core/Error.h"
 #include "platform/core/Role.h"
 
@@ -16,24 +17,26 @@ Problem noSuchItem() {
 
 } // namespace
 
-Result<ScreenFace*> configureNode(int index, const LastScreenFormCloser& closeLastScreenForm) {
-  const QuestionSetRef set = currentQuestionSet();
+Result<ScreenFace*> configureNode(QuestionSet* set, int index,
+                                  const std::shared_ptr<ScreenHost>& host,
+                                  const LastScreenFormCloser& closeLastScreenForm) {
   if (!set || index < 1 || index > set->nodes.count())
     return {nullptr, noSuchItem()};
   if (closeLastScreenForm)
     closeLastScreenForm();
-  ScreenFace* form = set->nodes.item(index)->configure();
+  const NodeRef screen = set->nodes.item(index);
+  screen->setHost(host);
+  ScreenFace* form = screen->configure();
   if (!form)
     return {nullptr, problem("This node cannot be configured,\rPossibly due to version "
                              "differences.")};
   return {form, std::nullopt};
 }
 
-Outcome configureResource(int index) {
-  const QuestionSetRef set = currentQuestionSet();
+Outcome configureResource(QuestionSet* set, int index, ScreenHost& host) {
   if (!set || index < 1 || index > set->resources.count())
     return {noSuchItem()};
-  set->resources.item(index)->configure();
+  host.configureResource(*set->resources.item(index));
   return {};
 }
 

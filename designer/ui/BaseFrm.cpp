@@ -56,13 +56,11 @@ BaseFrm::BaseFrm(QWidget* parent) : QMainWindow(parent) {
   buildMenus();
   previousFactory_ =
       setQuestionSetWindowFactory([this](QuestionSet& set) { return makeWindow(set); });
-  previousStyleEditor_ =
-      setTextStyleEditor([this](const std::string& style) { return editStyle(style, this); });
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     auto* window = sub ? qobject_cast<QFileFrm*>(sub->widget()) : nullptr;
     if (!window || !window->qParent())
       return;
-    currentQuestionSet() = window->qParent();
+    current_ = window->qParent();
     updateMenu();
   });
   resize(640, 480);
@@ -70,7 +68,6 @@ BaseFrm::BaseFrm(QWidget* parent) : QMainWindow(parent) {
 
 BaseFrm::~BaseFrm() {
   setQuestionSetWindowFactory(std::move(previousFactory_));
-  setTextStyleEditor(std::move(previousStyleEditor_));
   for (const QuestionSetRef& set : openQFiles_) {
     setQuestionSetWindow(*set, nullptr);
     disposeQuestionSet(set.get());
@@ -127,7 +124,7 @@ void BaseFrm::buildMenus() {
   configureMenu_->addAction(QStringLiteral("Add resource"));
 }
 
-QuestionSetRef BaseFrm::current() const { return currentQuestionSet(); }
+QuestionSetRef BaseFrm::current() const { return current_; }
 
 QFileFrm* BaseFrm::windowOf(const QuestionSet& set) const {
   return dynamic_cast<QFileFrm*>(questionSetWindow(set));
@@ -163,6 +160,7 @@ QuestionSetWindow* BaseFrm::makeWindow(QuestionSet& set) {
   };
   host.configureMenu = configureMenu_;
   host.closed = [this](QFileFrm& window) { setClosed(window); };
+  host.screenHost = [this] { return stage_ ? stage_->screenHost() : offStage_; };
   auto* window = new QFileFrm(*found, std::move(host));
   QMdiSubWindow* sub = mdi_->addSubWindow(window);
   sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -173,7 +171,7 @@ QuestionSetWindow* BaseFrm::makeWindow(QuestionSet& set) {
 void BaseFrm::addSet(const QuestionSetRef& set) {
   openQFiles_.push_back(set);
   showQuestionSet(*set);
-  currentQuestionSet() = set;
+  current_ = set;
   rebuildWindowMenu();
 }
 
@@ -181,7 +179,7 @@ void BaseFrm::setClosed(QFileFrm& window) {
   const QuestionSetRef set = window.qParent();
   openQFiles_.erase(std::remove(openQFiles_.begin(), openQFiles_.end(), set), openQFiles_.end());
   disposeQuestionSet(set.get());
-  currentQuestionSet().reset();
+  current_.reset();
   rebuildWindowMenu();
   if (openQFiles_.empty())
     updateMenu();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/core/DesignerRules.h"
+#include "designer/ui/DesignerHost.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/QuestionSet.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -62,6 +64,9 @@ public slots:
   void checkingChanged();
   void showAbout();
 
+  // The set whose window was activated or opened last; nothing once it closed.
+  QuestionSetRef current() const;
+
 protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -71,14 +76,16 @@ private:
   void setClosed(QFileFrm& window);
   void rebuildWindowMenu();
   QuestionSetWindow* makeWindow(QuestionSet& set);
-  QuestionSetRef current() const;
 
   QMdiArea* mdi_ = nullptr;
   std::vector<QuestionSetRef> openQFiles_;
   UntitledCounter untitled_;
   QPointer<QShowFrm> stage_;
   QuestionSetWindowFactory previousFactory_;
-  TextStyleEditor previousStyleEditor_;
+  // The set whose window was activated last.
+  QuestionSetRef current_;
+  // The designer's world for screens configured before its stage is made.
+  std::shared_ptr<ScreenHost> offStage_ = std::make_shared<DesignerHost>(nullptr, this);
   QAction* new_ = nullptr;
   QAction* open_ = nullptr;
   QAction* save_ = nullptr;

@@ -3,7 +3,7 @@
 #include "designer/core/ConfigExchange.h"
 #include "designer/core/InstanceConfiguration.h"
 #include "designer/ui/ConfigFrm.h"
-#include "model/core/DesignerHooks.h"
+#include "designer/ui/DesignerHost.h"
 #include "model/core/GInstancesArray.h"
 #include "model/core/Node.h"
 #include "model/ui/ScreenForm.h"
@@ -79,9 +79,7 @@ void installItemConfiguration(QShowFrm& stage) {
     if (guarded)
       configureInstance(*guarded, slot);
   });
-  setTextStyleEditor([guarded](const std::string& style) {
-    return editStyle(style, guarded ? static_cast<QWidget*>(guarded.data()) : nullptr);
-  });
+  stage.setScreenHost(std::make_shared<DesignerHost>(&stage, &stage));
 }
 
 } // namespace qz

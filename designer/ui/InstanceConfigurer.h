@@ -22,7 +22,8 @@ void configureInstance(QShowFrm& stage, int slot);
 std::optional<std::string> editStyle(const std::string& style, QWidget* over);
 
 // Connects the dialog to its callers: the stage's "Configure instance" and
-// placeholder double clicks, and every form's "Text Style" (editTextStyle).
+// placeholder double clicks, and every form's "Text Style" (the stage's
+// screens are shown in the designer's world from then on).
 // The designer installs it; neither program does.
 void installItemConfiguration(QShowFrm& stage);
 

@@ -516,11 +516,11 @@ void QFileFrm::activateRow(char list, int row) {
   const int entry = list == 'N' ? 0 : 1;
   if (menu && (menu->actions().size() <= entry || !menu->actions()[entry]->isEnabled()))
     return;
-  currentQuestionSet() = set_;
+  const std::shared_ptr<ScreenHost> world = host_.screenHost ? host_.screenHost() : unshownHost();
   if (list == 'N') {
     if (row > set_->nodes.count())
       return;
-    const auto configured = configureNode(row, host_.closeLastScreenForm);
+    const auto configured = configureNode(set_.get(), row, world, host_.closeLastScreenForm);
     if (configured.problem) {
       reportProblem(*configured.problem);
       return;
@@ -530,7 +530,7 @@ void QFileFrm::activateRow(char list, int row) {
   } else {
     if (row > set_->resources.count())
       return;
-    if (const Outcome outcome = configureResource(row); !outcome.ok())
+    if (const Outcome outcome = configureResource(set_.get(), row, *world); !outcome.ok())
       reportProblem(*outcome.problem);
     initialiseResourcesGrid(firstVisibleRow(*resourcesGrid_) + 1);
   }
@@ -612,6 +612,8 @@ void QFileFrm::dropOnScreens(const DragSource& source, int pointerRow) {
     }
     node->setDescription("New " + name);
     node->pict = nodeTypePicture(source.row, false);
+    if (host_.screenHost)
+      node->setHost(host_.screenHost());
     node->configure();
     addScreen(*set_, node);
     initialiseNodesGrid(set_->nodes.count());
@@ -682,7 +684,7 @@ void QFileFrm::dropOnResources(const DragSource& source) {
     }
     resource->pict = resourceTypePicture(source.row, false);
     resource->setDescription(*answer);
-    resource->configure();
+    (host_.screenHost ? host_.screenHost() : unshownHost())->configureResource(*resource);
     set_->addResource(resource);
     initialiseResourcesGrid(top);
     return;

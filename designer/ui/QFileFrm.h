@@ -3,12 +3,14 @@
 #include "designer/core/DesignerRules.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/QuestionSet.h"
+#include "model/core/ScreenHost.h"
 #include "publisher/core/publishing/SettingsPanel.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,6 +48,9 @@ public:
     QMenu* configureMenu = nullptr;
     // Called when the window has closed its set.
     std::function<void(QFileFrm&)> closed;
+    // The designer's world, in which its screens are configured and its
+    // resources' dialogs open.
+    std::function<std::shared_ptr<ScreenHost>()> screenHost;
   };
 
   QFileFrm(QuestionSetRef set, Host host, QWidget* parent = nullptr);

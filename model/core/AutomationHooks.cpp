@@ -5,23 +5,10 @@
 namespace qz {
 
 namespace {
-StageNumberSource gStageNumber;
-StageRaiser gRaiser;
 WindowSignaller gSignaller;
 TaskTimer gTimer;
 TaskChooser gChooser;
 } // namespace
-
-StageNumberSource setStageNumberSource(StageNumberSource source) {
-  return std::exchange(gStageNumber, std::move(source));
-}
-std::int32_t stageWindowNumber() { return gStageNumber ? gStageNumber() : 0; }
-
-StageRaiser setStageRaiser(StageRaiser raiser) { return std::exchange(gRaiser, std::move(raiser)); }
-void bringStageToFront() {
-  if (gRaiser)
-    gRaiser();
-}
 
 WindowSignaller setWindowSignaller(WindowSignaller signaller) {
   return std::exchange(gSignaller, std::move(signaller));

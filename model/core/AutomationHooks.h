@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/core/ScreenHost.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,20 +12,6 @@ namespace qz {
 // What automation documents and the automation question ask of the windows
 // around them. The stage, the automation form and the programs install
 // these; without them each request does nothing (or gives 0).
-
-// How a document tells the question's form that it has something to say.
-enum class AutomationSignal { Key, Paint };
-
-// The number handed to a document's Ask as the stage window: it names the
-// stage while the stage lives; 0 without one.
-using StageNumberSource = std::function<std::int32_t()>;
-StageNumberSource setStageNumberSource(StageNumberSource source);
-std::int32_t stageWindowNumber();
-
-// Brings the stage window to the foreground.
-using StageRaiser = std::function<void()>;
-StageRaiser setStageRaiser(StageRaiser raiser);
-void bringStageToFront();
 
 // Signals the window of that number; unknown numbers are ignored. Never
 // waits: the window reacts once the signal's event has been delivered.

@@ -2,9 +2,9 @@
 
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/RecordForms.h"
+#include "model/core/ScreenHost.h"
 #include "platform/core/Error.h"
 #include "platform/core/Problem.h"
-#include "platform/core/Role.h"
 #include "shell/core/Log.h"
 #include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
@@ -156,7 +156,7 @@ ChoiceLayout ChoiceScreen::questionLayout(const std::string& tag) {
 
 std::vector<int> ChoiceScreen::showingOrder() {
   const int n = choiceCount();
-  if (isReceiver() && n > 1 && shuffle()) {
+  if (host()->forLearner() && n > 1 && shuffle()) {
     if (shuffleSeed_ == 0)
       shuffleSeed_ = drawShuffleSeed();
     return shuffledOrder(n, shuffleSeed_);

@@ -8,34 +8,9 @@
 namespace qz {
 
 namespace {
-std::function<void()> gUpdateMenu;
-TextStyleEditor gTextStyleEditor;
 QuestionSetWindowFactory gWindowFactory;
 std::map<std::string, QuestionSetWindow*> gWindows;
 } // namespace
-
-void updateMenu() {
-  if (gUpdateMenu)
-    gUpdateMenu();
-}
-
-std::function<void()> setUpdateMenu(std::function<void()> refresh) {
-  auto previous = std::move(gUpdateMenu);
-  gUpdateMenu = std::move(refresh);
-  return previous;
-}
-
-TextStyleEditor setTextStyleEditor(TextStyleEditor editor) {
-  auto previous = std::move(gTextStyleEditor);
-  gTextStyleEditor = std::move(editor);
-  return previous;
-}
-
-std::optional<std::string> editTextStyle(const std::string& style) {
-  if (!gTextStyleEditor)
-    return std::nullopt;
-  return gTextStyleEditor(style);
-}
 
 QuestionSetWindowFactory setQuestionSetWindowFactory(QuestionSetWindowFactory factory) {
   auto previous = std::move(gWindowFactory);

@@ -8,19 +8,6 @@ namespace qz {
 
 class QuestionSet;
 
-// The designer's menu refresh, called when a screen first becomes changed.
-// Neither program opens the designer, so by default it does nothing.
-void updateMenu();
-std::function<void()> setUpdateMenu(std::function<void()> refresh);
-
-// The item configuration dialog asked for a text style (the screens' "Text
-// Style" buttons, an automation screen's status box): the new style, or
-// nothing when it stays as it is. The designer installs it; without it every
-// style stays as it is.
-using TextStyleEditor = std::function<std::optional<std::string>(const std::string& style)>;
-TextStyleEditor setTextStyleEditor(TextStyleEditor editor);
-std::optional<std::string> editTextStyle(const std::string& style);
-
 // The designer's question-set window as the document sees it.
 class QuestionSetWindow {
 public:

@@ -1,17 +1,15 @@
 #include "model/core/NAutomation.h"
-#include "model/core/AutomationHooks.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RAutoDoc.h"
+#include "model/core/ScreenHost.h"
 #include "model/core/ScreenPage.h"
-#include "model/core/StageHooks.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
 #include "platform/core/PrintTarget.h"
 #include "platform/core/Problem.h"
 #include "platform/core/Random.h"
-#include "platform/core/Role.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
 
@@ -52,8 +50,8 @@ std::string fiveDigits(std::int16_t value) {
   return (value < 0 ? "-" : "") + digits;
 }
 
-const QuestionSet* runningTest(const QuestionSet* parent) {
-  const QuestionSet* current = currentQuestionSet().get();
+const QuestionSet* runningTest(const ScreenHost& host, const QuestionSet* parent) {
+  const QuestionSet* current = host.test();
   return current ? current : parent;
 }
 
@@ -94,7 +92,11 @@ std::vector<std::string> NAutomation::resjUIDS() const {
 RAutoDoc* NAutomation::document() const {
   if (!qParent || blankJuid(autoDocjUID_))
     return nullptr;
-  return dynamic_cast<RAutoDoc*>(qParent->resources.find(autoDocjUID_).get());
+  auto* doc = dynamic_cast<RAutoDoc*>(qParent->resources.find(autoDocjUID_).get());
+  // The document runs for the screen that looks it up, in that screen's world.
+  if (doc)
+    doc->setHost(host());
+  return doc;
 }
 
 std::string NAutomation::autoDocName() const {
@@ -110,7 +112,7 @@ void NAutomation::changeDocument(const RAutoDoc& document) {
 
 void NAutomation::configureDocument() {
   if (RAutoDoc* doc = document())
-    doc->configure();
+    host()->configureResource(*doc);
 }
 
 std::shared_ptr<Node> NAutomation::clone(QuestionSet* newParent) const {
@@ -175,7 +177,7 @@ void NAutomation::show(bool live) {
     status(why);
     return;
   }
-  if (isPublish()) {
+  if (!host()->forLearner()) {
     if (view_)
       view_->setRestartEnabled(true);
     feedback();
@@ -218,7 +220,7 @@ void NAutomation::stopRunning() {
 }
 
 void NAutomation::startQuestion() {
-  if (isReceiver() && qParent && qParent->tries() > 0 && tries >= qParent->tries())
+  if (host()->forLearner() && qParent && qParent->tries() > 0 && tries >= qParent->tries())
     return;
   if (blankJuid(autoDocjUID_)) {
     status("Automation document not set.");
@@ -253,10 +255,10 @@ void NAutomation::afterAnswer() {
   const int limit = qParent ? qParent->tries() : 0;
   if (limit > 0 && tries >= limit && view_)
     view_->setRestartEnabled(false);
-  showTries();
+  host()->showTries();
   feedback();
   if (autoSkip_ && qParent && !qParent->feedbackEach())
-    moveToNextScreen(); // last: the move may take this screen off the stage
+    host()->moveToNextScreen(); // last: the move may take this screen off the stage
 }
 
 void NAutomation::listen() {
@@ -286,14 +288,14 @@ void NAutomation::listen() {
                3);
       score = clamped;
     }
-    if (isPublish()) {
+    if (!host()->forLearner()) {
       answer_ = answer;
       answervalue_ = score;
       feedback_ = said;
       feedback();
       return;
     }
-    const QuestionSet* test = runningTest(qParent);
+    const QuestionSet* test = runningTest(*host(), qParent);
     if (test && test->secured())
       return;
     if (answer != answer_ || score != answervalue_ || said != feedback_) {
@@ -414,7 +416,7 @@ void NAutomation::leaveStage() {
 }
 
 void NAutomation::feedback() {
-  if (isPublish()) {
+  if (!host()->forLearner()) {
     if (!answer_.empty())
       status("Answer: " + answer_ + "\r\nScore: " + std::to_string(answervalue_) +
              "\r\nFeedback: " + feedback_);
@@ -439,16 +441,16 @@ void NAutomation::feedback() {
 void NAutomation::setRestartCaption() {
   if (!view_)
     return;
-  if (isPublish())
+  if (!host()->forLearner())
     view_->setRestartCaption("&Try out");
   else
     view_->setRestartCaption(answer_.empty() ? "&Start" : "&Try again");
 }
 
 void NAutomation::fakeAnswer() {
-  if (!isReceiver())
+  if (!host()->forLearner())
     return;
-  const QuestionSet* test = runningTest(qParent);
+  const QuestionSet* test = runningTest(*host(), qParent);
   if (test && test->secured())
     return;
   const int digit = std::min(int(randomSource().next() * 10), 9);

@@ -5,13 +5,12 @@
 #include "model/core/PickedAnswer.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RecordForms.h"
+#include "model/core/ScreenHost.h"
 #include "model/core/ScreenPage.h"
-#include "model/core/StageHooks.h"
 #include "platform/core/Error.h"
 #include "platform/core/PrintTarget.h"
 #include "platform/core/Problem.h"
 #include "platform/core/Random.h"
-#include "platform/core/Role.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
 #include "shell/core/Startup.h"
@@ -175,7 +174,7 @@ SpotLayout NHotSpot1::spotLayout(bool live) {
   ++showCount_;
   writeLog("Showing HOTS1 question for " + std::to_string(showCount_) + "th time", 3);
   SpotLayout layout;
-  const bool receiver = isReceiver();
+  const bool receiver = host()->forLearner();
   const int answered = answeredSpot();
   for (int i = 1; i <= spotCount(); ++i) {
     const ScreenRecord& s = spots_[std::size_t(i - 1)];
@@ -218,7 +217,7 @@ bool NHotSpot1::click(int k) {
   ++tries;
   if (view_)
     view_->showAnswered(k);
-  showTries();
+  host()->showTries();
   if (test->feedbackEach()) {
     const auto [x, y] = view_ ? view_->spotPoint(k) : std::pair<int, int>{0, 0};
     feedback(x, y);
@@ -227,7 +226,7 @@ bool NHotSpot1::click(int k) {
 }
 
 void NHotSpot1::fakeAnswer() {
-  if (const int k = fakePick(spotCount()))
+  if (const int k = fakePick(*this, spotCount()))
     click(k);
 }
 
@@ -235,7 +234,7 @@ void NHotSpot1::feedback(int xTwips, int yTwips) {
   const int k = answeredSpot();
   if (k == 0)
     return;
-  showFeedback(recordTextOf(feedbackField(spots_[std::size_t(k - 1)])), xTwips, yTwips);
+  host()->showFeedback(recordTextOf(feedbackField(spots_[std::size_t(k - 1)])), xTwips, yTwips);
 }
 
 // --- records

@@ -6,13 +6,12 @@
 #include "model/core/PickedAnswer.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RecordForms.h"
+#include "model/core/ScreenHost.h"
 #include "model/core/ScreenPage.h"
-#include "model/core/StageHooks.h"
 #include "platform/core/Error.h"
 #include "platform/core/PrintTarget.h"
 #include "platform/core/Problem.h"
 #include "platform/core/Random.h"
-#include "platform/core/Role.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
 #include "shell/core/Settings.h"
@@ -72,7 +71,7 @@ ChoiceLayout NMultipleChoice::liveLayout() {
   if (n == 0)
     return layout;
   const std::vector<int> order = showingOrder();
-  const bool receiver = isReceiver();
+  const bool receiver = host()->forLearner();
   writeLog("Displaying options", 4);
   const int answered = answerNumber();
   for (const int d : order) {
@@ -103,7 +102,7 @@ bool NMultipleChoice::click(int k) {
   ++tries;
   if (view_)
     view_->showChosen(k);
-  showTries();
+  host()->showTries();
   if (test->feedbackEach()) {
     const auto [x, y] = view_ ? view_->choicePoint(k) : std::pair<int, int>{0, 0};
     feedback(x, y);
@@ -112,14 +111,14 @@ bool NMultipleChoice::click(int k) {
 }
 
 void NMultipleChoice::fakeAnswer() {
-  if (const int k = fakePick(choiceCount()))
+  if (const int k = fakePick(*this, choiceCount()))
     click(k);
 }
 
 void NMultipleChoice::feedback(int xTwips, int yTwips) {
   const int k = answerNumber();
-  showFeedback(k ? recordTextOf(choices_[std::size_t(k - 1)].feedback) : std::string(), xTwips,
-               yTwips);
+  host()->showFeedback(k ? recordTextOf(choices_[std::size_t(k - 1)].feedback) : std::string(),
+                       xTwips, yTwips);
 }
 
 // --- records

@@ -6,11 +6,10 @@
 #include "model/core/QuestionSet.h"
 #include "model/core/RecordForms.h"
 #include "model/core/ResponseRecord.h"
+#include "model/core/ScreenHost.h"
 #include "model/core/ScreenPage.h"
-#include "model/core/StageHooks.h"
 #include "platform/core/PrintTarget.h"
 #include "platform/core/Random.h"
-#include "platform/core/Role.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
 #include "shell/core/TextUtils.h"
@@ -112,7 +111,7 @@ ChoiceLayout NMultipleResponse::liveLayout() {
     return layout;
   const std::vector<int> order = showingOrder();
   writeLog("Showing MULTR responses", 3);
-  const bool receiver = isReceiver();
+  const bool receiver = host()->forLearner();
   const bool review = receiver && qParent && qParent->feedbackReview() && qParent->secured();
   for (const int d : order) {
     const ChoiceRecord& c = choices_[std::size_t(d - 1)];
@@ -144,12 +143,12 @@ bool NMultipleResponse::click(int k) {
     view_->showSelected(k, selected);
   setAnswerSaved(false);
   ++tries;
-  showTries();
+  host()->showTries();
   return true;
 }
 
 void NMultipleResponse::fakeAnswer() {
-  if (const int k = fakePick(choiceCount()))
+  if (const int k = fakePick(*this, choiceCount()))
     click(k);
 }
 
@@ -165,7 +164,7 @@ void NMultipleResponse::feedback(bool right, int n, int xTwips, int yTwips) {
   if (n < 1 || n > choiceCount())
     return;
   setCurrentChoice(n);
-  showFeedback(reviewSentence(right, choices_[std::size_t(n - 1)].score), xTwips, yTwips);
+  host()->showFeedback(reviewSentence(right, choices_[std::size_t(n - 1)].score), xTwips, yTwips);
 }
 
 // --- records

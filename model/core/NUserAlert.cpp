@@ -3,10 +3,9 @@
 #include "model/core/FieldIO.h"
 #include "model/core/MessageChannel.h"
 #include "model/core/QuestionSet.h"
+#include "model/core/ScreenHost.h"
 #include "model/core/ScreenPage.h"
-#include "model/core/StageHooks.h"
 #include "platform/core/PrintTarget.h"
-#include "platform/core/Role.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
 #include "shell/core/Startup.h"
@@ -86,7 +85,7 @@ void NUserAlert::start() {
   running_ = true;
   if (timeToShow_ > 0 && !(qParent && qParent->secured())) {
     std::weak_ptr<const int> life = life_;
-    startAlertCountdown(timeToShow_, [this, life] {
+    host()->startAlertCountdown(timeToShow_, [this, life] {
       if (!life.expired() && running_)
         hide();
     });
@@ -95,8 +94,8 @@ void NUserAlert::start() {
 
 void NUserAlert::hide() {
   running_ = false;
-  if (isReceiver())
-    moveToNextScreen();
+  if (const auto host = this->host(); host->forLearner())
+    host->moveToNextScreen();
 }
 
 bool NUserAlert::click() {

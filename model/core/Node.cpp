@@ -1,10 +1,10 @@
 #include "model/core/Node.h"
 
-#include "model/core/DesignerHooks.h"
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/NodeHeader.h"
 #include "model/core/ScreenFace.h"
+#include "model/core/ScreenHost.h"
 #include "platform/core/Error.h"
 #include "platform/core/Problem.h"
 #include "platform/core/Role.h"
@@ -50,13 +50,19 @@ std::vector<std::string> Node::resjUIDS() const {
 
 void Node::setAnswer(const std::string&) {}
 
+std::shared_ptr<ScreenHost> Node::host() const {
+  if (auto host = host_.lock())
+    return host;
+  return unshownHost();
+}
+
 bool Node::changed() const { return changed_ || (instances_ && instances_->changed()); }
 
 void Node::noteChange() {
   const bool was = changed_;
   changed_ = true;
   if (!was)
-    updateMenu();
+    host()->noteChanged();
 }
 
 bool Node::cloneCommonInto(Node& copy, QuestionSet* newParent) const {
@@ -80,7 +86,7 @@ ScreenFace* Node::configure() {
   const std::string name = formName();
   if (name.empty())
     return nullptr;
-  ScreenFace* face = findScreenFace(name);
+  ScreenFace* face = host()->faceFor(name);
   if (!face || !face->attach(*this))
     return nullptr;
   return face;
@@ -90,7 +96,7 @@ void Node::show(bool live) {
   const std::string name = formName();
   if (name.empty())
     return;
-  if (ScreenFace* face = findScreenFace(name))
+  if (ScreenFace* face = host()->faceFor(name))
     face->showNode(*this, live);
 }
 

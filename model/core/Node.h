@@ -15,6 +15,7 @@ class MessageChannel;
 class PrintTarget;
 class QuestionSet;
 class ScreenFace;
+class ScreenHost;
 
 // The member set every screen kind answers (`Node`). Everything outside the
 // kinds (the question file, the test transfer, the answer file, the stage,
@@ -75,6 +76,12 @@ public:
   // A deep copy for the set newParent, without jUID, answer, saved flag,
   // tries or small picture; nullptr (after a box) when it cannot be made.
   virtual std::shared_ptr<Node> clone(QuestionSet* newParent) const = 0;
+
+  // The world the screen is shown in: whoever shows the screen gives it
+  // (the screen keeps it only while its giver does); a screen nobody has
+  // shown has the unshown host.
+  void setHost(const std::shared_ptr<ScreenHost>& host) { host_ = host; }
+  std::shared_ptr<ScreenHost> host() const;
 
   // Finds or loads the kind's form and attaches this screen to it; nullptr
   // when that fails or the kind has no form.
@@ -152,6 +159,7 @@ private:
   bool changed_ = false;
   bool answerSaved_ = true;
   std::unique_ptr<GInstancesArray> instances_;
+  std::weak_ptr<ScreenHost> host_;
 };
 
 using NodeRef = std::shared_ptr<Node>;

@@ -2,8 +2,8 @@
 
 #include "model/core/Node.h"
 #include "model/core/QuestionSet.h"
+#include "model/core/ScreenHost.h"
 #include "platform/core/Random.h"
-#include "platform/core/Role.h"
 #include "shell/core/Startup.h"
 
 #include <cmath>
@@ -23,9 +23,10 @@ int pickedItem(const std::string& answer, int count) {
 }
 
 const QuestionSet* answeringTest(const Node& screen, std::int64_t clicksPerTry) {
-  if (!isReceiver())
+  const auto host = screen.host();
+  if (!host->forLearner())
     return nullptr;
-  const QuestionSet* test = currentQuestionSet().get();
+  const QuestionSet* test = host->test();
   if (!test || test->secured())
     return nullptr;
   if (test->tries() > 0 && std::int64_t(screen.tries) >= std::int64_t(test->tries()) * clicksPerTry)
@@ -33,8 +34,8 @@ const QuestionSet* answeringTest(const Node& screen, std::int64_t clicksPerTry) 
   return test;
 }
 
-int fakePick(int count) {
-  if (!isReceiver() || count == 0)
+int fakePick(const Node& screen, int count) {
+  if (!screen.host()->forLearner() || count == 0)
     return 0;
   return std::min(1 + int(randomSource().next() * count), count);
 }

@@ -20,14 +20,14 @@ int answeredItem(const std::string& answer, int count);
 // outside 1..count.
 int pickedItem(const std::string& answer, int count);
 
-// The test a click on the screen answers in: nullptr outside the Receiver,
-// without a test, in a secured one and once the screen's clicks are used up
-// (the test's tries times clicksPerTry; no limit when the test sets none).
+// The test a click on the screen answers in (its host's): nullptr unless the
+// screen is shown for the learner, without a test, in a secured one and once the screen's clicks
+// are used up (the test's tries times clicksPerTry; no limit when the test sets none).
 const QuestionSet* answeringTest(const Node& screen, std::int64_t clicksPerTry = 1);
 
-// The automatic looping test's pick: a random item in 1..count; 0 outside
-// the Receiver or without items.
-int fakePick(int count);
+// The automatic looping test's pick: a random item in 1..count; 0 unless the
+// screen is shown for the learner, or without items.
+int fakePick(const Node& screen, int count);
 
 // The highest and lowest of the items' scores; without items, the lowest and
 // the highest a mark can be.

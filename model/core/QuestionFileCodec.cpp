@@ -12,7 +12,6 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Pointer.h"
-#include "platform/core/Role.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
@@ -142,7 +141,9 @@ namespace {
 using OnOff = QuestionSet::OnOff;
 
 // Reads the file into the set; the file is closed on every path out.
-ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, ReadDepth depth) {
+ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, ReadPurpose purpose,
+                  ReadDepth depth) {
+  const bool forPublisher = purpose == ReadPurpose::Publisher;
   const bool probe = depth == ReadDepth::HeaderOnly;
   PointerScope busy(PointerShape::Busy);
   std::unique_ptr<ProgressSink> progress;
@@ -169,10 +170,10 @@ ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, R
     set.setJUIDModified(getFixed(file, kJuidLength));
     set.setJUIDPublished(getFixed(file, kJuidLength));
     const bool published = isSetFixed(set.jUIDPublished());
-    if (isPublish() && endsWithEgo(path) && published)
+    if (forPublisher && endsWithEgo(path) && published)
       return refuse("Cannot open " + path + ".\rThis file may be a published test.",
                     Icon::Critical);
-    if (!published && (!isPublish() || !endsWithEgo(path)))
+    if (!published && (!forPublisher || !endsWithEgo(path)))
       return refuse("Cannot open " + path + ".\rThis file may not have been published.",
                     Icon::Critical);
 
@@ -206,7 +207,7 @@ ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, R
         report.ok = true;
         return report;
       }
-      if (isPublish())
+      if (forPublisher)
         report.problems.push_back(
             problem("This file was created or modified\rin an earlier version of Quenza.",
                     Buttons::Ok, Icon::Exclamation));
@@ -219,7 +220,7 @@ ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, R
       if (!endMark) {
         // The probe reports the newer layout as the reason it gives up; a
         // whole read asks (publisher) or warns (learner) and reads on.
-        if (isPublish())
+        if (forPublisher)
           report.problems.push_back(
               problem("This file appears to have been created\ror modified in a different "
                       "version of Quenza.\rIf you save changes to it some features\rmay be "
@@ -327,7 +328,8 @@ Problem overOpened() {
 
 } // namespace
 
-ReadReport readQuestionFile(QuestionSet& set, const std::string& rawPath, ReadDepth depth) {
+ReadReport readQuestionFile(QuestionSet& set, const std::string& rawPath, ReadPurpose purpose,
+                            ReadDepth depth) {
   const std::string path = unquote(rawPath);
   if (!set.fileName().empty())
     return refused(overOpened());
@@ -342,14 +344,14 @@ ReadReport readQuestionFile(QuestionSet& set, const std::string& rawPath, ReadDe
         problem("Couldn't open " + path + "\r(" + numberText(e.number()) + ") " + e.description(),
                 Buttons::Ok, Icon::Critical, "Couldn't open file", e.number()));
   }
-  return decode(set, file, path, depth);
+  return decode(set, file, path, purpose, depth);
 }
 
 ReadReport readQuestionFile(QuestionSet& set, BinaryFile& file, const std::string& path,
-                            ReadDepth depth) {
+                            ReadPurpose purpose, ReadDepth depth) {
   if (!set.fileName().empty())
     return refused(overOpened());
-  return decode(set, file, path, depth);
+  return decode(set, file, path, purpose, depth);
 }
 
 // --- writing
@@ -422,8 +424,6 @@ void encodeQuestionFile(const QuestionSet& set, BinaryFile& file, ProgressSink& 
 SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>& target,
                              bool keepPublished) {
   SaveReport report;
-  if (!isPublish())
-    return report;
   const std::string path = target ? *target : set.fileName();
   PointerScope busy(PointerShape::Busy);
   // A file already at the path is kept aside until the new one is complete,

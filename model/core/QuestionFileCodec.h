@@ -22,6 +22,18 @@ enum class ReadDepth {
   HeaderOnly // the quick probe: the header alone; fileName stays empty
 };
 
+// Why a file is read, which decides what is accepted and how an unexpected
+// version is reported.
+enum class ReadPurpose {
+  // The Publisher's reading: a question set (.ego) not yet published to
+  // edit, or a published test under any other name to examine. An older
+  // layout is noted; a newer one asks whether to continue.
+  Publisher,
+  // A learner taking a published test: nothing else is accepted; a newer
+  // layout only warns.
+  Learner
+};
+
 // What a read gave. `ok`: the set is filled. `problems` in the order they
 // arose: notices and questions of a read that went through, or the failure
 // that stopped it (the last one). A question ("Continue opening?") asks
@@ -42,16 +54,17 @@ struct SaveReport {
 
 // Fills an empty set from a file (quotes around the path are removed). A set
 // that was already read (fileName set) is refused.
-ReadReport readQuestionFile(QuestionSet& set, const std::string& path,
+ReadReport readQuestionFile(QuestionSet& set, const std::string& path, ReadPurpose purpose,
                             ReadDepth depth = ReadDepth::Whole);
 // The same on an open file (closed afterwards); `path` names it in problems
 // and decides the checks that go by the file's name.
 ReadReport readQuestionFile(QuestionSet& set, BinaryFile& file, const std::string& path,
-                            ReadDepth depth = ReadDepth::Whole);
+                            ReadPurpose purpose, ReadDepth depth = ReadDepth::Whole);
 
 // Writes the set to `target`, or to its own file, with backup and replace.
 // Without keepPublished a new publication identity is stamped first. A failed
-// save leaves the previous file and identity in place. Publish build only.
+// save leaves the previous file and identity in place. Only the Publisher
+// saves (its windows and publishing say so).
 SaveReport writeQuestionFile(QuestionSet& set,
                              const std::optional<std::string>& target = std::nullopt,
                              bool keepPublished = false);

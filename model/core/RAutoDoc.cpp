@@ -1,11 +1,10 @@
 #include "model/core/RAutoDoc.h"
-#include "model/core/AutomationHooks.h"
 #include "model/core/FieldIO.h"
 #include "model/core/Identifiers.h"
+#include "model/core/ScreenHost.h"
 #include "platform/core/Error.h"
 #include "platform/core/Problem.h"
 #include "platform/core/Random.h"
-#include "platform/core/Role.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
 
@@ -441,12 +440,18 @@ void RAutoDoc::minimiseServer() {
   }
 }
 
+std::shared_ptr<ScreenHost> RAutoDoc::host() const {
+  if (auto host = host_.lock())
+    return host;
+  return unshownHost();
+}
+
 void RAutoDoc::minimiseServerAndReturn() {
   try {
     minimiseServer();
   } catch (const Error&) {
   }
-  bringStageToFront();
+  host()->bringStageToFront();
 }
 
 void RAutoDoc::closeServer() {
@@ -497,7 +502,7 @@ bool RAutoDoc::validFileType(const std::string& fileType) {
 void RAutoDoc::writeTempOnce() {
   if (tempPath_.empty()) {
     const std::string folder = automationTempFolder();
-    const char first = isPublish() ? 'P' : 'R';
+    const char first = host()->forLearner() ? 'R' : 'P';
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
       std::string name(1, first);
       for (int i = 0; i < 7; ++i) {
@@ -695,7 +700,7 @@ void RAutoDoc::closeDocumentQuietly() {
 }
 
 void RAutoDoc::runAskMacro(const std::string& question) {
-  const std::int32_t window = stageWindowNumber();
+  const std::int32_t window = host()->stageWindowNumber();
   if (type_ == "WRD") {
     doc_->setVariable("QTN", question);
     doc_->setVariable("WIN", std::to_string(window));

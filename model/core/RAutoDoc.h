@@ -11,6 +11,8 @@
 
 namespace qz {
 
+class ScreenHost;
+
 // What a document reported when it was asked for its answer.
 enum class ListenCode : std::int16_t {
   Nothing = 0,  // the document has not finished yet
@@ -76,6 +78,13 @@ public:
   std::string serverTypeName() const;
   // The standard class of the type; empty for GEN and unknown types.
   std::string standardProgId() const;
+
+  // The world of the screen the document runs for (its question gives it
+  // before each run operation): the document is given its stage, returns to
+  // it and names its temporary file for the program it runs in. The unshown
+  // host until given; kept only while its giver keeps it.
+  void setHost(const std::shared_ptr<ScreenHost>& host) { host_ = host; }
+  std::shared_ptr<ScreenHost> host() const;
 
   // The run operations: "" when the question is running (or cancelled), else
   // "(" number ") " text. They never throw. A temporary file that cannot be
@@ -149,6 +158,7 @@ private:
   bool forceNew_ = false;
   std::string tempPath_;
   std::optional<bool> badVersion_;
+  std::weak_ptr<ScreenHost> host_;
 };
 
 // The longest document a question file may carry.

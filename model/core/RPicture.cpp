@@ -1,12 +1,10 @@
 #include "model/core/RPicture.h"
 
-#include "model/core/DesignerHooks.h"
 #include "model/core/FieldIO.h"
 #include "model/core/HowString.h"
 #include "model/core/Identifiers.h"
 #include "model/core/MessageChannel.h"
 #include "model/core/TrafficLog.h"
-#include "platform/core/Role.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
 
@@ -41,10 +39,8 @@ void RPicture::takeBitmap(Bitmap bitmap) {
   pixels_ = std::move(bitmap.pixels);
   loaded_ = kLoaded;
   noteBitmapChange();
-  if (!changed()) {
+  if (!changed())
     setOwnChanged(true);
-    updateMenu();
-  }
 }
 
 PictureLoad RPicture::loadPiccy(const std::string& path) {
@@ -117,8 +113,8 @@ bool RPicture::readRecord(BinaryFile& file) {
 }
 
 bool RPicture::sendRecord(MessageChannel& channel) {
-  if (isPublish())
-    trafficSay(description(), 1);
+  // Only the question server sends records; its log takes the line.
+  trafficSay(description(), 1);
   const bool held = loadedFlag();
   if (!channel.send(kind()) || !channel.send(description()) || !channel.send(juid_) ||
       !channel.send(held ? "Y" : "N"))
@@ -135,8 +131,7 @@ bool RPicture::receiveRecord(MessageChannel& channel) {
   std::string flag;
   if (!channel.receive(description))
     return false;
-  if (isReceiver())
-    debugSay(description);
+  debugSay(description);
   if (!channel.receive(juid) || !channel.receive(flag))
     return false;
   const bool held = flag == "Y";

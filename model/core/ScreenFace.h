@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 namespace qz {
@@ -22,13 +21,5 @@ public:
   // to show; the form only shows it.
   virtual void showNode(Node& node, bool live) = 0;
 };
-
-// Finds the loaded form of that name or loads one; nullptr when there is no
-// such form (its finder has said so).
-using ScreenFaceFinder = std::function<ScreenFace*(const std::string& formName)>;
-// Installed by the widget layer. Returns the previous finder.
-ScreenFaceFinder setScreenFaceFinder(ScreenFaceFinder finder);
-// nullptr when no finder is installed.
-ScreenFace* findScreenFace(const std::string& formName);
 
 } // namespace qz

@@ -1,6 +1,6 @@
 #include "model/ui/ChoiceForm.h"
 
-#include "model/core/DesignerHooks.h"
+#include "model/core/ScreenHost.h"
 
 #include "model/ui/FormControls.h"
 #include "platform/core/Clock.h"
@@ -272,7 +272,7 @@ void ChoiceForm::buildEditor() {
 
   connect(textStyleButton_, &QPushButton::clicked, this, [this] {
     if (ChoiceScreen* s = editedScreen())
-      if (const auto style = editTextStyle(s->how()))
+      if (const auto style = s->host()->editTextStyle(s->how()))
         s->setHow(*style);
   });
 

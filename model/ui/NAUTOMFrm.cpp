@@ -1,6 +1,6 @@
 #include "model/ui/NAUTOMFrm.h"
 
-#include "model/core/DesignerHooks.h"
+#include "model/core/ScreenHost.h"
 
 #include "model/core/QuestionSet.h"
 #include "model/core/RAutoDoc.h"
@@ -371,7 +371,7 @@ void NAUTOMFrm::statusPlaceholderDoubleClicked() {
   if (!s)
     return;
   colourPlaceholder(true);
-  if (const auto style = editTextStyle(s->statusHow()))
+  if (const auto style = s->host()->editTextStyle(s->statusHow()))
     s->setStatusHow(*style);
   colourPlaceholder(false);
 }

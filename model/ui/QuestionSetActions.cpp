@@ -5,6 +5,7 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Problem.h"
+#include "platform/core/Role.h"
 #include "shell/core/TextUtils.h"
 
 #include <filesystem>
@@ -71,15 +72,17 @@ bool done(const Outcome& outcome) {
 } // namespace
 
 bool openQuestionSet(QuestionSet& set, const std::string& path) {
-  return opened(readQuestionFile(set, path), path, set);
+  return opened(readQuestionFile(set, path, ReadPurpose::Publisher), path, set);
 }
 
 bool openQuestionSet(QuestionSet& set, BinaryFile& file, const std::string& path) {
-  return opened(readQuestionFile(set, file, path), path, set);
+  return opened(readQuestionFile(set, file, path, ReadPurpose::Publisher), path, set);
 }
 
 bool saveQuestionSet(QuestionSet& set, const std::optional<std::string>& target,
                      bool keepPublished) {
+  if (!isPublish())
+    return false;
   const std::string path = target ? *target : set.fileName();
   const SaveReport report = writeQuestionFile(set, target, keepPublished);
   if (report.written)

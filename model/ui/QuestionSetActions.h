@@ -20,7 +20,7 @@ bool openQuestionSet(QuestionSet& set, const std::string& path);
 bool openQuestionSet(QuestionSet& set, BinaryFile& file, const std::string& path);
 
 // Saves to `target` or the own file (see writeQuestionFile), showing what went
-// wrong; a written file's path and folder are kept.
+// wrong; a written file's path and folder are kept. The Receiver saves nothing.
 bool saveQuestionSet(QuestionSet& set, const std::optional<std::string>& target = std::nullopt,
                      bool keepPublished = false);
 

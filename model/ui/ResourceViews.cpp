@@ -59,13 +59,13 @@ void showResource(Resource& resource, QWidget& placeholder, const std::string& h
     found->second.paint(resource, placeholder, how, live, index);
 }
 
-void installResourceViews() {
-  setResourceConfigurer([](Resource& resource) {
-    ensureBuiltIns();
-    const auto found = views().find(resource.className());
-    if (found != views().end() && found->second.dialog)
-      found->second.dialog(resource);
-  });
+void openResourceDialog(Resource& resource) {
+  ensureBuiltIns();
+  const auto found = views().find(resource.className());
+  if (found != views().end() && found->second.dialog)
+    found->second.dialog(resource);
 }
+
+void installResourceViews() { setResourceConfigurer(&openResourceDialog); }
 
 } // namespace qz

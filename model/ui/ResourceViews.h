@@ -33,6 +33,9 @@ void showResource(Resource& resource, QWidget& placeholder, const std::string& h
                   int index);
 // The resource's own size through its kind's view (the stage's "Default size").
 std::optional<std::pair<int, int>> resourceDefaultSize(const Resource& resource);
+// Opens the resource's dialog through its kind's view (the unknown kind's
+// says it cannot be configured).
+void openResourceDialog(Resource& resource);
 // Lets Resource::Configure open the kinds' dialogs. The programs call it once at start.
 void installResourceViews();
 

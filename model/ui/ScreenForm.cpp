@@ -187,11 +187,7 @@ void unloadScreenForms() {
       delete form.data();
 }
 
-void installScreenForms() {
-  ensureKindFaces();
-  setScreenFaceFinder(
-      [](const std::string& formName) -> ScreenFace* { return findScreenForm(formName); });
-}
+void installScreenForms() { ensureKindFaces(); }
 
 bool& layoutDragging() {
   static bool dragging = false;

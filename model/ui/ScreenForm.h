@@ -111,8 +111,8 @@ ScreenForm* findScreenForm(const std::string& formName);
 // Unloads every form without a parent that findScreenForm made (a form that
 // belongs to a window goes with it).
 void unloadScreenForms();
-// Lets the model find forms here (Node::Configure and Node::Show). The
-// programs call it once at start.
+// Registers every kind's form here, where the stage and the designer find
+// them for their screens. The programs call it once at start.
 void installScreenForms();
 
 // Set while a placed item or region is dragged on a form.

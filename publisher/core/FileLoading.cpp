@@ -70,7 +70,7 @@ PreparedLoad prepareLoad(const std::string& path, const AcceptRead& accept,
   auto set = std::make_shared<QuestionSet>();
   ReadReport report;
   try {
-    report = readQuestionFile(*set, load.path);
+    report = readQuestionFile(*set, load.path, ReadPurpose::Publisher);
   } catch (const Error& e) {
     report.ok = false;
     report.problems.push_back(problem("Error (" + std::to_string(e.number()) + ")\r" +

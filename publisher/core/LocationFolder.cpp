@@ -84,7 +84,8 @@ describeFiles(const LocationFolder& view,
       continue;
     }
     QuestionSet probe;
-    const ReadReport report = readQuestionFile(probe, view.folder + name, ReadDepth::HeaderOnly);
+    const ReadReport report =
+        readQuestionFile(probe, view.folder + name, ReadPurpose::Publisher, ReadDepth::HeaderOnly);
     if (report.ok) {
       details.push_back(probe.hName());
       continue;

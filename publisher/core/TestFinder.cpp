@@ -33,7 +33,7 @@ bool readHeader(QuestionSet& probe, const std::string& path) {
     return false;
   }
   file.setReadAhead(kHeaderReadAhead);
-  return readQuestionFile(probe, file, path, ReadDepth::HeaderOnly).ok;
+  return readQuestionFile(probe, file, path, ReadPurpose::Publisher, ReadDepth::HeaderOnly).ok;
 }
 
 } // namespace

@@ -17,10 +17,7 @@ namespace qz {
 
 namespace {
 
-void dropCurrentTest() {
-  disposeQuestionSet(currentQuestionSet().get());
-  currentQuestionSet() = nullptr;
-}
+void dropCurrentTest() { dropChosenTest(); }
 
 std::string lowerAscii(std::string text) {
   for (char& c : text)
@@ -34,6 +31,13 @@ bool nameCharacter(int key) {
 }
 
 } // namespace
+
+QuestionSetRef chosenTest() { return currentQuestionSet(); }
+
+void dropChosenTest() {
+  disposeQuestionSet(currentQuestionSet().get());
+  currentQuestionSet() = nullptr;
+}
 
 QuestionSetRef readTestWithRetries(const std::function<bool(QuestionSet&)>& read,
                                    const std::string& failure, const StatusSayer& sayStatus) {
@@ -50,7 +54,7 @@ QuestionSetRef readTestWithRetries(const std::function<bool(QuestionSet&)>& read
 }
 
 bool openTestFile(QuestionSet& test, const std::string& path) {
-  const ReadReport read = readQuestionFile(test, path);
+  const ReadReport read = readQuestionFile(test, path, ReadPurpose::Learner);
   if (!tellInOrder(read.problems) || !read.ok)
     return false;
   if (upperCase(getSwitch("a")) == "OFF") {

@@ -112,4 +112,10 @@ using TakeTestDialog = std::function<bool(const QuestionSet& test, const std::st
 BeginOutcome begin(const BeginRequest& request, const TakeTestDialog& really,
                    const AnswerSaver& saver);
 
+// The test the logon chose (kept for the run that takes it); nullptr before
+// one is chosen or after it was dropped.
+QuestionSetRef chosenTest();
+// Lets the chosen test go (its screens and resources with it).
+void dropChosenTest();
+
 } // namespace qz

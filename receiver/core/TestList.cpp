@@ -28,8 +28,8 @@ void listFolder(TestList& list, const std::string& path, const ListFilters& filt
   std::string reasons;
   for (std::size_t k = 0; k < list.files.size(); ++k) {
     auto probe = std::make_shared<QuestionSet>();
-    const ReadReport read =
-        readQuestionFile(*probe, *folder + list.files[k], ReadDepth::HeaderOnly);
+    const ReadReport read = readQuestionFile(*probe, *folder + list.files[k], ReadPurpose::Learner,
+                                             ReadDepth::HeaderOnly);
     if (read.ok) {
       if (filters.testName == "*" || probe->hName().find(filters.testName) != std::string::npos)
         list.lines.push_back({probe->hName(), int(k)});

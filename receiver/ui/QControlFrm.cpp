@@ -3,13 +3,13 @@
 #include "model/core/AutomationHooks.h"
 
 #include "model/core/QuestionSet.h"
-#include "model/core/StageHooks.h"
 #include "model/ui/ClickableLabel.h"
 #include "net/core/MdlIP.h"
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "receiver/core/LogonSteps.h"
 #include "receiver/core/PortPreset.h"
 #include "receiver/ui/FinalFrm.h"
 #include "receiver/ui/PanelPictures.h"
@@ -280,8 +280,6 @@ QControlFrm::QControlFrm(QShowFrm& stage)
   });
 
   flow_ = std::make_unique<TestFlow>(*host_, *this, answerSaver());
-  // A user alert that has ended moves the test on, as Forward does.
-  previousMover_ = setNextScreenMover([this] { nextNode(); });
   rx_.setRemotePort(kDefaultTestPort);
   message_.setLocalPort(kDefaultMessagePort);
   applyPortPreset(getSwitch("p"), rx_, message_);
@@ -289,7 +287,6 @@ QControlFrm::QControlFrm(QShowFrm& stage)
 }
 
 QControlFrm::~QControlFrm() {
-  setNextScreenMover(std::move(previousMover_));
   whoClock_.stop();
   quizTimer_.stop();
   ferrickTimer_.stop();
@@ -303,7 +300,7 @@ QuestionSetRef QControlFrm::runningTest() const {
   // record) the test the logon chose is the one to save for.
   if (flow_ && flow_->test())
     return flow_->test();
-  return currentQuestionSet();
+  return chosenTest();
 }
 
 AnswerSaver QControlFrm::answerSaver() {
@@ -340,6 +337,10 @@ void QControlFrm::stageFitted(const ReceiverFit& fit) {
 
 void QControlFrm::showTries() { flow_->showTries(); }
 
+void QControlFrm::moveToNextScreen() { nextNode(); }
+
+const QuestionSet* QControlFrm::test() const { return flow_ ? flow_->test().get() : nullptr; }
+
 void QControlFrm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   whoUnderline_->setGeometry(kMargin, whoUnderline_->y(), gridWidth(), 2);
@@ -351,7 +352,7 @@ int QControlFrm::gridWidth() const { return std::max(0, width() - 2 * kMargin); 
 // --- the panel's interface
 
 void QControlFrm::takeTest() {
-  flow_->takeTest(currentQuestionSet(), whoCaption(), rx_.localAddress(), &adminMessages_);
+  flow_->takeTest(chosenTest(), whoCaption(), rx_.localAddress(), &adminMessages_);
   showLayout();
 }
 

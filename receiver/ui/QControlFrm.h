@@ -53,6 +53,8 @@ public:
   void closeSockets() override;
   void stageFitted(const ReceiverFit& fit) override;
   void showTries() override;
+  void moveToNextScreen() override;
+  const QuestionSet* test() const override;
 
   // --- as the run sees it
   void refresh(PanelPart part) override;
@@ -129,7 +131,6 @@ protected:
 
 private:
   class Host;
-  std::function<void()> previousMover_;
   // The end of a press on navigation button i or the results button: by the
   // mouse released inside it, or by a key (click true), or released outside.
   void releaseButton(int i, bool click);

@@ -5,6 +5,7 @@
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "model/ui/TypePictures.h"
+#include "receiver/core/LogonSteps.h"
 #include "receiver/ui/LogonFrm.h"
 #include "receiver/ui/QControlFrm.h"
 #include "stage/ui/QShowFrm.h"
@@ -18,7 +19,8 @@ void installReceiver() {
   installTypePictures();
   installAnsFail();
   setReceiverParts({[](QShowFrm& stage) -> StagePlayer* { return new QControlFrm(stage); },
-                    [](QShowFrm& stage) -> QWidget* { return new LogonFrm(stage); }});
+                    [](QShowFrm& stage) -> QWidget* { return new LogonFrm(stage); },
+                    [] { return chosenTest() != nullptr; }, &dropChosenTest});
 }
 
 QWidget* makeReceiverMainWindow() { return new QShowFrm; }

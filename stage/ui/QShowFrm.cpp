@@ -1,5 +1,6 @@
 #include "stage/ui/QShowFrm.h"
 #include "model/core/AutomationHooks.h"
+#include "stage/ui/StageHost.h"
 
 #include "model/core/HowString.h"
 #include "model/core/Identifiers.h"
@@ -107,17 +108,11 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
   unsize_.setInterval(300);
   connect(&unsize_, &QTimer::timeout, this, &QShowFrm::unsizeTick);
   buildMenus();
+  screenHost_ =
+      std::make_shared<StageHost>(this, isPublish() ? ShownFor::Preview : ShownFor::Learner);
   // A resource's own size comes from its kind's view unless someone installs another source.
   resourceSize_ = [](const Resource& resource) { return resourceDefaultSize(resource); };
 
-  previousFeedback_ = setFeedbackPresenter(&FeedbackFrm::present);
-  previousTries_ = setTriesPresenter([this] {
-    if (StagePlayer* panel = player())
-      panel->showTries();
-  });
-  previousCountdown_ = setCountdownStarter([this](int seconds, std::function<void()> ended) {
-    startCountdown(seconds, std::move(ended));
-  });
   installAutomationSignals();
 
   if (isPublish()) {
@@ -152,11 +147,6 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
 }
 
 QShowFrm::~QShowFrm() {
-  setFeedbackPresenter(std::move(previousFeedback_));
-  setTriesPresenter(std::move(previousTries_));
-  setCountdownStarter(std::move(previousCountdown_));
-  setStageNumberSource({});
-  setStageRaiser({});
   setWindowSignaller({});
   FeedbackFrm::unload();
 }
@@ -166,11 +156,6 @@ void QShowFrm::installAutomationSignals() {
   // stage can never signal the next.
   static std::int32_t stages = 0;
   windowNumber_ = 0x5100 + ++stages;
-  setStageNumberSource([this] { return windowNumber_; });
-  setStageRaiser([this] {
-    raise();
-    activateWindow();
-  });
   setWindowSignaller([this](std::int32_t window, AutomationSignal signal) {
     if (window != windowNumber_ || !child)
       return;
@@ -192,6 +177,7 @@ void QShowFrm::host(QWidget& window) {
 }
 
 bool QShowFrm::hostScreen(Node& screen) {
+  screen.setHost(screenHost_);
   auto* form = dynamic_cast<ScreenForm*>(screen.configure());
   if (!form)
     return false;
@@ -357,7 +343,7 @@ void QShowFrm::closeEvent(QCloseEvent* event) {
 }
 
 bool QShowFrm::closeReceiver() {
-  const bool testLoaded = currentQuestionSet() != nullptr;
+  const bool testLoaded = gParts.testLoaded && gParts.testLoaded();
   const std::string question =
       std::string(testLoaded ? "There is a test currently loaded.\r\n" : "") +
       "Are you sure you want to exit?";
@@ -386,9 +372,9 @@ bool QShowFrm::closeReceiver() {
     delete form.data();
   }
   if (testLoaded) {
-    disposeQuestionSet(currentQuestionSet().get());
     nParent = nullptr;
-    currentQuestionSet().reset();
+    if (gParts.dropTest)
+      gParts.dropTest();
   }
   return true;
 }

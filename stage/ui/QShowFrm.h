@@ -2,7 +2,7 @@
 
 #include "model/core/Node.h"
 #include "model/core/Picture.h"
-#include "model/core/StageHooks.h"
+#include "model/core/ScreenHost.h"
 #include "model/ui/ScreenForm.h"
 #include "stage/core/StageGeometry.h"
 #include "stage/ui/QStatusFrm.h"
@@ -59,10 +59,14 @@ public:
   QWidget* clientArea() const { return area_; }
   // Makes a window a child of the client area (keeps its position).
   void host(QWidget& window);
-  // The screen's Configure gives its form; the form is hosted and shown just
-  // below the visible area, behind the status strip and the panel; the alert
-  // countdown stops; Child and nParent are set. False when the screen gives no
-  // form (nothing changes then).
+  // What the screens this stage shows may ask of the world (given to each
+  // screen as it is hosted).
+  const std::shared_ptr<ScreenHost>& screenHost() const { return screenHost_; }
+  // Another world for the screens shown from now on (the designer's, a test's).
+  void setScreenHost(std::shared_ptr<ScreenHost> host) { screenHost_ = std::move(host); }
+  // The screen is given the stage's host; its Configure gives its form; the form is hosted and
+  // shown just below the visible area, behind the status strip and the panel; the alert countdown
+  // stops; Child and nParent are set. False when the screen gives no form (nothing changes then).
   bool hostScreen(Node& screen);
   // The hosted form moves into view at the top left; every other screen form hides.
   void revealScreen();
@@ -180,10 +184,8 @@ private:
   std::function<void(int)> configureInstance_;
   std::function<std::optional<std::pair<int, int>>(const Resource&)> resourceSize_;
 
-  FeedbackPresenter previousFeedback_;
-  TriesPresenter previousTries_;
-  CountdownStarter previousCountdown_;
   std::int32_t windowNumber_ = 0;
+  std::shared_ptr<ScreenHost> screenHost_;
 };
 
 } // namespace qz

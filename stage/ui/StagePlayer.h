@@ -9,6 +9,7 @@ class QWidget;
 namespace qz {
 
 class QShowFrm;
+class QuestionSet;
 
 // The player panel as the Receiver's stage sees it. The panel registers
 // itself through setReceiverParts (below); the stage places it beside the
@@ -32,6 +33,11 @@ public:
   virtual void stageFitted(const ReceiverFit& fit) = 0;
   // Shows the shown screen's try icons on the status strip.
   virtual void showTries() = 0;
+  // Moves the test on to the next screen, as Forward does (a user alert
+  // that has ended asks for it).
+  virtual void moveToNextScreen() = 0;
+  // The test the learner is taking; nullptr before one starts.
+  virtual const QuestionSet* test() const = 0;
 };
 
 // What the Receiver's start-up adds to its stage: the player panel and the
@@ -39,6 +45,9 @@ public:
 struct ReceiverParts {
   std::function<StagePlayer*(QShowFrm& stage)> player;
   std::function<QWidget*(QShowFrm& stage)> logon;
+  // Whether the logon has loaded a test, and letting it go as the stage closes.
+  std::function<bool()> testLoaded;
+  std::function<void()> dropTest;
 };
 void setReceiverParts(ReceiverParts parts);
 const ReceiverParts& receiverParts();

@@ -6,7 +6,6 @@
 
 #include "designer/ui/ConfigFrm.h"
 #include "designer/ui/InstanceConfigurer.h"
-#include "model/core/DesignerHooks.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionSet.h"
 #include "model/ui/NMULTIFrm.h"
@@ -19,6 +18,7 @@
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/gui/ScriptedModal.h"
+#include "testsupport/model/RecordingHost.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -227,10 +227,6 @@ protected:
     boxes.clear();
     boxes.answerAllWith(Answer::Ok);
   }
-  ~PlacedItemConfiguration() override {
-    setTextStyleEditor({});
-    setScreenFaceFinder({});
-  }
   GInstancesArray& items() { return *screen->instances(); }
   QLabel* placeholder(int i) { return stage.child->aPlaceholder()(i); }
 
@@ -316,7 +312,9 @@ TEST_F(PlacedItemConfiguration, TheMultipleChoiceTextStyleTakesOnlyAUsableStyle)
   EXPECT_EQ("\rFontFace~Arial\rFontSize~14", screen->how());
   // An editor with no usable answer leaves the style.
   for (const std::optional<std::string>& answer : {std::optional<std::string>{}}) {
-    setTextStyleEditor([answer](const std::string&) { return answer; });
+    const auto world = std::make_shared<test::RecordingHost>(ShownFor::Designer);
+    world->styleEditor = [answer](const std::string&) { return answer; };
+    screen->setHost(world);
     form->textStyleButton()->click();
     EXPECT_EQ("\rFontFace~Arial\rFontSize~14", screen->how());
   }

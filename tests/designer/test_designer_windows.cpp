@@ -86,10 +86,7 @@ protected:
     buildNodeTypes();
     buildResourceTypes();
   }
-  ~Designer() override {
-    setScreenFaceFinder({});
-    unloadScreenForms();
-  }
+  ~Designer() override { unloadScreenForms(); }
 
   // A question file of screens with these names.
   std::string writeSet(const std::string& name, const std::vector<std::string>& screens) {
@@ -178,7 +175,7 @@ TEST_F(Designer, NewQuestionsCountsOnlyAcceptedOffers) {
   ASSERT_EQ(2u, base.openQFiles().size());
   EXPECT_EQ("Untitled - 0", base.openQFiles()[0]->hName());
   EXPECT_EQ("Fractions", base.openQFiles()[1]->hName());
-  EXPECT_EQ(base.openQFiles()[1], currentQuestionSet());
+  EXPECT_EQ(base.openQFiles()[1], base.current());
   EXPECT_EQ("Question File: Fractions", windowOf(base.openQFiles()[1]).windowTitle());
   EXPECT_EQ(2, base.mdiArea()->subWindowList().size());
   // The hidden Window menu names each open set and shows its window.
@@ -188,7 +185,7 @@ TEST_F(Designer, NewQuestionsCountsOnlyAcceptedOffers) {
   base.show();
   entries[0]->trigger();
   EXPECT_EQ(&windowOf(base.openQFiles()[0]), base.mdiArea()->activeSubWindow()->widget());
-  EXPECT_EQ(base.openQFiles()[0], currentQuestionSet());
+  EXPECT_EQ(base.openQFiles()[0], base.current());
 }
 
 TEST_F(Designer, OpenRefusesTheSameFileEvenThroughALink) {
@@ -272,7 +269,7 @@ TEST_F(Designer, ExitAsksEachChangedSetAndCancelKeepsEverything) {
   base.exitAction()->trigger();
   EXPECT_FALSE(base.isVisible());
   EXPECT_TRUE(base.openQFiles().empty());
-  EXPECT_EQ(nullptr, currentQuestionSet());
+  EXPECT_EQ(nullptr, base.current());
 }
 
 TEST_F(Designer, TheSettingsTabChecksItsOwnFields) {
@@ -789,7 +786,7 @@ TEST_F(Designer, EndToEndASetIsEditedSavedAndReadBack) {
   EXPECT_TRUE(base.openQFiles().empty());
 
   QuestionSet again;
-  ASSERT_TRUE(readQuestionFile(again, path).ok);
+  ASSERT_TRUE(readQuestionFile(again, path, ReadPurpose::Publisher).ok);
   EXPECT_EQ((std::vector<std::string>{"Second", "First"}), descriptions(again));
 }
 

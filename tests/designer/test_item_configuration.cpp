@@ -4,6 +4,7 @@
 #include "platform/core/Role.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
+#include "testsupport/model/RecordingHost.h"
 #include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
@@ -30,19 +31,17 @@ protected:
       auto resource = std::make_shared<test::TestResource>();
       set->addResource(resource);
     }
-    previousSet = currentQuestionSet();
-    currentQuestionSet() = set;
-    previousFinder = setScreenFaceFinder([this](const std::string& name) -> ScreenFace* {
+    host->faces = [this](const std::string& name) -> ScreenFace* {
       steps.push_back("find " + name);
       return haveForm ? &face : nullptr;
-    });
-    previousConfigurer = setResourceConfigurer(
-        [this](Resource& resource) { steps.push_back("dialog " + resource.jUID()); });
+    };
   }
-  ~ItemConfiguration() override {
-    setScreenFaceFinder(previousFinder);
-    setResourceConfigurer(previousConfigurer);
-    currentQuestionSet() = previousSet;
+  // The dialogs the designer's world was asked to open, as "dialog jUID".
+  std::vector<std::string> dialogs() const {
+    std::vector<std::string> opened;
+    for (const Resource* resource : host->configured)
+      opened.push_back("dialog " + resource->jUID());
+    return opened;
   }
   LastScreenFormCloser closer() {
     return [this] { steps.push_back("close"); };
@@ -52,25 +51,25 @@ protected:
   test::TestKinds kinds;
   test::RoleScope role{Role::Publish};
   std::shared_ptr<QuestionSet> set;
-  QuestionSetRef previousSet;
-  ScreenFaceFinder previousFinder;
-  ResourceConfigurer previousConfigurer;
+  std::shared_ptr<test::RecordingHost> host =
+      std::make_shared<test::RecordingHost>(ShownFor::Designer);
   RecordingFace face;
   bool haveForm = true;
   std::vector<std::string> steps;
 };
 
 TEST_F(ItemConfiguration, ClosesTheLastScreenFormThenGivesTheChosenScreensForm) {
-  const Result<ScreenFace*> form = configureNode(2, closer());
+  const Result<ScreenFace*> form = configureNode(set.get(), 2, host, closer());
   ASSERT_TRUE(form.ok());
   EXPECT_EQ(&face, form.value);
   EXPECT_EQ(set->nodes.item(2).get(), face.attached);
+  EXPECT_EQ(host, set->nodes.item(2)->host()); // configured in the designer's world
   EXPECT_EQ((std::vector<std::string>{"close", "find NTESTFrm"}), steps);
 }
 
 TEST_F(ItemConfiguration, AScreenWithoutAFormCannotBeConfigured) {
   haveForm = false;
-  const Result<ScreenFace*> form = configureNode(1, closer());
+  const Result<ScreenFace*> form = configureNode(set.get(), 1, host, closer());
   ASSERT_FALSE(form.ok());
   EXPECT_EQ("This node cannot be configured,\rPossibly due to version differences.",
             form.problem->box.text);
@@ -79,21 +78,21 @@ TEST_F(ItemConfiguration, AScreenWithoutAFormCannotBeConfigured) {
 
 TEST_F(ItemConfiguration, ANumberThatNamesNothingIsError9AndClosesNothing) {
   for (const int index : {0, 3, -1}) {
-    const Result<ScreenFace*> form = configureNode(index, closer());
+    const Result<ScreenFace*> form = configureNode(set.get(), index, host, closer());
     ASSERT_FALSE(form.ok());
     EXPECT_EQ(9, form.problem->number);
-    EXPECT_FALSE(configureResource(index).ok());
+    EXPECT_FALSE(configureResource(set.get(), index, *host).ok());
   }
   EXPECT_TRUE(steps.empty());
-  currentQuestionSet() = nullptr;
-  EXPECT_FALSE(configureNode(1, closer()).ok());
-  EXPECT_FALSE(configureResource(1).ok());
+  EXPECT_FALSE(configureNode(nullptr, 1, host, closer()).ok());
+  EXPECT_FALSE(configureResource(nullptr, 1, *host).ok());
   EXPECT_TRUE(steps.empty());
+  EXPECT_TRUE(host->configured.empty());
 }
 
 TEST_F(ItemConfiguration, AResourceOpensItsOwnDialog) {
-  EXPECT_TRUE(configureResource(2).ok());
-  EXPECT_EQ((std::vector<std::string>{"dialog " + set->resources.item(2)->jUID()}), steps);
+  EXPECT_TRUE(configureResource(set.get(), 2, *host).ok());
+  EXPECT_EQ((std::vector<std::string>{"dialog " + set->resources.item(2)->jUID()}), dialogs());
 }
 
 TEST_F(ItemConfiguration, TheReferenceCheckOnlyRefusesAndAnswersTrue) {

@@ -3,7 +3,6 @@
 // style for an empty, NUL-filled, foreign or style-less result.
 
 #include "designer/core/ConfigExchange.h"
-#include "model/core/DesignerHooks.h"
 #include "model/core/NAutomation.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionSet.h"
@@ -18,6 +17,7 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/model/AutomationTest.h"
+#include "testsupport/model/RecordingHost.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -52,13 +52,12 @@ protected:
     automation = test::addAutomationQuestion(set, spec);
     set.nodes.add(choice);
     choice->qParent = &set;
-    setTextStyleEditor([this](const std::string&) { return styleFromResult(result); });
+    host->faces = [](const std::string& name) -> ScreenFace* { return findScreenForm(name); };
+    host->styleEditor = [this](const std::string&) { return styleFromResult(result); };
   }
   ~StyleCallers() override {
-    setTextStyleEditor({});
     for (TaskWindow* w : TaskWindow::openWindows())
       delete w;
-    setScreenFaceFinder({});
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
@@ -70,10 +69,14 @@ protected:
   QuestionSet set;
   std::shared_ptr<NAutomation> automation;
   std::shared_ptr<NMultipleChoice> choice = std::make_shared<NMultipleChoice>();
+  // The designer's world as the style buttons see it.
+  std::shared_ptr<test::RecordingHost> host =
+      std::make_shared<test::RecordingHost>(ShownFor::Designer);
 };
 
 TEST_F(StyleCallers, TheTextStyleButtonKeepsItsStyleForAnUnusableResult) {
   QShowFrm stage;
+  stage.setScreenHost(host);
   stage.show();
   ASSERT_TRUE(stage.showScreen(*choice, false));
   auto* form = dynamic_cast<ChoiceForm*>(stage.child.data());
@@ -91,6 +94,7 @@ TEST_F(StyleCallers, TheTextStyleButtonKeepsItsStyleForAnUnusableResult) {
 
 TEST_F(StyleCallers, TheStatusBoxKeepsItsStyleForAnUnusableResult) {
   QShowFrm stage;
+  stage.setScreenHost(host);
   stage.show();
   ASSERT_TRUE(stage.showScreen(*automation, false));
   auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());

@@ -11,6 +11,7 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/model/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +22,22 @@
 
 namespace qz::test {
 
-// Records what documents signal, and runs task timers when told.
+// Records what documents signal, and runs task timers when told. The host is
+// the learner's stage the documents run for: window 20737, counting how often
+// it is raised.
 struct SignalLog {
   std::vector<std::pair<std::int32_t, AutomationSignal>> signals;
   std::vector<std::pair<int, std::function<void()>>> timers;
-  int raised = 0;
+  std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>(ShownFor::Learner);
 
   SignalLog() {
-    previousNumber_ = setStageNumberSource([] { return 20737; });
-    previousRaiser_ = setStageRaiser([this] { ++raised; });
+    host->windowNumber = 20737;
     previousSignaller_ = setWindowSignaller(
         [this](std::int32_t w, AutomationSignal s) { signals.emplace_back(w, s); });
     previousTimer_ = setTaskTimer(
         [this](int ms, std::function<void()> then) { timers.emplace_back(ms, std::move(then)); });
   }
   ~SignalLog() {
-    setStageNumberSource(std::move(previousNumber_));
-    setStageRaiser(std::move(previousRaiser_));
     setWindowSignaller(std::move(previousSignaller_));
     setTaskTimer(std::move(previousTimer_));
   }
@@ -50,8 +50,6 @@ struct SignalLog {
   }
 
 private:
-  StageNumberSource previousNumber_;
-  StageRaiser previousRaiser_;
   WindowSignaller previousSignaller_;
   TaskTimer previousTimer_;
 };

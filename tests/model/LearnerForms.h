@@ -9,6 +9,7 @@
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/model/RecordingHost.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -33,16 +34,13 @@ inline void click(QWidget& widget) {
   QApplication::sendEvent(&widget, &release);
 }
 
-// The Receiver runs `test` (giving `tries` tries) as the current test, and
-// `form` shows its screens.
+// The learner takes `test` (giving `tries` tries), and `form` shows its
+// screens in the recording host's world.
 template <class Form> class LearnerFormTest : public ::testing::Test {
 protected:
-  explicit LearnerFormTest(std::int16_t tries) {
-    currentQuestionSet() = test;
-    test->setTries(tries);
-  }
-  ~LearnerFormTest() override { currentQuestionSet().reset(); }
+  explicit LearnerFormTest(std::int16_t tries) { test->setTries(tries); }
   template <class Screen> void show(Screen& screen, bool live = true) {
+    screen.setHost(host);
     ASSERT_TRUE(form.attach(screen));
     form.showNode(screen, live);
   }
@@ -64,6 +62,8 @@ protected:
   ScriptedMessages boxes;
   RoleScope role{Role::Receiver};
   QuestionSetRef test = std::make_shared<QuestionSet>();
+  std::shared_ptr<RecordingHost> host =
+      std::make_shared<RecordingHost>(ShownFor::Learner, test.get());
   Form form;
 };
 

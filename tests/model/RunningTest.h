@@ -1,11 +1,10 @@
 #pragma once
-// A screen's clicks as the learner makes them: the Receiver runs `test`
-// (giving `tries` tries) as the current test, and the player panel's tries
-// display counts how often it is told.
+// A screen's clicks as the learner makes them: the screens are shown for the
+// learner taking `test` (giving `tries` tries), and the recording host counts
+// how often the player panel's tries display is told.
 
 #include "model/core/QuestionSet.h"
-#include "model/core/StageHooks.h"
-#include "testsupport/common/RoleScope.h"
+#include "testsupport/model/RecordingHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,21 +13,19 @@ namespace qz::test {
 
 class RunningTest {
 public:
-  explicit RunningTest(std::int16_t tries) {
-    test->setTries(tries);
-    currentQuestionSet() = test;
-    setTriesPresenter([this] { ++triesShown; });
-  }
-  ~RunningTest() {
-    setTriesPresenter({});
-    currentQuestionSet().reset();
-  }
+  explicit RunningTest(std::int16_t tries) { test->setTries(tries); }
   RunningTest(const RunningTest&) = delete;
   RunningTest& operator=(const RunningTest&) = delete;
 
-  RoleScope receiver{Role::Receiver};
+  // The screen, shown in the learner's world.
+  template <class Screen> std::shared_ptr<Screen> shown(std::shared_ptr<Screen> screen) {
+    screen->setHost(host);
+    return screen;
+  }
+
   QuestionSetRef test = std::make_shared<QuestionSet>();
-  int triesShown = 0;
+  std::shared_ptr<RecordingHost> host =
+      std::make_shared<RecordingHost>(ShownFor::Learner, test.get());
 };
 
 } // namespace qz::test

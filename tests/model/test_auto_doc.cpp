@@ -26,6 +26,7 @@ class AutoDocTest : public ::testing::Test {
 protected:
   AutoDocTest() {
     doc.setDescription("Budget workbook");
+    doc.setHost(signals.host);
     boxes.answerAllWith(Answer::Ok);
   }
   // A document of the type with some data.
@@ -267,9 +268,9 @@ TEST_F(AutoDocTest, AFailingAskIsAProblemTextAndTheStageComesBack) {
   k.askFails = std::make_pair(1004, "Macro missing");
   office.install("EXL", k);
   typed("EXL");
-  const int raisedBefore = signals.raised;
+  const int raisedBefore = signals.host->raised;
   EXPECT_EQ("(1004) Macro missing", doc.doYourStuff("Q1"));
-  EXPECT_EQ(raisedBefore + 1, signals.raised);
+  EXPECT_EQ(raisedBefore + 1, signals.host->raised);
   EXPECT_FALSE(doc.documentOpen());
 }
 

@@ -7,7 +7,6 @@
 #include "model/core/BinaryFile.h"
 #include "model/core/FieldIO.h"
 #include "model/core/NodeHeader.h"
-#include "model/core/StageHooks.h"
 #include "model/core/TaskDocument.h"
 #include "testsupport/common/Bytes.h"
 #include "testsupport/common/FileBytes.h"
@@ -55,7 +54,6 @@ protected:
           pick = std::move(p);
           return std::function<void()>();
         });
-    previousMover_ = setNextScreenMover([this] { ++moves; });
     boxes.answerAllWith(Answer::Ok);
     test = std::make_shared<QuestionSet>();
     test->setTries(3);
@@ -67,14 +65,12 @@ protected:
     screen->setQuestion("Q1");
     screen->setBestAnswerValue(3);
     screen->setView(&view);
+    screen->setHost(signals.host);
+    signals.host->setTest(test.get());
     test->addNode(screen);
-    currentQuestionSet() = test;
   }
-  ~QuestionTest() override {
-    currentQuestionSet().reset();
-    setTaskChooser(std::move(previousChooser_));
-    setNextScreenMover(std::move(previousMover_));
-  }
+  ~QuestionTest() override { setTaskChooser(std::move(previousChooser_)); }
+  int moves() const { return signals.host->moves; }
   void useTask(const std::string& body) {
     const std::string path = temp.dir.file("task.txt");
     test::writeFileBytes(path, "QUENZA TASK 1\n" + body);
@@ -99,11 +95,9 @@ protected:
   std::shared_ptr<RAutoDoc> doc;
   std::shared_ptr<NAutomation> screen;
   std::function<void(int)> pick;
-  int moves = 0;
 
 private:
   TaskChooser previousChooser_;
-  NextScreenMover previousMover_;
 };
 
 TEST_F(QuestionTest, WhyAQuestionCannotRun) {
@@ -165,7 +159,7 @@ TEST_F(QuestionTest, AnAnswerIsTakenMarkedAndCounted) {
   EXPECT_EQ(1, screen->tries);
   EXPECT_EQ("&Try again", view.caption);
   EXPECT_EQ("You have already attempted this question", view.status);
-  EXPECT_EQ(0, moves);
+  EXPECT_EQ(0, moves());
 }
 
 TEST_F(QuestionTest, AScoreOutsideTheScaleIsClamped) {
@@ -217,13 +211,13 @@ TEST_F(QuestionTest, AutoSkipMovesOnOnceWithoutFeedbackEachTime) {
   screen->setAutoSkip(true);
   screen->startQuestion();
   answer(0);
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, moves());
   screen->listen(); // a late signal: not running any more
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, moves());
   test->setFeedbackEach(true);
   screen->startQuestion();
   answer(1);
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, moves());
   EXPECT_EQ("No", view.status);
 }
 
@@ -347,6 +341,8 @@ TEST_F(QuestionTest, TheAutomaticAnswer) {
 
 TEST_F(QuestionTest, PublishTriesOut) {
   test::RoleScope publish(Role::Publish);
+  signals.host->setShownFor(ShownFor::Preview);
+  signals.host->setTest(nullptr);
   useTask(kAnswering);
   screen->show(true);
   EXPECT_EQ("You have not tried this question out yet", view.status);
@@ -467,6 +463,7 @@ TEST(AutomationRecord, MessagesCarrySignedNumbers) {
 
 TEST_F(QuestionTest, ThePageNamesTheServerAndTheSettings) {
   test::RoleScope publish(Role::Publish);
+  signals.host->setShownFor(ShownFor::Preview);
   useTask("on Ask\n");
   screen->setDescription("Colours");
   screen->setAutoStart(true);

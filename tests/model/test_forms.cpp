@@ -6,6 +6,7 @@
 #include "model/ui/ScreenForm.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/RecordingHost.h"
 #include "testsupport/model/TestKinds.h"
 
 #include <QGroupBox>
@@ -43,10 +44,7 @@ protected:
     registerScreenForm("NTESTFrm", [] { return new TestForm; });
     installScreenForms();
   }
-  ~Forms() override {
-    unregisterScreenForm("NTESTFrm");
-    setScreenFaceFinder({});
-  }
+  ~Forms() override { unregisterScreenForm("NTESTFrm"); }
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::TestKinds kinds;
@@ -72,6 +70,9 @@ TEST_F(Forms, OneFormPerKindIsFoundAgain) {
 TEST_F(Forms, ConfigureAttachesTheScreenAndShowLaysItOut) {
   auto screen = test::testScreen(nullptr);
   screen->setQuestion("Why?");
+  const auto host = std::make_shared<test::RecordingHost>();
+  host->faces = [](const std::string& name) -> ScreenFace* { return findScreenForm(name); };
+  screen->setHost(host);
   ScreenFace* face = screen->configure();
   auto* form = dynamic_cast<TestForm*>(face);
   ASSERT_TRUE(form);

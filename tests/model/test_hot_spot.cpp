@@ -12,13 +12,13 @@
 #include "model/core/NHotSpot1.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/ScoreBox.h"
-#include "model/core/StageHooks.h"
 #include "testsupport/common/Bytes.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
+#include "testsupport/model/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -220,20 +220,24 @@ TEST_F(HotSpot, AnAnswerNamingNoSpotChangesNothing) {
     EXPECT_EQ("2", s->answer()) << bad;
     EXPECT_EQ(-20, s->answervalue()) << bad;
   }
-  std::vector<std::string> said;
-  setFeedbackPresenter([&](const std::string& text, int, int) { said.push_back(text); });
+  const auto host = std::make_shared<test::RecordingHost>();
   NHotSpot1 unanswered;
+  unanswered.setHost(host);
   unanswered.makeSpot();
   unanswered.feedback(1, 1);
-  EXPECT_TRUE(said.empty());
+  EXPECT_TRUE(host->feedback.empty());
+  s->setHost(host);
   s->feedback(1, 1);
-  setFeedbackPresenter({});
-  EXPECT_EQ(std::vector<std::string>{"About spot 2"}, said);
+  ASSERT_EQ(1u, host->feedback.size());
+  EXPECT_EQ("About spot 2", host->feedback[0].text);
 }
 
 class SpotClicks : public HotSpot, protected test::RunningTest {
 protected:
   SpotClicks() : RunningTest(2) {}
+  std::shared_ptr<NHotSpot1> spotted(std::vector<int> scores) {
+    return shown(qz::spotted(std::move(scores)));
+  }
 };
 
 TEST_F(SpotClicks, ClicksAnswerUntilTheTriesAreUsed) {
@@ -246,7 +250,7 @@ TEST_F(SpotClicks, ClicksAnswerUntilTheTriesAreUsed) {
   EXPECT_FALSE(s->click(1)); // the third click
   EXPECT_EQ("2", s->answer());
   EXPECT_EQ(2, s->tries);
-  EXPECT_EQ(2, triesShown);
+  EXPECT_EQ(2, host->triesShown);
   test->setTries(0);
   EXPECT_TRUE(s->click(1));
   EXPECT_EQ(40, s->answervalue());
@@ -260,16 +264,14 @@ TEST_F(SpotClicks, FeedbackAfterEachAttemptAndInTheReview) {
   auto s = spotted({40, -20});
   s->qParent = test.get();
   test->setFeedbackEach(true);
-  std::vector<std::string> said;
-  setFeedbackPresenter([&](const std::string& text, int, int) { said.push_back(text); });
   s->click(2);
-  EXPECT_EQ(std::vector<std::string>{"About spot 2"}, said);
+  ASSERT_EQ(1u, host->feedback.size());
+  EXPECT_EQ("About spot 2", host->feedback[0].text);
   EXPECT_EQ(0, s->spotLayout(true).reviewFeedback);
   test->setFeedbackReview(true);
   test->secure();
   const SpotLayout review = s->spotLayout(true);
   EXPECT_EQ(2, review.reviewFeedback);
-  setFeedbackPresenter({});
 }
 
 TEST_F(SpotClicks, WithoutSpotsClicksAndTheAutomaticAnswerDoNothing) {

@@ -5,7 +5,6 @@
 #include "LearnerForms.h"
 #include "model/core/NHotSpot1.h"
 #include "model/core/QuestionSet.h"
-#include "model/core/StageHooks.h"
 #include "model/ui/ImagePicture.h"
 #include "model/ui/NHOTS1Frm.h"
 #include "platform/ui/QtPrintTarget.h"
@@ -100,6 +99,7 @@ TEST_F(HotSpotForm, TheLearnersViewPlacesARegionPerSpotAndOutlinesTheAnswer) {
 
 TEST_F(HotSpotForm, ThePreviewOutlinesTheScoringSpotsAndHoveringChangesNothing) {
   test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   auto screen = screenOf(test.get(), {40, -20, 5});
   show(*screen);
   EXPECT_TRUE(outlined(1));
@@ -134,17 +134,15 @@ TEST_F(HotSpotForm, TheReviewPopsUpTheAnswersFeedback) {
   screen->setAnswer("2");
   test->setFeedbackReview(true);
   test->secure();
-  std::vector<std::string> said;
-  setFeedbackPresenter([&](const std::string& text, int, int) { said.push_back(text); });
   show(*screen);
   click(*form.realRegion(1)); // the review takes no answers
-  setFeedbackPresenter({});
-  EXPECT_EQ(std::vector<std::string>{"Spot 2 it is"}, said);
+  EXPECT_EQ(std::vector<std::string>{"Spot 2 it is"}, host->feedbackTexts());
   EXPECT_EQ("2", screen->answer());
 }
 
 TEST_F(HotSpotForm, TheEditorAddsAndDeletesSpots) {
   test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   auto screen = screenOf(test.get(), {40, -20});
   ASSERT_TRUE(form.attach(*screen));
   form.fillEditingControls();
@@ -183,6 +181,7 @@ TEST_F(HotSpotForm, TheEditorAddsAndDeletesSpots) {
 
 TEST_F(HotSpotForm, PrintMeMakesAPageWithTheMapThatReadsBack) {
   test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   auto screen = screenOf(test.get(), {40, -20});
   show(*screen);
   std::string text;

@@ -28,7 +28,10 @@ TEST(KindsFile, ATestOfTheNewKindsReadsThemAsThemselves) {
   for (const Role role : {Role::Publish, Role::Receiver}) {
     test::RoleScope scope(role);
     QuestionSet set;
-    ASSERT_TRUE(readQuestionFile(set, path).ok);
+    ASSERT_TRUE(
+        readQuestionFile(set, path,
+                         role == Role::Receiver ? ReadPurpose::Learner : ReadPurpose::Publisher)
+            .ok);
     ASSERT_EQ(4, set.nodes.count());
     auto alert = std::dynamic_pointer_cast<NUserAlert>(set.nodes.item(2));
     ASSERT_TRUE(alert);

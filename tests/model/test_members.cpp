@@ -1,5 +1,4 @@
 #include "MemoryChannel.h"
-#include "model/core/DesignerHooks.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RErrorGeneric.h"
@@ -8,6 +7,7 @@
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/RecordingHost.h"
 #include "testsupport/model/TestKinds.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +41,10 @@ TEST_F(Members, AJuidIsSetOnceAndOnlyWithThirtyTwoCharacters) {
 }
 
 TEST_F(Members, ChangesSetTheFlagOnceAndRefreshTheMenuOnce) {
-  int refreshes = 0;
-  const auto previous = setUpdateMenu([&] { ++refreshes; });
+  const auto host = std::make_shared<test::RecordingHost>(ShownFor::Designer);
+  const int& refreshes = host->changes;
   auto screen = std::make_shared<test::StandInScreen>();
+  screen->setHost(host);
   EXPECT_FALSE(screen->changed());
   screen->setQuestion("Why?");
   screen->setQuestion("Why?");
@@ -53,10 +54,10 @@ TEST_F(Members, ChangesSetTheFlagOnceAndRefreshTheMenuOnce) {
   EXPECT_EQ(1, refreshes); // already changed
 
   auto other = std::make_shared<test::StandInScreen>();
+  other->setHost(host);
   other->setDescription("d");
   EXPECT_TRUE(other->changed());
   EXPECT_EQ(1, refreshes); // the description never refreshes the menu
-  setUpdateMenu(previous);
 }
 
 TEST_F(Members, ChangedIsTheOwnFlagOrThePlacedItems) {

@@ -303,7 +303,7 @@ TEST_F(MultipleChoice, OurWriterMakesAPublishedTestTheReceiverReads) {
   EXPECT_EQ(Role::Publish, qz::role());
   test::RoleScope receiver(Role::Receiver);
   QuestionSet test;
-  ASSERT_TRUE(readQuestionFile(test, path).ok);
+  ASSERT_TRUE(readQuestionFile(test, path, ReadPurpose::Learner).ok);
   ASSERT_EQ(3, test.nodes.count());
   auto third = std::dynamic_pointer_cast<NMultipleChoice>(test.nodes.item(3));
   ASSERT_TRUE(third);

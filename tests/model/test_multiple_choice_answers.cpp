@@ -4,11 +4,10 @@
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionSet.h"
-#include "model/core/StageHooks.h"
-#include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
+#include "testsupport/model/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +15,10 @@ namespace qz {
 namespace {
 
 // Scores 5, -3 and 0; each choice's feedback names it.
-std::shared_ptr<NMultipleChoice> scoredScreen(QuestionSet* set, int count = 3) {
+std::shared_ptr<NMultipleChoice> scoredScreen(const std::shared_ptr<ScreenHost>& host,
+                                              QuestionSet* set, int count = 3) {
   auto screen = std::make_shared<NMultipleChoice>();
+  screen->setHost(host);
   screen->qParent = set;
   const int scores[] = {5, -3, 0, 1, 2, 3};
   for (int i = 0; i < count; ++i) {
@@ -42,29 +43,23 @@ public:
 
 class Answers : public ::testing::Test {
 protected:
-  Answers() {
-    currentQuestionSet() = test;
-    test->setTries(0);
-    setFeedbackPresenter([this](const std::string& text, int x, int y) {
-      feedback.push_back(text + "@" + std::to_string(x) + "," + std::to_string(y));
-    });
-    setTriesPresenter([this] { ++triesShown; });
-  }
-  ~Answers() override {
-    setFeedbackPresenter({});
-    setTriesPresenter({});
-    currentQuestionSet().reset();
+  Answers() { test->setTries(0); }
+  // The feedback pop-ups asked for, as "text@x,y".
+  std::vector<std::string> feedback() const {
+    std::vector<std::string> said;
+    for (const auto& f : host->feedback)
+      said.push_back(f.text + "@" + std::to_string(f.xTwips) + "," + std::to_string(f.yTwips));
+    return said;
   }
   test::FakeClock clock;
   test::ScriptedMessages boxes;
-  test::RoleScope role{Role::Receiver};
   QuestionSetRef test = std::make_shared<QuestionSet>();
-  std::vector<std::string> feedback;
-  int triesShown = 0;
+  std::shared_ptr<test::RecordingHost> host =
+      std::make_shared<test::RecordingHost>(ShownFor::Learner, test.get());
 };
 
 TEST_F(Answers, BestWorstAndTheMarkOfTheAnswer) {
-  auto screen = scoredScreen(test.get());
+  auto screen = scoredScreen(host, test.get());
   EXPECT_EQ(5, screen->bestAnswerValue());
   EXPECT_EQ(-3, screen->worstAnswerValue());
   EXPECT_TRUE(screen->click(2));
@@ -80,7 +75,7 @@ TEST_F(Answers, BestWorstAndTheMarkOfTheAnswer) {
 }
 
 TEST_F(Answers, AClickAnswersCountsATryAndTellsTheViewAndThePanel) {
-  auto screen = scoredScreen(test.get());
+  auto screen = scoredScreen(host, test.get());
   RecordingView view;
   screen->setView(&view);
   EXPECT_TRUE(screen->answerSaved());
@@ -88,14 +83,14 @@ TEST_F(Answers, AClickAnswersCountsATryAndTellsTheViewAndThePanel) {
   EXPECT_FALSE(screen->answerSaved());
   EXPECT_EQ(1, screen->tries);
   EXPECT_EQ(std::vector<int>{1}, view.chosen);
-  EXPECT_EQ(1, triesShown);
-  EXPECT_TRUE(feedback.empty()); // the test gives no feedback after each attempt
+  EXPECT_EQ(1, host->triesShown);
+  EXPECT_TRUE(host->feedback.empty()); // the test gives no feedback after each attempt
   screen->setAnswerSaved(true);
   // The chosen choice again: nothing happens and no try counts.
   EXPECT_FALSE(screen->click(1));
   EXPECT_EQ(1, screen->tries);
   EXPECT_TRUE(screen->answerSaved());
-  EXPECT_EQ(1, triesShown);
+  EXPECT_EQ(1, host->triesShown);
   EXPECT_TRUE(screen->click(3));
   EXPECT_EQ(2, screen->tries);
   EXPECT_EQ((std::vector<int>{1, 3}), view.chosen);
@@ -122,8 +117,8 @@ TEST_F(Answers, TheTestsRulesDecideWhetherAClickCounts) {
     run->setTries(std::int16_t(c.tries));
     if (c.secured)
       run->secure();
-    currentQuestionSet() = run;
-    auto screen = scoredScreen(run.get());
+    host->setTest(run.get());
+    auto screen = scoredScreen(host, run.get());
     int counted = 0;
     for (int i = 0; i < c.clicks; ++i)
       counted += screen->click(1 + i % 3) ? 1 : 0;
@@ -133,12 +128,11 @@ TEST_F(Answers, TheTestsRulesDecideWhetherAClickCounts) {
 }
 
 TEST_F(Answers, ClicksNeedATestAndTheReceiver) {
-  auto screen = scoredScreen(test.get());
-  {
-    test::RoleScope publish(Role::Publish);
-    EXPECT_FALSE(screen->click(1));
-  }
-  currentQuestionSet().reset();
+  auto screen = scoredScreen(host, test.get());
+  host->setShownFor(ShownFor::Preview);
+  EXPECT_FALSE(screen->click(1));
+  host->setShownFor(ShownFor::Learner);
+  host->setTest(nullptr);
   EXPECT_FALSE(screen->click(1));
   EXPECT_EQ(0, screen->tries);
   EXPECT_EQ("", screen->answer());
@@ -146,24 +140,24 @@ TEST_F(Answers, ClicksNeedATestAndTheReceiver) {
 
 TEST_F(Answers, FeedbackAfterEachAttemptPopsUpBesideTheButton) {
   test->setFeedbackEach(true);
-  auto screen = scoredScreen(test.get());
+  auto screen = scoredScreen(host, test.get());
   RecordingView view;
   screen->setView(&view);
   screen->click(2);
-  EXPECT_EQ(std::vector<std::string>{"Feedback 2@3000,3000"}, feedback);
+  EXPECT_EQ(std::vector<std::string>{"Feedback 2@3000,3000"}, feedback());
   screen->setView(nullptr);
 }
 
 TEST_F(Answers, FeedbackShowsTheAnsweredChoicesTextOrNothing) {
-  auto screen = scoredScreen(test.get());
+  auto screen = scoredScreen(host, test.get());
   screen->feedback(10, 20);
   screen->setAnswer("3");
   screen->feedback(30, 40);
-  EXPECT_EQ((std::vector<std::string>{"@10,20", "Feedback 3@30,40"}), feedback);
+  EXPECT_EQ((std::vector<std::string>{"@10,20", "Feedback 3@30,40"}), feedback());
 }
 
 TEST_F(Answers, FakeAnswerClicksARandomChoice) {
-  auto screen = scoredScreen(test.get());
+  auto screen = scoredScreen(host, test.get());
   {
     test::ScriptedRandom random({0.6}); // 1 + int(0.6 x 3) = 2
     screen->fakeAnswer();
@@ -178,7 +172,7 @@ TEST_F(Answers, FakeAnswerClicksARandomChoice) {
   NMultipleChoice empty;
   empty.fakeAnswer(); // no choices: nothing to click
   EXPECT_EQ("", empty.answer());
-  test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   test::ScriptedRandom random({0.0});
   screen->fakeAnswer();
   EXPECT_EQ("2", screen->answer());
@@ -196,7 +190,7 @@ TEST_F(Answers, TheShuffleFollowsItsRuleAndRepeatsOnEveryShowing) {
       std::swap(order[std::size_t(i)], order[std::size_t(double(engine()) / 4294967296.0 * n)]);
     return order;
   };
-  auto screen = scoredScreen(test.get(), 5);
+  auto screen = scoredScreen(host, test.get(), 5);
   screen->setShuffle(true);
   std::vector<int> first;
   {
@@ -221,10 +215,10 @@ TEST_F(Answers, TheShuffleFollowsItsRuleAndRepeatsOnEveryShowing) {
 
 TEST_F(Answers, TheStoredOrderStaysWithoutShuffleWithOneChoiceAndInThePublisher) {
   test::ScriptedRandom random({0.5});
-  auto plain = scoredScreen(test.get(), 4);
-  auto one = scoredScreen(test.get(), 1);
+  auto plain = scoredScreen(host, test.get(), 4);
+  auto one = scoredScreen(host, test.get(), 1);
   one->setShuffle(true);
-  auto previewed = scoredScreen(test.get(), 4);
+  auto previewed = scoredScreen(host, test.get(), 4);
   previewed->setShuffle(true);
   const auto order = [](NMultipleChoice& s) {
     std::vector<int> o;
@@ -234,13 +228,13 @@ TEST_F(Answers, TheStoredOrderStaysWithoutShuffleWithOneChoiceAndInThePublisher)
   };
   EXPECT_EQ(storedOrder(4), order(*plain));
   EXPECT_EQ(storedOrder(1), order(*one));
-  test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   EXPECT_EQ(storedOrder(4), order(*previewed));
   EXPECT_EQ(0, previewed->shuffleSeed());
 }
 
 TEST_F(Answers, TheLayoutMarksTheAnswerForTheLearnerAndTheScoringChoicesInThePreview) {
-  auto screen = scoredScreen(test.get(), 4); // scores 5, -3, 0, 1
+  auto screen = scoredScreen(host, test.get(), 4); // scores 5, -3, 0, 1
   screen->setAnswer("2");
   std::vector<bool> selected;
   std::vector<bool> chosen;
@@ -250,7 +244,7 @@ TEST_F(Answers, TheLayoutMarksTheAnswerForTheLearnerAndTheScoringChoicesInThePre
   }
   EXPECT_EQ((std::vector<bool>{false, true, false, false}), selected);
   EXPECT_EQ(selected, chosen);
-  test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   selected.clear();
   for (const ChoiceRow& row : screen->liveLayout().rows) {
     selected.push_back(row.selected);
@@ -260,7 +254,7 @@ TEST_F(Answers, TheLayoutMarksTheAnswerForTheLearnerAndTheScoringChoicesInThePre
 }
 
 TEST_F(Answers, InTheReviewTheChosenChoicesFeedbackPopsUpOnlyWhenTheTestSaysSo) {
-  auto screen = scoredScreen(test.get());
+  auto screen = scoredScreen(host, test.get());
   screen->setAnswer("3");
   test->secure();
   EXPECT_EQ(0, screen->liveLayout().reviewFeedback);

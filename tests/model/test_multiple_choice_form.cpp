@@ -6,7 +6,6 @@
 #include "model/core/ChoiceShuffle.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionSet.h"
-#include "model/core/StageHooks.h"
 #include "model/ui/ImagePicture.h"
 #include "model/ui/NMULTIFrm.h"
 #include "platform/ui/QtPrintTarget.h"
@@ -92,13 +91,11 @@ TEST_F(MultipleChoiceForm, TheLearnersViewStacksTheChoicesDownTheRegion) {
 TEST_F(MultipleChoiceForm, ClicksOnButtonsAndTextsAnswerUnderTheRules) {
   test->setTries(2);
   auto screen = screenOf(test.get(), {"One", "Two", "Three"});
-  int triesShown = 0;
-  setTriesPresenter([&] { ++triesShown; });
   show(*screen);
   click(*form.choiceText(2));
   EXPECT_EQ("2", screen->answer());
   EXPECT_EQ(1, screen->answervalue());
-  EXPECT_EQ(1, triesShown);
+  EXPECT_EQ(1, host->triesShown);
   EXPECT_TRUE(form.showsSelected(2));
   EXPECT_EQ(2, form.chosenChoice());
   EXPECT_EQ(3, form.shownChoices());
@@ -112,8 +109,7 @@ TEST_F(MultipleChoiceForm, ClicksOnButtonsAndTextsAnswerUnderTheRules) {
   click(*form.choiceButton(1)); // two tries used
   EXPECT_EQ("3", screen->answer());
   EXPECT_EQ(2, screen->tries);
-  EXPECT_EQ(2, triesShown);
-  setTriesPresenter({});
+  EXPECT_EQ(2, host->triesShown);
 
   // Shown again, the chosen state comes back from the answer.
   show(*screen);
@@ -159,6 +155,7 @@ TEST_F(MultipleChoiceForm, RowsOfAnEarlierScreenDoNotStayOnShow) {
 
 TEST_F(MultipleChoiceForm, ThePublishersPreviewMarksTheChoicesThatScore) {
   test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   auto screen = screenOf(test.get(), {"a", "b", "c"}); // scores 5, 1, -3
   show(*screen);
   EXPECT_TRUE(form.showsSelected(1));
@@ -189,6 +186,7 @@ TEST_F(MultipleChoiceForm, TheViewForgetsAScreenThatGoes) {
 
 TEST_F(MultipleChoiceForm, TheEditorAddsAndDeletesChoices) {
   test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   auto screen = screenOf(test.get(), {"a", "b"});
   ASSERT_TRUE(form.attach(*screen));
   form.fillEditingControls();
@@ -221,6 +219,7 @@ TEST_F(MultipleChoiceForm, TheEditorAddsAndDeletesChoices) {
 
 TEST_F(MultipleChoiceForm, PrintMeMakesAPageThatReadsBack) {
   test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   auto screen = screenOf(test.get(), {"Alpha", "Beta"});
   show(*screen);
   std::string text;

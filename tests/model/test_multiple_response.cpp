@@ -13,13 +13,13 @@
 #include "model/core/QuestionSet.h"
 #include "model/core/ResponseRecord.h"
 #include "model/core/ScoreBox.h"
-#include "model/core/StageHooks.h"
 #include "testsupport/common/Bytes.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
+#include "testsupport/model/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -268,6 +268,9 @@ TEST_F(MultipleResponse, ReadingTheMarkNeverMovesTheCurrentResponse) {
 class ResponseClicks : public MultipleResponse, protected test::RunningTest {
 protected:
   ResponseClicks() : RunningTest(1) {}
+  std::shared_ptr<NMultipleResponse> scored(std::vector<int> scores) {
+    return shown(qz::scored(std::move(scores)));
+  }
 };
 
 TEST_F(ResponseClicks, ClicksToggleAndATestsTriesAllowThatManyClicksPerResponse) {
@@ -284,7 +287,7 @@ TEST_F(ResponseClicks, ClicksToggleAndATestsTriesAllowThatManyClicksPerResponse)
   EXPECT_FALSE(s->click(4)); // the fifth click
   EXPECT_EQ("0110", s->answer());
   EXPECT_EQ(4, s->tries);
-  EXPECT_EQ(4, triesShown);
+  EXPECT_EQ(4, host->triesShown);
   EXPECT_EQ(0, s->answervalue());
 
   test->setTries(0);
@@ -307,7 +310,7 @@ TEST_F(ResponseClicks, WithoutResponsesClicksAndTheAutomaticAnswerDoNothing) {
   EXPECT_EQ("001", s->answer());
   EXPECT_FALSE(s->click(0));
   EXPECT_FALSE(s->click(4));
-  currentQuestionSet().reset();
+  host->setTest(nullptr);
   EXPECT_FALSE(s->click(1));
 }
 
@@ -330,16 +333,14 @@ TEST_F(ResponseClicks, TheReviewMarksEveryResponseAndExplainsTheMarks) {
   EXPECT_FALSE(review.rows[1].selected);
   EXPECT_EQ(0, review.reviewFeedback);
 
-  std::vector<std::string> said;
-  setFeedbackPresenter([&](const std::string& text, int x, int y) {
-    said.push_back(text + "@" + std::to_string(x) + "," + std::to_string(y));
-  });
   s->feedback(true, 1, 10, 20);
   s->feedback(true, 2, 0, 0);
   s->feedback(false, 3, 0, 0);
   s->feedback(false, 4, 0, 0);
   s->feedback(true, 5, 0, 0); // no such response
-  setFeedbackPresenter({});
+  std::vector<std::string> said;
+  for (const auto& f : host->feedback)
+    said.push_back(f.text + "@" + std::to_string(f.xTwips) + "," + std::to_string(f.yTwips));
   const std::vector<std::string> expected = {
       "That response was correctly included in your answer.@10,20",
       "You were right not to include that response.@0,0",

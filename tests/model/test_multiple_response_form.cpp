@@ -5,7 +5,6 @@
 #include "LearnerForms.h"
 #include "model/core/NMultipleResponse.h"
 #include "model/core/QuestionSet.h"
-#include "model/core/StageHooks.h"
 #include "model/ui/ImagePicture.h"
 #include "model/ui/NMULTRFrm.h"
 #include "platform/ui/QtPrintTarget.h"
@@ -72,8 +71,6 @@ TEST_F(MultipleResponseForm, TheLearnersViewListsTheResponsesLevelWithTheirButto
 
 TEST_F(MultipleResponseForm, TheFifthClickWithOneTryAndFourResponsesIsIgnored) {
   auto screen = screenOf(test.get(), {1, 1, -1, -1});
-  int triesShown = 0;
-  setTriesPresenter([&] { ++triesShown; });
   show(*screen);
   click(*form.choiceButton(1));
   click(*form.choiceText(3));
@@ -87,8 +84,7 @@ TEST_F(MultipleResponseForm, TheFifthClickWithOneTryAndFourResponsesIsIgnored) {
   click(*form.choiceButton(4)); // the fifth
   EXPECT_EQ("0110", screen->answer());
   EXPECT_FALSE(form.showsSelected(4));
-  EXPECT_EQ(4, triesShown);
-  setTriesPresenter({});
+  EXPECT_EQ(4, host->triesShown);
   show(*screen); // shown again, the selection comes back from the answer
   EXPECT_FALSE(form.showsSelected(1));
   EXPECT_TRUE(form.showsSelected(2));
@@ -108,15 +104,12 @@ TEST_F(MultipleResponseForm, TheReviewShowsAMarkPerResponseAndAClickExplainsIt) 
   EXPECT_FALSE(form.wasIncorrect(4)->isHidden());
   EXPECT_EQ(form.choiceButton(2)->x() + 12, form.wasCorrect(2)->x());
   EXPECT_EQ(form.choiceButton(2)->y() + 2, form.wasCorrect(2)->y());
-  std::vector<std::string> said;
-  setFeedbackPresenter([&](const std::string& text, int, int) { said.push_back(text); });
   click(*form.wasCorrect(2));
   click(*form.wasIncorrect(3));
   click(*form.choiceButton(2)); // the review takes no answers
-  setFeedbackPresenter({});
   EXPECT_EQ((std::vector<std::string>{"You were right not to include that response.",
                                       "You should have included this response in your answer."}),
-            said);
+            host->feedbackTexts());
   EXPECT_EQ("1001", screen->answer());
 
   show(*screen, false); // the layout view shows no marks
@@ -131,6 +124,7 @@ TEST_F(MultipleResponseForm, TheReviewShowsAMarkPerResponseAndAClickExplainsIt) 
 
 TEST_F(MultipleResponseForm, ThePreviewShowsTheRightResponsesAndTheLayoutViewTheRegion) {
   test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   auto screen = screenOf(test.get(), {5, 0, -1});
   show(*screen);
   EXPECT_TRUE(form.showsSelected(1));
@@ -143,6 +137,7 @@ TEST_F(MultipleResponseForm, ThePreviewShowsTheRightResponsesAndTheLayoutViewThe
 
 TEST_F(MultipleResponseForm, TheEditorSetsTheSchemeAndTheOverallScore) {
   test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   auto screen = screenOf(test.get(), {5, -5});
   ASSERT_TRUE(form.attach(*screen));
   form.fillEditingControls();
@@ -184,6 +179,7 @@ TEST_F(MultipleResponseForm, TheEditorSetsTheSchemeAndTheOverallScore) {
 
 TEST_F(MultipleResponseForm, PrintMeMakesAPageThatReadsBack) {
   test::RoleScope publish(Role::Publish);
+  host->setShownFor(ShownFor::Preview);
   auto screen = screenOf(test.get(), {5, -5});
   screen->setScheme(2);
   screen->setOverallScore(4);

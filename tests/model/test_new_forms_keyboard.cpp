@@ -8,7 +8,6 @@
 #include "model/core/NMultipleResponse.h"
 #include "model/core/NUserAlert.h"
 #include "model/core/QuestionSet.h"
-#include "model/core/StageHooks.h"
 #include "model/ui/AutomationSetup.h"
 #include "model/ui/NALERTFrm.h"
 #include "model/ui/NAUTOMFrm.h"
@@ -23,6 +22,7 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/model/AutomationTest.h"
 #include "testsupport/model/KindsTest.h"
+#include "testsupport/model/RecordingHost.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,20 +61,14 @@ Face faceOf(QWidget& control) {
 
 class NewFormsKeyboard : public ::testing::Test {
 protected:
-  NewFormsKeyboard() {
-    currentQuestionSet() = test;
-    test->setTries(0);
-  }
-  ~NewFormsKeyboard() override {
-    setFeedbackPresenter({});
-    setNextScreenMover({});
-    currentQuestionSet().reset();
-  }
+  NewFormsKeyboard() { test->setTries(0); }
 
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::RoleScope role{Role::Receiver};
   QuestionSetRef test = std::make_shared<QuestionSet>();
+  std::shared_ptr<test::RecordingHost> host =
+      std::make_shared<test::RecordingHost>(ShownFor::Learner, test.get());
 };
 
 TEST_F(NewFormsKeyboard, AResponseButtonIsACheckBoxNamedForWhatTickingDoes) {
@@ -83,6 +77,7 @@ TEST_F(NewFormsKeyboard, AResponseButtonIsACheckBoxNamedForWhatTickingDoes) {
   spec.responses = {{"2", 1}, {"7", -1}};
   auto screen = test::makeResponseScreen(test.get(), spec);
   NMULTRFrm form;
+  screen->setHost(host);
   ASSERT_TRUE(form.attach(*screen));
   form.showNode(*screen, true);
   for (int d = 1; d <= 2; ++d) {
@@ -107,6 +102,7 @@ TEST_F(NewFormsKeyboard, OnlyAResponsesButtonSaysItWasClicked) {
   spec.responses = {{"2", 1}, {"7", -1}};
   auto screen = test::makeResponseScreen(test.get(), spec);
   NMULTRFrm form;
+  screen->setHost(host);
   ASSERT_TRUE(form.attach(*screen));
   form.showNode(*screen, true);
   test::LogCapture log;
@@ -128,6 +124,7 @@ TEST_F(NewFormsKeyboard, AReviewMarkIsNamedAndExplainsItselfFromTheKeyboard) {
   test->setFeedbackReview(true);
   test->secure();
   NMULTRFrm form;
+  screen->setHost(host);
   ASSERT_TRUE(form.attach(*screen));
   form.showNode(*screen, true);
   ASSERT_FALSE(form.wasCorrect(1)->isHidden());
@@ -138,13 +135,11 @@ TEST_F(NewFormsKeyboard, AReviewMarkIsNamedAndExplainsItselfFromTheKeyboard) {
   const Face wrong = faceOf(*form.wasIncorrect(2));
   EXPECT_EQ("Wrong: why? (response 2)", wrong.name);
   EXPECT_TRUE(wrong.tabStop);
-  std::vector<std::string> said;
-  setFeedbackPresenter([&](const std::string& text, int, int) { said.push_back(text); });
   press(*form.wasCorrect(1), Qt::Key_Return);
   press(*form.wasIncorrect(2), Qt::Key_Space);
   EXPECT_EQ((std::vector<std::string>{"That response was correctly included in your answer.",
                                       "You should have left out this incorrect response."}),
-            said);
+            host->feedbackTexts());
 }
 
 TEST_F(NewFormsKeyboard, AHotSpotIsANamedRadioButtonThatAnswersFromTheKeyboard) {
@@ -152,6 +147,7 @@ TEST_F(NewFormsKeyboard, AHotSpotIsANamedRadioButtonThatAnswersFromTheKeyboard) 
   spec.spots = {{10, 10, 50, 50, 3, "Yes"}, {100, 10, 50, 50, -1, "No"}};
   auto screen = test::makeSpotScreen(test.get(), spec);
   NHOTS1Frm form;
+  screen->setHost(host);
   ASSERT_TRUE(form.attach(*screen));
   form.showNode(*screen, true);
   for (int i = 1; i <= 2; ++i) {
@@ -179,9 +175,8 @@ TEST_F(NewFormsKeyboard, AnAlertThatEndsOnAClickEndsOnAKey) {
   test::AlertScreenSpec spec;
   spec.closeOnClick = true;
   auto alert = test::makeAlertScreen(test.get(), spec);
-  int moves = 0;
-  setNextScreenMover([&] { ++moves; });
   NALERTFrm form;
+  alert->setHost(host);
   ASSERT_TRUE(form.attach(*alert));
   alert->show(true);
   form.showNode(*alert, true);
@@ -190,7 +185,7 @@ TEST_F(NewFormsKeyboard, AnAlertThatEndsOnAClickEndsOnAKey) {
   press(form, Qt::Key_Return);
   press(form, Qt::Key_Space); // ended already
   QApplication::processEvents();
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, host->moves);
 }
 
 TEST_F(NewFormsKeyboard, TheAutomationButtonsAnswerReturnAndSpace) {
@@ -215,7 +210,6 @@ TEST_F(NewFormsKeyboard, TheAutomationButtonsAnswerReturnAndSpace) {
   }
   for (TaskWindow* w : TaskWindow::openWindows())
     delete w;
-  setScreenFaceFinder({});
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

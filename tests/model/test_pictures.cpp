@@ -408,7 +408,7 @@ TEST_F(Pictures, AQuestionFileWithAnAlertAndAPictureReadsThemAsThemselves) {
   const std::string original = test::questionFile(h, {alert, picture});
   const std::string path = writeFile("kinds.ego", original);
   QuestionSet set;
-  const ReadReport report = readQuestionFile(set, path);
+  const ReadReport report = readQuestionFile(set, path, ReadPurpose::Publisher);
   ASSERT_TRUE(report.ok);
   EXPECT_TRUE(report.problems.empty()); // no unknown kinds to tell of
   ASSERT_EQ(1, set.nodes.count());
@@ -441,7 +441,7 @@ TEST_F(Pictures, TheQuestionFileSeedsOfAlertsAndPicturesRead) {
     ASSERT_FALSE(bytes.empty()) << seed;
     BinaryFile file = BinaryFile::inMemory(bytes.substr(1));
     QuestionSet set;
-    ASSERT_TRUE(readQuestionFile(set, file, "/fuzz/set.ego").ok) << seed;
+    ASSERT_TRUE(readQuestionFile(set, file, "/fuzz/set.ego", ReadPurpose::Publisher).ok) << seed;
     EXPECT_EQ("ALERT", set.nodes.item(1)->kind()) << seed;
     ASSERT_LE(1, set.resources.count()) << seed;
     for (const ResourceRef& resource : set.resources)

@@ -64,7 +64,7 @@ bool opensFresh(const std::string& path) {
 // The quick probe of a fresh set, which shows nothing.
 bool probes(const std::string& path) {
   QuestionSet set;
-  return readQuestionFile(set, path, ReadDepth::HeaderOnly).ok;
+  return readQuestionFile(set, path, ReadPurpose::Publisher, ReadDepth::HeaderOnly).ok;
 }
 
 class QuestionFile : public ::testing::Test {
@@ -111,7 +111,7 @@ TEST_F(QuestionFile, TheReaderAndWriterReportWhatTheEdgeShows) {
     removeSetting("Startup", "LastGood");
     boxes.clear();
     QuestionSet quiet;
-    const ReadReport read = readQuestionFile(quiet, path);
+    const ReadReport read = readQuestionFile(quiet, path, ReadPurpose::Publisher);
     EXPECT_EQ(c.ok, read.ok);
     ASSERT_EQ(c.told, read.problems.size());
     EXPECT_TRUE(boxes.shown().empty());
@@ -327,14 +327,13 @@ TEST_F(QuestionFile, TheOlderHeaderIsReadInBothPrograms) {
   EXPECT_FALSE(set.dontAnswer());
   EXPECT_TRUE(probes(ego)); // a probe says nothing
 
-  test::RoleScope receiver(Role::Receiver);
   h.published = kPublished;
   const std::string qis = dir.file("old.qis");
   test::writeFileBytes(qis, h.bytes());
-  boxes.clear();
   QuestionSet learner;
-  ASSERT_TRUE(openQuestionSet(learner, qis));
-  EXPECT_TRUE(boxes.shown().empty());
+  const ReadReport read = readQuestionFile(learner, qis, ReadPurpose::Learner);
+  ASSERT_TRUE(read.ok);
+  EXPECT_TRUE(read.problems.empty());
 }
 
 TEST_F(QuestionFile, ANewerHeaderIsAskedAboutOrWarnedOf) {
@@ -352,50 +351,70 @@ TEST_F(QuestionFile, ANewerHeaderIsAskedAboutOrWarnedOf) {
   EXPECT_TRUE(openQuestionSet(set, ego));
   EXPECT_FALSE(probes(ego));
 
-  test::RoleScope receiver(Role::Receiver);
   h.published = kPublished;
   const std::string qis = dir.file("new.qis");
   test::writeFileBytes(qis, h.bytes());
-  boxes.expect("Warning. This question set may be intended\rfor a newer version of Quenza "
-               "Receiver.");
-  EXPECT_TRUE(opensFresh(qis));
+  QuestionSet learner;
+  const ReadReport read = readQuestionFile(learner, qis, ReadPurpose::Learner);
+  EXPECT_TRUE(read.ok);
+  ASSERT_EQ(1u, read.problems.size());
+  EXPECT_EQ("Warning. This question set may be intended\rfor a newer version of Quenza "
+            "Receiver.",
+            read.problems[0].box.text);
+  EXPECT_FALSE(read.problems[0].asks());
 }
 
-struct RoleCase {
-  Role role;
+struct PurposeCase {
+  ReadPurpose purpose;
   const char* name;
   bool published;
   const char* refusal; // nullptr: read
 };
 
 class WhichFilesEachProgramOpens : public QuestionFile,
-                                   public ::testing::WithParamInterface<RoleCase> {};
+                                   public ::testing::WithParamInterface<PurposeCase> {};
 
 TEST_P(WhichFilesEachProgramOpens, ByPublicationAndName) {
-  const RoleCase c = GetParam();
+  const PurposeCase c = GetParam();
   Header h;
   if (c.published)
     h.published = kPublished;
   const std::string path = dir.file(c.name);
   test::writeFileBytes(path, h.bytes());
-  test::RoleScope role(c.role);
   QuestionSet set;
-  if (c.refusal)
-    boxes.expect("Cannot open " + path + ".\r" + c.refusal);
-  EXPECT_EQ(c.refusal == nullptr, openQuestionSet(set, path));
+  const ReadReport read = readQuestionFile(set, path, c.purpose);
+  EXPECT_EQ(c.refusal == nullptr, read.ok);
+  if (c.refusal) {
+    ASSERT_EQ(1u, read.problems.size());
+    EXPECT_EQ("Cannot open " + path + ".\r" + c.refusal, read.problems[0].box.text);
+  }
   EXPECT_EQ(c.refusal == nullptr ? path : "", set.fileName());
+}
+
+TEST_F(QuestionFile, ThePublisherOpensWhatItsReadingAccepts) {
+  Header h;
+  const std::string path = dir.file("a.qis");
+  test::writeFileBytes(path, h.bytes());
+  QuestionSet set;
+  boxes.expect("Cannot open " + path + ".\rThis file may not have been published.");
+  EXPECT_FALSE(openQuestionSet(set, path));
+  const std::string ego = dir.file("a.ego");
+  test::writeFileBytes(ego, h.bytes());
+  EXPECT_TRUE(openQuestionSet(set, ego));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WhichFilesEachProgramOpens,
     ::testing::Values(
-        RoleCase{Role::Publish, "a.ego", true, "This file may be a published test."},
-        RoleCase{Role::Publish, "a.EGO", false, nullptr},
-        RoleCase{Role::Publish, "a.qis", true, nullptr},
-        RoleCase{Role::Publish, "a.qis", false, "This file may not have been published."},
-        RoleCase{Role::Receiver, "a.ego", true, nullptr},
-        RoleCase{Role::Receiver, "a.ego", false, "This file may not have been published."},
-        RoleCase{Role::Receiver, "a.qis", false, "This file may not have been published."}));
+        PurposeCase{ReadPurpose::Publisher, "a.ego", true, "This file may be a published test."},
+        PurposeCase{ReadPurpose::Publisher, "a.EGO", false, nullptr},
+        PurposeCase{ReadPurpose::Publisher, "a.qis", true, nullptr},
+        PurposeCase{ReadPurpose::Publisher, "a.qis", false,
+                    "This file may not have been published."},
+        PurposeCase{ReadPurpose::Learner, "a.ego", true, nullptr},
+        PurposeCase{ReadPurpose::Learner, "a.ego", false, "This file may not have been published."},
+        PurposeCase{ReadPurpose::Learner, "a.qis", false,
+                    "This file may not have been published."}));
 
 TEST_F(QuestionFile, AProbeReadsTheHeaderAndLeavesNothingOpen) {
   Header h;
@@ -405,7 +424,7 @@ TEST_F(QuestionFile, AProbeReadsTheHeaderAndLeavesNothingOpen) {
   test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
   const int open = BinaryFile::openCount();
   QuestionSet set;
-  EXPECT_TRUE(readQuestionFile(set, path, ReadDepth::HeaderOnly).ok);
+  EXPECT_TRUE(readQuestionFile(set, path, ReadPurpose::Publisher, ReadDepth::HeaderOnly).ok);
   EXPECT_EQ(open, BinaryFile::openCount());
   EXPECT_EQ("Maths test", set.hName());
   EXPECT_EQ("", set.fileName());
@@ -534,7 +553,7 @@ TEST_F(QuestionFile, TheReaderLeavesTheAnswerSwitchAndTheSettingsAlone) {
   setCommandLine("/a OfF");
   removeSetting("Startup", "LastGood");
   QuestionSet set;
-  ASSERT_TRUE(readQuestionFile(set, path).ok);
+  ASSERT_TRUE(readQuestionFile(set, path, ReadPurpose::Learner).ok);
   EXPECT_FALSE(set.dontAnswer());
   EXPECT_EQ("", readSetting("Startup", "LastGood"));
   setCommandLine("");

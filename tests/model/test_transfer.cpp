@@ -233,7 +233,7 @@ TEST_F(Transfer, UnavailableIsNotATest) {
 TEST_F(Transfer, TheBytesAreTheFramesOfEveryMessage) {
   RoleScope publish(Role::Publish);
   QuestionSet test;
-  ASSERT_TRUE(readQuestionFile(test, publishedFile()).ok);
+  ASSERT_TRUE(readQuestionFile(test, publishedFile(), ReadPurpose::Publisher).ok);
   const TestTransfer transfer = framedTestTransfer(test);
   ASSERT_TRUE(transfer.ok());
   EXPECT_EQ("", transfer.refusal);
@@ -306,7 +306,7 @@ TEST_F(Transfer, TheLearnerRebuildsTheTestAsTheFileReadDoes) {
   const std::string path = publishedFile();
   RoleScope role(Role::Publish);
   QuestionSet served;
-  ASSERT_TRUE(readQuestionFile(served, path).ok);
+  ASSERT_TRUE(readQuestionFile(served, path, ReadPurpose::Publisher).ok);
   const std::string bytes = *framedTestTransfer(served).bytes;
   const std::string code = served.jUIDs();
   test::LoopbackServer server([&](const std::string& request) -> std::optional<std::string> {
@@ -317,7 +317,7 @@ TEST_F(Transfer, TheLearnerRebuildsTheTestAsTheFileReadDoes) {
 
   role.switchTo(Role::Receiver);
   QuestionSet fromFile;
-  ASSERT_TRUE(readQuestionFile(fromFile, path).ok);
+  ASSERT_TRUE(readQuestionFile(fromFile, path, ReadPurpose::Learner).ok);
   QuestionSet fromServer;
   TcpSocket socket;
   socket.setHostAddress("127.0.0.1");
@@ -374,7 +374,7 @@ TEST_F(Transfer, EveryScreenKindAndResourceCrossesWhole) {
   const std::string path = dir.file("kinds.qis");
   ASSERT_TRUE(writeQuestionFile(*made, path).ok());
   QuestionSet fromFile;
-  ASSERT_TRUE(readQuestionFile(fromFile, path).ok);
+  ASSERT_TRUE(readQuestionFile(fromFile, path, ReadPurpose::Publisher).ok);
   ASSERT_EQ(std::nullopt, transferRefusal(fromFile));
 
   test::MemoryChannel wire;

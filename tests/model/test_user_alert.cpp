@@ -6,11 +6,11 @@
 #include "model/core/KindRegistry.h"
 #include "model/core/NUserAlert.h"
 #include "model/core/QuestionSet.h"
-#include "model/core/StageHooks.h"
 #include "testsupport/common/Bytes.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/model/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -153,74 +153,69 @@ TEST_F(UserAlert, TheTimeBoxJudgesTheValueNotItsLength) {
   EXPECT_EQ(10, alert.timeToShowSeconds());
 }
 
-// The stage's countdown as the alert sees it.
+// The stage's countdown and moving on as the alert sees them.
 struct Countdown {
-  int started = 0;
-  int seconds = 0;
-  std::function<void()> ended;
-  CountdownStarter previous = setCountdownStarter([this](int s, std::function<void()> e) {
-    ++started;
-    seconds = s;
-    ended = std::move(e);
-  });
-  int moves = 0;
-  NextScreenMover previousMover = setNextScreenMover([this] { ++moves; });
-  ~Countdown() {
-    setCountdownStarter(std::move(previous));
-    setNextScreenMover(std::move(previousMover));
-  }
+  explicit Countdown(ShownFor shownFor) : host(std::make_shared<test::RecordingHost>(shownFor)) {}
+  int started() const { return int(host->countdowns.size()); }
+  int seconds() const { return host->countdowns.back().seconds; }
+  // The last countdown started runs out.
+  void ended() const { host->countdowns.back().ended(); }
+  int moves() const { return host->moves; }
+  std::shared_ptr<test::RecordingHost> host;
 };
 
 TEST_F(UserAlert, AnAlertEndsOnceByClickOrCountdown) {
-  test::RoleScope receiver(Role::Receiver);
-  Countdown stage;
+  Countdown stage(ShownFor::Learner);
   NUserAlert alert;
+  alert.setHost(stage.host);
   alert.qParent = &set;
   alert.setTimeToShow("3");
   alert.setCloseOnClick(true);
   EXPECT_FALSE(alert.click()); // not shown yet
   alert.show(false);
-  EXPECT_EQ(0, stage.started);
+  EXPECT_EQ(0, stage.started());
   alert.show(true);
   EXPECT_EQ(1, alert.showCount());
-  ASSERT_EQ(1, stage.started);
-  EXPECT_EQ(3, stage.seconds);
+  ASSERT_EQ(1, stage.started());
+  EXPECT_EQ(3, stage.seconds());
   EXPECT_TRUE(alert.click());
   EXPECT_FALSE(alert.click()); // the second click of a double click
   alert.hide();
   stage.ended(); // the countdown runs out after the click
-  EXPECT_EQ(1, stage.moves);
+  EXPECT_EQ(1, stage.moves());
 
   alert.show(true); // shown again: it can end again, once
   stage.ended();
   stage.ended();
   EXPECT_FALSE(alert.click());
-  EXPECT_EQ(2, stage.moves);
+  EXPECT_EQ(2, stage.moves());
 }
 
 TEST_F(UserAlert, NoCountdownInASecuredTestOrWithoutTimeAndThePreviewStays) {
-  Countdown stage;
+  Countdown stage(ShownFor::Preview);
   NUserAlert alert;
+  alert.setHost(stage.host);
   alert.qParent = &set;
   alert.setCloseOnClick(true);
   alert.show(true);
-  EXPECT_EQ(0, stage.started);
+  EXPECT_EQ(0, stage.started());
   alert.setTimeToShow("10");
   set.secure();
   alert.show(true);
-  EXPECT_EQ(0, stage.started);
+  EXPECT_EQ(0, stage.started());
   EXPECT_TRUE(alert.click()); // a click still ends it
   alert.hide();
-  EXPECT_EQ(0, stage.moves); // the Publisher's preview stays
+  EXPECT_EQ(0, stage.moves()); // the Publisher's preview stays
   {
     auto gone = std::make_unique<NUserAlert>();
+    gone->setHost(stage.host);
     gone->setTimeToShow("1");
     gone->show(true);
   }
-  test::RoleScope receiver(Role::Receiver);
-  ASSERT_TRUE(stage.ended);
+  stage.host->setShownFor(ShownFor::Learner);
+  ASSERT_EQ(1, stage.started());
   stage.ended(); // the alert is gone: nothing happens
-  EXPECT_EQ(0, stage.moves);
+  EXPECT_EQ(0, stage.moves());
 }
 
 TEST_F(UserAlert, ThePrintedPageSaysHowLongTheAlertStays) {

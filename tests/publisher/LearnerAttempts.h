@@ -28,7 +28,7 @@ inline void takeTest(const std::string& testPath, const std::string& name,
                      const std::vector<SavedAnswer>& answers) {
   RoleScope learner(Role::Receiver);
   auto read = std::make_unique<QuestionSet>();
-  ASSERT_TRUE(readQuestionFile(*read, testPath).ok);
+  ASSERT_TRUE(readQuestionFile(*read, testPath, ReadPurpose::Learner).ok);
   Attempt attempt(std::move(read));
   ASSERT_TRUE(attempt.save(0, 0, kLearnerId + name));
   for (const SavedAnswer& s : answers)

@@ -101,7 +101,7 @@ protected:
     for (const char* name : {"Ann", "Bo"}) {
       test::RoleScope learner(Role::Receiver);
       auto read = std::make_unique<QuestionSet>();
-      EXPECT_TRUE(readQuestionFile(*read, testPath).ok);
+      EXPECT_TRUE(readQuestionFile(*read, testPath, ReadPurpose::Learner).ok);
       test::Attempt attempt(std::move(read));
       EXPECT_TRUE(attempt.save(0, 0, test::kLearnerId + name));
       for (std::int16_t q = 1; q <= 3; ++q)
@@ -250,7 +250,7 @@ TEST_F(AnswerQuestionMenu, WithoutATestOrBeyondItsScreensNothingIsShown) {
   // A test of two screens beside answers to three: the third is not offered
   // in either grid, and the learner view lists only the two.
   auto shorter = std::make_shared<QuestionSet>();
-  ASSERT_TRUE(readQuestionFile(*shorter, testPath).ok);
+  ASSERT_TRUE(readQuestionFile(*shorter, testPath, ReadPurpose::Publisher).ok);
   ASSERT_TRUE(shorter->removeNode(3).ok());
   shorter->secure();
   documents.sourceTest = shorter;

@@ -109,8 +109,8 @@ protected:
   std::string publish(const Example& example) {
     test::RoleScope role{Role::Publish};
     auto set = std::make_shared<QuestionSet>();
-    const ReadReport read =
-        readQuestionFile(*set, (fs::path(examplesFolder()) / example.file).string());
+    const ReadReport read = readQuestionFile(
+        *set, (fs::path(examplesFolder()) / example.file).string(), ReadPurpose::Publisher);
     EXPECT_TRUE(read.ok);
     EXPECT_TRUE(read.problems.empty());
     EXPECT_EQ(example.name, set->hName());
@@ -145,7 +145,7 @@ TEST_P(ExampleRoad, IsPublishedAndTakenByALearner) {
   test::RoleScope role{Role::Receiver};
   {
     auto test = std::make_shared<QuestionSet>();
-    const ReadReport read = readQuestionFile(*test, published);
+    const ReadReport read = readQuestionFile(*test, published, ReadPurpose::Learner);
     ASSERT_TRUE(read.ok);
     EXPECT_TRUE(read.problems.empty());
     EXPECT_EQ(example.kinds, kinds(*test));

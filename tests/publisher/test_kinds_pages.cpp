@@ -27,7 +27,6 @@ protected:
   KindsPages() { installScreenForms(); }
   ~KindsPages() override {
     delete QShowFrm::current();
-    setScreenFaceFinder({});
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   // The screen's page as pdftotext reads it.

@@ -31,7 +31,6 @@ protected:
   }
   ~Preview() override {
     delete QShowFrm::current();
-    setScreenFaceFinder({});
     set.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -165,7 +165,7 @@ protected:
   }
   std::shared_ptr<QuestionSet> readBack(const std::string& path) {
     auto set = std::make_shared<QuestionSet>();
-    EXPECT_TRUE(readQuestionFile(*set, path).ok);
+    EXPECT_TRUE(readQuestionFile(*set, path, ReadPurpose::Publisher).ok);
     return set;
   }
 
@@ -844,7 +844,7 @@ std::string publishAsProposed(PanelUse& use, const std::string& prompt) {
 
 Strings publishedNames(const std::string& path) {
   QuestionSet test;
-  EXPECT_TRUE(readQuestionFile(test, path).ok) << path;
+  EXPECT_TRUE(readQuestionFile(test, path, ReadPurpose::Publisher).ok) << path;
   return names(test);
 }
 

@@ -97,7 +97,7 @@ protected:
 
   std::shared_ptr<QuestionSet> readBack(const std::string& path) {
     auto set = std::make_shared<QuestionSet>();
-    const ReadReport report = readQuestionFile(*set, path);
+    const ReadReport report = readQuestionFile(*set, path, ReadPurpose::Publisher);
     EXPECT_TRUE(report.ok) << path;
     EXPECT_TRUE(report.problems.empty());
     return set;

@@ -43,7 +43,7 @@ inline StandInScreen& screenOf(const QuestionSet& test, int n) {
 }
 
 // The stage, status strip and final window as a log of what the run asked.
-class RecordingHost final : public PlayerHost {
+class RecordingPlayerHost final : public PlayerHost {
 public:
   bool hostScreen(Node& screen) override {
     hosted.push_back(screen.description());

@@ -39,7 +39,7 @@ protected:
   test::RoleScope receiver{Role::Receiver};
   test::FakeClock clock;
   ScriptedMessages boxes;
-  test::RecordingHost host;
+  test::RecordingPlayerHost host;
   test::RecordingPanel panel;
   RecordingAnswers answers;
   QuestionSetRef test = test::standInTest(3);

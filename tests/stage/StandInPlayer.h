@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,19 @@ public:
   void closeSockets() override { calls.push_back("closeSockets"); }
   void stageFitted(const ReceiverFit& fit) override { fits.push_back(fit); }
   void showTries() override { calls.push_back("ShowTries"); }
+  void moveToNextScreen() override { ++moves; }
+  const QuestionSet* test() const override { return taking ? taking() : nullptr; }
 
   std::vector<std::string> calls;
   std::vector<ReceiverFit> fits;
+  // How often the test was moved on to the next screen.
+  int moves = 0;
   // Outlives the panel, which the closing stage unloads.
   std::shared_ptr<std::vector<std::string>> saved = std::make_shared<std::vector<std::string>>();
   bool mayLeave = true;
   bool saveWorks = true;
+  // The test the learner takes, as the run would name it.
+  std::function<const QuestionSet*()> taking;
 
 private:
   QShowFrm& stage_;

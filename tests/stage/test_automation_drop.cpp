@@ -48,7 +48,6 @@ protected:
   }
   ~AutomationDrop() override {
     delete form;
-    setScreenFaceFinder({});
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 

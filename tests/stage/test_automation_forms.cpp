@@ -73,7 +73,6 @@ protected:
   ~AutomationForms() override {
     for (TaskWindow* w : TaskWindow::openWindows())
       delete w;
-    setScreenFaceFinder({});
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 

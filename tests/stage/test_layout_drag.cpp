@@ -32,7 +32,6 @@ protected:
     EXPECT_TRUE(stage.showScreen(*screen, false));
     boxes.clear();
   }
-  ~LayoutDrag() override { setScreenFaceFinder({}); }
 
   test::FakeClock clock;
   test::ScriptedMessages boxes;

@@ -8,7 +8,6 @@
 #include "model/core/NUserAlert.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RPicture.h"
-#include "model/core/StageHooks.h"
 #include "model/ui/NALERTFrm.h"
 #include "model/ui/PictureImage.h"
 #include "model/ui/RPICCYFrm.h"
@@ -92,13 +91,12 @@ protected:
                         player = new test::StandInPlayer(stage);
                         return player;
                       },
+                      {},
+                      {},
                       {}});
-    previousMover = setNextScreenMover([this] { ++moves; });
   }
   ~PictureAlertStage() override {
-    setNextScreenMover(std::move(previousMover));
     setReceiverParts({});
-    setScreenFaceFinder({});
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
@@ -118,8 +116,6 @@ protected:
   test::StandInPlayer* player = nullptr;
   QuestionSet set;
   std::shared_ptr<RPicture> picture;
-  int moves = 0;
-  NextScreenMover previousMover;
 };
 
 TEST_F(PictureAlertStage, APlacedPictureIsDrawnStretchedWithExactPixels) {
@@ -245,13 +241,13 @@ TEST_F(PictureAlertStage, TheAlertEndsAtTheTickAfterItsCountReachesZero) {
   EXPECT_TRUE(stage.showTimer().isActive());
   for (int tick = 1; tick <= 3; ++tick) {
     stage.showTimerTick();
-    EXPECT_EQ(0, moves) << tick;
+    EXPECT_EQ(0, player->moves) << tick;
   }
   stage.showTimerTick();
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, player->moves);
   EXPECT_FALSE(stage.showTimer().isActive());
   stage.showTimerTick();
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, player->moves);
 }
 
 TEST_F(PictureAlertStage, ADoubleClickOnAnAlertMovesExactlyOneScreen) {
@@ -264,15 +260,15 @@ TEST_F(PictureAlertStage, ADoubleClickOnAnAlertMovesExactlyOneScreen) {
   stage.show();
   auto* form = static_cast<NALERTFrm*>(stage.child.data());
   mouse(*form, true);
-  EXPECT_EQ(0, moves); // the end runs after the event
+  EXPECT_EQ(0, player->moves); // the end runs after the event
   QApplication::processEvents();
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, player->moves);
   stage.showTimerTick();
   stage.showTimerTick();
   stage.showTimerTick();
   mouse(*form, false);
   QApplication::processEvents();
-  EXPECT_EQ(1, moves);
+  EXPECT_EQ(1, player->moves);
 
   // Shown again, a click on its text ends it, and so does Space.
   ASSERT_TRUE(stage.showScreen(*alert, true));
@@ -280,23 +276,25 @@ TEST_F(PictureAlertStage, ADoubleClickOnAnAlertMovesExactlyOneScreen) {
   ASSERT_TRUE(text->isVisibleTo(form));
   mouse(*text, false);
   QApplication::processEvents();
-  EXPECT_EQ(2, moves);
+  EXPECT_EQ(2, player->moves);
   ASSERT_TRUE(stage.showScreen(*alert, true));
   key(*form, Qt::Key_Space);
   QApplication::processEvents();
-  EXPECT_EQ(3, moves);
+  EXPECT_EQ(3, player->moves);
 
   // Without close on click, clicks do nothing.
   alert->setCloseOnClick(false);
   ASSERT_TRUE(stage.showScreen(*alert, true));
   mouse(*form, false);
   QApplication::processEvents();
-  EXPECT_EQ(3, moves);
+  EXPECT_EQ(3, player->moves);
 }
 
 TEST_F(PictureAlertStage, TheAlertsEditorJudgesTheTimeBox) {
   test::RoleScope publish(Role::Publish);
   auto alert = alertWithPicture("000000002002");
+  QShowFrm stage;
+  alert->setHost(stage.screenHost());
   ASSERT_TRUE(alert->configure());
   auto* form = static_cast<NALERTFrm*>(findScreenForm("NALERTFrm"));
   ASSERT_TRUE(form);

@@ -39,7 +39,6 @@ protected:
     screen->setCurrentChoice(screen->makeChoice());
     screen->setChoiceAnswer("Only choice");
   }
-  ~PlacedItems() override { setScreenFaceFinder({}); }
   GInstancesArray& items() { return *screen->instances(); }
   ScreenForm& form() { return *stage.child; }
   bool show(bool live) { return stage.showScreen(*screen, live); }

@@ -37,14 +37,18 @@ protected:
     installScreenForms();
     setReceiverParts({[this](QShowFrm& stage) {
                         player = new test::StandInPlayer(stage);
+                        player->taking = [this] { return loaded.get(); };
                         return player;
                       },
-                      {}});
+                      {},
+                      [this] { return loaded != nullptr; },
+                      [this] {
+                        disposeQuestionSet(loaded.get());
+                        loaded.reset();
+                      }});
   }
   ~Stage() override {
     setReceiverParts({});
-    setScreenFaceFinder({});
-    currentQuestionSet().reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   // A published test read as the learner's program reads it.
@@ -54,7 +58,7 @@ protected:
     EXPECT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
     auto set = std::make_shared<QuestionSet>();
     EXPECT_TRUE(openQuestionSet(*set, path));
-    currentQuestionSet() = set;
+    loaded = set;
     return set;
   }
   // Lets the debounce settle: the first tick waits, the next fits.
@@ -67,6 +71,8 @@ protected:
   test::ScriptedMessages boxes;
   test::RoleScope role{Role::Receiver};
   test::StandInPlayer* player = nullptr;
+  // The test the logon has loaded, as the Receiver keeps it.
+  QuestionSetRef loaded;
 };
 
 TEST_F(Stage, TheReceiversStageHoldsTheScreenAreaThePanelAndTheStatusStrip) {
@@ -160,7 +166,7 @@ TEST_F(Stage, TheAlertCountdownFollowsItsTag) {
 
   // Hosting another screen stops a running countdown without ending the alert.
   stage.startCountdown(5, [&] { ++ended; });
-  startAlertCountdown(2, [&] { ++ended; }); // through the screens' hook
+  stage.screenHost()->startAlertCountdown(2, [&] { ++ended; }); // as a screen asks
   EXPECT_EQ("2", stage.showTimerTag());
   auto screen = std::make_shared<NMultipleChoice>();
   ASSERT_TRUE(stage.showScreen(*screen, true));
@@ -296,7 +302,7 @@ TEST_F(Stage, ClosingDuringATestSavesTheUnsavedAnswerFirstThenTakesEverythingDow
   EXPECT_TRUE(panel.isNull());
   EXPECT_TRUE(strip.isNull());
   EXPECT_TRUE(screenForm.isNull());
-  EXPECT_EQ(nullptr, currentQuestionSet());
+  EXPECT_EQ(nullptr, loaded);
   EXPECT_EQ(nullptr, stage->nParent);
   EXPECT_EQ(nullptr, set->nodes.item(2)->qParent); // disposed of
   EXPECT_TRUE(loadedForms().contains("QShowFrm"));
@@ -322,7 +328,7 @@ TEST_F(Stage, ThePanelCanRefuseTheClosingOrAFailedSaveCanKeepTheProgramOpen) {
   EXPECT_FALSE(stage.close());
   EXPECT_EQ((std::vector<std::string>{"QueryLeave", "saveBeforeClose"}), player->calls);
   EXPECT_TRUE(player->saved->empty());
-  EXPECT_EQ(set, currentQuestionSet());
+  EXPECT_EQ(set, loaded);
   EXPECT_TRUE(stage.statusFrm());
 
   player->saveWorks = true;

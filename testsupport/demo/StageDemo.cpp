@@ -25,6 +25,7 @@
 #include "platform/core/Role.h"
 #include "platform/ui/WidgetMessageService.h"
 #include "stage/ui/QShowFrm.h"
+#include "stage/ui/StageHost.h"
 #include "testsupport/model/AutomationTest.h"
 #include "testsupport/model/ExampleSets.h"
 #include "testsupport/model/KindsTest.h"
@@ -37,7 +38,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+
+namespace {
+
+// The stage of a learner taking the test, without the Receiver's player panel.
+class TakingHost final : public qz::StageHost {
+public:
+  TakingHost(qz::QShowFrm& stage, const qz::QuestionSet* test)
+      : StageHost(&stage, qz::ShownFor::Learner), test_(test) {}
+  const qz::QuestionSet* test() const override { return test_; }
+
+private:
+  const qz::QuestionSet* test_;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[1] : "";
@@ -81,15 +98,15 @@ int main(int argc, char** argv) {
   qz::installResourceViews();
   qz::installAutomation();
   auto test = std::make_shared<qz::QuestionSet>();
-  const qz::ReadReport read = qz::readQuestionFile(*test, argv[2]);
+  const qz::ReadReport read = qz::readQuestionFile(*test, argv[2], qz::ReadPurpose::Learner);
   if (!qz::tellInOrder(read.problems) || !read.ok)
     return 1;
-  qz::currentQuestionSet() = test;
   const int n = argc > 3 ? std::atoi(argv[3]) : 1;
   if (n < 1 || n > test->nodes.count())
     return 1;
   auto* stage = new qz::QShowFrm;
   stage->setAttribute(Qt::WA_DeleteOnClose);
+  stage->setScreenHost(std::make_shared<TakingHost>(*stage, test.get()));
   stage->show();
   stage->showScreen(*test->nodes.item(n), true);
   if (argc > 4) {

@@ -41,7 +41,7 @@ int putTestOnInternet(ActiveTests& tests,
   QuestionSetRef test;
   for (;;) {
     auto read = std::make_shared<QuestionSet>();
-    const ReadReport report = readQuestionFile(*read, path);
+    const ReadReport report = readQuestionFile(*read, path, ReadPurpose::Publisher);
     if (report.ok && tellInOrder(report.problems)) {
       test = read;
       break;

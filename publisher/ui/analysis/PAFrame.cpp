@@ -361,7 +361,7 @@ void PAFrame::loadSource() {
             : std::string();
     if (!path.empty()) {
       test = std::make_shared<QuestionSet>();
-      const ReadReport report = readQuestionFile(*test, path);
+      const ReadReport report = readQuestionFile(*test, path, ReadPurpose::Publisher);
       if (!report.ok) {
         tellInOrder(report.problems);
       } else if (test->jUIDs() == set.testIdentity()) {
