@@ -19,12 +19,6 @@ namespace {
 
 using Kind = AnswerFileProblem::Kind;
 
-Error asError(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  return Error(err::invalidCall, e.what());
-}
-
 std::string decimal(int n) { return std::to_string(n); }
 
 // Where a learner whose answer location fails is offered to keep answers.
@@ -253,7 +247,7 @@ AnswerFileSaved FileSave::run() {
     } catch (const AnswerFileProblemSignal&) {
       throw;
     } catch (const std::exception& e) {
-      const Error error = asError(e);
+      const Error error = errorOf(e, OtherFailures::AsInvalidCall);
       fail(Kind::Trouble, error.number(), error.description());
     }
   } catch (AnswerFileProblemSignal& signal) {

@@ -100,14 +100,6 @@ std::int16_t count16(std::size_t count) {
   return std::int16_t(count);
 }
 
-Error asError(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  if (dynamic_cast<const std::bad_alloc*>(&e))
-    return Error(7, "Out of memory");
-  return Error(err::invalidCall, e.what());
-}
-
 // The offsets of a file whose trailer was found at `trailer` (0-based): one
 // position (from 1) per record and the trailer's own, each eight digits, the
 // first after the header (which ends before `headerEnd`), each after the one
@@ -308,7 +300,7 @@ ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, R
     report.ok = true;
     return report;
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e);
     return refuse("Couldn't open " + path + "\r(" + numberText(error.number()) + ") " +
                       error.description(),
                   Icon::Critical, "Couldn't open file", error.number());
@@ -468,7 +460,7 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
     return report;
   } catch (const std::exception& e) {
     undo();
-    const Error error = asError(e);
+    const Error error = errorOf(e);
     report.problems.push_back(problem(
         "Error (" + numberText(error.number()) + ") saving " + path + "\r" + error.description(),
         Buttons::Ok, Icon::Critical, "Couldn't save file", error.number()));

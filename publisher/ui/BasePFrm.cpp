@@ -629,8 +629,7 @@ void BasePFrm::internetItemClicked(int index) {
       return;
     }
   } catch (const std::exception& e) {
-    const Error error = dynamic_cast<const Error*>(&e) ? *dynamic_cast<const Error*>(&e)
-                                                       : Error(err::invalidCall, e.what());
+    const Error error = errorOf(e, OtherFailures::AsInvalidCall);
     const char* prefix = index == 0   ? "Unable to configure Internet options ("
                          : index == 3 ? "Unable to add file ("
                          : index == 4 ? "Unable to make code ("

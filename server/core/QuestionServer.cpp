@@ -37,15 +37,6 @@ std::int64_t grownBackoff(std::int64_t backoff) {
 
 std::string firstOf(const std::string& text, std::size_t n) { return text.substr(0, n); }
 
-// A failure raised while a request is handled, as the log and replies tell it.
-Error failureOf(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  if (dynamic_cast<const std::bad_alloc*>(&e))
-    return Error(7, "Out of memory");
-  return Error(err::invalidCall, e.what());
-}
-
 // One try of a save; a failure raised inside it is the save's own unexpected
 // error, told to the learner as such rather than left to stall the queue.
 ServerSaveTry trySaver(const QuestionServer::AnswerSaver& saver, QuestionSet& test,
@@ -54,7 +45,7 @@ ServerSaveTry trySaver(const QuestionServer::AnswerSaver& saver, QuestionSet& te
   try {
     return saver(test, question, mark, text, attempt);
   } catch (const std::exception& e) {
-    const Error error = failureOf(e);
+    const Error error = errorOf(e);
     return {"Trouble saving answers (" + std::to_string(error.number()) + ")" +
             error.description()};
   }
@@ -385,7 +376,7 @@ void QuestionServer::complete(int i) {
     handle(i, request);
   } catch (const std::exception& e) {
     // The request ends unanswered; the connection and the server go on.
-    const Error error = failureOf(e);
+    const Error error = errorOf(e);
     log_.beep();
     log_.tcpTextSay("Error writing to " + peer + "(" + std::to_string(error.number()) + ") " +
                         error.description(),
