@@ -1,29 +1,53 @@
 // Opening a large answer file for analysis: 32,767 attempts of 200 questions
 // (a logon and 200 answers each, saved interleaved as a class saves them,
-// about 110 MB) beside a plain read of the same file into a new buffer.
-// Measured: the time learners are locked out, open to statistics (read,
-// analysis, grid model, learner list), re-sorting the attempt grid by name
-// and by percentage, compiling the report of every column sorted by name and
-// its CSV export, and the peak memory an open adds, against the file's size.
+// about 113 MB), each measurement beside a plain read of the same file into
+// a new buffer (open, one read, close). Measured:
+// - the Publisher's own open, as a teacher waits for it: from Return on the
+//   file in the main window's Answers list to the window laid out and
+//   painted (offscreen) with the answer panel filled, the attempt grid shown
+//   and the learner list filled (goal: at most 3x);
+// - the core of it: the file's records read into an answer set, made and
+//   freed (goal: at most 3x, next at most 2x), and open to statistics (read,
+//   analysis, grid model, learner list; at most 3x);
+// - the time learners are locked out (1.5x), re-sorting the attempt grid by
+//   name and by percentage (0.25x each), compiling the report of every
+//   column sorted by name (1x);
+// - its CSV export beside a plain write of the same bytes, made as durable
+//   as the export makes them: a new file, written, flushed to the disk,
+//   renamed over the old (1.5x);
+// - the peak memory of the Publisher with the file open, over the file's
+//   size (at most 3x), measured once before everything else.
 //
-// bench_analysis [--folder=DIR] [--attempts=N] [benchmark flags]: the file
-// goes into DIR (see bench/BenchFolder.h). N is 4,096 unless given; the
-// stated goals are for --attempts=32767.
+// bench_analysis [--folder=DIR] [--attempts=N] [--runs=N] [benchmark flags]:
+// the file goes into a folder of its own in DIR (see bench/BenchFolder.h).
+// The attempts are 4,096 unless given (about 14 MB; 16,384 make about 57 MB);
+// the goals are for 32,767. Each measurement runs N times (5 unless given);
+// the ratios are of the medians.
 
 #include "model/core/AnswerFile.h"
+#include "platform/core/Cp1252.h"
 #include "publisher/core/AnswerAnalysis.h"
 #include "publisher/core/AnswerReading.h"
 #include "publisher/core/AttemptGrid.h"
 #include "publisher/core/ReportExport.h"
 #include "publisher/core/ReportGrid.h"
 #include "publisher/ui/AttemptGridModel.h"
+#include "publisher/ui/PAFrame.h"
+#include "shell/core/Locations.h"
 
 #include "bench/BenchFolder.h"
+#include "bench/PublisherWindow.h"
+#include "bench/RatioReporter.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,41 +55,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-// Shows the runs as usual and keeps each benchmark's median over its
-// repetitions: a machine busy with other work slows single runs of the open
-// far more than it slows a plain read.
-class MedianRatioReporter final : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatio(const std::string& measured, const std::string& baseline,
-                  const std::string& label, double goal) const {
-    const auto m = medians_.find(measured);
-    const auto b = medians_.find(baseline);
-    if (m == medians_.end() || b == medians_.end() || b->second <= 0)
-      return;
-    std::printf("%s: %.2fx (goal: at most %.2fx)\n", label.c_str(), m->second / b->second, goal);
-  }
-
-private:
-  std::map<std::string, double> medians_;
-};
-
 constexpr int kQuestions = 200;
 int gAttempts = 4096;
+std::string gFolder;
 std::string gPath;
+constexpr const char* kFileName = "bench-analysis.ans";
 
 std::string str(const std::string& text) {
   std::string bytes(4, '\0');
@@ -105,21 +107,31 @@ void writeAnswerFile(const std::string& path) {
   }
 }
 
+// What a plain program does to have the file in memory: learn its size,
+// take a buffer of that size (not filled first) and read the file into it.
 void plainRead(benchmark::State& state) {
   for (auto _ : state) {
-    const int fd = ::open(gPath.c_str(), O_RDONLY);
-    const auto size = std::size_t(std::filesystem::file_size(gPath));
-    std::string bytes;
-    bytes.resize(size);
+    const int fd = ::open(gPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      state.SkipWithError("the file did not open");
+      break;
+    }
+    const auto size = std::size_t(st.st_size);
+    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
     std::size_t done = 0;
     while (done < size) {
-      const ssize_t n = ::pread(fd, bytes.data() + done, size - done, off_t(done));
+      const ssize_t n = ::read(fd, bytes.get() + done, size - done);
       if (n <= 0)
         break;
       done += std::size_t(n);
     }
     ::close(fd);
-    benchmark::DoNotOptimize(bytes.data());
+    if (done != size) {
+      state.SkipWithError("the file was not read");
+      break;
+    }
+    benchmark::DoNotOptimize(bytes.get());
   }
 }
 
@@ -127,6 +139,17 @@ void timeLocked(benchmark::State& state) {
   for (auto _ : state) {
     std::string bytes = qz::readAnswerFileBytes(gPath);
     benchmark::DoNotOptimize(bytes.data());
+  }
+}
+
+void coreRead(benchmark::State& state) {
+  for (auto _ : state) {
+    auto set = std::make_unique<qz::AnswerSet>();
+    if (!qz::readAnswerFile(gPath, *set).ok()) {
+      state.SkipWithError("the answer file was not read");
+      break;
+    }
+    benchmark::DoNotOptimize(set.get());
   }
 }
 
@@ -149,12 +172,69 @@ bool openToStatistics(Opened& opened) {
 
 void openToStatistics(benchmark::State& state) {
   for (auto _ : state) {
-    Opened opened;
-    if (!openToStatistics(opened)) {
+    auto opened = std::make_unique<Opened>();
+    if (!openToStatistics(*opened)) {
       state.SkipWithError("the answer file was not read");
       break;
     }
-    benchmark::DoNotOptimize(opened.statistics.sortedTotals.data());
+    benchmark::DoNotOptimize(opened->statistics.sortedTotals.data());
+  }
+}
+
+// The Publisher's main window with the benchmark's folder as its one
+// Location, on its Answers tab, the answer file chosen in the list and the
+// list holding the focus: Return opens it.
+struct ReadyWindow {
+  std::unique_ptr<qz::BasePFrm> window;
+  QTableWidget* list = nullptr;
+};
+
+std::optional<ReadyWindow> windowBeforeReturn() {
+  ReadyWindow ready;
+  ready.window = qz::bench::PublisherSetting::openWindow();
+  qz::locations().assign({gFolder + "/"});
+  ready.window->refreshFileLists();
+  ready.window->showPage(qz::PublisherPage::Answers);
+  ready.list = ready.window->fileList(qz::PublisherPage::Answers);
+  for (int row = 0; row < ready.list->rowCount(); ++row) {
+    if (qz::fromQt(ready.list->item(row, 0)->text()) == kFileName) {
+      ready.window->activateWindow();
+      ready.list->setFocus();
+      ready.list->setCurrentCell(row, 0);
+      qz::bench::settle();
+      return ready;
+    }
+  }
+  return std::nullopt;
+}
+
+// Return on the chosen file, and the window settled after it: true when the
+// answer panel shows the file.
+bool openWithReturn(ReadyWindow& ready) {
+  QTest::keyClick(ready.list, Qt::Key_Return);
+  qz::bench::settle();
+  return ready.window->panels()->currentWidget() == ready.window->answerFrame() &&
+         ready.window->documents().answerSet.path == gPath;
+}
+
+void publisherOpen(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<ReadyWindow> ready = windowBeforeReturn();
+    if (!ready) {
+      state.SkipWithError("the answer file is not in the Answers list");
+      break;
+    }
+    state.ResumeTiming();
+    const bool shown = openWithReturn(*ready);
+    state.PauseTiming();
+    ready.reset();
+    qz::bench::settle();
+    state.ResumeTiming();
+    if (!shown) {
+      state.SkipWithError("the answer panel does not show the file");
+      break;
+    }
   }
 }
 
@@ -194,20 +274,69 @@ void reportCompile(benchmark::State& state) {
   }
 }
 
+// The compiled report of the file, made once for the export benchmarks.
+const qz::ReportGrid* compiledReport() {
+  static std::unique_ptr<Opened> opened;
+  static std::unique_ptr<qz::ReportGrid> grid;
+  if (!grid) {
+    opened = std::make_unique<Opened>();
+    if (!openToStatistics(*opened))
+      return nullptr;
+    grid = std::make_unique<qz::ReportGrid>(
+        qz::compileReport(opened->set, opened->grid.order(), everyColumnByName()));
+  }
+  return grid.get();
+}
+
+std::string exportPath() { return gFolder + "/bench-analysis.csv"; }
+
 void reportCsvExport(benchmark::State& state) {
-  Opened opened;
-  if (!openToStatistics(opened)) {
+  const qz::ReportGrid* grid = compiledReport();
+  if (!grid) {
     state.SkipWithError("the answer file was not read");
     return;
   }
-  const qz::ReportGrid grid =
-      qz::compileReport(opened.set, opened.grid.order(), everyColumnByName());
-  const std::string path = gPath + ".csv";
   for (auto _ : state) {
-    const qz::Outcome written =
-        qz::writeReportExport(path, qz::reportExportBytes(grid, qz::ReportDestination::Csv));
+    const qz::Outcome written = qz::writeReportExport(
+        exportPath(), qz::reportExportBytes(*grid, qz::ReportDestination::Csv));
     if (!written.ok()) {
       state.SkipWithError("the export was not written");
+      break;
+    }
+  }
+  std::filesystem::remove(exportPath());
+}
+
+// The export's bytes written plainly, as durably as the export writes
+// them: a new file beside the old, every byte written, flushed to the disk,
+// closed and renamed over the old one.
+bool plainDurableWrite(const std::string& path, const std::string& bytes) {
+  const std::string temp = path + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0)
+      break;
+    done += std::size_t(n);
+  }
+  const bool flushed = done == bytes.size() && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && flushed && ::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+void plainCsvWrite(benchmark::State& state) {
+  const qz::ReportGrid* grid = compiledReport();
+  if (!grid) {
+    state.SkipWithError("the answer file was not read");
+    return;
+  }
+  const std::string bytes = qz::reportExportBytes(*grid, qz::ReportDestination::Csv);
+  const std::string path = exportPath() + ".plain";
+  for (auto _ : state) {
+    if (!plainDurableWrite(path, bytes)) {
+      state.SkipWithError("the plain write failed");
       break;
     }
   }
@@ -215,15 +344,13 @@ void reportCsvExport(benchmark::State& state) {
 }
 
 void reportCsvBytesOnly(benchmark::State& state) {
-  Opened opened;
-  if (!openToStatistics(opened)) {
+  const qz::ReportGrid* grid = compiledReport();
+  if (!grid) {
     state.SkipWithError("the answer file was not read");
     return;
   }
-  const qz::ReportGrid grid =
-      qz::compileReport(opened.set, opened.grid.order(), everyColumnByName());
   for (auto _ : state) {
-    std::string bytes = qz::reportExportBytes(grid, qz::ReportDestination::Csv);
+    std::string bytes = qz::reportExportBytes(*grid, qz::ReportDestination::Csv);
     benchmark::DoNotOptimize(bytes.data());
   }
 }
@@ -238,40 +365,39 @@ long statusKb(const char* field) {
   return -1;
 }
 
-// In a fresh child, so that the runs above leave no high-water mark: the
-// memory the open adds at its peak, over the file's size.
-void reportPeakMemory() {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0)
-    return;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    const long before = statusKb("VmRSS:");
-    Opened opened;
-    const bool ok = openToStatistics(opened);
-    const long peak = statusKb("VmHWM:");
-    const long added = ok ? peak - before : -1;
-    if (::write(pipeFds[1], &added, sizeof added) != sizeof added)
-      ::_exit(1);
-    ::_exit(0);
-  }
-  ::close(pipeFds[1]);
-  long added = -1;
-  const bool got = ::read(pipeFds[0], &added, sizeof added) == sizeof added;
-  ::close(pipeFds[0]);
-  ::waitpid(child, nullptr, 0);
-  if (!got || added < 0)
-    return;
+// Once, before the runs leave memory behind: the Publisher's window ready
+// for Return, its peak mark cleared, then the file opened. Prints the
+// program's peak and what the open added to it, each over the file's size.
+bool reportPeakMemory() {
+  std::optional<ReadyWindow> ready = windowBeforeReturn();
+  if (!ready)
+    return false;
+  // Writing 5 to clear_refs restarts the peak at what the program holds now.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = statusKb("VmRSS:");
+  if (!openWithReturn(*ready))
+    return false;
+  const long peak = statusKb("VmHWM:");
+  if (before < 0 || peak < 0)
+    return false;
   const double fileKb = double(std::filesystem::file_size(gPath)) / 1024.0;
-  std::printf("peak memory of an open over the file size: %.2fx (goal: at most 3.0x)\n",
-              double(added) / fileKb);
+  std::printf("peak memory: %.1f MB for a file of %.1f MB\n", double(peak) * 1024.0 / 1e6,
+              fileKb * 1024.0 / 1e6);
+  qz::bench::printGoalRatio("peak memory of the Publisher with the file open/file size",
+                            double(peak) / fileKb, 3.0);
+  qz::bench::printGoalRatio("memory the open added at its peak/file size",
+                            double(peak - before) / fileKb, std::nullopt);
+  return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  qz::bench::useOffscreenPlatform();
+  QApplication app(argc, argv);
+  const int runs = qz::bench::initialize(argc, argv, "bench_analysis");
+  if (runs == 0)
+    return 2;
   // Our own --attempts=N; the rest goes to the folder's reader.
   std::vector<char*> rest{argv[0]};
   constexpr std::string_view kAttemptsFlag = "--attempts=";
@@ -291,37 +417,56 @@ int main(int argc, char** argv) {
                                              "answer files belong outside them.");
   if (!folder)
     return 1;
-  gPath = *folder + "/bench-analysis.ans";
+  // A folder of its own: the window's Answers list shows only this file.
+  gFolder = *folder + "/bench-analysis";
+  std::filesystem::remove_all(gFolder);
+  std::filesystem::create_directories(gFolder);
+  gPath = gFolder + "/" + kFileName;
   writeAnswerFile(gPath);
   std::printf("%d attempts x %d questions: %.1f MB\n", gAttempts, kQuestions,
               double(std::filesystem::file_size(gPath)) / 1e6);
 
-  using Body = void (*)(benchmark::State&);
-  const std::pair<const char*, Body> runs[] = {{"plainRead", plainRead},
-                                               {"timeLocked", timeLocked},
-                                               {"openToStatistics", openToStatistics},
-                                               {"resortByName", resortByName},
-                                               {"resortByPercent", resortByPercent},
-                                               {"reportCompile", reportCompile},
-                                               {"reportCsvExport", reportCsvExport},
-                                               {"reportCsvBytesOnly", reportCsvBytesOnly}};
-  for (const auto& [name, body] : runs) {
-    benchmark::RegisterBenchmark(name, body)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+  int status = 0;
+  {
+    qz::bench::PublisherSetting setting(*folder);
+    if (!reportPeakMemory()) {
+      std::fprintf(stderr, "bench_analysis: the Publisher did not open the file\n");
+      status = 1;
+    }
+    using Body = void (*)(benchmark::State&);
+    const std::pair<const char*, Body> measured[] = {{"plainRead", plainRead},
+                                                     {"publisherOpen", publisherOpen},
+                                                     {"coreRead", coreRead},
+                                                     {"openToStatistics", openToStatistics},
+                                                     {"timeLocked", timeLocked},
+                                                     {"resortByName", resortByName},
+                                                     {"resortByPercent", resortByPercent},
+                                                     {"reportCompile", reportCompile},
+                                                     {"reportCsvExport", reportCsvExport},
+                                                     {"plainCsvWrite", plainCsvWrite},
+                                                     {"reportCsvBytesOnly", reportCsvBytesOnly}};
+    for (const auto& [name, body] : measured)
+      benchmark::RegisterBenchmark(name, body)->Unit(benchmark::kMillisecond);
+    qz::bench::RatioReporter reporter(runs);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printHeading();
+    reporter.printRatio("publisherOpen", "plainRead",
+                        "the Publisher's open, Return to the window ready/plain read", 3.0);
+    reporter.printRatio("coreRead", "plainRead", "core read of the records/plain read", 3.0, 2.0);
+    reporter.printRatio("openToStatistics", "plainRead", "open to statistics/plain read", 3.0);
+    reporter.printRatio("timeLocked", "plainRead", "time locked/plain read", 1.5);
+    reporter.printRatio("resortByName", "plainRead", "re-sort by name/plain read", 0.25);
+    reporter.printRatio("resortByPercent", "plainRead", "re-sort by %/plain read", 0.25);
+    reporter.printRatio("reportCompile", "plainRead",
+                        "report compile (every column, by name)/plain read", 1.0);
+    reporter.printRatio("reportCsvExport", "plainCsvWrite",
+                        "its CSV export/plain durable write of the same bytes", 1.5);
+    for (const std::string& text : setting.boxes.unexpected) {
+      std::fprintf(stderr, "bench_analysis: a box came: %s\n", text.c_str());
+      status = 1;
+    }
   }
-  MedianRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("timeLocked", "plainRead", "time locked over a plain read", 1.5);
-  reporter.printRatio("openToStatistics", "plainRead", "open to statistics over a plain read", 3.0);
-  reporter.printRatio("resortByName", "plainRead", "re-sort by name over a plain read", 0.25);
-  reporter.printRatio("resortByPercent", "plainRead", "re-sort by % over a plain read", 0.25);
-  reporter.printRatio("reportCompile", "plainRead",
-                      "report compile (every column, by name) over a plain read", 1.0);
-  reporter.printRatio("reportCsvExport", "plainRead", "its CSV export over a plain read", 2.0);
-  reportPeakMemory();
-  std::filesystem::remove(gPath);
+  std::filesystem::remove_all(gFolder);
   benchmark::Shutdown();
-  return 0;
+  return status;
 }

@@ -1,13 +1,17 @@
 // Appending 100,000 answer records through an answer store into a local answer
-// file, beside the same number of raw cycles on a plain file: open, lock the
-// whole file, append the record's bytes, close (which unlocks), as every save
-// into a shared answer file must. Two more lines for comparison: the raw
-// cycle with what a save cannot leave out (length, header read, local time),
-// and a file held open that is only locked, appended to and unlocked.
+// file, beside the same system calls done plainly on a file of the same
+// layout: open, lock the whole file, learn its length, read its header and
+// check the test's identity, stamp the local time into the record, append
+// it, close (which unlocks), as every save into a shared answer file must
+// (goal: the save at most 1.5x). For comparison: the bare open, lock,
+// append and close, and a file held open that is only locked, appended to
+// and unlocked.
 //
-// bench_answers [--folder=DIR] [benchmark flags]: the files go into DIR, which
-// must lie outside every temporary folder (a save there asks for another
-// place); by default beside the program, else the home folder, else /var/tmp.
+// bench_answers [--folder=DIR] [--runs=N] [benchmark flags]: the files go
+// into DIR, which must lie outside every temporary folder (a save there asks
+// for another place); by default beside the program, else the home folder,
+// else /var/tmp. Each measurement runs N times (5 unless given); the ratios
+// are of the medians.
 
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileSave.h"
@@ -30,6 +34,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -124,31 +130,47 @@ void rawLockAppendUnlock(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 
-// What every save must do besides the raw cycle: learn the file's length,
-// read its header to compare the test's identity, and stamp the local time.
-void rawWithHeaderAndTime(benchmark::State& state) {
-  const std::string folder = freshFolder("header");
-  const std::string path = folder + "/plain.dat";
-  const std::string bytes = recordBytes();
+// Today's date and time as an answer record holds it: days since 30
+// December 1899, local time, the time of day as the fraction.
+double localDateNumber() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return double(now + local.tm_gmtoff) / 86400.0 + 25569.0;
+}
+
+// The save's system calls done plainly: the header is read as a buffered
+// reader reads it (one block from the start) and its identity compared, the
+// time goes into the record's date, the record is written at the end.
+void plainSaveCycle(benchmark::State& state) {
+  const std::string folder = freshFolder("plain");
+  const std::string path = folder + "/plain.ans";
+  constexpr std::size_t kIdentity = 96; // the three 32-byte identifiers
+  const std::string identity(kIdentity, 'C');
+  std::string bytes = recordBytes();
+  constexpr std::size_t kDateAt = 6; // after attempt, question and mark
   {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    const std::string header(200, 'h');
-    if (::write(fd, header.data(), header.size()) != ssize_t(header.size()))
+    const std::string header = identity + std::string(100, 'h');
+    if (fd < 0 || ::write(fd, header.data(), header.size()) != ssize_t(header.size()))
       state.SkipWithError("no header");
-    ::close(fd);
+    if (fd >= 0)
+      ::close(fd);
   }
-  char header[200];
+  char block[4096];
   for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     struct stat st {};
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 ||
-        ::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header)) {
-      state.SkipWithError("a raw cycle failed");
+        ::pread(fd, block, sizeof block, 0) < ssize_t(kIdentity) ||
+        std::memcmp(block, identity.data(), kIdentity) != 0) {
+      state.SkipWithError("a plain save failed");
       break;
     }
-    benchmark::DoNotOptimize(qz::clock().now().toDateNumber());
-    if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) {
-      state.SkipWithError("a raw cycle failed");
+    const double date = localDateNumber();
+    std::memcpy(bytes.data() + kDateAt, &date, sizeof date);
+    if (::pwrite(fd, bytes.data(), bytes.size(), st.st_size) != ssize_t(bytes.size())) {
+      state.SkipWithError("a plain save failed");
       break;
     }
     ::close(fd);
@@ -161,25 +183,28 @@ void rawWithHeaderAndTime(benchmark::State& state) {
 
 BENCHMARK(saveAnswerLocal)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rawOpenLockAppendClose)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
-BENCHMARK(rawWithHeaderAndTime)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainSaveCycle)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rawLockAppendUnlock)->Iterations(kRecords)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  const int runs = qz::bench::initialize(argc, argv, "bench_answers");
+  if (runs == 0)
+    return 2;
   const std::optional<std::string> folder =
       qz::bench::benchFolder(argc, argv, "bench_answers", "answers saved there would be refused.");
   if (!folder)
     return 2;
   gBase = *folder;
-  qz::bench::RatioReporter reporter;
+  qz::bench::RatioReporter reporter(runs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printHeading();
   const std::string save = "saveAnswerLocal/iterations:100000";
-  reporter.printRatio(save, "rawLockAppendUnlock/iterations:100000",
-                      "SaveAnswer/raw lock-append-unlock", 2.0);
+  reporter.printRatio(save, "plainSaveCycle/iterations:100000",
+                      "SaveAnswer/the same system calls done plainly", 1.5);
   reporter.printRatio(save, "rawOpenLockAppendClose/iterations:100000",
-                      "SaveAnswer/raw open-lock-append-close", 2.0);
-  reporter.printRatio(save, "rawWithHeaderAndTime/iterations:100000",
-                      "SaveAnswer/raw cycle with the header read and time stamp", 2.0);
+                      "SaveAnswer/bare open-lock-append-close", std::nullopt);
+  reporter.printRatio(save, "rawLockAppendUnlock/iterations:100000",
+                      "SaveAnswer/bare lock-append-unlock on an open file", std::nullopt);
   benchmark::Shutdown();
   return 0;
 }

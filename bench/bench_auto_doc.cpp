@@ -1,6 +1,11 @@
 // A 50 MB automation document: writing its temporary file beside a plain
-// write, the check that lets a run reuse it beside a plain read, and its
-// question-file record written and read back beside a plain write and read.
+// write (goal: at most 1.5x), the check that lets a run reuse it beside a
+// plain chunked read of the same file compared with the document (1.5x), and
+// its question-file record written and read back beside a plain write and
+// read (2x).
+//
+// bench_model_auto_doc [--runs=N] [benchmark flags]: each measurement N times
+// (5 unless given); the ratios are of the medians.
 
 #include "model/core/BinaryFile.h"
 #include "model/core/FieldIO.h"
@@ -18,6 +23,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -82,11 +92,35 @@ void BM_ReuseCheck(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::int64_t(kDocumentBytes));
 }
 
-void BM_PlainRead(benchmark::State& state) {
+// What a plain program does to learn whether a file still holds some bytes:
+// compare the length, then read the file a piece at a time and compare each
+// piece.
+bool plainSameBytes(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && std::size_t(st.st_size) == bytes.size();
+  static char piece[64 * 1024];
+  for (std::size_t at = 0; same && at < bytes.size();) {
+    const ssize_t n = ::read(fd, piece, sizeof piece);
+    same = n > 0 && std::size_t(n) <= bytes.size() - at &&
+           std::memcmp(piece, bytes.data() + at, std::size_t(n)) == 0;
+    at += n > 0 ? std::size_t(n) : 0;
+  }
+  ::close(fd);
+  return same;
+}
+
+void BM_PlainCompare(benchmark::State& state) {
   const std::string path = folder().path().toStdString() + "/plain.bin";
   plainWrite(path);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(plainRead(path));
+  for (auto _ : state) {
+    if (!plainSameBytes(path, documentBytes())) {
+      state.SkipWithError("the plain file differs");
+      break;
+    }
+  }
   state.SetBytesProcessed(state.iterations() * std::int64_t(kDocumentBytes));
 }
 
@@ -119,7 +153,7 @@ void BM_PlainWriteAndRead(benchmark::State& state) {
 BENCHMARK(BM_WriteTempFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReuseCheck)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCompare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordRoundTrip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteAndRead)->Unit(benchmark::kMillisecond);
 
@@ -133,11 +167,15 @@ int main(int argc, char** argv) {
   qz::setClock(&clock);
   qz::startup().tempFolder = folder().path().toStdString() + "/";
   document().setData(documentBytes());
-  benchmark::Initialize(&argc, argv);
-  qz::bench::RatioReporter reporter;
+  const int runs = qz::bench::initialize(argc, argv, "bench_model_auto_doc");
+  if (runs == 0)
+    return 2;
+  qz::bench::RatioReporter reporter(runs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printHeading();
   reporter.printRatio("BM_WriteTempFile", "BM_PlainWrite", "temporary file/plain write", 1.5);
-  reporter.printRatio("BM_ReuseCheck", "BM_PlainRead", "reuse check/plain read", 1.5);
+  reporter.printRatio("BM_ReuseCheck", "BM_PlainCompare",
+                      "reuse check/plain chunked read and compare", 1.5);
   reporter.printRatio("BM_RecordRoundTrip", "BM_PlainWriteAndRead",
                       "record round trip/plain write and read", 2.0);
   qz::removeAutomationTempFolder();

@@ -3,10 +3,11 @@
 // beside the plain step it cannot do without: listing the folder and reading
 // the first 4 KB of every file.
 //
-// bench_finder [--folder=DIR] [benchmark flags]: the tests are written into
-// DIR (a gigabyte), which must lie outside every temporary folder, where a
-// gigabyte would be unwelcome; by default beside the program, else the home
-// folder, else /var/tmp. They are removed at the end.
+// bench_finder [--folder=DIR] [--runs=N] [benchmark flags]: the tests are
+// written into DIR (a gigabyte), which must lie outside every temporary
+// folder, where a gigabyte would be unwelcome; by default beside the program,
+// else the home folder, else /var/tmp. They are removed at the end. Each
+// measurement runs N times (5 unless given); the ratios are of the medians.
 
 #include "model/core/AnswerPath.h"
 #include "platform/core/Role.h"
@@ -122,7 +123,9 @@ BENCHMARK(search)->Unit(benchmark::kMillisecond);
 BENCHMARK(listAndReadFourKilobytes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  const int runs = qz::bench::initialize(argc, argv, "bench_finder");
+  if (runs == 0)
+    return 2;
   const std::optional<std::string> folder = qz::bench::benchFolder(
       argc, argv, "bench_finder", "a gigabyte of tests does not belong there.");
   if (!folder)
@@ -134,8 +137,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(gFolder, ec);
     return 2;
   }
-  qz::bench::RatioReporter reporter;
+  qz::bench::RatioReporter reporter(runs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printHeading();
   reporter.printRatio("search", "listAndReadFourKilobytes",
                       "Search/listing and reading 4 KB of each test", 3.0);
   benchmark::Shutdown();

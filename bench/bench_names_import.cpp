@@ -1,6 +1,9 @@
 // Importing a names file of 32,767 names, each followed by a duplicate in
 // other letter case, beside the plain step it cannot do without: splitting
 // the file's bytes into its names.
+//
+// bench_names_import [--runs=N] [benchmark flags]: each measurement N times (5
+// unless given); the ratios are of the medians.
 
 #include "publisher/core/NamesList.h"
 
@@ -61,11 +64,14 @@ BENCHMARK(importNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(splitNames)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  const int runs = qz::bench::initialize(argc, argv, "bench_names_import");
+  if (runs == 0)
+    return 2;
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 2;
-  qz::bench::RatioReporter reporter;
+  qz::bench::RatioReporter reporter(runs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printHeading();
   reporter.printRatio("importNames", "splitNames", "Names import/splitting the file", 10.0);
   benchmark::Shutdown();
   return 0;

@@ -1,6 +1,9 @@
 // Pictures: a question set of 300 pictures of 180 x 180 at 8 bits read
 // beside a plain read of the same file, and a placed picture of that size
 // drawn 1,000 times beside a ready image of that size drawn as often.
+//
+// bench_pictures [--runs=N] [benchmark flags]: each measurement N times (5
+// unless given); the ratios are of the medians.
 
 #include "model/core/KindRegistry.h"
 #include "model/core/QuestionFileCodec.h"
@@ -129,9 +132,12 @@ int main(int argc, char** argv) {
   qz::setMessageService(&quiet);
   qz::test::QuickClock clock;
   qz::setClock(&clock);
-  benchmark::Initialize(&argc, argv);
-  qz::bench::RatioReporter reporter;
+  const int runs = qz::bench::initialize(argc, argv, "bench_pictures");
+  if (runs == 0)
+    return 2;
+  qz::bench::RatioReporter reporter(runs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printHeading();
   reporter.printRatio("BM_ReadPictures", "BM_PlainRead",
                       "300 pictures of 180 x 180 read/plain read", 2.0);
   reporter.printRatio("BM_DrawPlaced", "BM_DrawReady",

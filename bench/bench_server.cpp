@@ -9,11 +9,13 @@
 // time over the plain sender's (goal: at most 1.5x at N = 200), p50 and p99
 // of PUT ANSWER (goal: p99 at most the request gap + 50 ms at N = 200), and
 // the worst list probe (goal: under 1 s at N = 1,000). The fetch is timed in
-// three rounds on each side and the best of each is compared: other programs
+// several rounds on each side and the medians are compared: other programs
 // on the machine make single rounds vary by more than the goal.
 //
-// bench_server [--folder=DIR] [--learners=N]: the answer file goes into DIR,
-// outside every temporary folder; by default beside the program.
+// bench_server [--folder=DIR] [--learners=N] [--runs=R]: the answer file goes
+// into DIR, outside every temporary folder; by default beside the program.
+// One class of N learners instead of the four; R rounds of the fetch on each
+// side (5 unless given).
 
 #include "model/core/QuestionSet.h"
 #include "net/core/ServerProtocol.h"
@@ -29,6 +31,7 @@
 #include "testsupport/model/MultipleChoiceTest.h"
 
 #include "bench/BenchFolder.h"
+#include "bench/RatioReporter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -55,7 +58,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kAnswers = 10;
-constexpr int kRounds = 3;
+int gRounds = qz::bench::kDefaultRuns;
 
 std::string learnerAddress(int i) {
   return "127.0." + std::to_string(1 + i / 250) + "." + std::to_string(2 + i % 250);
@@ -147,7 +150,8 @@ double plainTimeMs(int n, const std::string& bytes) {
 
 struct Measured {
   std::string transfer;
-  double fileMs = 0;
+  std::vector<double> fileMs; // each round's
+
   int fileWhole = 0;
   double answerPhaseMs = 0;
   int requests = 0;
@@ -228,7 +232,7 @@ Measured serve(int n, const std::string& folder) {
   });
 
   // Every learner fetches the test at once, in rounds.
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < gRounds; ++round) {
     std::atomic<int> whole{0};
     const auto began = Clock::now();
     serveAClass(n, [&](int i) {
@@ -236,8 +240,7 @@ Measured serve(int n, const std::string& folder) {
       if (learner.send("GET FILE " + code) && readsExactly(learner, bytes))
         whole++;
     });
-    const double ms = msSince(began);
-    m.fileMs = round == 0 ? ms : std::min(m.fileMs, ms);
+    m.fileMs.push_back(msSince(began));
     m.fileWhole = round == 0 ? whole.load() : std::min(m.fileWhole, whole.load());
   }
 
@@ -292,6 +295,9 @@ double percentile(std::vector<double> values, double p) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  gRounds = qz::bench::takeRuns(argc, argv, "bench_server");
+  if (gRounds == 0)
+    return 2;
   std::vector<int> sizes{50, 200, 500, 1000};
   std::vector<char*> rest{argv[0]};
   for (int i = 1; i < argc; ++i) {
@@ -314,16 +320,18 @@ int main(int argc, char** argv) {
     const Measured m = serve(n, *folder);
     // The same bytes, the same number of connections, a plain sender.
     const std::string& sample = m.transfer;
-    double plainMs = plainTimeMs(n, sample);
-    for (int round = 1; round < kRounds; ++round)
-      plainMs = std::min(plainMs, plainTimeMs(n, sample));
+    std::vector<double> plainRounds;
+    for (int round = 0; round < gRounds; ++round)
+      plainRounds.push_back(plainTimeMs(n, sample));
+    const double fileMs = *qz::bench::medianOf(m.fileMs);
+    const double plainMs = *qz::bench::medianOf(plainRounds);
     const double mb = double(sample.size()) * n / 1e6;
     std::printf("N = %d: test of %.2f MB; %d of %d transfers whole in every round\n", n,
                 double(sample.size()) / 1e6, m.fileWhole, n);
-    std::printf("  GET FILE, best of %d: %.0f ms, %.1f MB/s; plain sender %.0f ms: %.2fx (goal at "
-                "N = 200: "
-                "at most 1.5x)\n",
-                kRounds, m.fileMs, mb / (m.fileMs / 1000), plainMs, m.fileMs / plainMs);
+    std::printf("  GET FILE, median of %d rounds: %.0f ms, %.1f MB/s; plain sender %.0f ms\n",
+                gRounds, fileMs, mb / (fileMs / 1000), plainMs);
+    qz::bench::printGoalRatio("  GET FILE/plain sender", fileMs / plainMs,
+                              n == 200 ? std::optional<double>(1.5) : std::nullopt);
     std::printf("  PUT ANSWER: %d requests in %.0f ms, %.0f requests/s; p50 %.1f ms, p99 %.1f ms "
                 "(goal at N = 200: at most the gap %lld + 50 ms)\n",
                 m.requests, m.answerPhaseMs, m.requests / (m.answerPhaseMs / 1000),

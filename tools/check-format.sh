@@ -2,16 +2,11 @@
 # Lists the files clang-format would change; with --fix, changes them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if [ "${1:-}" = --fix ]; then
-  clang-format -i "${files[@]}"
+  git ls-files -z '*.cpp' '*.h' | xargs -0 -P"$(nproc)" -n 20 clang-format -i
   exit 0
 fi
-bad=0
-for f in "${files[@]}"; do
-  if ! clang-format --dry-run --Werror "$f" >/dev/null 2>&1; then
-    echo "$f"
-    bad=1
-  fi
-done
-exit $bad
+# One clang-format per file, run side by side; each prints the name of a file
+# it would change.
+git ls-files -z '*.cpp' '*.h' |
+  xargs -0 -P"$(nproc)" -I{} sh -c 'clang-format --dry-run --Werror "$1" >/dev/null 2>&1 || { echo "$1"; exit 1; }' _ {}

@@ -7,9 +7,9 @@
 #include "model/core/NAutomation.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RAutoDoc.h"
-#include "shell/core/Startup.h"
 #include "testsupport/core/OfficeStandIns.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -59,18 +59,15 @@ private:
 // The temporary folder lives in a test folder, and goes with it.
 class TempFolderScope {
 public:
-  TempFolderScope() : previous_(startup().tempFolder) {
+  TempFolderScope() {
     removeAutomationTempFolder();
-    startup().tempFolder = dir.path() + "/";
+    startup_.values().tempFolder = dir.path() + "/";
   }
-  ~TempFolderScope() {
-    removeAutomationTempFolder();
-    startup().tempFolder = previous_;
-  }
+  ~TempFolderScope() { removeAutomationTempFolder(); }
   TempDir dir;
 
 private:
-  std::string previous_;
+  StartupScope startup_;
 };
 
 } // namespace qz::test

@@ -9,6 +9,7 @@
 #include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/gui/ScriptedModal.h"
 
 #include <QCursor>
@@ -57,8 +58,8 @@ private:
 class AnsFailDialog : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Receiver};
+  test::StartupScope startup_{StartupValues{}};
   void SetUp() override {
-    resetStartup();
     previousChooser_ = setAnswerLocationChooser(nullptr);
     previousPointer_ = setPointerService(&pointer_);
     installAnsFail();

@@ -12,6 +12,7 @@
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ const std::string kAnn = kLearnerId + "Ann Lee";
 class RemoteSaving : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Receiver};
-  void SetUp() override { resetStartup(); }
-  void TearDown() override { resetStartup(); }
+  test::StartupScope startup_{StartupValues{}};
   std::string request(const std::string& numbers, const std::string& time,
                       const std::string& text) const {
     return "PUT ANSWER " + maths->jUIDs() + numbers + time + text;

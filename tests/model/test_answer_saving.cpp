@@ -15,6 +15,7 @@
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <gtest/gtest.h>
 
@@ -34,15 +35,12 @@ const std::string kSix = "Six attempts";
 class AnswerSaving : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Receiver};
+  test::StartupScope startup_{StartupValues{}};
   void SetUp() override {
-    resetStartup();
     setCommandLine("");
     path = dir.file("maths.ans");
   }
-  void TearDown() override {
-    setCommandLine("");
-    resetStartup();
-  }
+  void TearDown() override { setCommandLine(""); }
   Attempt test(const std::string& created = kCreated) {
     return publishedTest(dir.file("maths.qis"), created);
   }
@@ -233,8 +231,8 @@ TEST_F(AnswerSaving, DontAnswerOnlySaysItWasReachedInError) {
 TEST_F(AnswerSaving, AHeldLockIsRetriedThenTheLearnerIsAsked) {
   auto maths = test();
   ASSERT_TRUE(maths.save(0, 0, kAnn));
-  startup().netRetries = 5;
-  startup().netBackoff = 1;
+  startup_.values().netRetries = 5;
+  startup_.values().netBackoff = 1;
   std::optional<BinaryFile> other = openAnswerFile(path, AnswerFileUse::Update);
   FakeClock clock(kSaveTime);
   std::vector<std::int64_t> waits;
@@ -270,7 +268,7 @@ TEST_F(AnswerSaving, NoAfterTheRetriesGivesUpWithoutWriting) {
   auto maths = test();
   ASSERT_TRUE(maths.save(0, 0, kAnn));
   const std::string before = bytes();
-  startup().netRetries = 2;
+  startup_.values().netRetries = 2;
   BinaryFile other = openAnswerFile(path, AnswerFileUse::Read);
   FakeClock clock;
   ScriptedMessages boxes;
@@ -286,7 +284,7 @@ TEST_F(AnswerSaving, NoAfterTheRetriesGivesUpWithoutWriting) {
 // learner's home folder, which the reason names.
 TEST_F(AnswerSaving, ALogonThatCannotReachTheFileOffersAnotherPlace) {
   auto maths = test();
-  startup().netRetries = 3;
+  startup_.values().netRetries = 3;
   BinaryFile other = openAnswerFile(path, AnswerFileUse::Update);
   FakeClock clock;
   int logonWaits = 0;
@@ -384,7 +382,7 @@ TEST_F(AnswerSaving, AReadOnlyFileAsksForAnotherPlace) {
 TEST_F(AnswerSaving, AnUnattendedSaveAsksNobodyAndReportsWhy) {
   auto maths = test();
   ASSERT_TRUE(maths.save(0, 0, kAnn));
-  startup().netRetries = 2;
+  startup_.values().netRetries = 2;
   BinaryFile other = openAnswerFile(path, AnswerFileUse::Update);
   FakeClock clock;
   ScriptedMessages boxes;  // any box fails the test
@@ -564,7 +562,7 @@ TEST_F(ServerSaving, WhatTheLearnerWouldBeAskedBecomesTheReply) {
   auto maths = test();
   ASSERT_EQ("00001", saveAnswerRequest(*maths, 0, 0, kAnn, 0));
   const std::string before = bytes();
-  startup().netRetries = 3;
+  startup_.values().netRetries = 3;
   {
     BinaryFile other = openAnswerFile(path, AnswerFileUse::Read);
     FakeClock clock;

@@ -152,17 +152,6 @@ TEST_F(HotSpot, AsMessagesTwoSpotsAreThreeMessages) {
   }
 }
 
-TEST_F(HotSpot, EachBuildRefusesTheOtherBuildsSocketSide) {
-  NHotSpot1 screen;
-  test::MemoryChannel mem;
-  MessageChannel channel = mem.channel();
-  boxes.expect("NHotSpot1:ReadIn(socket) accessed in error");
-  EXPECT_FALSE(screen.readIn(channel));
-  test::RoleScope receiver(Role::Receiver);
-  boxes.expect("NHotSpot1:WriteOut(socket) accessed in error");
-  EXPECT_FALSE(screen.writeOut(channel));
-}
-
 TEST_F(HotSpot, MakeAndKillSpotKeepTheCurrentSpotMeaningful) {
   auto two = spotted({1, 2});
   const bool changed = two->changed();

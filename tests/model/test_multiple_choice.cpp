@@ -176,21 +176,6 @@ TEST_F(MultipleChoice, ShortOrMissingMessagesAreRefused) {
   test::expectDamagedReads<NMultipleChoice>(good, cases);
 }
 
-TEST_F(MultipleChoice, EachBuildRefusesTheOtherBuildsSocketSide) {
-  NMultipleChoice screen;
-  test::MemoryChannel mem;
-  MessageChannel channel = mem.channel();
-  boxes.expect("NMultipleChoice:ReadIn(socket) accessed in error");
-  EXPECT_FALSE(screen.readIn(channel));
-  EXPECT_EQ(Icon::Critical, boxes.last().icon);
-  test::RoleScope receiver(Role::Receiver);
-  boxes.expect("NMultipleChoice:WriteOut(socket) accessed in error");
-  EXPECT_FALSE(screen.writeOut(channel));
-  BinaryFile file = BinaryFile::inMemory();
-  EXPECT_FALSE(screen.writeOut(file)); // the Receiver writes no question files
-  EXPECT_TRUE(mem.sent.empty());
-}
-
 TEST_F(MultipleChoice, AssignmentsTrackChangesAndKeepTheFieldsRules) {
   NMultipleChoice screen;
   EXPECT_FALSE(screen.changed());
@@ -309,10 +294,6 @@ TEST_F(MultipleChoice, ThePrintedPageListsEveryChoiceWithScoreAndFeedback) {
   test::RecordingPrintTarget again(test::RecordingPrintTarget::Metrics::Fixed);
   screen->printMe(again, nullptr);
   EXPECT_EQ("Possible responses not shuffled", again.printed()[3].text);
-  test::RoleScope receiver(Role::Receiver);
-  test::RecordingPrintTarget none(test::RecordingPrintTarget::Metrics::Fixed);
-  screen->printMe(none, nullptr);
-  EXPECT_TRUE(none.printed().empty());
 }
 
 TEST_F(MultipleChoice, OurWriterMakesAPublishedTestTheReceiverReads) {

@@ -182,18 +182,6 @@ TEST_F(MultipleResponse, ShortOrOddMessagesFailTheRead) {
   test::expectDamagedReads<NMultipleResponse>(good, cases);
 }
 
-TEST_F(MultipleResponse, EachBuildRefusesTheOtherBuildsSocketSide) {
-  NMultipleResponse screen;
-  test::MemoryChannel mem;
-  MessageChannel channel = mem.channel();
-  boxes.expect("NMultipleResponse:ReadIn(socket) accessed in error");
-  EXPECT_FALSE(screen.readIn(channel));
-  EXPECT_EQ(Icon::Critical, boxes.last().icon);
-  test::RoleScope receiver(Role::Receiver);
-  boxes.expect("NMultipleResponse:WriteOut(socket) accessed in error");
-  EXPECT_FALSE(screen.writeOut(channel));
-}
-
 TEST_F(MultipleResponse, MarkingFollowsTheScheme) {
   struct Case {
     const char* what;

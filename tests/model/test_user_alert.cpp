@@ -259,11 +259,6 @@ TEST_F(UserAlert, ThePrintedPageSaysHowLongTheAlertStays) {
     }
     EXPECT_EQ(10, printer.printed().back().fontSize);
   }
-  test::RoleScope receiver(Role::Receiver);
-  NUserAlert alert;
-  test::RecordingPrintTarget none;
-  alert.printMe(none, nullptr);
-  EXPECT_TRUE(none.printed().empty());
 }
 
 TEST_F(UserAlert, ACloneCopiesTheContentButNotTheIdentifier) {

@@ -9,6 +9,7 @@
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/LogCapture.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,7 @@ std::string repeated(std::size_t n) {
 class Frames : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Publish};
-  void SetUp() override { resetStartup(); }
-  void TearDown() override { resetStartup(); }
+  test::StartupScope startup_{StartupValues{}};
   // Writes as the Publisher does.
   bool write(FakeSocket& socket, std::string_view text) {
     role_.switchTo(Role::Publish);

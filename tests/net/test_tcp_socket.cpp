@@ -9,6 +9,7 @@
 #include "tests/net/ServiceUntil.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,8 +55,8 @@ bool writeFrame(Socket& socket, const std::string& text) {
 
 class TcpSocketTest : public ::testing::Test {
 protected:
-  void SetUp() override { resetStartup(); }
   void TearDown() override { setThisComputerAddress(""); }
+  test::StartupScope startup_{StartupValues{}};
 };
 
 TEST_F(TcpSocketTest, ListensAcceptsByIdAndCarriesFrames) {

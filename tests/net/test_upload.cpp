@@ -8,6 +8,7 @@
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +72,14 @@ TEST(ReplyHeaderParsing, Cases) {
 
 class Upload : public ::testing::Test {
 protected:
+  test::StartupScope startup_{StartupValues{}};
   void SetUp() override {
-    resetStartup();
     setCommandLine("/host 127.0.0.1");
     removeSetting("Startup", "AnalysisPort");
   }
   void TearDown() override {
     setCommandLine("");
     removeSetting("Startup", "AnalysisPort");
-    resetStartup();
   }
   test::FakeClock clock_;
 };

@@ -9,6 +9,7 @@
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,11 @@ using namespace std::chrono_literals;
 
 class UploadLoopback : public ::testing::Test {
 protected:
-  void SetUp() override {
-    resetStartup();
-    setCommandLine("/host 127.0.0.1");
-  }
+  test::StartupScope startup_{StartupValues{}};
+  void SetUp() override { setCommandLine("/host 127.0.0.1"); }
   void TearDown() override {
     setCommandLine("");
     removeSetting("Startup", "AnalysisPort");
-    resetStartup();
   }
   void serveOn(const LoopbackPeer& peer) {
     writeSetting("Startup", "AnalysisPort", std::to_string(peer.port()));

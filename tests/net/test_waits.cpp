@@ -9,6 +9,7 @@
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -27,11 +28,9 @@ using test::ScriptedMessages;
 class Waits : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Publish};
+  test::StartupScope startup_;
   void SetUp() override { useSwitches(""); }
-  void TearDown() override {
-    setCommandLine("");
-    resetStartup();
-  }
+  void TearDown() override { setCommandLine(""); }
   static void useSwitches(const std::string& line) {
     resetStartup();
     setCommandLine(line);
@@ -429,9 +428,10 @@ TEST_F(Waits, HeaderReadingEndsOnAFailedReadAClosedConnectionOrAnEndlessHeader) 
 }
 
 TEST(NetWaitRule, CountsWholeSecondsOnTheSteadyClock) {
-  resetStartup();
-  startup().netRetries = 3;
-  startup().netBackoff = 2;
+  StartupValues values;
+  values.netRetries = 3;
+  values.netBackoff = 2;
+  test::StartupScope scope(values);
   test::FakeClock clock;
   NetWait atLimit(NetWait::Ends::AtLimit);
   NetWait pastLimit(NetWait::Ends::PastLimit);
@@ -450,7 +450,6 @@ TEST(NetWaitRule, CountsWholeSecondsOnTheSteadyClock) {
   // The wall clock may jump; the wait does not notice.
   clock.set(LocalTime{2030, 1, 1, 0, 0, 0, 0});
   EXPECT_FALSE(atLimit.ranOut());
-  resetStartup();
 }
 
 } // namespace

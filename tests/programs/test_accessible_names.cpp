@@ -37,6 +37,7 @@
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/gui/AccessibleNames.h"
 #include "testsupport/model/AutomationTest.h"
 #include "testsupport/model/KindsTest.h"
@@ -89,13 +90,13 @@ protected:
       delete w;
     removeSetting("Startup", "AnalysisPort");
     setCommandLine("");
-    resetStartup();
   }
 
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::ScriptedModal modal;
   test::TestFolder folder;
+  test::StartupScope startup_;
 };
 
 TEST_F(AccessibleNames, TheReceiversSources) {
@@ -252,8 +253,7 @@ TEST_F(AccessibleNames, TheSharedWindows) {
 TEST_F(AccessibleNames, EveryPublisherWindow) {
   test::RoleScope role{Role::Publish};
   installScreenForms();
-  const std::string previousSettings = startup().settingsFile;
-  startup().settingsFile = folder.file("settings.dat");
+  startup_.values().settingsFile = folder.file("settings.dat");
   setCommandLine("/r " + startup().settingsFile);
   locations().clear();
   // A question set, a published test with names and its answers, in a
@@ -336,7 +336,6 @@ TEST_F(AccessibleNames, EveryPublisherWindow) {
 
   locations().clear();
   setCommandLine("");
-  startup().settingsFile = previousSettings;
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
@@ -52,8 +53,7 @@ class AnalysisEndToEnd : public ::testing::Test {
 protected:
   AnalysisEndToEnd() {
     installScreenForms();
-    previousSettings_ = startup().settingsFile;
-    startup().settingsFile = dir.file("settings.dat");
+    startup_.values().settingsFile = dir.file("settings.dat");
     locations().clear();
     setCommandLine("/r " + startup().settingsFile);
     std::filesystem::create_directory(dir.file("lab"));
@@ -71,7 +71,6 @@ protected:
     delete QShowFrm::current();
     locations().clear();
     setCommandLine("");
-    startup().settingsFile = previousSettings_;
   }
 
   // "Quiz": two multiple-choice screens of best marks 2 and 3.
@@ -108,9 +107,7 @@ protected:
   test::ScriptedModal modal;
   std::string roomTest;
   std::string labTest;
-
-private:
-  std::string previousSettings_;
+  test::StartupScope startup_;
 };
 
 int barPixels(const QImage& image) {

@@ -18,6 +18,7 @@
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 
 #include <QAccessible>
@@ -102,8 +103,7 @@ bool columnIsBare(const QImage& image, int x, const QColor& background) {
 class AnalysisReading : public ::testing::Test {
 protected:
   AnalysisReading() {
-    previousSettings_ = startup().settingsFile;
-    startup().settingsFile = settings_.file("settings.dat");
+    startup_.values().settingsFile = settings_.file("settings.dat");
     setCommandLine("/r " + startup().settingsFile);
     locations().clear();
     window_ = std::make_unique<BasePFrm>();
@@ -119,7 +119,6 @@ protected:
     window_.reset();
     locations().clear();
     setCommandLine("");
-    startup().settingsFile = previousSettings_;
   }
 
   // Best marks 2, 3 and 1: Ann full marks, Bo 5 of 6, Cy 2 of 6.
@@ -148,7 +147,7 @@ protected:
 
 private:
   test::TempDir settings_;
-  std::string previousSettings_;
+  test::StartupScope startup_;
   std::unique_ptr<BasePFrm> window_;
 };
 

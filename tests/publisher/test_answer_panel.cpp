@@ -21,6 +21,7 @@
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
@@ -307,9 +308,9 @@ TEST_F(AnswerPanelWindow, SavedAnswersShowTheirStatisticsGridAndLearners) {
 
 TEST_F(AnswerPanelWindow, TheMainWindowBringsTheAnswerPanelForward) {
   const std::string answers = classAnswers();
-  const std::string previousSettings = startup().settingsFile;
   test::TempDir settings;
-  startup().settingsFile = settings.file("settings.dat");
+  test::StartupScope startupScope;
+  startupScope.values().settingsFile = settings.file("settings.dat");
   setCommandLine("/r " + startup().settingsFile);
   locations().clear();
   {
@@ -324,7 +325,6 @@ TEST_F(AnswerPanelWindow, TheMainWindowBringsTheAnswerPanelForward) {
   }
   locations().clear();
   setCommandLine("");
-  startup().settingsFile = previousSettings;
 }
 
 TEST_F(AnswerPanelWindow, TheKeyboardSortsAndOpensTheQuestionMenu) {

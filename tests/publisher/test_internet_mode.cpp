@@ -22,6 +22,7 @@
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
@@ -64,8 +65,7 @@ class InternetWindows : public ::testing::Test {
 protected:
   InternetWindows() {
     installScreenForms();
-    previousSettings_ = startup().settingsFile;
-    startup().settingsFile = dir.file("settings.dat");
+    startup_.values().settingsFile = dir.file("settings.dat");
     locations().clear();
     setCommandLine("/r " + startup().settingsFile);
   }
@@ -73,7 +73,6 @@ protected:
     delete QShowFrm::current();
     locations().clear();
     setCommandLine("");
-    startup().settingsFile = previousSettings_;
   }
 
   // A published test named `name` in the test folder.
@@ -107,9 +106,7 @@ protected:
   test::TempDir dir;
   test::ScriptedMessages boxes;
   test::ScriptedModal modal;
-
-private:
-  std::string previousSettings_;
+  test::StartupScope startup_;
 };
 
 TEST_F(InternetWindows, ModeOffIsRefusedWhileATestIsLive) {
@@ -434,9 +431,9 @@ TEST_F(InternetWindows, ATextToOneListeningAndOneGoneLearner) {
 // The diagnostics and test windows are windows to a screen reader, named by
 // their captions, and the keyboard reaches them and everything in them.
 TEST_F(InternetWindows, TheServersWindowsAreReachedAndReadLikeTheOthers) {
-  startup().debugMode = true;
+  startup_.values().debugMode = true;
   BasePFrm window;
-  startup().debugMode = false;
+  startup_.values().debugMode = false;
   turnOn(window);
   const std::string path = publish("maths.qis", "Maths");
   window.chooseServedTest = [&](const std::string&) { return path; };

@@ -27,6 +27,7 @@
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/ScriptedModal.h"
@@ -131,8 +132,7 @@ class PublisherWindow : public ::testing::Test {
 protected:
   PublisherWindow() {
     installScreenForms();
-    previousSettings_ = startup().settingsFile;
-    startup().settingsFile = dir.file("settings.dat");
+    startup_.values().settingsFile = dir.file("settings.dat");
     locations().clear();
     std::filesystem::create_directory(sets());
     setCommandLine("/r " + startup().settingsFile);
@@ -141,7 +141,6 @@ protected:
     delete QShowFrm::current();
     locations().clear();
     setCommandLine("");
-    startup().settingsFile = previousSettings_;
   }
 
   std::string sets() const { return dir.file("sets"); }
@@ -175,9 +174,7 @@ protected:
   test::ScriptedMessages boxes;
   test::ScriptedDialogs dialogs;
   test::ScriptedModal modal;
-
-private:
-  std::string previousSettings_;
+  test::StartupScope startup_;
 };
 
 TEST_F(PublisherWindow, PublishedFromALocationTakenByTheReceiverAndRevisedAfterARestart) {
@@ -409,7 +406,7 @@ TEST_F(PublisherWindow, LoadingAnotherSetFirstClosesTheStageShowingTheOldOne) {
 
 TEST_F(PublisherWindow, AFileOnTheCommandLineLoadsAndItsFolderBecomesALocation) {
   const std::string path = writeSet("week.ego");
-  startup().settingsFile = dir.file("settings.dat");
+  startup_.values().settingsFile = dir.file("settings.dat");
   setCommandLine("\"" + path + "\"");
   BasePFrm window;
   ASSERT_TRUE(window.documents().loadedSet);

@@ -14,6 +14,7 @@
 #include "testsupport/core/RawLearner.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
@@ -44,15 +45,13 @@ private:
 class ServingWindow : public ::testing::Test {
 protected:
   ServingWindow() {
-    previousSettings_ = startup().settingsFile;
-    startup().settingsFile = dir.file("settings.dat");
+    startup_.values().settingsFile = dir.file("settings.dat");
     locations().clear();
   }
   ~ServingWindow() override {
     delete QShowFrm::current();
     locations().clear();
     setCommandLine("");
-    startup().settingsFile = previousSettings_;
   }
   // The window with the test port and the web port given.
   std::unique_ptr<BasePFrm> window(int testPort, int webPort) {
@@ -78,9 +77,7 @@ protected:
   test::ScriptedMessages boxes;
   test::ScriptedDialogs dialogs;
   test::ScriptedModal modal;
-
-private:
-  std::string previousSettings_;
+  test::StartupScope startup_;
 };
 
 TEST_F(ServingWindow, ATakenTestPortIsToldAndNothingListens) {

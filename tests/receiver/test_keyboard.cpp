@@ -17,6 +17,7 @@
 #include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -107,7 +108,6 @@ protected:
     removeSetting("Startup", "CalculatorProgram");
     removeSetting("Startup", "NotepadProgram");
     setCommandLine("");
-    resetStartup();
   }
   std::string publish(const test::TestSpec& spec) {
     const std::string path = folder.file("maths.qis");
@@ -135,6 +135,7 @@ protected:
   test::ScriptedModal modal;
   test::RoleScope role{Role::Receiver};
   test::TestFolder folder;
+  test::StartupScope startup_;
 };
 
 // What a click can change: where the learner is, the answers given and

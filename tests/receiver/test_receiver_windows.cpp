@@ -19,6 +19,7 @@
 #include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/LoopbackServer.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -70,7 +71,6 @@ protected:
     removeSetting("Startup", "CalculatorProgram");
     removeSetting("Startup", "AnalysisPort");
     setCommandLine("");
-    resetStartup();
   }
   std::string publish(const test::TestSpec& spec, const std::string& name = "maths.qis") {
     const std::string path = folder.file(name);
@@ -95,6 +95,7 @@ protected:
   test::ScriptedModal modal;
   test::RoleScope role{Role::Receiver};
   test::TestFolder folder;
+  test::StartupScope startup_;
 };
 
 TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {

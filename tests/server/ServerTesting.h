@@ -15,10 +15,10 @@
 #include "server/core/RequestAssembly.h"
 #include "server/core/ServerLog.h"
 #include "server/core/ServerTimers.h"
-#include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/MemoryNet.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/model/AnswerFolder.h"
 #include "testsupport/model/StandInScreen.h"
 
@@ -108,7 +108,6 @@ public:
   static constexpr int kPort = 1013;
 
   ServerWorld() {
-    resetStartup();
     previousBuilder_ = setTestTransferBuilder([](const QuestionSet& test) {
       return TestTransfer{std::make_shared<const std::string>(transferOf(test)), {}};
     });
@@ -120,10 +119,7 @@ public:
     server.listener().setLocalPort(kPort);
     server.startListening();
   }
-  ~ServerWorld() {
-    setTestTransferBuilder(previousBuilder_);
-    resetStartup();
-  }
+  ~ServerWorld() { setTestTransferBuilder(previousBuilder_); }
 
   // Lets time pass in steps, running the timers due at each.
   void pass(std::int64_t ms) {
@@ -160,6 +156,7 @@ public:
   // The records of the second test's file.
   std::vector<std::string> records() const { return Records{answerPath()}(); }
 
+  StartupScope startupScope{StartupValues{}};
   RoleScope role{Role::Publish};
   FakeClock clock;
   AnswerFolder dir;

@@ -93,8 +93,8 @@ TEST(ServerFailures, ASaveThatFailsIsTheLearnersReply) {
     for (const bool afterAWait : {false, true}) {
       SCOPED_TRACE(afterAWait ? "on a retry" : "at once");
       ServerWorld world;
-      startup().netRetries = 5;
-      startup().netBackoff = 1;
+      world.startupScope.values().netRetries = 5;
+      world.startupScope.values().netBackoff = 1;
       ScriptedRandom random({}, 0.0);
       int tries = 0;
       world.server.setAnswerSaver(

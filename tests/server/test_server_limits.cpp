@@ -262,8 +262,8 @@ private:
 
 TEST(ServerLimits, ASaveWaitsForItsFileWithoutHoldingUpOthers) {
   ServerWorld world;
-  startup().netRetries = 5;
-  startup().netBackoff = 1;
+  world.startupScope.values().netRetries = 5;
+  world.startupScope.values().netBackoff = 1;
   ScriptedRandom random({0.0, 0.75, 0.75, 0.1});
   HeldAnswerFile other(world.answerPath());
   MemoryNet::Client& ann = world.learner("10.0.0.1");
@@ -288,8 +288,8 @@ TEST(ServerLimits, ASaveWaitsForItsFileWithoutHoldingUpOthers) {
 
 TEST(ServerLimits, AConnectionWaitingForItsSaveIsNotIdle) {
   ServerWorld world;
-  startup().netRetries = 100;
-  startup().netBackoff = 1;
+  world.startupScope.values().netRetries = 100;
+  world.startupScope.values().netBackoff = 1;
   ScriptedRandom random({}, 0.0);
   HeldAnswerFile other(world.answerPath());
   MemoryNet::Client& ann = world.learner();
@@ -303,7 +303,7 @@ TEST(ServerLimits, AConnectionWaitingForItsSaveIsNotIdle) {
 
 TEST(ServerLimits, SavesToOneFileKeepTheirOrder) {
   ServerWorld world;
-  startup().netBackoff = 1;
+  world.startupScope.values().netBackoff = 1;
   ScriptedRandom random({}, 0.0);
   HeldAnswerFile other(world.answerPath());
   MemoryNet::Client& ann = world.learner("10.0.0.1");
@@ -325,7 +325,7 @@ TEST(ServerLimits, SavesToOneFileKeepTheirOrder) {
 
 TEST(ServerLimits, ASaveWhoseLearnerHasGoneIsDropped) {
   ServerWorld world;
-  startup().netBackoff = 1;
+  world.startupScope.values().netBackoff = 1;
   ScriptedRandom random({}, 0.0);
   HeldAnswerFile other(world.answerPath());
   MemoryNet::Client& gone = world.learner("10.0.0.1");
@@ -345,8 +345,8 @@ TEST(ServerLimits, ASaveGivesUpAfterItsTries) {
   for (const bool logon : {false, true}) {
     SCOPED_TRACE(logon ? "a logon record" : "an answer");
     ServerWorld world;
-    startup().netRetries = 3;
-    startup().netBackoff = 1;
+    world.startupScope.values().netRetries = 3;
+    world.startupScope.values().netBackoff = 1;
     ScriptedRandom random({}, 0.0);
     // An attempt already holds slot 1.
     ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));

@@ -21,6 +21,7 @@
 #include "testsupport/common/OpenFiles.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RawLearner.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/model/AnswerFolder.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
@@ -107,9 +108,10 @@ std::string invalidRequest() { return kInvalidAnswerRequest; }
 TEST(ServerLoad, AClassAtOnceWithFaults) {
   raiseOpenFileLimit(8192);
   RoleScope role{Role::Publish};
-  resetStartup();
-  startup().netRetries = 2;
-  startup().netBackoff = 0;
+  StartupValues values;
+  values.netRetries = 2;
+  values.netBackoff = 0;
+  StartupScope startupScope(values);
   const TestTransferBuilder previous = setTestTransferBuilder(framedTestTransfer);
   AnswerFolder dir;
   auto served = makeTest(threeScreenTest());

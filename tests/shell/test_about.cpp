@@ -10,6 +10,7 @@
 #include "shell/ui/KindIcons.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -34,13 +35,10 @@ const auto* const kKinds = ::testing::AddGlobalTestEnvironment(new BuiltInKinds)
 class About : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Publish};
-  void SetUp() override {
-    resetStartup();
-    setCommandLine("");
-  }
+  test::StartupScope startup_{StartupValues{}};
+  void SetUp() override { setCommandLine(""); }
   void TearDown() override {
     setColourDepthOverride(0);
-    resetStartup();
     setCommandLine("");
   }
   // Keys typed while the OK button has the focus.
@@ -78,7 +76,7 @@ TEST_F(About, ShowsTheVersionAndRoleAndBuildsTheTypeTables) {
 }
 
 TEST_F(About, DebugModeChangesTheCaption) {
-  startup().debugMode = true;
+  startup_.values().debugMode = true;
   AboutFrm about;
   EXPECT_EQ(QStringLiteral("Quenza Question System Debug"), about.windowTitle());
 }

@@ -5,6 +5,7 @@
 
 #include "shell/core/AutomationFolder.h"
 #include "shell/core/Startup.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +70,8 @@ bool exists(const std::string& path) {
 
 class AutomationFolder : public ::testing::Test {
 protected:
-  AutomationFolder() : saved_(startup().tempFolder) { startup().tempFolder = temp.path() + "/"; }
-  ~AutomationFolder() override {
-    removeAutomationTempFolder();
-    startup().tempFolder = saved_;
-  }
+  AutomationFolder() { startup_.values().tempFolder = temp.path() + "/"; }
+  ~AutomationFolder() override { removeAutomationTempFolder(); }
 
   // The automation folders in the temporary folder.
   std::vector<std::string> folders() const {
@@ -90,7 +88,7 @@ protected:
   test::TempDir temp;
 
 private:
-  std::string saved_;
+  test::StartupScope startup_;
 };
 
 TEST_F(AutomationFolder, ItsNameSaysWhichProcessMadeIt) {

@@ -3,6 +3,7 @@
 #include "shell/core/Startup.h"
 #include "shell/ui/BugsForm.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -60,15 +61,12 @@ TEST(DebugLines, NewestFirstAndAtMost4096OlderCharacters) {
 class DebugWindow : public ::testing::Test {
 protected:
   void SetUp() override {
-    resetStartup();
-    startup().debugMode = true;
+    startup_.values().debugMode = true;
     BugsForm::installLoader();
   }
-  void TearDown() override {
-    BugsForm::shutDown();
-    resetStartup();
-  }
+  void TearDown() override { BugsForm::shutDown(); }
   static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  test::StartupScope startup_{StartupValues{}};
   test::ScriptedMessages boxes;
 };
 
@@ -94,7 +92,7 @@ TEST_F(DebugWindow, ReportsLoadItHiddenWithItsThreeTabs) {
 }
 
 TEST_F(DebugWindow, NothingWithoutDebugMode) {
-  startup().debugMode = false;
+  startup_.values().debugMode = false;
   debugSay("quiet");
   debugObj("QFile", true);
   EXPECT_EQ(nullptr, BugsForm::loaded());

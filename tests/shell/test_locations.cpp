@@ -4,6 +4,7 @@
 #include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ namespace {
 class LocationsList : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Publish};
+  test::StartupScope startup_{StartupValues{}};
   void SetUp() override {
-    resetStartup();
     locations().clear();
     removeSetting("Startup", "AddCare");
   }

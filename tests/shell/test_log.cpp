@@ -2,6 +2,7 @@
 #include "shell/core/Startup.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,10 @@ namespace {
 
 class Log : public ::testing::Test {
 protected:
-  void SetUp() override { resetStartup(); }
-  void TearDown() override { resetStartup(); }
+  test::StartupScope startup_{StartupValues{}};
   void logTo(const std::string& path, int level) {
-    startup().logPath = path;
-    startup().logLevel = std::int16_t(level);
+    startup_.values().logPath = path;
+    startup_.values().logLevel = std::int16_t(level);
   }
 
   test::FakeClock clock{LocalTime{2026, 3, 14, 7, 5, 9, 0}};

@@ -5,6 +5,7 @@
 #include "shell/ui/WindowPlacement.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -58,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
 class PlacementKeeping : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Publish};
+  test::StartupScope startup_{StartupValues{}};
   void SetUp() override {
-    resetStartup();
     window.setObjectName(QStringLiteral("TestFrm"));
     removeSetting("Window", "TestFrm");
   }

@@ -4,6 +4,7 @@
 #include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 
 #include <QSettings>
@@ -25,20 +26,19 @@ std::string withLength(const std::string& text) {
 class SettingsStore : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Publish};
+  test::StartupScope startup_{StartupValues{}};
   void SetUp() override {
-    resetStartup();
     resetSettingsWarnings();
     setCommandLine("");
   }
   void TearDown() override {
-    resetStartup();
     resetSettingsWarnings();
     setCommandLine("");
   }
   // A flat file whose record for Startup "Name" has lost its NUL.
   void useCorruptFile() {
     test::writeFileBytes(flat, withLength("Kelvory\0Quenza Publisher Startup\0Name\0Ann"s));
-    startup().settingsFile = flat;
+    startup_.values().settingsFile = flat;
   }
 
   test::ScriptedMessages boxes;
@@ -78,19 +78,19 @@ TEST_F(SettingsStore, ValuesKeepTheirBytesInTheStore) {
 }
 
 TEST_F(SettingsStore, FlatFileServesEveryOperationWithR) {
-  startup().settingsFile = flat;
+  startup_.values().settingsFile = flat;
   writeSetting("Startup", "Dir", "/x/");
   EXPECT_EQ("/x/", readSetting("Startup", "Dir"));
   EXPECT_EQ(withLength("Kelvory\0Quenza Publisher Startup\0Dir\0/x/\0"s),
             test::readFileBytes(flat));
   removeSetting("Startup", "Dir");
   EXPECT_EQ(withLength(""), test::readFileBytes(flat));
-  startup().settingsFile.clear();
+  startup_.values().settingsFile.clear();
   EXPECT_EQ("", readSetting("Startup", "Dir"));
 }
 
 TEST_F(SettingsStore, MissingFlatFileReadsEmptyWithoutAWarning) {
-  startup().settingsFile = dir.file("absent.dat");
+  startup_.values().settingsFile = dir.file("absent.dat");
   EXPECT_EQ("", readSetting("Startup", "Dir"));
   EXPECT_TRUE(boxes.shown().empty());
 }
@@ -139,7 +139,7 @@ TEST_F(SettingsStore, SwitchEWithAnRSilencesEveryWarning) {
 }
 
 TEST_F(SettingsStore, SavingIntoAMissingFolderWarnsWithThePlatformsNumber) {
-  startup().settingsFile = dir.file("gone/settings.dat");
+  startup_.values().settingsFile = dir.file("gone/settings.dat");
   boxes.expect("Error saving setting (76)\r\nPath not found\r\nShow this warning again?",
                Answer::Yes);
   writeSetting("Window", "AboutFrm", "   15   30 4800 3600");

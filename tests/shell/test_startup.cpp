@@ -13,6 +13,7 @@
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/ScriptedModal.h"
 
@@ -43,11 +44,8 @@ MainWindowFactory mainWindowOf(Role role) {
 class Startup : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Publish};
-  void SetUp() override { resetStartup(); }
-  void TearDown() override {
-    resetStartup();
-    setCommandLine("");
-  }
+  test::StartupScope startup_{StartupValues{}};
+  void TearDown() override { setCommandLine(""); }
   AboutFrm& aboutOf(QDialog& dialog) {
     auto* about = qobject_cast<AboutFrm*>(&dialog);
     EXPECT_NE(nullptr, about);

@@ -2,6 +2,7 @@
 #include "shell/core/CommandLine.h"
 #include "shell/core/Startup.h"
 #include "testsupport/core/FakeClock.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +78,8 @@ TEST(CommandLineFile, ArgumentsJoinWithSingleBlanks) {
 // The values and log lines of the switches that start-up reads.
 class StartupSwitches : public ::testing::Test {
 protected:
-  void SetUp() override { resetStartup(); }
-  void TearDown() override {
-    resetStartup();
-    setCommandLine("");
-  }
+  test::StartupScope startup_{StartupValues{}};
+  void TearDown() override { setCommandLine(""); }
   std::string start(const std::string& switches) {
     setCommandLine(switches);
     readStartupSwitches();

@@ -1,18 +1,12 @@
 #include "testsupport/core/DebugRecorder.h"
 
-#include "shell/core/Startup.h"
-
 namespace qz::test {
 
-DebugRecorder::DebugRecorder()
-    : previous_(setDebugChannel(this)), previousMode_(startup().debugMode) {
-  startup().debugMode = true;
+DebugRecorder::DebugRecorder() : previous_(setDebugChannel(this)) {
+  startup_.values().debugMode = true;
 }
 
-DebugRecorder::~DebugRecorder() {
-  setDebugChannel(previous_);
-  startup().debugMode = previousMode_;
-}
+DebugRecorder::~DebugRecorder() { setDebugChannel(previous_); }
 
 void DebugRecorder::obj(const std::string& className, bool created) {
   lines_.push_back((created ? "+ " : "- ") + className);

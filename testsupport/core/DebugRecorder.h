@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/core/Debug.h"
+#include "testsupport/core/StartupScope.h"
 
 #include <string>
 #include <vector>
@@ -24,8 +25,8 @@ public:
 
 private:
   std::vector<std::string> lines_;
+  StartupScope startup_;
   DebugChannel* previous_;
-  bool previousMode_;
 };
 
 } // namespace qz::test

@@ -1,21 +1,15 @@
 #include "testsupport/core/LogCapture.h"
 
-#include "shell/core/Startup.h"
-
 #include <cstdint>
 
 namespace qz::test {
 
-LogCapture::LogCapture(int level)
-    : previousPath_(startup().logPath), previousLevel_(startup().logLevel) {
-  startup().logPath = dir_.file("run.log");
-  startup().logLevel = std::int16_t(level);
+LogCapture::LogCapture(int level) {
+  startup_.values().logPath = dir_.file("run.log");
+  startup_.values().logLevel = std::int16_t(level);
 }
 
-LogCapture::~LogCapture() {
-  startup().logPath = previousPath_;
-  startup().logLevel = std::int16_t(previousLevel_);
-}
+LogCapture::~LogCapture() = default;
 
 std::string LogCapture::text() const {
   const std::string all = readFileBytes(dir_.file("run.log"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 
 #include <string>
@@ -20,8 +21,7 @@ public:
 
 private:
   TempDir dir_;
-  std::string previousPath_;
-  int previousLevel_;
+  StartupScope startup_;
 };
 
 } // namespace qz::test

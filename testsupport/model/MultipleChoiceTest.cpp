@@ -61,6 +61,28 @@ TestSpec threeScreenTest() {
   return spec;
 }
 
+std::shared_ptr<NMultipleChoice> makeChoiceScreen(QuestionSet* set, const ScreenSpec& spec) {
+  auto screen = std::make_shared<NMultipleChoice>();
+  screen->qParent = set;
+  screen->setDescription(spec.description);
+  screen->setQuestion(spec.question);
+  screen->setShuffle(spec.shuffle);
+  screen->setLeft(std::int16_t(spec.left));
+  screen->setTop(std::int16_t(spec.top));
+  screen->setWidth(std::int16_t(spec.width));
+  screen->setHeight(std::int16_t(spec.height));
+  for (const ChoiceSpec& c : spec.choices) {
+    const int n = screen->makeChoice();
+    screen->setCurrentChoice(n);
+    screen->setChoiceAnswer(c.answer);
+    screen->setChoiceFeedback(c.feedback);
+    screen->setChoiceScore(std::to_string(c.score));
+  }
+  for (const auto& [what, how] : spec.items)
+    screen->instances()->add(what, how);
+  return screen;
+}
+
 std::shared_ptr<QuestionSet> makeTest(const TestSpec& spec) {
   auto set = std::make_shared<QuestionSet>();
   set->setHName(spec.name);
@@ -76,27 +98,8 @@ std::shared_ptr<QuestionSet> makeTest(const TestSpec& spec) {
   set->setDontAnswer(spec.dontAnswer);
   for (const std::string& name : spec.names)
     set->addName(name);
-  for (const ScreenSpec& s : spec.screens) {
-    auto screen = std::make_shared<NMultipleChoice>();
-    screen->qParent = set.get();
-    screen->setDescription(s.description);
-    screen->setQuestion(s.question);
-    screen->setShuffle(s.shuffle);
-    screen->setLeft(std::int16_t(s.left));
-    screen->setTop(std::int16_t(s.top));
-    screen->setWidth(std::int16_t(s.width));
-    screen->setHeight(std::int16_t(s.height));
-    for (const ChoiceSpec& c : s.choices) {
-      const int n = screen->makeChoice();
-      screen->setCurrentChoice(n);
-      screen->setChoiceAnswer(c.answer);
-      screen->setChoiceFeedback(c.feedback);
-      screen->setChoiceScore(std::to_string(c.score));
-    }
-    for (const auto& [what, how] : s.items)
-      screen->instances()->add(what, how);
-    set->addNode(screen);
-  }
+  for (const ScreenSpec& s : spec.screens)
+    set->addNode(makeChoiceScreen(set.get(), s));
   return set;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionSet.h"
 
 #include <memory>
@@ -57,6 +58,9 @@ std::string shapeItemHow(int left, int top, int width, int height, int shape, in
 
 // Three multiple-choice screens with a heading and a banner shape each.
 TestSpec threeScreenTest();
+
+// A multiple-choice screen of the set, filled and laid out as given.
+std::shared_ptr<NMultipleChoice> makeChoiceScreen(QuestionSet* set, const ScreenSpec& spec);
 
 // The test in memory; its screens are multiple-choice screens.
 std::shared_ptr<QuestionSet> makeTest(const TestSpec& spec);

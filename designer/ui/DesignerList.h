@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stage/core/DesignerRules.h"
+#include "designer/core/DesignerRules.h"
 
 #include <QTableWidget>
 

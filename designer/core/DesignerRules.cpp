@@ -1,4 +1,4 @@
-#include "stage/core/DesignerRules.h"
+#include "designer/core/DesignerRules.h"
 
 #include "model/core/QuestionSet.h"
 #include "publisher/core/SettingsPanel.h"

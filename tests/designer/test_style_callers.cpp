@@ -2,6 +2,7 @@
 // a screen's "Text Style" and an automation screen's status box keep their
 // style for an empty, NUL-filled, foreign or style-less result.
 
+#include "designer/core/ConfigExchange.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/NAutomation.h"
 #include "model/core/NMultipleChoice.h"
@@ -11,7 +12,6 @@
 #include "model/ui/NAUTOMFrm.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/ui/TaskWindow.h"
-#include "stage/core/ConfigExchange.h"
 #include "stage/ui/QShowFrm.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"

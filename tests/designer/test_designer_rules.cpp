@@ -2,8 +2,8 @@
 // settings tab's own field checks, the layout sizes, the resize steps, moving
 // screens, telling open files apart and naming a drag's source.
 
+#include "designer/core/DesignerRules.h"
 #include "model/core/QuestionSet.h"
-#include "stage/core/DesignerRules.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/model/TestKinds.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "designer/core/DesignerRules.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/QuestionSet.h"
-#include "stage/core/DesignerRules.h"
 
 #include <QMainWindow>
 #include <QPointer>

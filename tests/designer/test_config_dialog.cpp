@@ -4,6 +4,8 @@
 // are chosen, and the callers (a placed item, a screen's "Text Style") take
 // only an answer to their own request.
 
+#include "designer/ui/ConfigFrm.h"
+#include "designer/ui/InstanceConfigurer.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionSet.h"
@@ -11,8 +13,6 @@
 #include "model/ui/ScreenForm.h"
 #include "model/ui/ShapeControl.h"
 #include "platform/core/Cp1252.h"
-#include "stage/ui/ConfigFrm.h"
-#include "stage/ui/InstanceConfigurer.h"
 #include "stage/ui/QShowFrm.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"

@@ -2,6 +2,10 @@
 // main window's menus, each question-file window's settings, lists, drags,
 // drops, notes and close request, and the finder.
 
+#include "designer/ui/BaseFrm.h"
+#include "designer/ui/ConfigFrm.h"
+#include "designer/ui/FoundFrm.h"
+#include "designer/ui/QFileFrm.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/NAutomation.h"
 #include "model/core/NMultipleChoice.h"
@@ -14,10 +18,6 @@
 #include "platform/ui/Forms.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TypeTables.h"
-#include "stage/ui/BaseFrm.h"
-#include "stage/ui/ConfigFrm.h"
-#include "stage/ui/FoundFrm.h"
-#include "stage/ui/QFileFrm.h"
 #include "stage/ui/QShowFrm.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"

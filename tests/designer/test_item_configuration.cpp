@@ -1,7 +1,7 @@
+#include "designer/core/ItemConfiguration.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/ScreenFace.h"
 #include "platform/core/Role.h"
-#include "publisher/core/ItemConfiguration.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/model/TestKinds.h"

@@ -1,5 +1,8 @@
-#include "stage/ui/InstanceConfigurer.h"
+#include "designer/ui/InstanceConfigurer.h"
 
+#include "designer/core/ConfigExchange.h"
+#include "designer/core/InstanceConfiguration.h"
+#include "designer/ui/ConfigFrm.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/GInstancesArray.h"
 #include "model/core/Node.h"
@@ -7,9 +10,6 @@
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/ui/Colors.h"
-#include "stage/core/ConfigExchange.h"
-#include "stage/core/InstanceConfiguration.h"
-#include "stage/ui/ConfigFrm.h"
 #include "stage/ui/QShowFrm.h"
 
 #include <QLabel>

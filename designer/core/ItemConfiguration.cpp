@@ -1,4 +1,4 @@
-#include "publisher/core/ItemConfiguration.h"
+#include "designer/core/ItemConfiguration.h"
 
 #include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"

@@ -1,4 +1,4 @@
-#include "stage/ui/ConfigFrm.h"
+#include "designer/ui/ConfigFrm.h"
 
 #include "model/ui/ShapeControl.h"
 #include "platform/core/CommonDialog.h"

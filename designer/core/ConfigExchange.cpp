@@ -1,4 +1,4 @@
-#include "stage/core/ConfigExchange.h"
+#include "designer/core/ConfigExchange.h"
 
 #include "shell/core/URLCoding.h"
 

@@ -1,7 +1,7 @@
-#include "stage/core/InstanceConfiguration.h"
+#include "designer/core/InstanceConfiguration.h"
 
+#include "designer/core/ConfigExchange.h"
 #include "model/core/GInstancesArray.h"
-#include "stage/core/ConfigExchange.h"
 
 namespace qz {
 

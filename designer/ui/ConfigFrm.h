@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stage/core/ConfigExchange.h"
+#include "designer/core/ConfigExchange.h"
 
 #include <QDialog>
 

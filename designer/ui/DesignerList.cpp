@@ -1,4 +1,4 @@
-#include "stage/ui/DesignerList.h"
+#include "designer/ui/DesignerList.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>

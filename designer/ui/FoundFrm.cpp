@@ -1,4 +1,4 @@
-#include "stage/ui/FoundFrm.h"
+#include "designer/ui/FoundFrm.h"
 
 #include "platform/ui/Forms.h"
 

@@ -1,5 +1,7 @@
-#include "stage/ui/BaseFrm.h"
+#include "designer/ui/BaseFrm.h"
 
+#include "designer/ui/InstanceConfigurer.h"
+#include "designer/ui/QFileFrm.h"
 #include "model/ui/QuestionSetActions.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/CommonDialog.h"
@@ -11,8 +13,6 @@
 #include "platform/ui/Forms.h"
 #include "shell/core/Settings.h"
 #include "shell/ui/AboutFrm.h"
-#include "stage/ui/InstanceConfigurer.h"
-#include "stage/ui/QFileFrm.h"
 #include "stage/ui/QShowFrm.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 // back edited in the request's form, and callers take nothing from a result
 // that does not answer their request.
 
+#include "designer/core/ConfigExchange.h"
+#include "designer/core/InstanceConfiguration.h"
 #include "model/core/GInstancesArray.h"
-#include "stage/core/ConfigExchange.h"
-#include "stage/core/InstanceConfiguration.h"
 
 #include <gtest/gtest.h>
 

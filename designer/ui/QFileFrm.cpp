@@ -1,5 +1,7 @@
-#include "stage/ui/QFileFrm.h"
+#include "designer/ui/QFileFrm.h"
 
+#include "designer/core/ItemConfiguration.h"
+#include "designer/ui/DesignerList.h"
 #include "model/core/KindRegistry.h"
 #include "model/ui/QuestionSetActions.h"
 #include "model/ui/ResourceDrag.h"
@@ -7,12 +9,10 @@
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
 #include "platform/ui/Forms.h"
-#include "publisher/core/ItemConfiguration.h"
 #include "publisher/core/ScoreSummary.h"
 #include "shell/core/Placement.h"
 #include "shell/core/TypeTables.h"
 #include "shell/ui/KindIcons.h"
-#include "stage/ui/DesignerList.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "designer/core/DesignerRules.h"
 #include "model/core/DesignerHooks.h"
 #include "model/core/QuestionSet.h"
 #include "publisher/core/SettingsPanel.h"
-#include "stage/core/DesignerRules.h"
 
 #include <QWidget>
 

@@ -1,0 +1,1 @@
+qz_test(designer.item_configuration SOURCES test_item_configuration.cpp DEPS qz_designer_core qz_testsupport_model)

@@ -1,0 +1,1 @@
+qz_test(designer.rules SOURCES test_designer_rules.cpp DEPS qz_designer_core qz_testsupport_model)

@@ -1,0 +1,1 @@
+qz_test(designer.style_callers GUI SOURCES test_style_callers.cpp DEPS qz_designer qz_testsupport_gui qz_testsupport_model)

@@ -1,1 +1,0 @@
-qz_test(publisher.item_configuration SOURCES test_item_configuration.cpp DEPS qz_publisher_core qz_testsupport_model)

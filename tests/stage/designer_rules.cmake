@@ -1,2 +1,0 @@
-qz_test(stage.config_exchange SOURCES test_config_exchange.cpp DEPS qz_stage_core qz_testsupport_model)
-qz_test(stage.designer_rules SOURCES test_designer_rules.cpp DEPS qz_stage_core qz_testsupport_model)
