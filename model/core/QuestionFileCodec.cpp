@@ -13,6 +13,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
+#include "platform/core/WholeFile.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
@@ -420,14 +421,12 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
   PointerScope busy(PointerShape::Busy);
   // A file already at the path is kept aside until the new one is complete,
   // so a failed save leaves it as it was.
-  std::string backup;
+  std::optional<FileKeptAside> old;
   if (isFile(path)) {
-    backup = backupPathOf(path);
-    std::error_code ec;
-    std::filesystem::remove(backup, ec);
-    if (std::rename(path.c_str(), backup.c_str()) != 0) {
-      report.problems.push_back(problem("Unable to create temporary file\r" + backup, Buttons::Ok,
-                                        Icon::Critical, "Couldn't save file"));
+    old.emplace(path, backupPathOf(path));
+    if (!old->ok()) {
+      report.problems.push_back(problem("Unable to create temporary file\r" + old->aside(),
+                                        Buttons::Ok, Icon::Critical, "Couldn't save file"));
       return report;
     }
   }
@@ -441,10 +440,12 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
       file.close();
     } catch (...) {
     }
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    if (!backup.empty())
-      std::rename(backup.c_str(), path.c_str());
+    if (old) {
+      old->putBack();
+    } else {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
     set.setJUIDPublished(previousPublished);
   };
 
@@ -469,9 +470,9 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
 
   report.written = true;
   set.setChanged(false);
-  if (!backup.empty() && std::remove(backup.c_str()) != 0 && errno != ENOENT) {
-    const Error error = errorFromErrno(errno, backup);
-    report.problems.push_back(problem("Unable to delete temporary file " + backup + " (" +
+  if (const int failure = old ? old->drop() : 0; failure != 0) {
+    const Error error = errorFromErrno(failure, old->aside());
+    report.problems.push_back(problem("Unable to delete temporary file " + old->aside() + " (" +
                                           numberText(error.number()) + ")\r" + error.description(),
                                       Buttons::Ok, Icon::None, {}, error.number()));
   }
