@@ -138,14 +138,11 @@ StepOutcome ipActualRead(Socket& socket, std::string& message, WaitPolicy& waits
       discardFrameRemains(socket);
       return read;
     }
-    if (checksumField != kUncheckedChecksum) {
-      const std::int32_t checksum = messageChecksum(text);
-      if (startup().debugMode)
-        debugSay(fiveDigits(checksum) + " vs " + checksumField + " checksum");
-      if (checksumFieldValue(checksumField) != checksum) {
-        debugSay("CHECKSUM ERROR");
-        return StepOutcome::failed(problem("Checksum error reading file."));
-      }
+    if (startup().debugMode && checksumField != kUncheckedChecksum)
+      debugSay(fiveDigits(messageChecksum(text)) + " vs " + checksumField + " checksum");
+    if (!checksumAccepts(checksumField, text)) {
+      debugSay("CHECKSUM ERROR");
+      return StepOutcome::failed(problem("Checksum error reading file."));
     }
     message = std::move(text);
     return StepOutcome::done();
