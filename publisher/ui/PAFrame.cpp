@@ -12,6 +12,7 @@
 #include "platform/core/Problem.h"
 #include "platform/ui/KeyClick.h"
 #include "publisher/core/AnswerReading.h"
+#include "publisher/core/GraphPrinting.h"
 #include "publisher/core/QuestionMenu.h"
 #include "publisher/core/ScreenPrints.h"
 #include "publisher/ui/AttemptGridModel.h"
@@ -434,9 +435,9 @@ void PAFrame::printGraph() {
     if (job->failed())
       throw Error(err::printerError, errorDescription(err::printerError));
   } catch (const Error& e) {
-    tell(numbered("There was a printing problem (", e.number(), e.description(), Icon::None));
+    tell(graphTabPrintProblem(e.number(), e.description()));
   } catch (const std::exception& e) {
-    tell(numbered("There was a printing problem (", 0, e.what(), Icon::None));
+    tell(graphTabPrintProblem(0, e.what()));
   }
 }
 
@@ -485,8 +486,7 @@ void PAFrame::tabChanged(int index) {
       hooks.drawGraphPicture(*graphPicture_, documents_.sortedTotals, set.bestSum);
     return;
   }
-  msgBox("These answers cannot be graphed, as the\rmaximum score is not greater than zero.",
-         Buttons::Ok, Icon::Information);
+  tell(cannotGraphProblem());
   turningBack_ = true;
   aTab_->setCurrentIndex(previous);
   turningBack_ = false;
