@@ -275,7 +275,6 @@ void BasePFrm::start() {
 }
 
 QGroupBox* BasePFrm::answerPanel() const { return paFrame_; }
-QGroupBox* BasePFrm::mergingPanel() const { return paaFrame_; }
 
 int BasePFrm::serverTestPort() const { return service_->testListener().localPort(); }
 int BasePFrm::serverMessagePort() const { return messageSocket_.remotePort(); }

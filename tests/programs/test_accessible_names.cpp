@@ -17,6 +17,7 @@
 #include "publisher/ui/IPTestFrm.h"
 #include "publisher/ui/LocationFrm.h"
 #include "publisher/ui/NetConfFrm.h"
+#include "publisher/ui/PAAFrame.h"
 #include "publisher/ui/PAFrame.h"
 #include "publisher/ui/PQFrame.h"
 #include "publisher/ui/StagePreview.h"
@@ -290,7 +291,7 @@ TEST_F(AccessibleNames, EveryPublisherWindow) {
     });
     answers.displayButton(PAFrame::ReportButton)->click();
     window.switchAnswerPanels();
-    ASSERT_EQ(window.mergingPanel(), window.panels()->currentWidget());
+    ASSERT_EQ(window.mergingFrame(), window.panels()->currentWidget());
     expectNamed(window, "advanced handling of answer files");
     window.switchAnswerPanels();
 
