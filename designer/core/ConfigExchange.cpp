@@ -71,11 +71,6 @@ std::vector<std::string> ConfigExchange::groups() const {
   return found;
 }
 
-bool ConfigExchange::offers(const std::string& group) const {
-  const auto all = groups();
-  return std::find(all.begin(), all.end(), group) != all.end();
-}
-
 std::vector<std::string> ConfigExchange::properties() const {
   std::vector<std::string> list;
   for (const std::string& code : groups())

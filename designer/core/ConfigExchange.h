@@ -28,7 +28,6 @@ public:
   // The group codes as given, and the two-letter groups they name.
   const std::string& codes() const { return codes_; }
   std::vector<std::string> groups() const;
-  bool offers(const std::string& group) const;
   // The properties the dialog lists for the request's groups, in order of the
   // codes: FO FontFace FontSize FontColour FontStyle; TE TextContent;
   // SH ShapeShape ShapeStyle ShapeWidth ShapeBack; CO ColourLine Colour1 Colour2.

@@ -82,7 +82,6 @@ public:
 
   // The rows a press recorded (1-based), or nothing for "None".
   std::optional<int> nodesTag() const { return nodesTag_; }
-  std::optional<int> resourcesTag() const { return resourcesTag_; }
   std::string dragTimerTag() const { return dragTimerTag_; }
   std::string resizeTimerTag() const { return resize_.tag(); }
 
@@ -126,7 +125,6 @@ public:
   QPlainTextEdit* noteText() const { return noteText_; }
   QPushButton* selfCheckButton() const { return noteTest_; }
   QPushButton* defaultFeedbackButton() const { return defaultFeedback_; }
-  QLabel* dragQueen(int i) const { return dragQueens_[std::size_t(i)]; }
   QTimer* dragTimer() const { return dragTimer_; }
   QTimer* resizeTimer() const { return resizeTimer_; }
 
@@ -151,7 +149,6 @@ private:
   void tabChanged(int index);
   void showPopup(char list, int row);
   void startDrag(char list);
-  void addResourceRows();
 
   QuestionSetRef set_;
   Host host_;

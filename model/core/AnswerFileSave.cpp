@@ -6,10 +6,9 @@
 #include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
 #include "platform/core/Pointer.h"
-#include "platform/core/Random.h"
+#include "platform/core/RetryBackoff.h"
 #include "shell/core/Startup.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -19,23 +18,12 @@ namespace {
 
 using Kind = AnswerFileProblem::Kind;
 
-Error asError(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  return Error(err::invalidCall, e.what());
-}
-
 std::string decimal(int n) { return std::to_string(n); }
 
 // Where a learner whose answer location fails is offered to keep answers.
 std::string learnerHomeFolder() {
   const char* home = std::getenv("HOME");
   return home && *home ? home : "";
-}
-
-// The next back-off: a random 0 to 2 seconds more, rounded half to even.
-std::int64_t grownBackoff(std::int64_t backoff) {
-  return std::int64_t(std::nearbyint(double(backoff) + 2.0 * randomSource().next()));
 }
 
 class AnswerFileProblemSignal {
@@ -84,7 +72,7 @@ private:
   int slot_;
   std::string path_;
   int triesLeft_ = 0;
-  std::int64_t backoff_ = 0;
+  RetryBackoff backoff_{0};
 };
 
 void FileSave::askForLocation(const std::string& proposed, const std::string& reason, Kind kind) {
@@ -98,18 +86,18 @@ void FileSave::askForLocation(const std::string& proposed, const std::string& re
 
 void FileSave::resetRetries() {
   triesLeft_ = startup().netRetries;
-  backoff_ = startup().netBackoff;
+  backoff_ = RetryBackoff(startup().netBackoff);
 }
 
-// Waits, on the monotonic clock, until more whole seconds than the back-off
-// have passed.
+// Waits the back-off out on the monotonic clock.
 void FileSave::waitBackoff() {
   const std::int64_t start = clock().tickMs();
+  const std::int64_t wait = backoff_.waitMs();
   for (;;) {
     const std::int64_t elapsed = clock().tickMs() - start;
-    if (elapsed / 1000 > backoff_)
+    if (elapsed >= wait)
       return;
-    questions_.waits().pause((backoff_ + 1) * 1000 - elapsed, ServiceEvents::Yes);
+    questions_.waits().pause(wait - elapsed, ServiceEvents::Yes);
   }
 }
 
@@ -121,7 +109,7 @@ bool FileSave::afterFailedOpen(const Error& error) {
   if (triesLeft_ > 0) {
     questions_.beforeRetryWait(request_.question == 0);
     waitBackoff();
-    backoff_ = grownBackoff(backoff_);
+    backoff_.grow();
     return true;
   }
   WaitPolicy& waits = questions_.waits();
@@ -253,7 +241,7 @@ AnswerFileSaved FileSave::run() {
     } catch (const AnswerFileProblemSignal&) {
       throw;
     } catch (const std::exception& e) {
-      const Error error = asError(e);
+      const Error error = errorOf(e, OtherFailures::AsInvalidCall);
       fail(Kind::Trouble, error.number(), error.description());
     }
   } catch (AnswerFileProblemSignal& signal) {

@@ -46,14 +46,7 @@ void putInt16(BinaryFile& file, std::int16_t value) { putLittle(file, value); }
 std::int16_t getInt16(BinaryFile& file) { return getLittle<std::int16_t>(file); }
 void putInt32(BinaryFile& file, std::int32_t value) { putLittle(file, value); }
 std::int32_t getInt32(BinaryFile& file) { return getLittle<std::int32_t>(file); }
-void putUInt16(BinaryFile& file, std::uint16_t value) { putLittle(file, value); }
 std::uint16_t getUInt16(BinaryFile& file) { return getLittle<std::uint16_t>(file); }
-
-void putDouble(BinaryFile& file, double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  putLittle(file, bits);
-}
 
 double getDouble(BinaryFile& file) {
   const auto bits = getLittle<std::uint64_t>(file);

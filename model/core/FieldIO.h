@@ -20,11 +20,9 @@ void putInt16(BinaryFile& file, std::int16_t value);
 std::int16_t getInt16(BinaryFile& file);
 void putInt32(BinaryFile& file, std::int32_t value);
 std::int32_t getInt32(BinaryFile& file);
-void putUInt16(BinaryFile& file, std::uint16_t value);
 std::uint16_t getUInt16(BinaryFile& file);
 // Date: an 8-byte IEEE double, little-endian (days since 1899-12-30 with the
 // time of day as the fraction).
-void putDouble(BinaryFile& file, double value);
 double getDouble(BinaryFile& file);
 
 // Fixed(w): exactly w bytes, no length. A text of another length is stored

@@ -44,7 +44,6 @@ public:
   // below 1 or a read that fails adds "Unable to read the default screen (n)"
   // to the problems and gives False.
   bool readIn(BinaryFile& file, std::int64_t length, std::vector<Problem>& problems);
-  const std::string& rawRecord() const { return raw_; }
 
 protected:
   bool writeRecord(BinaryFile& file) override;

@@ -127,7 +127,6 @@ protected:
     noteChange();
   }
   void noteChange();
-  bool ownChanged() const { return changed_; }
   void setOwnChanged(bool changed) { changed_ = changed; }
 
   // The common part of Clone: parent, picture and placed items. False (after

@@ -12,6 +12,7 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Pointer.h"
+#include "platform/core/WholeFile.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
@@ -97,14 +98,6 @@ std::int16_t count16(std::size_t count) {
   if (count > 32767)
     throw Error(err::overflow, errorDescription(err::overflow));
   return std::int16_t(count);
-}
-
-Error asError(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  if (dynamic_cast<const std::bad_alloc*>(&e))
-    return Error(7, "Out of memory");
-  return Error(err::invalidCall, e.what());
 }
 
 // The offsets of a file whose trailer was found at `trailer` (0-based): one
@@ -309,7 +302,7 @@ ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, R
     report.ok = true;
     return report;
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e);
     return refuse("Couldn't open " + path + "\r(" + numberText(error.number()) + ") " +
                       error.description(),
                   Icon::Critical, "Couldn't open file", error.number());
@@ -428,14 +421,12 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
   PointerScope busy(PointerShape::Busy);
   // A file already at the path is kept aside until the new one is complete,
   // so a failed save leaves it as it was.
-  std::string backup;
+  std::optional<FileKeptAside> old;
   if (isFile(path)) {
-    backup = backupPathOf(path);
-    std::error_code ec;
-    std::filesystem::remove(backup, ec);
-    if (std::rename(path.c_str(), backup.c_str()) != 0) {
-      report.problems.push_back(problem("Unable to create temporary file\r" + backup, Buttons::Ok,
-                                        Icon::Critical, "Couldn't save file"));
+    old.emplace(path, backupPathOf(path));
+    if (!old->ok()) {
+      report.problems.push_back(problem("Unable to create temporary file\r" + old->aside(),
+                                        Buttons::Ok, Icon::Critical, "Couldn't save file"));
       return report;
     }
   }
@@ -449,10 +440,12 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
       file.close();
     } catch (...) {
     }
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    if (!backup.empty())
-      std::rename(backup.c_str(), path.c_str());
+    if (old) {
+      old->putBack();
+    } else {
+      std::error_code ec;
+      std::filesystem::remove(path, ec);
+    }
     set.setJUIDPublished(previousPublished);
   };
 
@@ -468,7 +461,7 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
     return report;
   } catch (const std::exception& e) {
     undo();
-    const Error error = asError(e);
+    const Error error = errorOf(e);
     report.problems.push_back(problem(
         "Error (" + numberText(error.number()) + ") saving " + path + "\r" + error.description(),
         Buttons::Ok, Icon::Critical, "Couldn't save file", error.number()));
@@ -477,9 +470,9 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
 
   report.written = true;
   set.setChanged(false);
-  if (!backup.empty() && std::remove(backup.c_str()) != 0 && errno != ENOENT) {
-    const Error error = errorFromErrno(errno, backup);
-    report.problems.push_back(problem("Unable to delete temporary file " + backup + " (" +
+  if (const int failure = old ? old->drop() : 0; failure != 0) {
+    const Error error = errorFromErrno(failure, old->aside());
+    report.problems.push_back(problem("Unable to delete temporary file " + old->aside() + " (" +
                                           numberText(error.number()) + ")\r" + error.description(),
                                       Buttons::Ok, Icon::None, {}, error.number()));
   }

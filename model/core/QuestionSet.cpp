@@ -21,12 +21,6 @@ std::string numbered(const std::string& lead, const Error& e) {
   return lead + " (" + std::to_string(e.number()) + ")\r" + e.description();
 }
 
-Error asError(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  return Error(err::invalidCall, e.what());
-}
-
 } // namespace
 
 // --- collections
@@ -129,7 +123,7 @@ Outcome QuestionSet::addNode(NodeRef node, std::optional<int> before, std::optio
     changed_ = true;
     return {};
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e, OtherFailures::AsInvalidCall);
     return {problem(numbered("Problem adding question", error), Buttons::Ok, Icon::Exclamation, {},
                     error.number())};
   }
@@ -149,7 +143,7 @@ Outcome QuestionSet::removeNode(int index) {
     changed_ = true;
     return {};
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e, OtherFailures::AsInvalidCall);
     return {problem(numbered("Couldn't remove that node", error), Buttons::Ok, Icon::Critical, {},
                     error.number())};
   }
@@ -158,7 +152,7 @@ Outcome QuestionSet::removeNode(int index) {
 namespace {
 
 Outcome resourceNotRemoved(const std::exception& e) {
-  const Error error = asError(e);
+  const Error error = errorOf(e, OtherFailures::AsInvalidCall);
   return {problem(numbered("Problem removing that resource", error), Buttons::Ok, Icon::Exclamation,
                   {}, error.number())};
 }
@@ -221,7 +215,7 @@ Result<std::shared_ptr<QuestionSet>> QuestionSet::clone() const {
     copy->changed_ = true;
     return {copy, std::nullopt};
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e, OtherFailures::AsInvalidCall);
     return {nullptr,
             problem(numbered("Error in cloning file", error) + "\rSome features may be disabled.",
                     Buttons::Ok, Icon::Critical, {}, error.number())};

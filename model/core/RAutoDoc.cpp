@@ -5,6 +5,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Problem.h"
 #include "platform/core/Random.h"
+#include "platform/core/WholeFile.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
 
@@ -15,8 +16,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,27 +61,6 @@ bool fileExistsNoFollow(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Writes the bytes to a new file that must not exist (no link followed).
-void createExclusive(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0)
-    throw errorFromErrno(errno, path);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      const int e = errno;
-      ::close(fd);
-      throw errorFromErrno(e, path);
-    }
-    done += std::size_t(n);
-  }
-  if (::close(fd) != 0)
-    throw errorFromErrno(errno, path);
-}
-
 // The regular file's bytes equal `bytes` (a link or anything else: no).
 bool sameBytes(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -111,17 +89,13 @@ bool sameBytes(const std::string& path, const std::string& bytes) {
   return same && at == bytes.size();
 }
 
-std::string readWholeFile(const std::string& path) {
+// The document's bytes, refused with 6 when the file holds more than a
+// document may.
+std::string readDocument(const std::string& path) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec)
-    throw errorFromErrno(ec.value(), path);
-  if (size > std::uint64_t(kMostDocumentBytes))
+  if (std::filesystem::file_size(path, ec) > std::uint64_t(kMostDocumentBytes) && !ec)
     throw Error(err::overflow, errorDescription(err::overflow));
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw errorFromErrno(errno ? errno : ENOENT, path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes = readFileStart(path, std::size_t(kMostDocumentBytes) + 1);
   if (bytes.size() > std::size_t(kMostDocumentBytes))
     throw Error(err::overflow, errorDescription(err::overflow));
   return bytes;
@@ -242,7 +216,7 @@ std::string RAutoDoc::standardProgId() const {
 
 bool RAutoDoc::loadData(const std::string& path) {
   try {
-    data_ = readWholeFile(path);
+    data_ = readDocument(path);
     markChanged();
     deleteTempFile();
     return true;
@@ -261,17 +235,10 @@ void RAutoDoc::setData(std::string bytes) {
 }
 
 bool RAutoDoc::saveData(const std::string& path) {
-  const std::string beside = path + ".qz-new";
   try {
-    std::error_code ec;
-    std::filesystem::remove(beside, ec);
-    createExclusive(beside, data_);
-    if (std::rename(beside.c_str(), path.c_str()) != 0)
-      throw errorFromErrno(errno, path);
+    replaceWholeFile(path, data_, FileAccess::OwnerOnly);
     return true;
   } catch (const Error& e) {
-    std::error_code ec;
-    std::filesystem::remove(beside, ec);
     reportProblem(problem("Error during AutoDoc saveout (" + std::to_string(e.number()) + ")\r" +
                               e.description(),
                           Buttons::Ok, Icon::None, {}, e.number()));

@@ -49,8 +49,6 @@ public:
 
   // A bitmap is held: only the stored -1 counts.
   bool loadedFlag() const { return loaded_ == -1; }
-  // The stored flag as read (-1, 0, or whatever a record held).
-  std::int16_t loadedValue() const { return loaded_; }
   // biWidth and biHeight as 16-bit numbers; 0 when nothing is loaded.
   std::int16_t width() const;
   std::int16_t height() const;

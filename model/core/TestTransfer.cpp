@@ -89,14 +89,6 @@ std::string receiveOrFail(MessageChannel& channel, const char* what) {
   return text;
 }
 
-Error asError(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  if (dynamic_cast<const std::bad_alloc*>(&e))
-    return Error(7, "Out of memory");
-  return Error(err::invalidCall, e.what());
-}
-
 } // namespace
 
 // --- sending
@@ -186,7 +178,7 @@ TransferSend sendTestTransfer(const QuestionSet& set, MessageChannel& channel,
       }
     }
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e);
     outcome.logLines.push_back("Error sending test (" + std::to_string(error.number()) + ") " +
                                error.description());
     return outcome;
@@ -288,7 +280,7 @@ TransferRead receiveTestTransfer(QuestionSet& set, MessageChannel& channel,
     outcome.reason = bad.reason;
     return outcome;
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e);
     outcome.notices.clear();
     outcome.reason = "Couldn't open Internet file (" + std::to_string(error.number()) + ") " +
                      error.description();

@@ -42,15 +42,13 @@ public:
   int choiceRowsMade() const { return options_->upperBound(); }
   // The number of choices shown.
   int shownChoices() const { return shownRows_; }
-  // The pictures of a selected and of a plain choice button.
-  const QPixmap& selectedPicture() const { return selected_; }
+  // The picture of a plain choice button.
   const QPixmap& plainPicture() const { return plain_; }
   bool showsSelected(int choice);
 
   // The editing controls of "Content and marking".
   QLineEdit* inputDescription() const { return description_; }
   QLineEdit* questionBox() const { return questionBox_; }
-  QCheckBox* shuffleCheck() const { return shuffle_; }
   QComboBox* choiceCombo() const { return combo_; }
   QGroupBox* currentChoiceFrame() const { return choiceFrame_; }
   QLineEdit* choiceAnswer() const { return answerBox_; }

@@ -53,12 +53,8 @@ public:
 
   // The editing controls of "Content and marking".
   QLineEdit* inputDescription() const { return description_; }
-  QLineEdit* inputQuestion() const { return question_; }
   QLineEdit* txtAutoDoc() const { return autoDoc_; }
-  QPushButton* cmdAutoDoc() const { return autoDocButton_; }
   QLineEdit* txtBest() const { return best_; }
-  QLineEdit* txtWorst() const { return worst_; }
-  QCheckBox* chkAutoStart() const { return autoStart_; }
   QCheckBox* chkAutoSkip() const { return autoSkip_; }
   // Fills the editing controls from the attached screen.
   void fillEditingControls();
@@ -69,8 +65,6 @@ public:
   const RAutoDoc* draggedDocument(const QMimeData* data) const;
   // A drop on the form or the content panel: true when it was a document.
   bool dropResource(const QMimeData* data);
-  // What a drag of a resource over the form shows: 1 leaving, 3 otherwise.
-  static int dragPicture(bool leaving) { return leaving ? 1 : 3; }
 
   // The document signalled (tests may call it as the event would).
   void signalled();

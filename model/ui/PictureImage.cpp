@@ -7,7 +7,6 @@
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Cp1252.h"
-#include "platform/ui/Display.h"
 
 #include <QLabel>
 
@@ -24,8 +23,6 @@ QImage pictureImage(const RPicture& picture) {
   picture.keepDrawnImage(std::make_shared<ImagePicture>(image));
   return image;
 }
-
-int screenBitsPerPixel() { return colourDepth(); }
 
 void showPictureInstance(RPicture& picture, QImage* surface, QWidget& target,
                          const std::string& how, bool live) {

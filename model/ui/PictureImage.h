@@ -18,9 +18,6 @@ class RPicture;
 // image when it holds none that can be drawn.
 QImage pictureImage(const RPicture& picture);
 
-// Bits per pixel of the desktop.
-int screenBitsPerPixel();
-
 // Shows one placed instance of a picture for the placeholder `target`. Live
 // and loaded, the picture is drawn on `surface` (the drawing of the target's
 // form) where the how places it; otherwise, or when the bitmap cannot be

@@ -28,12 +28,6 @@ bool isFile(const std::string& path) {
 
 std::string numberText(int n) { return std::to_string(n); }
 
-Error asError(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  return Error(err::invalidCall, e.what());
-}
-
 // Asks for a new file name and saves there; a name already taken is refused
 // with "Cannot save to " + the path + takenText.
 bool saveUnderChosenName(QuestionSet& set, FileDialogRequest request, const std::string& takenText,
@@ -98,7 +92,7 @@ bool saveQuestionSetAs(QuestionSet& set) {
     request.filter = "Question Sets (*.ego)|*.ego";
     return saveUnderChosenName(set, request, ".\rThat file already exists.", true);
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e, OtherFailures::AsInvalidCall);
     tell(problem("Unexpected error during Save As (" + numberText(error.number()) + ")\r" +
                  error.description()));
     return false;
@@ -116,7 +110,7 @@ bool publishQuestionSet(QuestionSet& set) {
     request.filter = "Published Tests (*.qis)|*.qis";
     return saveUnderChosenName(set, request, ". That file already exists.", false);
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e, OtherFailures::AsInvalidCall);
     tell(problem("Unexpected error during Publish (" + numberText(error.number()) + ")\r" +
                      error.description(),
                  Buttons::Ok, Icon::Critical));

@@ -38,13 +38,11 @@ public:
   QLineEdit* txtType() const { return type_; }
   QLineEdit* txtDesc() const { return desc_; }
   QLineEdit* txtFileType() const { return fileType_; }
-  QLineEdit* txtServer() const { return server_; }
   QPlainTextEdit* txtProperties() const { return properties_; }
   QCheckBox* chkRefreshing() const { return refreshing_; }
   QLineEdit* txtDataLen() const { return dataLen_; }
   QPushButton* loadButton() const { return load_; }
   QPushButton* saveButton() const { return save_; }
-  QPushButton* editButton() const { return edit_; }
   QPushButton* okButton() const { return ok_; }
   QPushButton* cancelButton() const { return cancel_; }
 

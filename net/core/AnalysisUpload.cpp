@@ -8,8 +8,6 @@
 #include "shell/core/Startup.h"
 #include "shell/core/URLCoding.h"
 
-#include <new>
-
 namespace qz {
 
 namespace {
@@ -99,12 +97,9 @@ StepOutcome ipPostAnswers(const std::string& record, Socket& socket, WaitPolicy&
   std::string answer;
   try {
     outcome = exchange(record, socket, waits, answer);
-  } catch (const Error& error) {
-    outcome = warn("Error (" + std::to_string(error.number()) + ")\r" + error.description());
-  } catch (const std::bad_alloc&) {
-    outcome = warn("Error (7)\rOut of memory");
   } catch (const std::exception& failure) {
-    outcome = warn("Error (5)\r" + std::string(failure.what()));
+    const Error error = errorOf(failure);
+    outcome = warn("Error (" + std::to_string(error.number()) + ")\r" + error.description());
   }
   socket.disconnect();
   reply = outcome ? std::move(answer) : std::string();

@@ -9,7 +9,6 @@
 #include "shell/core/Startup.h"
 
 #include <algorithm>
-#include <new>
 
 namespace qz {
 
@@ -25,15 +24,6 @@ bool connectionDrained(Socket& socket) {
 
 std::string sendStatus(Socket& socket) {
   return "[" + socketErrorText(socket.lastError()) + ", " + std::to_string(gBytesSent) + " total]";
-}
-
-// An unexpected failure as messages show it: a number and a description.
-Error asError(const std::exception& failure) {
-  if (const auto* error = dynamic_cast<const Error*>(&failure))
-    return *error;
-  if (dynamic_cast<const std::bad_alloc*>(&failure))
-    return Error(7, "Out of memory");
-  return Error(5, failure.what());
 }
 
 // After a frame could not be read, its remains must not be taken for the
@@ -88,7 +78,7 @@ StepOutcome sendWhole(Socket& socket, std::string_view text, const PieceAt& piec
     }
     return StepOutcome::done();
   } catch (const std::exception& failure) {
-    const Error error = asError(failure);
+    const Error error = errorOf(failure);
     return StepOutcome::failed(problem(
         "Error during send (" + std::to_string(error.number()) + "." +
             std::to_string(pieceAt(text.size() - rest.size())) + ")." + "\r" + error.description(),
@@ -148,14 +138,11 @@ StepOutcome ipActualRead(Socket& socket, std::string& message, WaitPolicy& waits
       discardFrameRemains(socket);
       return read;
     }
-    if (checksumField != kUncheckedChecksum) {
-      const std::int32_t checksum = messageChecksum(text);
-      if (startup().debugMode)
-        debugSay(fiveDigits(checksum) + " vs " + checksumField + " checksum");
-      if (checksumFieldValue(checksumField) != checksum) {
-        debugSay("CHECKSUM ERROR");
-        return StepOutcome::failed(problem("Checksum error reading file."));
-      }
+    if (startup().debugMode && checksumField != kUncheckedChecksum)
+      debugSay(fiveDigits(messageChecksum(text)) + " vs " + checksumField + " checksum");
+    if (!checksumAccepts(checksumField, text)) {
+      debugSay("CHECKSUM ERROR");
+      return StepOutcome::failed(problem("Checksum error reading file."));
     }
     message = std::move(text);
     return StepOutcome::done();

@@ -56,6 +56,8 @@ std::int32_t frameTextLength(std::string_view lengthField) {
   return length;
 }
 
+namespace {
+
 std::int64_t checksumFieldValue(std::string_view field) {
   std::size_t i = 0;
   while (i < field.size() && field[i] == ' ')
@@ -68,6 +70,8 @@ std::int64_t checksumFieldValue(std::string_view field) {
     value = value * 10 + (field[i] - '0');
   return negative ? -value : value;
 }
+
+} // namespace
 
 bool checksumAccepts(std::string_view checksumField, std::string_view text) {
   return checksumField == kUncheckedChecksum ||

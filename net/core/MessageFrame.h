@@ -28,10 +28,8 @@ std::string messageFrame(std::string_view text);
 // 0 when it does not start with a digit.
 std::int32_t frameTextLength(std::string_view lengthField);
 // Whether the text passes the checksum field: always for "NONE ", otherwise
-// when the field's numeric value equals the text's checksum.
+// when the field's numeric value (leading blanks skipped, an optional sign,
+// then digits; 0 when there are none) equals the text's checksum.
 bool checksumAccepts(std::string_view checksumField, std::string_view text);
-// The numeric value of a checksum field: leading blanks skipped, an optional
-// sign, then digits; 0 when there are none.
-std::int64_t checksumFieldValue(std::string_view checksumField);
 
 } // namespace qz

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 
 namespace qz {
 
@@ -11,6 +12,8 @@ std::string errorDescription(int number) {
     return "Invalid procedure call or argument";
   case err::overflow:
     return "Overflow";
+  case err::outOfMemory:
+    return "Out of memory";
   case err::subscriptOutOfRange:
     return "Subscript out of range";
   case err::divisionByZero:
@@ -95,6 +98,16 @@ Error errorFromErrno(int errnoValue, const std::string& path) {
 
 Error corruptFile(const std::string& detail) {
   return Error(err::corruptFile, "File seems corrupted (" + detail + ")");
+}
+
+Error outOfMemory() { return Error(err::outOfMemory, errorDescription(err::outOfMemory)); }
+
+Error errorOf(const std::exception& failure, OtherFailures others) {
+  if (const auto* error = dynamic_cast<const Error*>(&failure))
+    return *error;
+  if (others == OtherFailures::NamedOutOfMemory && dynamic_cast<const std::bad_alloc*>(&failure))
+    return outOfMemory();
+  return Error(err::invalidCall, failure.what());
 }
 
 } // namespace qz

@@ -10,6 +10,7 @@ namespace qz {
 namespace err {
 inline constexpr int invalidCall = 5;
 inline constexpr int overflow = 6;
+inline constexpr int outOfMemory = 7;
 inline constexpr int subscriptOutOfRange = 9;
 inline constexpr int divisionByZero = 11;
 inline constexpr int typeMismatch = 13;
@@ -50,5 +51,17 @@ std::string errorDescription(int number);
 Error errorFromErrno(int errnoValue, const std::string& path = {});
 // "File seems corrupted (" + detail + ")", number 17.
 Error corruptFile(const std::string& detail);
+// "Out of memory", number 7.
+Error outOfMemory();
+
+// What the program tells of a failure that is not a qz::Error.
+enum class OtherFailures {
+  NamedOutOfMemory, // running out of memory is 7 "Out of memory", the rest 5
+  AsInvalidCall,    // every one is 5 with the failure's own text
+};
+// A failure caught at an event boundary, as messages show it: a qz::Error as
+// it is; anything else as error 5 with its own text, except as `others` says.
+Error errorOf(const std::exception& failure,
+              OtherFailures others = OtherFailures::NamedOutOfMemory);
 
 } // namespace qz

@@ -66,9 +66,4 @@ QColor colorFromBgr(std::uint32_t value) {
   return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
-std::uint32_t bgrFromColor(const QColor& color) {
-  return std::uint32_t(color.red()) | (std::uint32_t(color.green()) << 8) |
-         (std::uint32_t(color.blue()) << 16);
-}
-
 } // namespace qz

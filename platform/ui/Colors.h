@@ -9,6 +9,5 @@ namespace qz {
 // Colours in How strings, records and settings are 0x00BBGGRR numbers; the
 // system colours (0x80000000 + index) follow the desktop's palette.
 QColor colorFromBgr(std::uint32_t value);
-std::uint32_t bgrFromColor(const QColor& color);
 
 } // namespace qz

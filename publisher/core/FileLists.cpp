@@ -1,9 +1,11 @@
 #include "publisher/core/FileLists.h"
 
+#include "platform/core/Error.h"
+#include "platform/core/FolderListing.h"
+#include "platform/core/NoCaseOrder.h"
 #include "shell/core/Locations.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace qz {
 
@@ -28,15 +30,7 @@ std::string withSlash(const std::string& folder) {
 
 void sortByName(std::vector<ListedFile>& files) {
   std::stable_sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
-    const std::size_t n = std::min(a.name.size(), b.name.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      const char x = lower(a.name[i]), y = lower(b.name[i]);
-      if (x != y)
-        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    }
-    if (a.name.size() != b.name.size())
-      return a.name.size() < b.name.size();
-    return a.name < b.name;
+    return lessIgnoringCase(a.name, b.name);
   });
 }
 
@@ -60,13 +54,16 @@ FileLists refreshFileLists(const LocationList& list) {
   lists.anyLocation = true;
   for (int k = 1; k <= list.count(); ++k) {
     const std::string folder = withSlash(list.at(k));
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-      std::error_code typeError;
-      if (!it->is_regular_file(typeError))
-        continue;
-      std::string name = it->path().filename().string();
+    std::vector<std::string> names;
+    try {
+      names = filesIn(folder, [](const std::string& name) {
+        return endsWithKind(name, ".ego") || endsWithKind(name, ".qis") ||
+               endsWithKind(name, ".ans");
+      });
+    } catch (const Error&) {
+      // A location that cannot be listed lists nothing.
+    }
+    for (std::string& name : names) {
       if (endsWithKind(name, ".ego"))
         lists.questions.files.push_back({std::move(name), k});
       else if (endsWithKind(name, ".qis"))

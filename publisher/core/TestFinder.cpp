@@ -5,7 +5,7 @@
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
-#include "publisher/core/FolderListing.h"
+#include "platform/core/FolderListing.h"
 #include "shell/core/Locations.h"
 
 namespace qz {

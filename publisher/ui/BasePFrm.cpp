@@ -275,7 +275,6 @@ void BasePFrm::start() {
 }
 
 QGroupBox* BasePFrm::answerPanel() const { return paFrame_; }
-QGroupBox* BasePFrm::mergingPanel() const { return paaFrame_; }
 
 int BasePFrm::serverTestPort() const { return service_->testListener().localPort(); }
 int BasePFrm::serverMessagePort() const { return messageSocket_.remotePort(); }
@@ -634,8 +633,7 @@ void BasePFrm::internetItemClicked(int index) {
       return;
     }
   } catch (const std::exception& e) {
-    const Error error = dynamic_cast<const Error*>(&e) ? *dynamic_cast<const Error*>(&e)
-                                                       : Error(err::invalidCall, e.what());
+    const Error error = errorOf(e, OtherFailures::AsInvalidCall);
     const char* prefix = index == 0   ? "Unable to configure Internet options ("
                          : index == 3 ? "Unable to add file ("
                          : index == 4 ? "Unable to make code ("

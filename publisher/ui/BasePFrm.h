@@ -52,15 +52,9 @@ public:
   // Shows the tab as a change of tab does.
   void showPage(PublisherPage page);
 
-  // True once the user chose to stop at a failing start step.
-  bool startAbandoned() const { return startAbandoned_; }
-
   PublisherDocuments& documents() { return documents_; }
   QTabWidget* publisherTab() const { return publisherTab_; }
   QTableWidget* fileList(PublisherPage page) const { return lists_.at(std::size_t(page)); }
-  QPushButton* refreshButton(PublisherPage page) const {
-    return refreshButtons_.at(std::size_t(page));
-  }
   QStackedWidget* panels() const { return panels_; }
   QWidget* welcomeFrame() const { return noFrame_; }
   QLabel* welcomeTitle() const { return welcomeTitle_; }
@@ -68,11 +62,9 @@ public:
   PQFrame* questionPanel() const { return pqFrame_; }
   QGroupBox* answerPanel() const;
   PAFrame* answerFrame() const { return paFrame_; }
-  QGroupBox* mergingPanel() const;
   PAAFrame* mergingFrame() const { return paaFrame_; }
   // "Advanced" / "Basic" below the answers list.
   QPushButton* advancedButton() const { return paButton_; }
-  QLabel* advancedLabel() const { return dullLabel_; }
   // Between the plain answer panel and advanced handling.
   void switchAnswerPanels();
   QMenu* fileMenu() const { return fileMenu_; }
@@ -96,8 +88,6 @@ public:
   // The served tests, the server and its log (the Internet menu and the
   // diagnostics window use them).
   QuestionService& questionService() { return *service_; }
-  // The address range the server accepts (edited by the configuration window).
-  PublisherSettings& publisherSettings() { return settings_; }
   // The socket administrator messages leave from (its remote port from /p).
   TcpSocket& messageSocket() { return messageSocket_; }
 

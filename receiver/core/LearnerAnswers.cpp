@@ -35,16 +35,6 @@ AnswerQuestions& learnerAnswerQuestions() {
   return questions;
 }
 
-namespace {
-
-Error asError(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  return Error(err::invalidCall, e.what());
-}
-
-} // namespace
-
 StepOutcome SocketAnswerTransport::send(AnswerState& state, std::int16_t question,
                                         std::int16_t mark, const std::string& text) {
   try {
@@ -117,7 +107,7 @@ StepOutcome SocketAnswerTransport::send(AnswerState& state, std::int16_t questio
       state.attemptSlot = std::int16_t(std::atoi(reply.c_str()));
     return StepOutcome::done();
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e, OtherFailures::AsInvalidCall);
     return StepOutcome::failed(problem(
         "Trouble sending answers (" + std::to_string(error.number()) + ")\r" + error.description(),
         Buttons::Ok, Icon::None, {}, error.number()));

@@ -75,7 +75,6 @@ public:
 
   // The pace gauge is computed unless the switch /b is "OFF" (read when made).
   bool showPace() const { return showPace_; }
-  void setShowPace(bool show) { showPace_ = show; }
 
   // --- starting a run ------------------------------------------------------
   // QControlFrm.TakeTest: one run per program. Fills the map and try icons,
@@ -145,7 +144,6 @@ public:
   // The clock shows for a test with a time limit until the final window has
   // been closed; the pace gauge with it, when it is computed.
   bool clockVisible() const;
-  bool quizTimerRunning() const { return quizRunning_; }
   // The clock's warning threshold: a tenth of the time limit.
   std::int32_t warningSeconds() const { return warningSeconds_; }
   const PaceGauge& paceGauge() const { return pace_; }

@@ -1,8 +1,9 @@
 #include "receiver/core/TestFolder.h"
 
 #include "model/core/FileNames.h"
+#include "platform/core/Error.h"
+#include "platform/core/FolderListing.h"
 
-#include <algorithm>
 #include <filesystem>
 
 namespace qz {
@@ -44,26 +45,15 @@ std::optional<std::string> openableFolder(const std::string& folder) {
 }
 
 std::vector<std::string> testFilesIn(const std::string& folder, const std::string& fileNameFilter) {
-  std::vector<std::string> files;
   if (folder.empty())
-    return files;
+    return {};
   const std::string pattern = "*" + fileNameFilter + "*.qis";
-  std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError))
-      continue;
-    const std::string name = it->path().filename().string();
-    if (matchesFilePattern(name, pattern))
-      files.push_back(name);
+  try {
+    return filesIn(folder,
+                   [&](const std::string& name) { return matchesFilePattern(name, pattern); });
+  } catch (const Error&) {
+    return {};
   }
-  // In name order, capitals or not, as a file list shows them.
-  std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return lower(x) < lower(y); });
-  });
-  return files;
 }
 
 } // namespace qz

@@ -11,9 +11,9 @@ namespace qz {
 bool matchesFilePattern(const std::string& name, const std::string& pattern);
 
 // The published test files of a folder whose names match "*" + filter +
-// "*.qis" ("*" = no filter), in name order without regard to case: a plain
-// synchronous listing of the folder's own files. Empty when the folder cannot
-// be read.
+// "*.qis" ("*" = no filter), in the order of lessIgnoringCase: a plain
+// synchronous listing of the folder's own files (filesIn). Empty when the
+// folder cannot be read.
 std::vector<std::string> testFilesIn(const std::string& folder, const std::string& fileNameFilter);
 
 // The folder as the hidden file list would hold it once moved there: the

@@ -41,21 +41,17 @@ public:
   QLabel* scoreLabel() const { return score_; }
   QLabel* lowestLabel() const { return lowest_; }
   QLabel* rateLabel() const { return rate_; }
-  QLabel* adviceLabel() const { return advice_; }
   // The answers that could not be stored (hidden when there are none).
   QLabel* unsavedLabel() const { return unsavedLabel_; }
   QPushButton* submitButton() const { return submit_; }
   QPushButton* printButton() const { return print_; }
   QPushButton* okButton() const { return ok_; }
   // "Further analysis": its text, "&Save", "&Copy", "&Web page" and its "OK".
-  QGroupBox* performanceFrame() const { return performanceFrame_; }
   QGroupBox* analysisFrame() const { return analysisFrame_; }
   QPlainTextEdit* analysisText() const { return analysisText_; }
   QPushButton* saveButton() const { return save_; }
-  QPushButton* copyButton() const { return copy_; }
   QPushButton* webPageButton() const { return webPageButton_; }
   QPushButton* analysisOkButton() const { return analysisOk_; }
-  TcpSocket& analSocket() { return analSocket_; }
   const PerformanceReport& report() const { return report_; }
   // The web page the analysis named, which "&Web page" opens.
   const std::string& webPage() const { return webPage_; }

@@ -46,9 +46,7 @@ public:
 
   // The page's controls.
   QTabWidget* logonTab() const { return tabs_; }
-  // Under the tabs: the patience text while the logon waits, and the problem
-  // that blocks it.
-  QGroupBox* connectingFrame() const { return connectingFrame_; }
+  // Under the tabs: the problem that blocks the logon.
   QGroupBox* problemFrame() const { return problemFrame_; }
   QLabel* problemText() const { return problemText_; }
   // "&Connection": a frame per source and the button that shows it, or the
@@ -57,8 +55,6 @@ public:
   QPushButton* sourceButton(SourceFrame source) const {
     return sourceButtons_[std::size_t(source)];
   }
-  QPushButton* connectButton() const { return connectButton_; }
-  QGroupBox* presetSourceFrame() const { return presetSourceFrame_; }
   QLabel* presetSourceLabel() const { return presetSourceLabel_; }
   QLineEdit* fileText() const { return fileText_; }
   QListWidget* folderList() const { return folderList_; }
@@ -75,17 +71,14 @@ public:
   QGroupBox* testFrame() const { return testFrame_; }
   QLabel* testHint() const { return testHint_; }
   QLabel* testListLabel() const { return testListLabel_; }
-  QPushButton* testListUpdate() const { return updateButton_; }
   QListWidget* qFileList() const { return testList_; }
   QGroupBox* presetTestFrame() const { return presetTestFrame_; }
   QLabel* presetTestLabel() const { return presetTestLabel_; }
   // "&Identity".
-  QGroupBox* whoFrame() const { return whoFrame_; }
   QLabel* nameNote() const { return nameNote_; }
   QLineEdit* nameText() const { return nameText_; }
   QListWidget* nameList() const { return nameList_; }
   QPushButton* beginButton() const { return beginButton_; }
-  QPushButton* rejoinButton() const { return rejoinButton_; }
   // The folder the folder list shows.
   const std::string& dirPath() const { return dirPath_; }
   const TestList& testList() const { return list_; }

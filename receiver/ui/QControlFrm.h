@@ -85,10 +85,8 @@ public:
   TcpSocket& rxSocket() { return rx_; }
   TcpSocket& messageSocket() { return message_; }
   HelperProgram& calculator() { return calculator_; }
-  HelperProgram& notepad() { return notepad_; }
 
   QLabel* whoLabel() const { return who_; }
-  const std::optional<std::uint32_t>& whoColour() const { return whoColour_; }
   // The line under the name; hidden while the name is being fitted.
   QFrame* whoUnderline() const { return whoUnderline_; }
   QLabel* navButton(NavButton which) const { return navButtons_[std::size_t(which)]; }
@@ -98,18 +96,12 @@ public:
   QLabel* endButton() const { return navButton(NavButton::End); }
   QLabel* calculatorButton() const { return navButton(NavButton::Calculator); }
   QLabel* notepadButton() const { return navButton(NavButton::Notepad); }
-  // The clock's digits as hh:mm:ss reads them, 0 to 5, and its two colons.
+  // The clock's digits as hh:mm:ss reads them, 0 to 5.
   QLabel* clockDigit(int i) const { return clockDigits_[std::size_t(i)]; }
-  QLabel* clockColon(int i) const { return clockColons_[std::size_t(i)]; }
   QLabel* resultsButton() const { return results_; }
-  ResultsButtonState resultsState() const { return resultsState_; }
-  // The pace gauge: the green bar over the red ground.
-  QWidget* paceBar() const { return paceBar_; }
-  QWidget* paceGround() const { return paceGround_; }
   QTableWidget* qGrid() const { return grid_; }
   QTimer& quizTimer() { return quizTimer_; }
   QTimer& whoLabelClock() { return whoClock_; }
-  QTimer& ferrickTimer() { return ferrickTimer_; }
   int pressedButton() const { return pressed_; }
   // The whole minutes left as the clock last wrote them; empty before.
   QString minutesTag() const;

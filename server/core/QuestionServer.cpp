@@ -5,13 +5,12 @@
 #include "net/core/ServerProtocol.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
-#include "platform/core/Random.h"
+#include "platform/core/RetryBackoff.h"
 #include "server/core/RequestAssembly.h"
 #include "shell/core/Startup.h"
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <deque>
 
 namespace qz {
@@ -29,22 +28,7 @@ constexpr std::size_t kBytesPerTurn = 256 * 1024;
 // when the system's limit bounds the connections.
 constexpr int kSocketsKeptBack = 32;
 
-// The next back-off of a parked save: a random 0 to 2 seconds more, rounded
-// half to even, as every answer-file retry grows.
-std::int64_t grownBackoff(std::int64_t backoff) {
-  return std::int64_t(std::nearbyint(double(backoff) + 2.0 * randomSource().next()));
-}
-
 std::string firstOf(const std::string& text, std::size_t n) { return text.substr(0, n); }
-
-// A failure raised while a request is handled, as the log and replies tell it.
-Error failureOf(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  if (dynamic_cast<const std::bad_alloc*>(&e))
-    return Error(7, "Out of memory");
-  return Error(err::invalidCall, e.what());
-}
 
 // One try of a save; a failure raised inside it is the save's own unexpected
 // error, told to the learner as such rather than left to stall the queue.
@@ -54,7 +38,7 @@ ServerSaveTry trySaver(const QuestionServer::AnswerSaver& saver, QuestionSet& te
   try {
     return saver(test, question, mark, text, attempt);
   } catch (const std::exception& e) {
-    const Error error = failureOf(e);
+    const Error error = errorOf(e);
     return {"Trouble saving answers (" + std::to_string(error.number()) + ")" +
             error.description()};
   }
@@ -104,7 +88,7 @@ struct QuestionServer::ParkedSave {
   std::int32_t attempt = 0;
   std::string text;
   int tries = 0;
-  std::int64_t backoff = 1;
+  RetryBackoff backoff;
 };
 
 QuestionServer::QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers,
@@ -385,7 +369,7 @@ void QuestionServer::complete(int i) {
     handle(i, request);
   } catch (const std::exception& e) {
     // The request ends unanswered; the connection and the server go on.
-    const Error error = failureOf(e);
+    const Error error = errorOf(e);
     log_.beep();
     log_.tcpTextSay("Error writing to " + peer + "(" + std::to_string(error.number()) + ") " +
                         error.description(),
@@ -539,12 +523,12 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
     return;
   }
   save.reply = later;
-  save.backoff = startup().netBackoff;
+  save.backoff = RetryBackoff(startup().netBackoff);
   const bool first = waiting.empty();
   waiting.push_back(std::move(save));
   if (first && waiting.front().tries > 0) {
-    const std::int64_t wait = (waiting.front().backoff + 1) * 1000;
-    waiting.front().backoff = grownBackoff(waiting.front().backoff);
+    const std::int64_t wait = waiting.front().backoff.waitMs();
+    waiting.front().backoff.grow();
     retryLater(file, wait);
   }
 }
@@ -610,8 +594,8 @@ void QuestionServer::trySave(const std::string& file) {
     const ServerSaveTry tried = saveNow(save);
     ++save.tries;
     if (tried.busy && save.tries < tries) {
-      const std::int64_t wait = (save.backoff + 1) * 1000;
-      save.backoff = grownBackoff(save.backoff);
+      const std::int64_t wait = save.backoff.waitMs();
+      save.backoff.grow();
       retryLater(file, wait);
       return;
     }

@@ -213,8 +213,7 @@ void WebResponder::answer() {
       page_.insert(0, kWebPageHeader);
   } catch (const std::exception& e) {
     // This browser goes unanswered; the responder serves the next.
-    const Error error = dynamic_cast<const std::bad_alloc*>(&e) ? Error(7, "Out of memory")
-                                                                : Error(err::invalidCall, e.what());
+    const Error error = errorOf(e);
     log_.beep();
     log_.tcpTextSay("Error writing to web client " + browser_->peerAddress() + "(" +
                         std::to_string(error.number()) + ") " + error.description(),

@@ -1,13 +1,10 @@
 #include "shell/core/FlatSettingsFile.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/WholeFile.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qz {
 
@@ -24,12 +21,6 @@ std::string patternOf(const std::string& app, const std::string& section, const 
   pattern += key;
   pattern += '\0';
   return pattern;
-}
-
-mode_t currentUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return mask;
 }
 
 Error settingsCorrupt() { return Error(err::settingsCorrupt, "Settings file is corrupt"); }
@@ -65,58 +56,19 @@ std::string FlatSettingsFile::loadText() const {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec))
     return {};
-  FILE* file = std::fopen(path_.c_str(), "rb");
-  if (!file)
-    throw errorFromErrno(errno, path_);
   // Nothing past the longest text the file may hold is needed.
-  std::string bytes(4 + kMaxText + 1, '\0');
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  const bool failed = std::ferror(file) != 0;
-  const int readErrno = errno;
-  std::fclose(file);
-  if (failed)
-    throw errorFromErrno(readErrno ? readErrno : EIO, path_);
-  bytes.resize(got);
-  return textOfBytes(bytes);
+  return textOfBytes(readFileStart(path_, 4 + kMaxText + 1));
 }
 
 void FlatSettingsFile::storeText(const std::string& text) const {
   if (text.size() > kMaxText)
     throw corruptFile("String too long");
-  // A fresh file beside the old one, renamed over it once complete: a crash
-  // or a full disk half-way leaves the old settings as they were.
-  std::string temporary = path_ + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0)
-    throw errorFromErrno(errno, path_);
-  struct stat old {};
-  if (stat(path_.c_str(), &old) == 0)
-    fchmod(fd, old.st_mode & 07777);
-  else
-    fchmod(fd, 0666 & ~currentUmask());
   const auto n = std::uint32_t(text.size());
   std::string bytes = {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF),
                        char((n >> 24) & 0xFF)};
   bytes += text;
-  int failure = 0;
-  std::size_t done = 0;
-  while (done < bytes.size() && failure == 0) {
-    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno != EINTR)
-      failure = errno;
-    else if (wrote > 0)
-      done += std::size_t(wrote);
-  }
-  if (failure == 0 && fsync(fd) != 0)
-    failure = errno;
-  if (::close(fd) != 0 && failure == 0)
-    failure = errno;
-  if (failure == 0 && std::rename(temporary.c_str(), path_.c_str()) != 0)
-    failure = errno;
-  if (failure != 0) {
-    ::unlink(temporary.c_str());
-    throw errorFromErrno(failure, path_);
-  }
+  // A crash or a full disk half-way leaves the old settings as they were.
+  replaceWholeFile(path_, bytes);
 }
 
 std::string FlatSettingsFile::valueIn(const std::string& text, const std::string& app,

@@ -8,7 +8,6 @@
 #include "model/core/Resource.h"
 #include "model/ui/ImagePicture.h"
 #include "model/ui/ResourceViews.h"
-#include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
@@ -111,7 +110,6 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
   screenHost_ =
       std::make_shared<StageHost>(this, isPublish() ? ShownFor::Preview : ShownFor::Learner);
   // A resource's own size comes from its kind's view unless someone installs another source.
-  resourceSize_ = [](const Resource& resource) { return resourceDefaultSize(resource); };
 
   installAutomationSignals();
 
@@ -236,8 +234,6 @@ PictureRef QShowFrm::stagePicture() const {
     return nullptr;
   return std::make_shared<ImagePicture>(child->grab().toImage());
 }
-
-CommonDialogService& QShowFrm::commonDialog1() { return commonDialog(); }
 
 // --- the alert countdown
 
@@ -567,7 +563,7 @@ void QShowFrm::defaultSize() {
     msgBox("You don't know the default size for this unknown node type.");
     return;
   }
-  const auto size = resourceSize_ ? resourceSize_(*resource) : std::nullopt;
+  const auto size = resourceDefaultSize(*resource);
   if (!size)
     return;
   QLabel* placeholder = child->aPlaceholder()(i);
@@ -597,11 +593,6 @@ void QShowFrm::deleteInstance() {
 
 void QShowFrm::setInstanceConfigurer(std::function<void(int)> configure) {
   configureInstance_ = std::move(configure);
-}
-
-void QShowFrm::setResourceSizeSource(
-    std::function<std::optional<std::pair<int, int>>(const Resource&)> source) {
-  resourceSize_ = std::move(source);
 }
 
 } // namespace qz

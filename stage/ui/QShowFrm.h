@@ -24,7 +24,6 @@ class QMenu;
 
 namespace qz {
 
-class CommonDialogService;
 class Resource;
 
 // The stage: the window that hosts one screen form at a time with the items
@@ -97,15 +96,10 @@ public:
   enum class ResizeDebounce { Idle, Wait, Go };
   QTimer& unsize() { return unsize_; }
   ResizeDebounce resizeDebounce() const { return resizeDebounce_; }
-  // The program's one file and print dialog.
-  CommonDialogService& commonDialog1();
-  // The number automation documents are given for this window.
-  std::int32_t windowNumber() const { return windowNumber_; }
 
   // Receiver: the status strip and the player panel (nullptr until a panel registers).
   QStatusFrm* statusFrm() const { return status_.data(); }
   StagePlayer* player() const;
-  QWidget* logonWindow() const { return logon_; }
 
   // The designer's menus (made visible by no code).
   QMenu* fileMenu() const { return fileMenu_; }
@@ -117,7 +111,6 @@ public:
   QAction* modeAction(NodeMode mode) const;
   // "&Marking and content", "&Layout" and "&Try out".
   void chooseNodeMode(NodeMode mode);
-  QAction* gridAction() const { return grid_; }
   void cutText();
   void copyText();
   void pasteText();
@@ -131,11 +124,6 @@ public:
   void deleteInstance();
   // Opens the item configuration for a slot (installed by the designer).
   void setInstanceConfigurer(std::function<void(int slot)> configure);
-  // The size a resource has of its own, in pixels; nothing for one without.
-  // The resource kinds' views give it (resourceDefaultSize) unless another
-  // source is installed.
-  void
-  setResourceSizeSource(std::function<std::optional<std::pair<int, int>>(const Resource&)> source);
 
 public slots:
   // One second of the alert countdown.
@@ -182,7 +170,6 @@ private:
   QAction* grid_ = nullptr;
   NodeMode mode_ = NodeMode::Layout;
   std::function<void(int)> configureInstance_;
-  std::function<std::optional<std::pair<int, int>>(const Resource&)> resourceSize_;
 
   std::int32_t windowNumber_ = 0;
   std::shared_ptr<ScreenHost> screenHost_;

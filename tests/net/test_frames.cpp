@@ -157,6 +157,11 @@ TEST_F(Frames, ReadsGoldenFrames) {
       {"unchecked wrong sum", "00003NONE xyz", "xyz", false},
       {"all bytes", messageFrame(allBytes()), allBytes(), false},
       {"checksum mismatch", "0000500501Hello", std::nullopt, true},
+      // The sum field's value: blanks before it, then a sign, then digits.
+      {"blanks before the sum", "00005  500Hello", "Hello", false},
+      {"a sum with its plus", "00005+0500Hello", "Hello", false},
+      {"a negative sum", "00005-0500Hello", std::nullopt, true},
+      {"digits then letter in the sum", "000050500xHello", "Hello", false},
       // Only the leading digits of the length field count.
       {"digits then letter", "0003x00294abc", "abc", false},
       // A length field that is no number reads an empty text, then checks it.

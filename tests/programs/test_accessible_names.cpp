@@ -13,6 +13,7 @@
 #include "publisher/ui/LocationFrm.h"
 #include "publisher/ui/StagePreview.h"
 #include "publisher/ui/analysis/GraphFrm.h"
+#include "publisher/ui/analysis/PAAFrame.h"
 #include "publisher/ui/analysis/PAFrame.h"
 #include "publisher/ui/internet/IPDoctorFrm.h"
 #include "publisher/ui/internet/IPTestFrm.h"
@@ -290,7 +291,7 @@ TEST_F(AccessibleNames, EveryPublisherWindow) {
     });
     answers.displayButton(PAFrame::ReportButton)->click();
     window.switchAnswerPanels();
-    ASSERT_EQ(window.mergingPanel(), window.panels()->currentWidget());
+    ASSERT_EQ(window.mergingFrame(), window.panels()->currentWidget());
     expectNamed(window, "advanced handling of answer files");
     window.switchAnswerPanels();
 

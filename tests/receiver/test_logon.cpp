@@ -132,6 +132,18 @@ TEST_F(Logon, TheFoldersTestList) {
   test::writeFileBytes(dir.file("notes.txt"), "nothing");
   EXPECT_EQ((std::vector<std::string>{"alpha.qis", "beta.qis", "broken.qis", "Gamma.QIS"}),
             testFilesIn(dir.path(), "*"));
+  {
+    // The Publisher's listing: a link to a test is the test, a link to nothing
+    // and a folder are not listed, and names told apart only by case keep one order.
+    test::TempDir other;
+    test::writeFileBytes(other.file("b.qis"), "x");
+    test::writeFileBytes(other.file("B.qis"), "x");
+    std::filesystem::create_symlink(other.file("b.qis"), other.file("linked.qis"));
+    std::filesystem::create_symlink(other.file("gone.qis"), other.file("dangling.qis"));
+    std::filesystem::create_directories(other.file("folder.qis"));
+    EXPECT_EQ((std::vector<std::string>{"B.qis", "b.qis", "linked.qis"}),
+              testFilesIn(other.path(), "*"));
+  }
 
   struct Case {
     const char* name;

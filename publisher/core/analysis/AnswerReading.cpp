@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kReadTitle = "Couldn't read file";
 
-Error outOfMemory() { return Error(7, "Out of memory"); }
-
 Problem openProblem(const Error& e) {
   return problem("Problem opening answer file (" + std::to_string(e.number()) + ")\r" +
                      e.description() + "\rTry again?",

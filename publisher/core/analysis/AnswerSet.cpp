@@ -8,12 +8,6 @@
 
 namespace qz {
 
-namespace {
-
-Error outOfMemory() { return Error(7, "Out of memory"); }
-
-} // namespace
-
 std::span<const StoredAnswer> AnswerRecords::ofQuestion(int question) const {
   if (question < 1 || question > questionCount())
     return {};

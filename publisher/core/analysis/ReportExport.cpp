@@ -1,15 +1,11 @@
 #include "publisher/core/analysis/ReportExport.h"
 
-#include "model/core/FileNames.h"
 #include "platform/core/Error.h"
+#include "platform/core/WholeFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace qz {
 
@@ -33,21 +29,6 @@ bool plainNumber(const std::string& text) {
   if (i < text.size() && text[i] == '%')
     ++i;
   return digits > 0 && i == text.size();
-}
-
-Error lastError(const std::string& path) { return errorFromErrno(errno, path); }
-
-void writeAll(int fd, const std::string& bytes, const std::string& path) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      throw lastError(path);
-    }
-    done += std::size_t(n);
-  }
 }
 
 } // namespace
@@ -138,37 +119,9 @@ std::string exportFileName(ReportDestination destination) {
 }
 
 Outcome writeReportExport(const std::string& path, const std::string& bytes) {
-  std::string temp = folderOf(path);
-  if (temp.empty())
-    temp = "./";
-  temp += ".report-XXXXXX";
-  int fd = -1;
   try {
-    fd = ::mkstemp(temp.data());
-    if (fd < 0)
-      throw lastError(temp);
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &old) == 0) {
-      mode = old.st_mode & 07777;
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
-    }
-    writeAll(fd, bytes, path);
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
-      throw lastError(path);
-    const int closing = ::close(fd);
-    fd = -1;
-    if (closing != 0)
-      throw lastError(path);
-    if (::rename(temp.c_str(), path.c_str()) != 0)
-      throw lastError(path);
+    replaceWholeFile(path, bytes);
   } catch (const Error& e) {
-    if (fd >= 0)
-      ::close(fd);
-    ::unlink(temp.c_str());
     return {exportProblem(e.number(), e.description())};
   }
   return {};

@@ -1,7 +1,7 @@
 #include "publisher/core/publishing/FilterFile.h"
 
 #include "platform/core/Error.h"
-#include "publisher/core/WholeFile.h"
+#include "platform/core/WholeFile.h"
 #include "shell/core/TextUtils.h"
 
 #include <algorithm>

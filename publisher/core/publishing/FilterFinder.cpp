@@ -1,8 +1,8 @@
 #include "publisher/core/publishing/FilterFinder.h"
 
 #include "platform/core/Error.h"
-#include "publisher/core/FileDescriptor.h"
-#include "publisher/core/FolderListing.h"
+#include "platform/core/FileDescriptor.h"
+#include "platform/core/FolderListing.h"
 #include "shell/core/TextUtils.h"
 
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 
 #include "net/core/MdlCode.h"
 #include "platform/core/Error.h"
-#include "publisher/core/WholeFile.h"
+#include "platform/core/WholeFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

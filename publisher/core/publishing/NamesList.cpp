@@ -2,8 +2,8 @@
 
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
-#include "publisher/core/NoCaseOrder.h"
-#include "publisher/core/WholeFile.h"
+#include "platform/core/NoCaseOrder.h"
+#include "platform/core/WholeFile.h"
 #include "shell/core/TextUtils.h"
 
 #include <QList>

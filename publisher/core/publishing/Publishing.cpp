@@ -23,12 +23,6 @@ namespace {
 
 constexpr std::int16_t kPublishedAnswerers = 32767;
 
-Error asError(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e))
-    return *error;
-  return Error(err::invalidCall, e.what());
-}
-
 bool isFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -191,7 +185,7 @@ PublishResult publishTest(const QuestionSet& loaded, const AliveFlags& alive,
                  ? reviseNames(*copy.value, choices, steps)
                  : publishNew(*copy.value, alive, panel, choices, steps);
   } catch (const std::exception& e) {
-    const Error error = asError(e);
+    const Error error = errorOf(e, OtherFailures::AsInvalidCall);
     steps.tell(problem("Error (" + std::to_string(error.number()) + ")\r" + error.description(),
                        Buttons::Ok, Icon::Critical, {}, error.number()));
   }

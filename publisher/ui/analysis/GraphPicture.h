@@ -49,7 +49,6 @@ public:
   void showGraph(std::vector<std::int32_t> scores, std::int32_t maximum, int bars);
   // An empty picture, as after a new answer file is read.
   void clearGraph();
-  bool showsGraph() const { return shown_; }
   // The picture as it is painted now.
   QImage picture();
 

@@ -11,6 +11,8 @@
 #include "platform/core/PrintTarget.h"
 #include "platform/core/Problem.h"
 #include "platform/ui/KeyClick.h"
+#include "publisher/core/analysis/AnswerReading.h"
+#include "publisher/core/analysis/GraphPrinting.h"
 #include "publisher/core/QuestionMenu.h"
 #include "publisher/core/ScreenPrints.h"
 #include "publisher/ui/FindQisFrm.h"
@@ -419,9 +421,9 @@ void PAFrame::printGraph() {
     if (job->failed())
       throw Error(err::printerError, errorDescription(err::printerError));
   } catch (const Error& e) {
-    tell(numbered("There was a printing problem (", e.number(), e.description(), Icon::None));
+    tell(graphTabPrintProblem(e.number(), e.description()));
   } catch (const std::exception& e) {
-    tell(numbered("There was a printing problem (", 0, e.what(), Icon::None));
+    tell(graphTabPrintProblem(0, e.what()));
   }
 }
 
@@ -471,8 +473,7 @@ void PAFrame::tabChanged(int index) {
       hooks.drawGraphPicture(*graphPicture_, documents_.answerStatistics.sortedTotals, set.bestSum);
     return;
   }
-  msgBox("These answers cannot be graphed, as the\rmaximum score is not greater than zero.",
-         Buttons::Ok, Icon::Information);
+  tell(cannotGraphProblem());
   turningBack_ = true;
   aTab_->setCurrentIndex(previous);
   turningBack_ = false;

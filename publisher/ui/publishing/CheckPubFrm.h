@@ -26,7 +26,6 @@ public:
   ConfirmationClose closedBy() const { return closedBy_; }
 
   QLabel* promptLabel() const { return prompt_; }
-  QLabel* introductionLabel() const { return introduction_; }
   QTabWidget* tabs() const { return tabs_; }
   QLabel* tabLabel(int tab) const;
   QCheckBox* silenceCheck() const { return silence_; }

@@ -85,8 +85,6 @@ public:
   QListWidget* namesList() const { return namesList_; }
   QLineEdit* nameEntry() const { return nameEntry_; }
   QLabel* namesLabel() const { return namesLabel_; }
-  QLabel* fileNameLabel() const { return fileNameText_; }
-  QLabel* suggestionLabel() const { return suggestion_; }
   QLabel* lockPicture(int tab) const { return lockPictures_.at(std::size_t(tab)); }
   QMenu* questionMenu() const { return questionMenu_; }
   std::vector<std::string> names() const;

@@ -1,7 +1,7 @@
-#include "publisher/core/FolderListing.h"
+#include "platform/core/FolderListing.h"
 
 #include "platform/core/Error.h"
-#include "publisher/core/NoCaseOrder.h"
+#include "platform/core/NoCaseOrder.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 
 namespace qz {
 
-// The order of the Publisher's lists of names and files: ignoring the case of
+// The order of the programs' lists of names and files: ignoring the case of
 // A to Z (other bytes as they are), then by bytes, so that names that differ
 // only in case still keep one order.
 bool lessIgnoringCase(std::string_view a, std::string_view b);

@@ -1,4 +1,4 @@
-#include "publisher/core/NoCaseOrder.h"
+#include "platform/core/NoCaseOrder.h"
 
 #include <algorithm>
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qz {
+
+// Files read and written whole, so that no failure leaves half a file where a
+// whole one stood. Every failure throws qz::Error with the number
+// errorFromErrno gives (53, 76, 70, 61, ...) for the path asked for.
+
+// The bytes of a whole file.
+std::string readWholeFile(const std::string& path);
+// The first `most` bytes of a file (all of a shorter one).
+std::string readFileStart(const std::string& path, std::size_t most);
+
+// Who may use a file that replaceWholeFile puts in place.
+enum class FileAccess {
+  AsBefore,  // an old file keeps its permissions; a new one gets what the umask leaves
+  OwnerOnly, // read and write for the owner alone, whatever the old file had
+};
+
+// Puts the bytes in place of the file at path, or as a new file: they are
+// written to a new file beside it (under a name no other writer shares) and
+// flushed to the disk first, and renamed over it only once complete, so a
+// failure (a full disk) leaves the old file as it was and nothing beside it.
+void replaceWholeFile(const std::string& path, std::string_view bytes,
+                      FileAccess access = FileAccess::AsBefore);
+
+// Writes the bytes to a new file, read and write for the owner alone; a name
+// already taken (a link included: none is followed) fails with 58.
+void createExclusive(const std::string& path, std::string_view bytes);
+
+// The old file at a path moved to a name beside it while a new one is written
+// in its place: put back when the new one fails, removed once it is whole.
+class FileKeptAside {
+public:
+  // Moves the file at path to aside, replacing a file (or an empty folder)
+  // found there. ok() is false when it could not be moved: it is then still
+  // at path.
+  FileKeptAside(std::string path, std::string aside);
+  bool ok() const { return moved_; }
+  const std::string& aside() const { return aside_; }
+  // Removes whatever was written at path and moves the old file back.
+  void putBack();
+  // Removes the old file, the new one being whole; the errno when that failed
+  // (a file already gone is no failure), else 0.
+  int drop();
+
+private:
+  std::string path_;
+  std::string aside_;
+  bool moved_ = false;
+};
+
+} // namespace qz
