@@ -1,9 +1,11 @@
 #include "publisher/core/FileLists.h"
 
+#include "platform/core/Error.h"
+#include "publisher/core/FolderListing.h"
+#include "publisher/core/NoCaseOrder.h"
 #include "shell/core/Locations.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace qz {
 
@@ -22,28 +24,25 @@ bool endsWithKind(const std::string& name, const char* extension) {
   return true;
 }
 
+bool isListedKind(const std::string& name) {
+  return endsWithKind(name, ".ego") || endsWithKind(name, ".qis") || endsWithKind(name, ".ans");
+}
+
 std::string withSlash(const std::string& folder) {
   return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
 }
 
-void sortByName(std::vector<ListedFile>& files) {
-  std::stable_sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
-    const std::size_t n = std::min(a.name.size(), b.name.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      const char x = lower(a.name[i]), y = lower(b.name[i]);
-      if (x != y)
-        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    }
-    if (a.name.size() != b.name.size())
-      return a.name.size() < b.name.size();
-    return a.name < b.name;
-  });
+// Each location's files come in name order: merging them in location order
+// keeps a name found in two locations in that order.
+void mergeLocation(FileList& list, std::size_t before) {
+  const auto byName = [](const ListedFile& a, const ListedFile& b) {
+    return lessIgnoringCase(a.name, b.name);
+  };
+  std::inplace_merge(list.files.begin(), list.files.begin() + std::ptrdiff_t(before),
+                     list.files.end(), byName);
 }
 
-void finish(FileList& list) {
-  sortByName(list.files);
-  list.emptyLine = list.files.empty() ? kNoFilesLine : "";
-}
+void finish(FileList& list) { list.emptyLine = list.files.empty() ? kNoFilesLine : ""; }
 
 } // namespace
 
@@ -59,27 +58,33 @@ FileLists refreshFileLists(const LocationList& list) {
   }
   lists.anyLocation = true;
   for (int k = 1; k <= list.count(); ++k) {
-    const std::string folder = withSlash(list.at(k));
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-      std::error_code typeError;
-      if (!it->is_regular_file(typeError))
-        continue;
-      std::string name = it->path().filename().string();
-      if (endsWithKind(name, ".ego"))
-        lists.questions.files.push_back({std::move(name), k});
-      else if (endsWithKind(name, ".qis"))
-        lists.tests.files.push_back({std::move(name), k});
-      else if (endsWithKind(name, ".ans"))
-        lists.answers.files.push_back({std::move(name), k});
+    std::vector<std::string> names;
+    try {
+      names = filesIn(withSlash(list.at(k)), isListedKind);
+    } catch (const Error&) {
+      continue;
     }
+    const std::size_t before[] = {lists.questions.files.size(), lists.tests.files.size(),
+                                  lists.answers.files.size()};
+    for (std::string& name : names) {
+      FileList& kind = endsWithKind(name, ".ego")   ? lists.questions
+                       : endsWithKind(name, ".qis") ? lists.tests
+                                                    : lists.answers;
+      kind.files.push_back({std::move(name), k});
+    }
+    mergeLocation(lists.questions, before[0]);
+    mergeLocation(lists.tests, before[1]);
+    mergeLocation(lists.answers, before[2]);
   }
   finish(lists.questions);
   finish(lists.tests);
   finish(lists.answers);
+  std::vector<std::string> folders(std::size_t(list.count()) + 1);
+  for (int k = 1; k <= list.count(); ++k)
+    folders[std::size_t(k)] = withSlash(list.at(k));
+  lists.allAnswerFiles.reserve(lists.answers.files.size());
   for (const ListedFile& file : lists.answers.files)
-    lists.allAnswerFiles.push_back(listedFilePath(list, file));
+    lists.allAnswerFiles.push_back(folders[std::size_t(file.location)] + file.name);
   lists.allAnswerFilesEnabled = lists.answers.enabled();
   return lists;
 }

@@ -13,11 +13,19 @@ unsigned char folded(char c) {
 } // namespace
 
 bool lessIgnoringCase(std::string_view a, std::string_view b) {
-  const auto less = [](char x, char y) { return folded(x) < folded(y); };
-  if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less))
-    return true;
-  if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less))
-    return false;
+  // One pass: the first character that differs ignoring case decides; else
+  // the shorter name comes first; else the bytes do.
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (a[i] == b[i])
+      continue;
+    const unsigned char x = folded(a[i]);
+    const unsigned char y = folded(b[i]);
+    if (x != y)
+      return x < y;
+  }
+  if (a.size() != b.size())
+    return a.size() < b.size();
   return a < b;
 }
 

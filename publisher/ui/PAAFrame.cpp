@@ -108,8 +108,12 @@ void PAAFrame::showAnswerFiles(const std::vector<std::string>& paths,
   if (paths_.empty()) {
     aaList_->addItem(toQtDisplay(emptyLine));
   } else {
+    // In one insertion: the list may hold thousands.
+    QStringList lines;
+    lines.reserve(qsizetype(paths_.size()));
     for (const std::string& path : paths_)
-      aaList_->addItem(pathText(path));
+      lines.append(pathText(path));
+    aaList_->addItems(lines);
   }
   aaList_->setEnabled(!paths_.empty());
   advancedName_->hide();

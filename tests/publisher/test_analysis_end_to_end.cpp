@@ -38,7 +38,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -93,9 +93,9 @@ protected:
     test::takeTest(testPath, name, answers);
   }
   int answerRow(BasePFrm& window, const std::string& name) {
-    QTableWidget* list = window.fileList(PublisherPage::Answers);
-    for (int r = 0; r < list->rowCount(); ++r)
-      if (fromQt(list->item(r, 0)->text()) == name)
+    const QAbstractItemModel& list = *window.fileList(PublisherPage::Answers)->model();
+    for (int r = 0; r < list.rowCount(); ++r)
+      if (fromQt(list.index(r, 0).data().toString()) == name)
         return r;
     return -1;
   }

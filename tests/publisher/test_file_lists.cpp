@@ -83,6 +83,20 @@ TEST_F(FileListing, NamesEqualButForCaseKeepAFixedOrder) {
   EXPECT_EQ((std::vector<std::string>{"a.qis@1", "B.qis@1", "b.qis@1"}), names(lists.tests));
 }
 
+TEST_F(FileListing, LocationsMergeIntoOneOrder) {
+  // Case is folded before characters compare ('_' before 'b', so before
+  // 'B'), a shorter name comes first, bytes above 127 after every letter,
+  // and a name in two locations keeps the locations' order.
+  const std::string one = folder("one", {"b.qis", "A_b.qis", "ab.qis"});
+  const std::string two = folder("two", {"zz.qis", "\xC3\xA9t\xC3\xA9.qis", "B.qis", "a.qis"});
+  const std::string three = folder("three", {"b.qis"});
+  list.assign({one, two, three});
+  const FileLists lists = refreshFileLists(list);
+  EXPECT_EQ((std::vector<std::string>{"a.qis@2", "A_b.qis@1", "ab.qis@1", "B.qis@2", "b.qis@1",
+                                      "b.qis@3", "zz.qis@2", "\xC3\xA9t\xC3\xA9.qis@2"}),
+            names(lists.tests));
+}
+
 TEST_F(FileListing, ALocationThatCannotBeListedAddsNothing) {
   const std::string real = folder("real", {"only.qis"});
   list.assign({dir.file("gone") + "/", real});
