@@ -326,7 +326,8 @@ void BasePFrm::refreshFileLists() {
   showList(PublisherPage::Questions, shownLists_.questions);
   showList(PublisherPage::Tests, shownLists_.tests);
   showList(PublisherPage::Answers, shownLists_.answers);
-  paaFrame_->showAnswerFiles(shownLists_.allAnswerFiles, shownLists_.answers.emptyLine);
+  // The merging panel keeps the paths: nothing else here uses them.
+  paaFrame_->showAnswerFiles(std::move(shownLists_.allAnswerFiles), shownLists_.answers.emptyLine);
 }
 
 void BasePFrm::listClicked(PublisherPage page, int row) {

@@ -1,5 +1,6 @@
 #include "publisher/ui/FileListModel.h"
 
+#include "platform/core/Cp1252.h"
 #include "publisher/ui/FileChooser.h"
 
 namespace qz {
@@ -8,30 +9,42 @@ FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void FileListModel::show(const FileList& list) {
   beginResetModel();
-  list_ = &list;
+  files_ = &list.files;
+  paths_ = nullptr;
+  emptyLine_ = toQtDisplay(list.emptyLine);
+  endResetModel();
+}
+
+void FileListModel::show(const std::vector<std::string>& paths, const std::string& emptyLine) {
+  beginResetModel();
+  files_ = nullptr;
+  paths_ = &paths;
+  emptyLine_ = toQtDisplay(emptyLine);
   endResetModel();
 }
 
 int FileListModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid() || !list_)
+  if (parent.isValid() || (!files_ && !paths_))
     return 0;
-  return list_->files.empty() ? 1 : int(list_->files.size());
+  const std::size_t count = files_ ? files_->size() : paths_->size();
+  return count == 0 ? 1 : int(count);
 }
 
 int FileListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const {
-  if (!list_ || !index.isValid() || index.column() != 0 || index.row() >= rowCount())
+  if (!index.isValid() || index.column() != 0 || index.row() >= rowCount())
     return {};
   const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
-  if (list_->files.empty())
-    return text ? QVariant(QString::fromLatin1(list_->emptyLine.c_str())) : QVariant();
-  const ListedFile& file = list_->files[std::size_t(index.row())];
-  if (text)
-    return pathText(file.name);
-  if (role == Qt::UserRole)
-    return file.location;
-  return {};
+  const auto row = std::size_t(index.row());
+  if (files_ && !files_->empty()) {
+    if (text)
+      return pathText((*files_)[row].name);
+    return role == Qt::UserRole ? QVariant((*files_)[row].location) : QVariant();
+  }
+  if (paths_ && !paths_->empty())
+    return text ? QVariant(pathText((*paths_)[row])) : QVariant();
+  return text ? QVariant(emptyLine_) : QVariant();
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -178,12 +179,13 @@ TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
   const std::string base = dir.path() + "/quiz.ans";
   const std::string lab = dir.file("lab") + "/quiz.ans";
   int baseRow = -1;
-  for (int i = 0; i < merging->allFiles()->count(); ++i)
-    if (fromQt(merging->allFiles()->item(i)->text()) == base)
+  const QAbstractItemModel& allFiles = *merging->allFiles()->model();
+  for (int i = 0; i < allFiles.rowCount(); ++i)
+    if (fromQt(allFiles.index(i, 0).data().toString()) == base)
       baseRow = i;
   ASSERT_GE(baseRow, 0);
   boxes.answer(Answer::Yes); // the lock-out question of the merging panel
-  merging->allFiles()->setCurrentRow(baseRow);
+  merging->allFiles()->setCurrentIndex(allFiles.index(baseRow, 0));
   merging->baseChosen();
   ASSERT_EQ(merging->matchingFiles()->count(), 1);
   EXPECT_EQ(fromQt(merging->matchingFiles()->item(0)->text()), lab);

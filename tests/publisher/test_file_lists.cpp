@@ -1,11 +1,13 @@
 // The Questions, Tests and Answers lists and the merging panel's lists, built
 // from the locations.
 #include "publisher/core/FileLists.h"
+#include "publisher/core/NoCaseOrder.h"
 #include "shell/core/Locations.h"
 #include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -106,6 +108,29 @@ TEST_F(FileListing, ALocationThatCannotBeListedAddsNothing) {
   EXPECT_FALSE(lists.allAnswerFilesEnabled);
   EXPECT_EQ("No appropriate files in those locations", lists.answers.emptyLine);
   EXPECT_EQ("No appropriate files in those locations", lists.questions.emptyLine);
+}
+
+TEST(NameOrder, SortingManyNamesGivesTheOrderOfTheComparison) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"only"},
+      {"b", "B", "a", "A", "ab", "aB", "Ab", "a_b", "A_B", "a.b", "", "[", "Z", "z", "zz"},
+      {"\xC3\xA9t\xC3\xA9", "zeta", "Zeta", "\xFF", "\x01", "@", "`", "same", "same"},
+  };
+  for (const std::vector<std::string>& names : cases) {
+    std::vector<std::string> expected = names;
+    std::stable_sort(
+        expected.begin(), expected.end(),
+        [](const std::string& a, const std::string& b) { return lessIgnoringCase(a, b); });
+    std::vector<std::string> sorted = names;
+    sortIgnoringCase(sorted);
+    EXPECT_EQ(expected, sorted);
+  }
+  // Capitals count as small letters: 'B' comes after '[' and '_', whose codes
+  // lie between the two cases.
+  std::vector<std::string> names{"a", "_", "[", "B", "@"};
+  sortIgnoringCase(names);
+  EXPECT_EQ((std::vector<std::string>{"@", "[", "_", "a", "B"}), names);
 }
 
 } // namespace
