@@ -41,7 +41,7 @@
 
 #include <QApplication>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -186,7 +186,7 @@ void openToStatistics(benchmark::State& state) {
 // list holding the focus: Return opens it.
 struct ReadyWindow {
   std::unique_ptr<qz::BasePFrm> window;
-  QTableWidget* list = nullptr;
+  QTableView* list = nullptr;
 };
 
 std::optional<ReadyWindow> windowBeforeReturn() {
@@ -196,11 +196,12 @@ std::optional<ReadyWindow> windowBeforeReturn() {
   ready.window->refreshFileLists();
   ready.window->showPage(qz::PublisherPage::Answers);
   ready.list = ready.window->fileList(qz::PublisherPage::Answers);
-  for (int row = 0; row < ready.list->rowCount(); ++row) {
-    if (qz::fromQt(ready.list->item(row, 0)->text()) == kFileName) {
+  const QAbstractItemModel& files = *ready.list->model();
+  for (int row = 0; row < files.rowCount(); ++row) {
+    if (qz::fromQt(files.index(row, 0).data().toString()) == kFileName) {
       ready.window->activateWindow();
       ready.list->setFocus();
-      ready.list->setCurrentCell(row, 0);
+      ready.list->setCurrentIndex(files.index(row, 0));
       qz::bench::settle();
       return ready;
     }

@@ -22,7 +22,7 @@
 #include "bench/RatioReporter.h"
 
 #include <QApplication>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -85,9 +85,10 @@ void windowRefresh(benchmark::State& state) {
     gWindow->refreshFileLists();
     qz::bench::settle();
   }
-  state.counters["rows"] = double(gWindow->fileList(qz::PublisherPage::Questions)->rowCount() +
-                                  gWindow->fileList(qz::PublisherPage::Tests)->rowCount() +
-                                  gWindow->fileList(qz::PublisherPage::Answers)->rowCount());
+  state.counters["rows"] =
+      double(gWindow->fileList(qz::PublisherPage::Questions)->model()->rowCount() +
+             gWindow->fileList(qz::PublisherPage::Tests)->model()->rowCount() +
+             gWindow->fileList(qz::PublisherPage::Answers)->model()->rowCount());
 }
 
 void plainListing(benchmark::State& state) {

@@ -61,12 +61,11 @@ std::vector<std::string> filesIn(const std::string& rawFolder,
         throw errorFromErrno(errno, folder);
       break;
     }
-    const std::string name = entry->d_name;
+    std::string name = entry->d_name;
     if (wanted(name) && isFileEntry(folder, *entry))
-      names.push_back(name);
+      names.push_back(std::move(name));
   }
-  std::sort(names.begin(), names.end(),
-            [](const std::string& a, const std::string& b) { return lessIgnoringCase(a, b); });
+  sortIgnoringCase(names);
   return names;
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <map>
 #include <sys/socket.h>
@@ -114,10 +115,20 @@ struct TcpSocket::Impl {
   int lookupId = -1;
   std::uint64_t attempt = 0;
   // A poll must not run the program's handlers in the middle of a reader's
-  // loop: what it sees is announced when events next run.
+  // loop: what it sees is announced when events next run, once however many
+  // polls saw something before then.
   bool polling = false;
   bool readSeen = false;
   bool disconnectSeen = false;
+  bool announcing = false;
+  // Each connection's announcement is its own: one still queued for the
+  // connection before is dropped.
+  std::uint64_t connectionNumber = 0;
+  // What a reader's poll took from the system itself, handed out before
+  // anything in Qt's buffer: a poll takes only when that buffer is empty, so
+  // whatever Qt reads in later is newer.
+  std::string taken;
+  std::size_t takenFrom = 0;
   bool closingByUs = false;
   // A write found no room: the next bytes the system takes make room.
   bool wantsRoom = false;
@@ -151,6 +162,9 @@ struct TcpSocket::Impl {
       QHostInfo::abortHostLookup(lookupId);
       lookupId = -1;
     }
+    forgetTaken();
+    announcing = false;
+    ++connectionNumber;
     if (!connection)
       return;
     QTcpSocket* old = connection;
@@ -184,6 +198,9 @@ struct TcpSocket::Impl {
     wantsRoom = false;
     readSeen = false;
     disconnectSeen = false;
+    announcing = false;
+    ++connectionNumber;
+    forgetTaken();
     QObject::connect(socket, &QTcpSocket::connected, &context, [this] {
       sendAtOnce(connection);
       peerAddress = dotted(connection->peerAddress());
@@ -194,9 +211,9 @@ struct TcpSocket::Impl {
         readSeen = true;
         return;
       }
-      const auto waiting = std::int32_t(std::min<qint64>(connection->bytesAvailable(), INT_MAX));
-      if (waiting > 0)
-        runHandler([this, waiting] { owner.fireRead(waiting); });
+      const std::int32_t count = waiting();
+      if (count > 0)
+        runHandler([this, count] { owner.fireRead(count); });
     });
     QObject::connect(socket, &QTcpSocket::bytesWritten, &context, [this](qint64) {
       if (!wantsRoom || !connection || connection->bytesToWrite() >= kSendRoom)
@@ -236,33 +253,57 @@ struct TcpSocket::Impl {
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   }
 
-  // Announces, once events run, what a poll found.
+  // Announces, once events run, what polls found; a reader that took it all
+  // meanwhile hears of nothing.
   void announceLater() {
-    if (!readSeen && !disconnectSeen)
+    if ((!readSeen && !disconnectSeen) || announcing)
       return;
-    const bool read = readSeen;
-    const bool disconnect = disconnectSeen;
-    readSeen = disconnectSeen = false;
-    QTcpSocket* polled = connection;
+    announcing = true;
+    const std::uint64_t polled = connectionNumber;
     QMetaObject::invokeMethod(
         &context,
-        [this, polled, read, disconnect] {
-          if (connection != polled)
+        [this, polled] {
+          if (connectionNumber != polled)
             return;
-          if (read && connection->bytesAvailable() > 0) {
-            const auto waiting =
-                std::int32_t(std::min<qint64>(connection->bytesAvailable(), INT_MAX));
-            if (!runHandler([this, waiting] { owner.fireRead(waiting); }))
+          announcing = false;
+          const bool read = readSeen;
+          const bool disconnect = disconnectSeen;
+          readSeen = disconnectSeen = false;
+          if (read) {
+            const std::int32_t count = waiting();
+            if (count > 0 && !runHandler([this, count] { owner.fireRead(count); }))
               return;
           }
-          if (disconnect && connection == polled && !closingByUs)
+          if (disconnect && connectionNumber == polled && !closingByUs)
             runHandler([this] { owner.fireDisconnect(); });
         },
         Qt::QueuedConnection);
   }
 
-  // Takes in what the system holds for this connection, without running the
-  // event loop.
+  // Characters received and not yet read: those a poll took, then Qt's.
+  std::int32_t waiting() const {
+    const qint64 inQt = connection ? connection->bytesAvailable() : 0;
+    return std::int32_t(std::min<qint64>(qint64(taken.size() - takenFrom) + inQt, INT_MAX));
+  }
+
+  void forgetTaken() {
+    taken.clear();
+    takenFrom = 0;
+  }
+
+  // Hands out up to length of what a poll took.
+  std::size_t giveTaken(std::string& buffer, std::size_t length) {
+    const std::size_t count = std::min(length, taken.size() - takenFrom);
+    buffer.append(taken, takenFrom, count);
+    takenFrom += count;
+    if (takenFrom == taken.size())
+      forgetTaken();
+    return count;
+  }
+
+  // Lets Qt take in what the system holds for this connection, without
+  // running the event loop; an end or a failure found this way is reported
+  // as Qt reports it.
   void poll() {
     if (!connection || connection->state() != QAbstractSocket::ConnectedState)
       return;
@@ -270,6 +311,31 @@ struct TcpSocket::Impl {
     connection->waitForReadyRead(0);
     polling = false;
     announceLater();
+  }
+
+  // A reader found nothing waiting: takes what the system holds in one call
+  // of its own (a frame usually arrives whole), or lets Qt look when the
+  // connection may have ended. What Qt still has to send goes first, as the
+  // peer may be waiting for it before it answers.
+  void pollForReader() {
+    if (!connection || connection->state() != QAbstractSocket::ConnectedState)
+      return;
+    if (connection->bytesToWrite() > 0)
+      connection->flush();
+    if (connection->bytesAvailable() > 0)
+      return;
+    thread_local char room[64 * 1024];
+    const ssize_t received =
+        ::recv(int(connection->socketDescriptor()), room, sizeof room, MSG_DONTWAIT);
+    if (received > 0) {
+      taken.append(room, std::size_t(received));
+      readSeen = true;
+      announceLater();
+      return;
+    }
+    if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+      return;
+    poll();
   }
 
   void onNewConnection() {
@@ -368,8 +434,9 @@ bool TcpSocket::connected() const {
 bool TcpSocket::isWritable() const {
   if (!connected())
     return false;
+  // Sending what waits may find the connection cut, and a cut one has room.
   d_->connection->flush();
-  return d_->connection->bytesToWrite() < kSendRoom;
+  return connected() && d_->connection->bytesToWrite() < kSendRoom;
 }
 
 int TcpSocket::lastError() const { return d_->lastError; }
@@ -382,13 +449,9 @@ std::int32_t TcpSocket::mostSockets() const {
 }
 
 std::int32_t TcpSocket::recvNext() {
-  if (!d_->connection)
-    return 0;
-  if (d_->connection->bytesAvailable() == 0)
-    d_->poll();
-  if (!d_->connection)
-    return 0;
-  return std::int32_t(std::min<qint64>(d_->connection->bytesAvailable(), INT_MAX));
+  if (d_->waiting() == 0)
+    d_->pollForReader();
+  return d_->waiting();
 }
 
 int TcpSocket::connect() {
@@ -512,16 +575,23 @@ std::int32_t TcpSocket::read(std::string& buffer, std::int32_t length) {
   }
   if (length <= 0)
     return 0;
-  if (d.connection->bytesAvailable() == 0)
-    d.poll();
-  const qint64 waiting = d.connection ? d.connection->bytesAvailable() : 0;
-  if (waiting <= 0) {
+  if (d.waiting() == 0)
+    d.pollForReader();
+  if (d.waiting() <= 0) {
     d.fail(connected() ? sockerr::wouldBlock : sockerr::notConnected);
     return -1;
   }
-  const QByteArray received = d.connection->read(std::min<qint64>(length, waiting));
-  buffer.assign(received.constData(), std::size_t(received.size()));
-  return std::int32_t(received.size());
+  std::size_t count = d.giveTaken(buffer, std::size_t(length));
+  if (count < std::size_t(length) && d.connection && d.connection->bytesAvailable() > 0) {
+    const qint64 more =
+        std::min<qint64>(qint64(length) - qint64(count), d.connection->bytesAvailable());
+    const std::size_t at = buffer.size();
+    buffer.resize(at + std::size_t(more));
+    const qint64 got = d.connection->read(buffer.data() + at, more);
+    buffer.resize(at + std::size_t(std::max<qint64>(got, 0)));
+    count += std::size_t(std::max<qint64>(got, 0));
+  }
+  return std::int32_t(count);
 }
 
 std::int32_t TcpSocket::write(std::string_view data, std::int32_t length) {

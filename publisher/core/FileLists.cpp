@@ -24,20 +24,25 @@ bool endsWithKind(const std::string& name, const char* extension) {
   return true;
 }
 
+bool isListedKind(const std::string& name) {
+  return endsWithKind(name, ".ego") || endsWithKind(name, ".qis") || endsWithKind(name, ".ans");
+}
+
 std::string withSlash(const std::string& folder) {
   return !folder.empty() && folder.back() == '/' ? folder : folder + "/";
 }
 
-void sortByName(std::vector<ListedFile>& files) {
-  std::stable_sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
+// Each location's files come in name order: merging them in location order
+// keeps a name found in two locations in that order.
+void mergeLocation(FileList& list, std::size_t before) {
+  const auto byName = [](const ListedFile& a, const ListedFile& b) {
     return lessIgnoringCase(a.name, b.name);
-  });
+  };
+  std::inplace_merge(list.files.begin(), list.files.begin() + std::ptrdiff_t(before),
+                     list.files.end(), byName);
 }
 
-void finish(FileList& list) {
-  sortByName(list.files);
-  list.emptyLine = list.files.empty() ? kNoFilesLine : "";
-}
+void finish(FileList& list) { list.emptyLine = list.files.empty() ? kNoFilesLine : ""; }
 
 } // namespace
 
@@ -53,30 +58,33 @@ FileLists refreshFileLists(const LocationList& list) {
   }
   lists.anyLocation = true;
   for (int k = 1; k <= list.count(); ++k) {
-    const std::string folder = withSlash(list.at(k));
     std::vector<std::string> names;
     try {
-      names = filesIn(folder, [](const std::string& name) {
-        return endsWithKind(name, ".ego") || endsWithKind(name, ".qis") ||
-               endsWithKind(name, ".ans");
-      });
+      names = filesIn(withSlash(list.at(k)), isListedKind);
     } catch (const Error&) {
-      // A location that cannot be listed lists nothing.
+      continue;
     }
+    const std::size_t before[] = {lists.questions.files.size(), lists.tests.files.size(),
+                                  lists.answers.files.size()};
     for (std::string& name : names) {
-      if (endsWithKind(name, ".ego"))
-        lists.questions.files.push_back({std::move(name), k});
-      else if (endsWithKind(name, ".qis"))
-        lists.tests.files.push_back({std::move(name), k});
-      else if (endsWithKind(name, ".ans"))
-        lists.answers.files.push_back({std::move(name), k});
+      FileList& kind = endsWithKind(name, ".ego")   ? lists.questions
+                       : endsWithKind(name, ".qis") ? lists.tests
+                                                    : lists.answers;
+      kind.files.push_back({std::move(name), k});
     }
+    mergeLocation(lists.questions, before[0]);
+    mergeLocation(lists.tests, before[1]);
+    mergeLocation(lists.answers, before[2]);
   }
   finish(lists.questions);
   finish(lists.tests);
   finish(lists.answers);
+  std::vector<std::string> folders(std::size_t(list.count()) + 1);
+  for (int k = 1; k <= list.count(); ++k)
+    folders[std::size_t(k)] = withSlash(list.at(k));
+  lists.allAnswerFiles.reserve(lists.answers.files.size());
   for (const ListedFile& file : lists.answers.files)
-    lists.allAnswerFiles.push_back(listedFilePath(list, file));
+    lists.allAnswerFiles.push_back(folders[std::size_t(file.location)] + file.name);
   lists.allAnswerFilesEnabled = lists.answers.enabled();
   return lists;
 }

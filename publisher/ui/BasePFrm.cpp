@@ -18,6 +18,7 @@
 #include "publisher/core/analysis/AnswerMerge.h"
 #include "publisher/core/analysis/PrintedGraph.h"
 #include "publisher/core/analysis/ScoreGraph.h"
+#include "publisher/ui/FileListModel.h"
 #include "publisher/ui/FindQisFrm.h"
 #include "publisher/ui/LocationFrm.h"
 #include "publisher/ui/analysis/AttemptGridModel.h"
@@ -49,7 +50,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -106,7 +107,9 @@ void BasePFrm::buildWindow() {
   const char* const tabNames[] = {"Questions", "Tests", "Answers"};
   for (std::size_t i = 0; i < 3; ++i) {
     auto* page = new QWidget(publisherTab_);
-    auto* list = new QTableWidget(0, 1, page);
+    auto* list = new QTableView(page);
+    auto* model = new FileListModel(list);
+    list->setModel(model);
     list->setAccessibleName(QString::fromLatin1(tabNames[i]));
     list->horizontalHeader()->hide();
     list->verticalHeader()->hide();
@@ -116,11 +119,11 @@ void BasePFrm::buildWindow() {
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setShowGrid(false);
     const auto kind = PublisherPage(i);
-    connect(list, &QTableWidget::cellClicked, this,
-            [this, kind](int row, int) { listClicked(kind, row); });
+    connect(list, &QTableView::clicked, this,
+            [this, kind](const QModelIndex& index) { listClicked(kind, index.row()); });
     clickOnKeys(*list, [this, kind, list] {
-      if (list->currentRow() >= 0)
-        listClicked(kind, list->currentRow());
+      if (list->currentIndex().isValid())
+        listClicked(kind, list->currentIndex().row());
     });
     auto* refresh = new QPushButton(QStringLiteral("Refresh"), page);
     connect(refresh, &QPushButton::clicked, this, [this] { refreshFileLists(); });
@@ -143,6 +146,7 @@ void BasePFrm::buildWindow() {
       pageLayout->addWidget(paButton_);
     }
     lists_[i] = list;
+    listModels_[i] = model;
     refreshButtons_[i] = refresh;
     publisherTab_->addTab(page, QString::fromLatin1(tabNames[i]));
   }
@@ -311,32 +315,18 @@ void BasePFrm::showFront(FrontPanel panel) {
   }
 }
 
-void BasePFrm::fillList(PublisherPage page, const FileList& list) {
-  QTableWidget* widget = lists_[std::size_t(page)];
-  widget->clearContents();
-  if (list.files.empty()) {
-    widget->setRowCount(1);
-    widget->setItem(0, 0, new QTableWidgetItem(QString::fromLatin1(list.emptyLine.c_str())));
-  } else {
-    widget->setRowCount(int(list.files.size()));
-    for (std::size_t i = 0; i < list.files.size(); ++i) {
-      auto* item = new QTableWidgetItem(pathText(list.files[i].name));
-      item->setData(Qt::UserRole, list.files[i].location);
-      widget->setItem(int(i), 0, item);
-    }
-  }
-  widget->setEnabled(list.enabled());
+void BasePFrm::showList(PublisherPage page, const FileList& list) {
+  listModels_[std::size_t(page)]->show(list);
+  lists_[std::size_t(page)]->setEnabled(list.enabled());
 }
 
 void BasePFrm::refreshFileLists() {
   shownLists_ = qz::refreshFileLists(locations());
-  fillList(PublisherPage::Questions, shownLists_.questions);
-  fillList(PublisherPage::Tests, shownLists_.tests);
-  fillList(PublisherPage::Answers, shownLists_.answers);
-  std::vector<std::string> answerPaths;
-  for (const auto& file : shownLists_.answers.files)
-    answerPaths.push_back(listedFilePath(locations(), file));
-  paaFrame_->showAnswerFiles(answerPaths, shownLists_.answers.emptyLine);
+  showList(PublisherPage::Questions, shownLists_.questions);
+  showList(PublisherPage::Tests, shownLists_.tests);
+  showList(PublisherPage::Answers, shownLists_.answers);
+  // The merging panel keeps the paths: nothing else here uses them.
+  paaFrame_->showAnswerFiles(std::move(shownLists_.allAnswerFiles), shownLists_.answers.emptyLine);
 }
 
 void BasePFrm::listClicked(PublisherPage page, int row) {
@@ -413,7 +403,7 @@ void BasePFrm::selectLoadedSet() {
   for (const PublisherPage page : {PublisherPage::Questions, PublisherPage::Tests}) {
     const FileList& files =
         page == PublisherPage::Questions ? shownLists_.questions : shownLists_.tests;
-    QTableWidget* list = lists_[std::size_t(page)];
+    QTableView* list = lists_[std::size_t(page)];
     const QSignalBlocker quiet(list);
     list->clearSelection();
     for (std::size_t row = 0; row < files.files.size(); ++row) {

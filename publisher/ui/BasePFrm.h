@@ -24,10 +24,11 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 
 namespace qz {
 
+class FileListModel;
 class PAAFrame;
 class PAFrame;
 class PQFrame;
@@ -54,7 +55,10 @@ public:
 
   PublisherDocuments& documents() { return documents_; }
   QTabWidget* publisherTab() const { return publisherTab_; }
-  QTableWidget* fileList(PublisherPage page) const { return lists_.at(std::size_t(page)); }
+  QTableView* fileList(PublisherPage page) const { return lists_.at(std::size_t(page)); }
+  QPushButton* refreshButton(PublisherPage page) const {
+    return refreshButtons_.at(std::size_t(page));
+  }
   QStackedWidget* panels() const { return panels_; }
   QWidget* welcomeFrame() const { return noFrame_; }
   QLabel* welcomeTitle() const { return welcomeTitle_; }
@@ -122,7 +126,7 @@ private:
   void buildMenus();
   void tabChanged(int index);
   void showFront(FrontPanel panel);
-  void fillList(PublisherPage page, const FileList& list);
+  void showList(PublisherPage page, const FileList& list);
   // After a refused question file: the lists select the set still loaded
   // (where they list it), not the file that was refused.
   void selectLoadedSet();
@@ -147,7 +151,8 @@ private:
   bool exiting_ = false;
 
   QTabWidget* publisherTab_ = nullptr;
-  std::array<QTableWidget*, 3> lists_{};
+  std::array<QTableView*, 3> lists_{};
+  std::array<FileListModel*, 3> listModels_{};
   std::array<QPushButton*, 3> refreshButtons_{};
   QStackedWidget* panels_ = nullptr;
   QWidget* noFrame_ = nullptr;

@@ -115,6 +115,47 @@ TEST_F(TcpSocketTest, TheReadEventComesWhenEventsRunNotInTheMiddleOfAPoll) {
   EXPECT_EQ("pushed", readFrame(c.client));
 }
 
+TEST_F(TcpSocketTest, PollsBeforeEventsRunAreAnnouncedOnce) {
+  Connection c;
+  c.open();
+  std::vector<std::int32_t> announced;
+  c.served.onRead = [&](std::int32_t n) { announced.push_back(n); };
+  const auto pollFor = [&](std::int32_t n) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (c.served.recvNext() < n && elapsed.elapsed() < 5000) {
+    }
+  };
+  ASSERT_EQ(3, c.client.write("abc", 3));
+  pollFor(3);
+  std::string taken;
+  ASSERT_EQ(3, c.served.read(taken, 3));
+  ASSERT_EQ(3, c.client.write("def", 3));
+  pollFor(3);
+  ASSERT_TRUE(serviceUntil([&] { return !announced.empty(); }));
+  // Anything else queued would come now.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 100)
+    QCoreApplication::processEvents();
+  EXPECT_EQ(std::vector<std::int32_t>{3}, announced);
+}
+
+TEST_F(TcpSocketTest, WhatAPollTookComesBeforeWhatArrivesAfter) {
+  Connection c;
+  c.open();
+  ASSERT_EQ(3, c.client.write("abc", 3));
+  QElapsedTimer elapsed;
+  elapsed.start();
+  while (c.served.recvNext() < 3 && elapsed.elapsed() < 5000) {
+  }
+  ASSERT_EQ(3, c.client.write("def", 3));
+  ASSERT_TRUE(serviceUntil([&] { return c.served.recvNext() == 6; }));
+  std::string text;
+  EXPECT_EQ(6, c.served.read(text, 100));
+  EXPECT_EQ("abcdef", text);
+}
+
 TEST_F(TcpSocketTest, ThePeerClosing) {
   Connection c;
   c.open();

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -42,6 +43,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -98,9 +100,9 @@ protected:
     test::takeTest(testPath, name, answers);
   }
   int answerRow(BasePFrm& window, const std::string& name) {
-    QTableWidget* list = window.fileList(PublisherPage::Answers);
-    for (int r = 0; r < list->rowCount(); ++r)
-      if (fromQt(list->item(r, 0)->text()) == name)
+    const QAbstractItemModel& list = *window.fileList(PublisherPage::Answers)->model();
+    for (int r = 0; r < list.rowCount(); ++r)
+      if (fromQt(list.index(r, 0).data().toString()) == name)
         return r;
     return -1;
   }
@@ -183,12 +185,13 @@ TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
   const std::string base = dir.path() + "/quiz.ans";
   const std::string lab = dir.file("lab") + "/quiz.ans";
   int baseRow = -1;
-  for (int i = 0; i < merging->allFiles()->count(); ++i)
-    if (fromQt(merging->allFiles()->item(i)->text()) == base)
+  const QAbstractItemModel& allFiles = *merging->allFiles()->model();
+  for (int i = 0; i < allFiles.rowCount(); ++i)
+    if (fromQt(allFiles.index(i, 0).data().toString()) == base)
       baseRow = i;
   ASSERT_GE(baseRow, 0);
   boxes.answer(Answer::Yes); // the lock-out question of the merging panel
-  merging->allFiles()->setCurrentRow(baseRow);
+  merging->allFiles()->setCurrentIndex(allFiles.index(baseRow, 0));
   merging->baseChosen();
   ASSERT_EQ(merging->matchingFiles()->count(), 1);
   EXPECT_EQ(fromQt(merging->matchingFiles()->item(0)->text()), lab);

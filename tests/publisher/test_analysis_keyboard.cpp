@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,7 +73,7 @@ TEST(AnalysisKeyboard, TheMergingPanelChoosesAndMergesFromTheKeyboard) {
   // "Match by question set" from the keyboard; then the base by Return.
   press(panel.matchType(MatchType::QuestionSet), Qt::Key_Return);
   EXPECT_TRUE(panel.matchType(MatchType::QuestionSet)->isChecked());
-  panel.allFiles()->setCurrentRow(0);
+  panel.allFiles()->setCurrentIndex(panel.allFiles()->model()->index(0, 0));
   messages.expect("Are you sure? While you are analysing\ranswer files other users, "
                   "including\rstudents, will be locked out.",
                   Answer::Yes);

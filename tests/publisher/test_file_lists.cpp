@@ -1,11 +1,13 @@
 // The Questions, Tests and Answers lists and the merging panel's lists, built
 // from the locations.
 #include "publisher/core/FileLists.h"
+#include "platform/core/NoCaseOrder.h"
 #include "shell/core/Locations.h"
 #include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -83,6 +85,20 @@ TEST_F(FileListing, NamesEqualButForCaseKeepAFixedOrder) {
   EXPECT_EQ((std::vector<std::string>{"a.qis@1", "B.qis@1", "b.qis@1"}), names(lists.tests));
 }
 
+TEST_F(FileListing, LocationsMergeIntoOneOrder) {
+  // Case is folded before characters compare ('_' before 'b', so before
+  // 'B'), a shorter name comes first, bytes above 127 after every letter,
+  // and a name in two locations keeps the locations' order.
+  const std::string one = folder("one", {"b.qis", "A_b.qis", "ab.qis"});
+  const std::string two = folder("two", {"zz.qis", "\xC3\xA9t\xC3\xA9.qis", "B.qis", "a.qis"});
+  const std::string three = folder("three", {"b.qis"});
+  list.assign({one, two, three});
+  const FileLists lists = refreshFileLists(list);
+  EXPECT_EQ((std::vector<std::string>{"a.qis@2", "A_b.qis@1", "ab.qis@1", "B.qis@2", "b.qis@1",
+                                      "b.qis@3", "zz.qis@2", "\xC3\xA9t\xC3\xA9.qis@2"}),
+            names(lists.tests));
+}
+
 TEST_F(FileListing, ALocationThatCannotBeListedAddsNothing) {
   const std::string real = folder("real", {"only.qis"});
   list.assign({dir.file("gone") + "/", real});
@@ -92,6 +108,29 @@ TEST_F(FileListing, ALocationThatCannotBeListedAddsNothing) {
   EXPECT_FALSE(lists.allAnswerFilesEnabled);
   EXPECT_EQ("No appropriate files in those locations", lists.answers.emptyLine);
   EXPECT_EQ("No appropriate files in those locations", lists.questions.emptyLine);
+}
+
+TEST(NameOrder, SortingManyNamesGivesTheOrderOfTheComparison) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"only"},
+      {"b", "B", "a", "A", "ab", "aB", "Ab", "a_b", "A_B", "a.b", "", "[", "Z", "z", "zz"},
+      {"\xC3\xA9t\xC3\xA9", "zeta", "Zeta", "\xFF", "\x01", "@", "`", "same", "same"},
+  };
+  for (const std::vector<std::string>& names : cases) {
+    std::vector<std::string> expected = names;
+    std::stable_sort(
+        expected.begin(), expected.end(),
+        [](const std::string& a, const std::string& b) { return lessIgnoringCase(a, b); });
+    std::vector<std::string> sorted = names;
+    sortIgnoringCase(sorted);
+    EXPECT_EQ(expected, sorted);
+  }
+  // Capitals count as small letters: 'B' comes after '[' and '_', whose codes
+  // lie between the two cases.
+  std::vector<std::string> names{"a", "_", "[", "B", "@"};
+  sortIgnoringCase(names);
+  EXPECT_EQ((std::vector<std::string>{"@", "[", "_", "a", "B"}), names);
 }
 
 } // namespace

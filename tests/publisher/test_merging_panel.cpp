@@ -9,6 +9,7 @@
 #include "testsupport/core/TempDir.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,7 +46,7 @@ protected:
     panel.showAnswerFiles({base, same, again}, {});
   }
   void chooseBase(int row) {
-    panel.allFiles()->setCurrentRow(row);
+    panel.allFiles()->setCurrentIndex(panel.allFiles()->model()->index(row, 0));
     panel.baseChosen();
   }
   std::vector<std::string> matchLines() const {
@@ -64,7 +65,8 @@ TEST_F(MergingPanel, StartsWithNothingToMerge) {
   PAAFrame fresh;
   EXPECT_EQ(fresh.title(), QStringLiteral("Advanced handling of answer files"));
   EXPECT_FALSE(fresh.allFiles()->isEnabled());
-  EXPECT_EQ(fresh.allFiles()->item(0)->text(), QStringLiteral("Add locations to see files"));
+  EXPECT_EQ(fresh.allFiles()->model()->index(0, 0).data().toString(),
+            QStringLiteral("Add locations to see files"));
   EXPECT_EQ(fresh.matchingFiles()->item(0)->text(), QStringLiteral("No answer files to merge"));
   EXPECT_TRUE(fresh.matchType(MatchType::PublishedTest)->isChecked());
   EXPECT_FALSE(fresh.mergeButton()->isEnabled());
@@ -76,7 +78,7 @@ TEST_F(MergingPanel, NoToTheLockOutLeavesNothingChosen) {
                   "including\rstudents, will be locked out.",
                   Answer::No);
   chooseBase(0);
-  EXPECT_TRUE(panel.allFiles()->selectedItems().isEmpty());
+  EXPECT_FALSE(panel.allFiles()->selectionModel()->hasSelection());
   EXPECT_TRUE(panel.baseNameLabel()->isHidden());
 }
 

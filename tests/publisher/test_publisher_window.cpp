@@ -48,6 +48,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -68,10 +69,11 @@ void press(QWidget* target, int key) {
   QApplication::sendEvent(target, &up);
 }
 
-Strings rows(const QTableWidget* list) {
+Strings rows(const QTableView* list) {
   Strings result;
-  for (int i = 0; i < list->rowCount(); ++i)
-    result.push_back(fromQt(list->item(i, 0)->text()));
+  const QAbstractItemModel& model = *list->model();
+  for (int i = 0; i < model.rowCount(); ++i)
+    result.push_back(fromQt(model.index(i, 0).data().toString()));
   return result;
 }
 
@@ -90,9 +92,9 @@ Strings names(const QuestionSet& set) {
 }
 
 // Chooses row `row` of a list from the keyboard.
-void choose(QTableWidget* list, int row) {
+void choose(QTableView* list, int row) {
   list->setFocus();
-  list->setCurrentCell(row, 0);
+  list->setCurrentIndex(list->model()->index(row, 0));
   press(list, Qt::Key_Return);
 }
 
@@ -610,14 +612,14 @@ TEST_F(PublisherWindow, TheAnswersListAsksOnceBeforeItsFirstFile) {
   test::writeFileBytes(folder() + "week.ans", "x");
   rememberSetsFolder();
   BasePFrm window;
-  QTableWidget* answers = window.fileList(PublisherPage::Answers);
+  QTableView* answers = window.fileList(PublisherPage::Answers);
   ASSERT_EQ(rows(answers), Strings{"week.ans"});
   const std::string question = "Are you sure? While you are analysing\ra question file other "
                                "users, including\rstudents, will be locked out.";
   boxes.expect(question, Answer::No);
-  answers->setCurrentCell(0, 0);
+  answers->setCurrentIndex(answers->model()->index(0, 0));
   window.listClicked(PublisherPage::Answers, 0);
-  EXPECT_TRUE(answers->selectedItems().isEmpty());
+  EXPECT_TRUE(answers->selectionModel()->selectedIndexes().isEmpty());
   // Once asked, the file is read at once (a damaged one is refused).
   const std::string damaged = "Couldn't read answer file (17)\r";
   boxes.expect(question, Answer::Yes);
@@ -798,10 +800,11 @@ void clickTab(QTabWidget& tabs, int index) {
   EXPECT_EQ(tabs.currentIndex(), index);
 }
 
-QModelIndex rowNamed(const QTableWidget& list, const std::string& text) {
-  for (int i = 0; i < list.rowCount(); ++i)
-    if (list.item(i, 0) && fromQt(list.item(i, 0)->text()) == text)
-      return list.model()->index(i, 0);
+QModelIndex rowNamed(const QTableView& list, const std::string& text) {
+  const QAbstractItemModel& model = *list.model();
+  for (int i = 0; i < model.rowCount(); ++i)
+    if (fromQt(model.index(i, 0).data().toString()) == text)
+      return model.index(i, 0);
   ADD_FAILURE() << text << " is not listed";
   return {};
 }
@@ -962,15 +965,65 @@ const PanelMouseCase kPanelMouseCases[] = {
        clickFile(use, PublisherPage::Questions, "damaged.ego");
        EXPECT_EQ(use.boxes.last().text, "Unable to load file " + use.folder + "damaged.ego");
        EXPECT_EQ(use.window.documents().loadedSet->fileName(), use.folder + "week.ego");
-       QTableWidget& list = *use.window.fileList(PublisherPage::Questions);
+       QTableView& list = *use.window.fileList(PublisherPage::Questions);
        const QModelIndexList selected = list.selectionModel()->selectedRows();
        ASSERT_EQ(selected.size(), 1);
-       EXPECT_EQ(fromQt(list.item(selected.front().row(), 0)->text()), "week.ego");
+       EXPECT_EQ(fromQt(selected.front().data().toString()), "week.ego");
      }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelUnderTheMouse, ::testing::ValuesIn(kPanelMouseCases),
                          test::CaseName());
+
+TEST_F(PublisherWindow, AFileListMovesWithTheKeysFindsByTypingAndNamesItsRows) {
+  writeSet("week.ego");
+  test::writeFileBytes(folder() + "apple.ego", "x");
+  test::writeFileBytes(folder() + "Zebra.ego", "x");
+  rememberSetsFolder();
+  BasePFrm window;
+  window.show();
+  clickTab(*window.publisherTab(), int(PublisherPage::Questions));
+  QTableView* list = window.fileList(PublisherPage::Questions);
+  ASSERT_EQ(rows(list), (Strings{"apple.ego", "week.ego", "Zebra.ego"}));
+  EXPECT_TRUE(list->isEnabled());
+
+  // Readers hear the list's name and each row's file.
+  QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(list);
+  ASSERT_TRUE(reader && reader->tableInterface());
+  EXPECT_EQ(reader->text(QAccessible::Name), "Questions");
+  EXPECT_EQ(reader->tableInterface()->rowCount(), 3);
+  QAccessibleInterface* cell = reader->tableInterface()->cellAt(1, 0);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->text(QAccessible::Name), "week.ego");
+
+  list->setFocus();
+  const auto currentFile = [list] { return fromQt(list->currentIndex().data().toString()); };
+  const auto selectedFiles = [list] {
+    Strings files;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows())
+      files.push_back(fromQt(index.data().toString()));
+    return files;
+  };
+  // Typing a name's first letter goes to it, whatever its case.
+  QTest::keyClicks(list, "z");
+  EXPECT_EQ(currentFile(), "Zebra.ego");
+  EXPECT_EQ(selectedFiles(), Strings{"Zebra.ego"});
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(currentFile(), "week.ego");
+  EXPECT_EQ(selectedFiles(), Strings{"week.ego"});
+  // Space opens the row the keys reached.
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(window.panels()->currentWidget(), window.questionPanel());
+  EXPECT_EQ(window.documents().loadedSet->fileName(), folder() + "week.ego");
+  // The mouse reaches a row the same way.
+  boxes.expect("Couldn't open " + folder() +
+               "apple.ego\r(17) File seems corrupted (Unexpected end of file)");
+  boxes.expect("Unable to load file " + folder() + "apple.ego");
+  test::clickItem(*list, rowNamed(*list, "apple.ego"));
+  EXPECT_EQ(window.documents().loadedSet->fileName(), folder() + "week.ego");
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
 
 TEST_F(PublisherWindow, TheDescriptiveNameIsAnnouncedByItsLabel) {
   BasePFrm window;

@@ -1,5 +1,7 @@
 #include "publisher/ui/analysis/PAAFrame.h"
 
+#include "publisher/ui/FileListModel.h"
+
 #include "model/core/FileNames.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,7 +51,9 @@ bool shownAndAnsweredYes(const Problem& p) {
 } // namespace
 
 PAAFrame::PAAFrame(QWidget* parent) : QGroupBox(QString::fromLatin1(kMergingCaption), parent) {
-  aaList_ = new QListWidget(this);
+  aaList_ = new QListView(this);
+  aaModel_ = new FileListModel(aaList_);
+  aaList_->setModel(aaModel_);
   aaList_->setAccessibleName(listName(kAllAnswerFilesLabel));
   aaList_->setSelectionMode(QAbstractItemView::SingleSelection);
   aaList_->setAccessibleName(QStringLiteral("All answer files"));
@@ -76,7 +81,7 @@ PAAFrame::PAAFrame(QWidget* parent) : QGroupBox(QString::fromLatin1(kMergingCapt
   layout->addWidget(textLabel(kMergeLimitNote, this), 7, 0);
   layout->addWidget(mergeButton_, 7, 1);
 
-  connect(aaList_, &QListWidget::itemClicked, this, [this] { baseChosen(); });
+  connect(aaList_, &QListView::clicked, this, [this] { baseChosen(); });
   clickOnKeys(*aaList_, [this] { baseChosen(); });
   connect(byQuestionSet_, &QRadioButton::clicked, this, [this] { matchTypeChosen(); });
   connect(byPublishedTest_, &QRadioButton::clicked, this, [this] { matchTypeChosen(); });
@@ -101,24 +106,18 @@ void PAAFrame::resetMatches(const char* line) {
   mergeButton_->setEnabled(false);
 }
 
-void PAAFrame::showAnswerFiles(const std::vector<std::string>& paths,
-                               const std::string& emptyLine) {
-  paths_ = paths;
-  aaList_->clear();
-  if (paths_.empty()) {
-    aaList_->addItem(toQtDisplay(emptyLine));
-  } else {
-    for (const std::string& path : paths_)
-      aaList_->addItem(pathText(path));
-  }
+void PAAFrame::showAnswerFiles(std::vector<std::string> paths, const std::string& emptyLine) {
+  paths_ = std::move(paths);
+  aaModel_->show(paths_, emptyLine);
   aaList_->setEnabled(!paths_.empty());
   advancedName_->hide();
   resetMatches(kNoAnswerFilesToMerge);
 }
 
 void PAAFrame::baseChosen() {
-  const int row = aaList_->currentRow();
-  if (paths_.empty() || row < 0 || row >= int(paths_.size()) || aaList_->selectedItems().isEmpty())
+  const int row = aaList_->currentIndex().row();
+  if (paths_.empty() || row < 0 || row >= int(paths_.size()) ||
+      !aaList_->selectionModel()->hasSelection())
     return;
   if (!lockOutAccepted_) {
     if (tell(mergeLockOutQuestion()) != Answer::Yes) {
@@ -166,7 +165,7 @@ void PAAFrame::baseChosen() {
 }
 
 void PAAFrame::matchTypeChosen() {
-  if (aaList_->isEnabled() && !aaList_->selectedItems().isEmpty())
+  if (aaList_->isEnabled() && aaList_->selectionModel()->hasSelection())
     baseChosen();
 }
 
@@ -175,7 +174,7 @@ void PAAFrame::matchesChosen() {
 }
 
 void PAAFrame::merge() {
-  const int baseRow = aaList_->currentRow();
+  const int baseRow = aaList_->currentIndex().row();
   if (matches_.empty() || baseRow < 0 || baseRow >= int(paths_.size()))
     return;
   std::vector<std::string> chosen;

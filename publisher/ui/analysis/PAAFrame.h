@@ -8,11 +8,14 @@
 #include <vector>
 
 class QLabel;
+class QListView;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 
 namespace qz {
+
+class FileListModel;
 
 // "Advanced handling of answer files": one answer file of the locations is
 // chosen as the base, the others of its test are listed, and those chosen
@@ -25,7 +28,7 @@ public:
   // The answer files of the locations, as the file lists were rebuilt; with
   // none, the line to show instead (the list is then disabled). The base's
   // name is hidden and the matches reset.
-  void showAnswerFiles(const std::vector<std::string>& paths, const std::string& emptyLine);
+  void showAnswerFiles(std::vector<std::string> paths, const std::string& emptyLine);
   // Choosing a base asks again whether to lock other users out.
   void clearLockOutMark() { lockOutAccepted_ = false; }
 
@@ -35,7 +38,7 @@ public:
   void matchesChosen();
   void merge();
 
-  QListWidget* allFiles() const { return aaList_; }
+  QListView* allFiles() const { return aaList_; }
   QRadioButton* matchType(MatchType type) const {
     return type == MatchType::QuestionSet ? byQuestionSet_ : byPublishedTest_;
   }
@@ -49,7 +52,8 @@ private:
   std::vector<std::string> paths_;
   std::vector<std::string> matches_;
   bool lockOutAccepted_ = false;
-  QListWidget* aaList_ = nullptr;
+  QListView* aaList_ = nullptr;
+  FileListModel* aaModel_ = nullptr;
   QRadioButton* byQuestionSet_ = nullptr;
   QRadioButton* byPublishedTest_ = nullptr;
   QLabel* advancedName_ = nullptr;

@@ -1,0 +1,56 @@
+#include "publisher/ui/FileListModel.h"
+
+#include "platform/core/Cp1252.h"
+#include "publisher/ui/FileChooser.h"
+
+namespace qz {
+
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void FileListModel::show(const FileList& list) {
+  beginResetModel();
+  files_ = &list.files;
+  paths_ = nullptr;
+  emptyLine_ = toQtDisplay(list.emptyLine);
+  endResetModel();
+}
+
+void FileListModel::show(const std::vector<std::string>& paths, const std::string& emptyLine) {
+  beginResetModel();
+  files_ = nullptr;
+  paths_ = &paths;
+  emptyLine_ = toQtDisplay(emptyLine);
+  endResetModel();
+}
+
+int FileListModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || (!files_ && !paths_))
+    return 0;
+  const std::size_t count = files_ ? files_->size() : paths_->size();
+  return count == 0 ? 1 : int(count);
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.column() != 0 || index.row() >= rowCount())
+    return {};
+  const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
+  const auto row = std::size_t(index.row());
+  if (files_ && !files_->empty()) {
+    if (text)
+      return pathText((*files_)[row].name);
+    return role == Qt::UserRole ? QVariant((*files_)[row].location) : QVariant();
+  }
+  if (paths_ && !paths_->empty())
+    return text ? QVariant(pathText((*paths_)[row])) : QVariant();
+  return text ? QVariant(emptyLine_) : QVariant();
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid())
+    return Qt::NoItemFlags;
+  return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+}
+
+} // namespace qz

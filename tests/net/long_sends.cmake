@@ -1,0 +1,1 @@
+qz_test(net.long_sends SOURCES test_long_sends.cpp DEPS qz_net_core qz_receiver_core qz_platform_net qz_testsupport_core)
