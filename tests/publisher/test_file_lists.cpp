@@ -1,7 +1,7 @@
 // The Questions, Tests and Answers lists and the merging panel's lists, built
 // from the locations.
-#include "publisher/core/FileLists.h"
 #include "platform/core/NoCaseOrder.h"
+#include "publisher/core/FileLists.h"
 #include "shell/core/Locations.h"
 #include "testsupport/core/TempDir.h"
 
