@@ -96,6 +96,8 @@ public:
   enum class ResizeDebounce { Idle, Wait, Go };
   QTimer& unsize() { return unsize_; }
   ResizeDebounce resizeDebounce() const { return resizeDebounce_; }
+  // The number automation documents are given for this window.
+  std::int32_t windowNumber() const { return windowNumber_; }
 
   // Receiver: the status strip and the player panel (nullptr until a panel registers).
   QStatusFrm* statusFrm() const { return status_.data(); }

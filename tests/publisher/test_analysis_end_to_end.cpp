@@ -44,7 +44,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -218,7 +217,7 @@ TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLab
   window.show();
   QTabBar* pages = window.publisherTab()->tabBar();
   test::click(*pages, pages->tabRect(int(PublisherPage::Answers)).center());
-  QTableWidget* list = window.fileList(PublisherPage::Answers);
+  QTableView* list = window.fileList(PublisherPage::Answers);
   const int row = answerRow(window, "quiz.ans");
   ASSERT_GE(row, 0);
   boxes.answer(Answer::Yes); // the lock-out question
