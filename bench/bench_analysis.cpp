@@ -297,8 +297,8 @@ void reportCsvExport(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const qz::Outcome written = qz::writeReportExport(
-        exportPath(), qz::reportExportBytes(*grid, qz::ReportDestination::Csv));
+    const qz::Outcome written =
+        qz::writeReportExport(exportPath(), *grid, qz::ReportDestination::Csv);
     if (!written.ok()) {
       state.SkipWithError("the export was not written");
       break;

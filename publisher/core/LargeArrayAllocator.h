@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace qz {
 
@@ -22,7 +24,20 @@ template <class T> struct LargeArrayAllocator {
     return static_cast<T*>(allocateLarge(n * sizeof(T)));
   }
   void deallocate(T* p, std::size_t n) noexcept { freeLarge(p, n * sizeof(T)); }
+  // An element made without a value is default-initialised: a buffer grown
+  // to be read into is not cleared first (a type with member initialisers
+  // still gets them).
+  template <class U> void construct(U* p) noexcept(noexcept(U())) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args> void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   template <class U> bool operator==(const LargeArrayAllocator<U>&) const noexcept { return true; }
 };
+
+// Bytes of a large block: resizing leaves the new bytes as they are, for a
+// read to fill.
+using LargeBytes = std::vector<char, LargeArrayAllocator<char>>;
 
 } // namespace qz
