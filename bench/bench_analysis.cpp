@@ -18,7 +18,8 @@
 // - the peak memory of the Publisher with the file open, over the file's
 //   size (at most 3x), measured once before everything else;
 // - for comparison (no goal), the open and the core read beside the plain
-//   read into memory backed by huge pages, as the project's own read is.
+//   read into memory backed by huge pages, as the project's own read of a
+//   large file is.
 //
 // bench_analysis [--folder=DIR] [--attempts=N] [--runs=N] [benchmark flags]:
 // the file goes into a folder of its own in DIR (see bench/BenchFolder.h).
@@ -139,9 +140,9 @@ void plainRead(benchmark::State& state) {
 }
 
 // The same plain read into memory the program asks the system to back with
-// huge pages, as the Publisher's own read does: for comparison, since a
-// machine slow at page faults flatters the project's read beside the plain
-// one.
+// huge pages, as the Publisher's own read of a file of 32 MB or more does:
+// for comparison, since a machine slow at page faults flatters the
+// project's read beside the plain one.
 void plainReadHugePages(benchmark::State& state) {
   for (auto _ : state) {
     const int fd = ::open(gPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -178,7 +179,7 @@ void plainReadHugePages(benchmark::State& state) {
 
 void timeLocked(benchmark::State& state) {
   for (auto _ : state) {
-    const qz::LargeBytes bytes = qz::readAnswerFileBytes(gPath);
+    const qz::FileBytes bytes = qz::readAnswerFileBytes(gPath);
     benchmark::DoNotOptimize(bytes.data());
   }
 }

@@ -37,9 +37,9 @@ Error outOfRange() {
 
 } // namespace
 
-LargeBytes readAnswerFileBytes(const std::string& path) {
+FileBytes readAnswerFileBytes(const std::string& path) {
   BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
-  LargeBytes bytes;
+  FileBytes bytes;
   try {
     // Read straight into place: neither cleared first nor copied after.
     bytes.resize(std::size_t(file.length()));
@@ -113,7 +113,7 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
   // file, so no learner is ever locked out by it.
   if (!isPublish())
     return {accessedInErrorProblem("ReadAnswerFile")};
-  LargeBytes bytes;
+  FileBytes bytes;
   try {
     bytes = readAnswerFileBytes(path);
   } catch (const Error& e) {
@@ -152,7 +152,7 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
     AnswerRecordsBuilder records = takeRecords(content, std::size_t(memory.position()), fresh);
     // The file's bytes go before the records are put in order.
     memory = BinaryFile();
-    bytes = LargeBytes();
+    bytes = FileBytes();
     fresh.records = records.finish();
 
     set = std::move(fresh);
