@@ -16,7 +16,10 @@
 //   as the export makes them: a new file, written, flushed to the disk,
 //   renamed over the old (1.5x);
 // - the peak memory of the Publisher with the file open, over the file's
-//   size (at most 3x), measured once before everything else.
+//   size (at most 3x), measured once before everything else;
+// - for comparison (no goal), the open and the core read beside the plain
+//   read into memory backed by huge pages, as the project's own read of a
+//   large file is.
 //
 // bench_analysis [--folder=DIR] [--attempts=N] [--runs=N] [benchmark flags]:
 // the file goes into a folder of its own in DIR (see bench/BenchFolder.h).
@@ -47,6 +50,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,9 +139,47 @@ void plainRead(benchmark::State& state) {
   }
 }
 
+// The same plain read into memory the program asks the system to back with
+// huge pages, as the Publisher's own read of a file of 32 MB or more does:
+// for comparison, since a machine slow at page faults flatters the
+// project's read beside the plain one.
+void plainReadHugePages(benchmark::State& state) {
+  for (auto _ : state) {
+    const int fd = ::open(gPath.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      state.SkipWithError("the file did not open");
+      break;
+    }
+    const auto size = std::size_t(st.st_size);
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) {
+      ::close(fd);
+      state.SkipWithError("no memory for the file");
+      break;
+    }
+    ::madvise(block, size, MADV_HUGEPAGE);
+    char* const bytes = static_cast<char*>(block);
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t n = ::read(fd, bytes + done, size - done);
+      if (n <= 0)
+        break;
+      done += std::size_t(n);
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes);
+    ::munmap(block, size);
+    if (done != size) {
+      state.SkipWithError("the file was not read");
+      break;
+    }
+  }
+}
+
 void timeLocked(benchmark::State& state) {
   for (auto _ : state) {
-    std::string bytes = qz::readAnswerFileBytes(gPath);
+    const qz::FileBytes bytes = qz::readAnswerFileBytes(gPath);
     benchmark::DoNotOptimize(bytes.data());
   }
 }
@@ -298,8 +340,8 @@ void reportCsvExport(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const qz::Outcome written = qz::writeReportExport(
-        exportPath(), qz::reportExportBytes(*grid, qz::ReportDestination::Csv));
+    const qz::Outcome written =
+        qz::writeReportExport(exportPath(), *grid, qz::ReportDestination::Csv);
     if (!written.ok()) {
       state.SkipWithError("the export was not written");
       break;
@@ -436,6 +478,7 @@ int main(int argc, char** argv) {
     }
     using Body = void (*)(benchmark::State&);
     const std::pair<const char*, Body> measured[] = {{"plainRead", plainRead},
+                                                     {"plainReadHugePages", plainReadHugePages},
                                                      {"publisherOpen", publisherOpen},
                                                      {"coreRead", coreRead},
                                                      {"openToStatistics", openToStatistics},
@@ -455,6 +498,10 @@ int main(int argc, char** argv) {
                         "the Publisher's open, Return to the window ready/plain read", 3.0);
     reporter.printRatio("coreRead", "plainRead", "core read of the records/plain read", 3.0, 2.0);
     reporter.printRatio("openToStatistics", "plainRead", "open to statistics/plain read", 3.0);
+    reporter.printRatio("publisherOpen", "plainReadHugePages",
+                        "the Publisher's open/plain read into huge pages", std::nullopt);
+    reporter.printRatio("coreRead", "plainReadHugePages",
+                        "core read of the records/plain read into huge pages", std::nullopt);
     reporter.printRatio("timeLocked", "plainRead", "time locked/plain read", 1.5);
     reporter.printRatio("resortByName", "plainRead", "re-sort by name/plain read", 0.25);
     reporter.printRatio("resortByPercent", "plainRead", "re-sort by %/plain read", 0.25);

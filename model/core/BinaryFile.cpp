@@ -76,6 +76,16 @@ BinaryFile BinaryFile::inMemory(std::string bytes) {
   return file;
 }
 
+BinaryFile BinaryFile::overBytes(std::string_view bytes) {
+  BinaryFile file;
+  file.open_ = true;
+  file.inMemory_ = true;
+  file.size_ = std::int64_t(bytes.size());
+  file.borrowed_ = bytes;
+  ++gOpenCount;
+  return file;
+}
+
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept { *this = std::move(other); }
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
@@ -88,6 +98,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
   fd_ = std::exchange(other.fd_, -1);
   path_ = std::move(other.path_);
   memory_ = std::move(other.memory_);
+  borrowed_ = std::exchange(other.borrowed_, std::nullopt);
   pos_ = other.pos_;
   size_ = other.size_;
   mode_ = other.mode_;
@@ -160,7 +171,7 @@ void BinaryFile::read(char* into, std::size_t count) {
   if (std::int64_t(count) > remaining())
     pastEnd();
   if (inMemory_) {
-    std::memcpy(into, memory_.data() + pos_, count);
+    std::memcpy(into, readableMemory().data() + pos_, count);
     pos_ += std::int64_t(count);
     return;
   }
@@ -244,7 +255,7 @@ std::string BinaryFile::readBytes(std::size_t count) {
   if (count == 0)
     return bytes;
   if (inMemory_) {
-    bytes.assign(memory_, std::size_t(pos_), count);
+    bytes.assign(readableMemory().substr(std::size_t(pos_), count));
     pos_ += std::int64_t(count);
     return bytes;
   }

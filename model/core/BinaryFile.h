@@ -30,6 +30,9 @@ public:
   static BinaryFile open(const std::string& path, Access access, Share share = Share::Shared);
   // A file in memory holding `bytes`, open for reading and writing.
   static BinaryFile inMemory(std::string bytes = {});
+  // A file in memory that reads the caller's bytes where they are, without
+  // a copy; they must outlive it. Writing to it fails (error 54).
+  static BinaryFile overBytes(std::string_view bytes);
 
   BinaryFile() = default; // closed
   BinaryFile(BinaryFile&& other) noexcept;
@@ -66,7 +69,8 @@ public:
   // Confines reads to the bytes before `end` (a record's window) until cleared.
   void setReadLimit(std::optional<std::int64_t> end) { limit_ = end; }
 
-  // The content of a file in memory (with what was written to it).
+  // The content of a file in memory (with what was written to it); empty
+  // for one over the caller's bytes.
   const std::string& memoryBytes() const { return memory_; }
 
   // Files of this kind open in this process right now (for checks that a
@@ -74,6 +78,8 @@ public:
   static int openCount();
 
 private:
+  // What a file in memory reads.
+  std::string_view readableMemory() const { return borrowed_ ? *borrowed_ : memory_; }
   void flushWrites();
   void writeDirect(std::string_view bytes);
   void fill(std::int64_t at);
@@ -89,6 +95,8 @@ private:
   int fd_ = -1;
   std::string path_;
   std::string memory_;
+  // What a file over the caller's bytes reads in place of memory_.
+  std::optional<std::string_view> borrowed_;
   std::int64_t pos_ = 0;
   std::int64_t size_ = 0;
   std::uint32_t mode_ = 0;

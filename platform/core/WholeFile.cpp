@@ -62,7 +62,9 @@ std::string readWholeFile(const std::string& path) {
   return readFileStart(path, std::string::npos);
 }
 
-void replaceWholeFile(const std::string& path, std::string_view bytes, FileAccess access) {
+void replaceWholeFileInPieces(const std::string& path,
+                              const std::function<void(const PieceSink&)>& make,
+                              FileAccess access) {
   mode_t mode = 0600;
   if (access == FileAccess::AsBefore) {
     struct stat old {};
@@ -73,7 +75,13 @@ void replaceWholeFile(const std::string& path, std::string_view bytes, FileAcces
   if (file.get() < 0)
     throw errorFromErrno(errno, path);
   try {
-    writeAll(file.get(), bytes, path);
+    off_t written = 0;
+    make([&](std::string_view piece) {
+      writeAll(file.get(), piece, path);
+      // Only a hint to start the disk: the flush below reports a failure.
+      ::sync_file_range(file.get(), written, off_t(piece.size()), SYNC_FILE_RANGE_WRITE);
+      written += off_t(piece.size());
+    });
     if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0)
       throw errorFromErrno(errno, path);
     if (const int closeError = file.close(); closeError != 0)
@@ -84,6 +92,11 @@ void replaceWholeFile(const std::string& path, std::string_view bytes, FileAcces
     ::unlink(beside.c_str());
     throw;
   }
+}
+
+void replaceWholeFile(const std::string& path, std::string_view bytes, FileAccess access) {
+  replaceWholeFileInPieces(
+      path, [bytes](const PieceSink& put) { put(bytes); }, access);
 }
 
 void createExclusive(const std::string& path, std::string_view bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,16 @@ enum class FileAccess {
 // failure (a full disk) leaves the old file as it was and nothing beside it.
 void replaceWholeFile(const std::string& path, std::string_view bytes,
                       FileAccess access = FileAccess::AsBefore);
+
+// Takes each piece of a file's bytes in turn.
+using PieceSink = std::function<void(std::string_view)>;
+// As replaceWholeFile, for bytes that `make` hands to the sink it is given a
+// piece at a time, so a large file is never held whole: the disk starts on
+// each piece while the next is made, and the flush at the end waits only for
+// the last. Whatever `make` throws leaves nothing beside the old file.
+void replaceWholeFileInPieces(const std::string& path,
+                              const std::function<void(const PieceSink&)>& make,
+                              FileAccess access = FileAccess::AsBefore);
 
 // Writes the bytes to a new file, read and write for the owner alone; a name
 // already taken (a link included: none is followed) fails with 58.

@@ -52,6 +52,29 @@ TEST(BinaryFile, ReadsNeverPassTheEndOrTheWindow) {
   EXPECT_EQ("56789", f.readBytes(5));
 }
 
+// A file over the caller's bytes reads them where they are, within the same
+// bounds as any file, and takes no writes.
+TEST(BinaryFile, AFileOverTheCallersBytesReadsThemAndRefusesWrites) {
+  const std::string bytes = "0123456789";
+  BinaryFile f = BinaryFile::overBytes(bytes);
+  EXPECT_EQ(10, f.length());
+  EXPECT_EQ("012", f.readBytes(3));
+  char four[4];
+  f.read(four, sizeof four);
+  EXPECT_EQ("3456", std::string(four, sizeof four));
+  EXPECT_THROW(f.readBytes(4), Error);
+  EXPECT_EQ(7, f.position());
+  try {
+    f.write("x");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(54, e.number());
+  }
+  BinaryFile moved = std::move(f);
+  EXPECT_EQ("789", moved.readBytes(3));
+  EXPECT_EQ("0123456789", bytes);
+}
+
 TEST(BinaryFile, LargeReadsAcrossTheReadAhead) {
   test::TempDir dir;
   std::string content(300000, '\0');

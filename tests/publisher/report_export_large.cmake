@@ -1,1 +1,1 @@
-qz_test(publisher.report_export_large SOURCES test_report_export_large.cpp DEPS qz_publisher_core)
+qz_test(publisher.report_export_large SOURCES test_report_export_large.cpp DEPS qz_publisher_core qz_testsupport_core)

@@ -38,8 +38,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -350,6 +352,52 @@ TEST_F(AnswerPanelWindow, TheKeyboardSortsAndOpensTheQuestionMenu) {
   EXPECT_EQ("3", frame.questionMenuTag());
   EXPECT_TRUE(frame.questionMenu()->isVisible());
   frame.questionMenu()->hide();
+}
+
+// The learner list from the keyboard: a typed letter finds a name, arrows
+// and Home step through the learners in attempt order, and each learner
+// chosen is shown; a file opened again lists its learners afresh with none
+// chosen.
+TEST_F(AnswerPanelWindow, TheKeyboardChoosesALearner) {
+  const std::string answers = classAnswers();
+  PAFrame frame(documents);
+  frame.resize(900, 600);
+  frame.show();
+  ASSERT_TRUE(test::openInAnswerPanel(frame, documents, answers).shown);
+  QTabBar* tabs = frame.aTab()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                    tabs->tabRect(PAFrame::PerStudentTab).center());
+  QComboBox* learners = frame.studentCombo();
+  ASSERT_EQ(-1, learners->currentIndex());
+  learners->setFocus();
+  const LearnerGridModel& view = *frame.studentGridModel();
+  struct Step {
+    Qt::Key key;
+    int chosen;
+    const char* score;
+  };
+  const Step steps[] = {
+      {Qt::Key_C, 2, "0.00% (0 out of 6)"},
+      {Qt::Key_Up, 1, "50.00% (3 out of 6)"},
+      {Qt::Key_Home, 0, "83.33% (5 out of 6)"},
+      {Qt::Key_Down, 1, "50.00% (3 out of 6)"},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClick(learners, step.key);
+    EXPECT_EQ(step.chosen, learners->currentIndex()) << step.score;
+    EXPECT_EQ(step.chosen + 1, learners->currentData().toInt());
+    EXPECT_TRUE(frame.studentGrid()->isVisibleTo(&frame));
+    EXPECT_EQ(step.score, fromQt(frame.studentScore()->text()));
+  }
+  EXPECT_EQ((Strings{"right", "wrong", "right"}), column(view, 3));
+  QTest::keyClick(learners, Qt::Key_End);
+  EXPECT_EQ((Strings{"question not attempted", "question not attempted", "question not attempted"}),
+            column(view, 3));
+
+  ASSERT_TRUE(test::openInAnswerPanel(frame, documents, answers).shown);
+  EXPECT_EQ((Strings{"Bo", "Ann Lee", "cy"}), comboTexts(learners));
+  EXPECT_EQ(-1, learners->currentIndex());
+  EXPECT_FALSE(frame.studentGrid()->isVisibleTo(&frame));
 }
 
 TEST_F(AnswerPanelWindow, ARefusedFileLeavesThePanelAsItWas) {

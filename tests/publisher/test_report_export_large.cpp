@@ -1,10 +1,13 @@
 // A whole export of a larger report, with every kind of cell, must hold
-// exactly the bytes that its cells, taken one at a time, make.
+// exactly the bytes that its cells, taken one at a time, make, whether it is
+// made whole or written to its file a piece at a time.
 
 #include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/core/analysis/ReportExport.h"
 #include "publisher/core/analysis/ReportGrid.h"
 #include "publisher/core/analysis/ReportOptions.h"
+#include "testsupport/common/FileBytes.h"
+#include "testsupport/core/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +19,13 @@ namespace {
 
 constexpr int kAttempts = 613;
 constexpr int kQuestions = 37;
+// Enough attempts for an export of megabytes, written in several pieces.
+constexpr int kManyAttempts = 9000;
 
 // Names that need mending or quoting, marks of one to five characters,
 // negative marks, questions that are not answerable, answers left out and
 // attempts with no answers at all.
-AnswerSet mixedSet() {
+AnswerSet mixedSet(int attempts = kAttempts) {
   static const char* const names[] = {
       "Ann Lee",   "bo \"Bo\" Diaz", "=SUM(A1)", "-dash", "+plus",  "@at",
       "tab\there", "line\r\nbreak",  "",         "Zed",   "-12.5%", "\"quoted\"",
@@ -35,7 +40,7 @@ AnswerSet mixedSet() {
     set.bestSum += answerable ? 10 : 0;
   }
   std::vector<AnswerRecord> records;
-  for (int a = 1; a <= kAttempts; ++a) {
+  for (int a = 1; a <= attempts; ++a) {
     AttemptStats stats;
     stats.name = std::string(names[a % 12]) + (a % 5 == 0 ? "" : " " + std::to_string(a % 41));
     stats.start = 46000.0 + double(a % 97) / 7.0;
@@ -50,7 +55,7 @@ AnswerSet mixedSet() {
       records.push_back({std::int16_t(a), std::int16_t(q), std::int16_t(mark), 0, "x"});
     }
   }
-  set.records = makeAnswerRecords(kAttempts, kQuestions, records);
+  set.records = makeAnswerRecords(attempts, kQuestions, records);
   analyseAnswers(set);
   return set;
 }
@@ -141,6 +146,27 @@ TEST(ReportExportLarge, AReportOfFewerAttemptsThanTheSetStillMatches) {
   const ReportGrid grid = compileReport(set, {5, 1, 600, 53, 106}, options);
   EXPECT_EQ(reportExportBytes(grid, ReportDestination::Csv),
             cellByCell(grid, ReportDestination::Csv));
+}
+
+// The file export of a report of several megabytes holds the same bytes,
+// the row and cell boundaries wherever its pieces end.
+TEST(ReportExportLarge, TheFileOfAReportOfMegabytesHoldsTheSameBytes) {
+  const AnswerSet set = mixedSet(kManyAttempts);
+  ReportOptions options;
+  options.setIncluded(IncludeQuestions, true);
+  options.chooseSort(ReportSort::ByName);
+  const ReportGrid grid = compileReport(set, everyAttempt(set), options);
+  test::TempDir dir;
+  for (const ReportDestination destination :
+       {ReportDestination::Csv, ReportDestination::TabSeparated}) {
+    const std::string path = dir.file("report.csv");
+    ASSERT_TRUE(writeReportExport(path, grid, destination).ok());
+    const std::string expected = cellByCell(grid, destination);
+    ASSERT_GT(expected.size(), std::size_t(1) << 20);
+    EXPECT_EQ(test::readFileBytes(path), expected)
+        << (destination == ReportDestination::Csv ? "CSV" : "tab-separated");
+    EXPECT_EQ(reportExportBytes(grid, destination), expected);
+  }
 }
 
 } // namespace

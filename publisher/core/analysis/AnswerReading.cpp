@@ -35,11 +35,13 @@ Error outOfRange() {
 
 } // namespace
 
-std::string readAnswerFileBytes(const std::string& path) {
+FileBytes readAnswerFileBytes(const std::string& path) {
   BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
-  std::string bytes;
+  FileBytes bytes;
   try {
-    bytes = file.readBytes(std::size_t(file.length()));
+    // Read straight into place: neither cleared first nor copied after.
+    bytes.resize(std::size_t(file.length()));
+    file.read(bytes.data(), bytes.size());
   } catch (const std::bad_alloc&) {
     throw outOfMemory();
   } catch (const std::length_error&) {
@@ -109,17 +111,18 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
   // file, so no learner is ever locked out by it.
   if (!isPublish())
     return {accessedInErrorProblem("ReadAnswerFile")};
-  std::string bytes;
+  FileBytes bytes;
   try {
     bytes = readAnswerFileBytes(path);
   } catch (const Error& e) {
     return {openProblem(e)};
   }
+  const std::string_view content(bytes.data(), bytes.size());
 
   try {
     AnswerSet fresh;
     fresh.path = path;
-    BinaryFile memory = BinaryFile::inMemory(std::move(bytes));
+    BinaryFile memory = BinaryFile::overBytes(content);
     const AnswerFileHeader header = readAnswerFileHeader(memory);
     fresh.jUIDCreated = header.jUIDCreated;
     fresh.jUIDModified = header.jUIDModified;
@@ -144,10 +147,10 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
     if (n == 0)
       throw outOfRange();
     fresh.attempts.resize(std::size_t(n));
-    AnswerRecordsBuilder records =
-        takeRecords(memory.memoryBytes(), std::size_t(memory.position()), fresh);
+    AnswerRecordsBuilder records = takeRecords(content, std::size_t(memory.position()), fresh);
     // The file's bytes go before the records are put in order.
     memory = BinaryFile();
+    bytes = FileBytes();
     fresh.records = records.finish();
 
     set = std::move(fresh);

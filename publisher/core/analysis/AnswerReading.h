@@ -2,6 +2,7 @@
 
 #include "platform/core/Problem.h"
 #include "publisher/core/analysis/AnswerSet.h"
+#include "publisher/core/analysis/LargeArrayAllocator.h"
 
 #include <functional>
 #include <string>
@@ -39,7 +40,7 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set,
 // The whole file's bytes, read with openAnswerFile while its lock is held and
 // closed before returning: the only time learners are kept waiting. Throws
 // qz::Error (7 when it does not fit in memory).
-std::string readAnswerFileBytes(const std::string& path);
+FileBytes readAnswerFileBytes(const std::string& path);
 
 // A date number as the reader keeps it: 0 unless finite and within the years
 // 100 to 9999 (-657434 is 1 January 100, 2958466 the day after 9999).

@@ -39,7 +39,7 @@ std::vector<StoredAnswer> AnswerRecords::ofAttempt(int attempt) const {
 }
 
 std::string_view AnswerRecords::text(const StoredAnswer& answer) const {
-  return std::string_view(texts_).substr(answer.textAt, answer.textLength);
+  return std::string_view(texts_.data(), texts_.size()).substr(answer.textAt, answer.textLength);
 }
 
 AnswerRecord AnswerRecords::record(int attempt, const StoredAnswer& answer) const {
@@ -57,10 +57,10 @@ AnswerRecordsBuilder::AnswerRecordsBuilder(int attempts, int questions, std::siz
     : questions_(std::max(questions, 0)) {
   records_.attempts_ = std::max(attempts, 0);
   // Texts are found by 32-bit offsets.
-  textRoom_ = std::min<std::size_t>(mostTextBytes, std::numeric_limits<std::uint32_t>::max());
   try {
     records_.answers_.reserve(mostRecords);
-    texts_ = static_cast<char*>(allocateLarge(textRoom_));
+    records_.texts_.reserve(
+        std::min<std::size_t>(mostTextBytes, std::numeric_limits<std::uint32_t>::max()));
   } catch (const std::bad_alloc&) {
     throw outOfMemory();
   } catch (const std::length_error&) {
@@ -68,26 +68,11 @@ AnswerRecordsBuilder::AnswerRecordsBuilder(int attempts, int questions, std::siz
   }
 }
 
-AnswerRecordsBuilder::~AnswerRecordsBuilder() { freeLarge(texts_, textRoom_); }
-
-AnswerRecordsBuilder::AnswerRecordsBuilder(AnswerRecordsBuilder&& other) noexcept
-    : records_(std::move(other.records_)), questions_(other.questions_), texts_(other.texts_),
-      textRoom_(other.textRoom_), textUsed_(other.textUsed_), lastQuestion_(other.lastQuestion_),
-      lastAttempt_(other.lastAttempt_), inPlace_(other.inPlace_) {
-  other.texts_ = nullptr;
-  other.textRoom_ = 0;
-}
-
 AnswerRecords AnswerRecordsBuilder::finish() {
   using Answers = std::vector<StoredAnswer, LargeArrayAllocator<StoredAnswer>>;
   Answers& answers = records_.answers_;
   std::vector<std::size_t>& starts = records_.questionStarts_;
   try {
-    records_.texts_.assign(texts_, textUsed_);
-    freeLarge(texts_, textRoom_);
-    texts_ = nullptr;
-    textRoom_ = 0;
-
     // Where each question's records start, counted from the records.
     starts.assign(std::size_t(questions_) + 1, 0);
     for (const StoredAnswer& answer : answers)

@@ -68,7 +68,7 @@ private:
   std::vector<StoredAnswer, LargeArrayAllocator<StoredAnswer>> answers_;
   // Where each question's answers begin in answers_; one more entry than questions.
   std::vector<std::size_t> questionStarts_;
-  std::string texts_;
+  LargeBytes texts_;
   int attempts_ = 0;
 };
 
@@ -105,11 +105,11 @@ struct AnswerSet {
 class AnswerRecordsBuilder {
 public:
   // At most mostRecords records with mostTextBytes of text in all will be
-  // added; the space is set aside but costs memory only as it is used.
+  // added; the space is set aside but costs memory only as it is used, and
+  // the records and texts stay where they were added.
   AnswerRecordsBuilder(int attempts, int questions, std::size_t mostRecords,
                        std::size_t mostTextBytes);
-  ~AnswerRecordsBuilder();
-  AnswerRecordsBuilder(AnswerRecordsBuilder&& other) noexcept;
+  AnswerRecordsBuilder(AnswerRecordsBuilder&& other) noexcept = default;
   AnswerRecordsBuilder(const AnswerRecordsBuilder&) = delete;
   AnswerRecordsBuilder& operator=(const AnswerRecordsBuilder&) = delete;
   AnswerRecordsBuilder& operator=(AnswerRecordsBuilder&&) = delete;
@@ -119,8 +119,9 @@ public:
   void add(int attempt, int question, std::int16_t mark, double date, std::string_view text) {
     if (text.size() > kMaxAnswerText)
       throw Error(err::overflow, errorDescription(err::overflow));
+    LargeBytes& texts = records_.texts_;
     if (records_.answers_.size() == records_.answers_.capacity() ||
-        text.size() > textRoom_ - textUsed_)
+        text.size() > texts.capacity() - texts.size())
       throw Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
     if (question < lastQuestion_ || (question == lastQuestion_ && attempt <= lastAttempt_))
       inPlace_ = false;
@@ -128,23 +129,18 @@ public:
     lastAttempt_ = attempt;
     StoredAnswer& answer = records_.answers_.emplace_back();
     answer.date = date;
-    answer.textAt = std::uint32_t(textUsed_);
+    answer.textAt = std::uint32_t(texts.size());
     answer.textLength = std::uint16_t(text.size());
     answer.mark = mark;
     answer.question = std::int16_t(question);
     answer.attempt = std::int16_t(attempt);
-    if (!text.empty())
-      std::memcpy(texts_ + textUsed_, text.data(), text.size());
-    textUsed_ += text.size();
+    texts.insert(texts.end(), text.begin(), text.end());
   }
   AnswerRecords finish();
 
 private:
   AnswerRecords records_;
   int questions_ = 0;
-  char* texts_ = nullptr;
-  std::size_t textRoom_ = 0;
-  std::size_t textUsed_ = 0;
   int lastQuestion_ = 0;
   int lastAttempt_ = 0;
   bool inPlace_ = true;

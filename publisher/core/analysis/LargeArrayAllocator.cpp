@@ -6,12 +6,8 @@
 
 namespace qz {
 
-namespace {
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-}
-
-void* allocateLarge(std::size_t bytes) {
-  if (bytes < kHugePage) {
+void* allocateLarge(std::size_t bytes, std::size_t mappedFrom) {
+  if (bytes < mappedFrom) {
     void* block = std::malloc(bytes == 0 ? 1 : bytes);
     if (!block)
       throw std::bad_alloc();
@@ -25,10 +21,10 @@ void* allocateLarge(std::size_t bytes) {
   return block;
 }
 
-void freeLarge(void* block, std::size_t bytes) noexcept {
+void freeLarge(void* block, std::size_t bytes, std::size_t mappedFrom) noexcept {
   if (!block)
     return;
-  if (bytes < kHugePage)
+  if (bytes < mappedFrom)
     std::free(block);
   else
     ::munmap(block, bytes);

@@ -2,27 +2,54 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace qz {
 
 // Memory for arrays of hundreds of megabytes (the records of a large answer
-// file): blocks of 2 MB or more are mapped on their own and offered to the
-// system as huge pages, so that filling them costs a few hundred page faults
-// instead of tens of thousands. Smaller blocks come from the usual heap.
-void* allocateLarge(std::size_t bytes);
-void freeLarge(void* block, std::size_t bytes) noexcept;
+// file): blocks of `mappedFrom` bytes or more (2 MB unless given) are mapped
+// on their own and offered to the system as huge pages, so that filling them
+// costs a few hundred page faults instead of tens of thousands. Smaller
+// blocks come from the usual heap. A block is freed with the same sizes.
+inline constexpr std::size_t kMappedFrom = std::size_t(2) << 20;
+void* allocateLarge(std::size_t bytes, std::size_t mappedFrom = kMappedFrom);
+void freeLarge(void* block, std::size_t bytes, std::size_t mappedFrom = kMappedFrom) noexcept;
 
-template <class T> struct LargeArrayAllocator {
+// The C library's heap keeps a freed block below this size for the next
+// one, which then costs no page faults at all: one large block at a time
+// (the bytes of a file read whole) is best taken from it when it fits.
+inline constexpr std::size_t kHeapKeepsBelow = std::size_t(32) << 20;
+
+template <class T, std::size_t MappedFrom = kMappedFrom> struct LargeArrayAllocator {
   using value_type = T;
+  template <class U> struct rebind { using other = LargeArrayAllocator<U, MappedFrom>; };
   LargeArrayAllocator() = default;
-  template <class U> LargeArrayAllocator(const LargeArrayAllocator<U>&) noexcept {}
+  template <class U> LargeArrayAllocator(const LargeArrayAllocator<U, MappedFrom>&) noexcept {}
   T* allocate(std::size_t n) {
     if (n > std::size_t(-1) / sizeof(T))
       throw std::bad_alloc();
-    return static_cast<T*>(allocateLarge(n * sizeof(T)));
+    return static_cast<T*>(allocateLarge(n * sizeof(T), MappedFrom));
   }
-  void deallocate(T* p, std::size_t n) noexcept { freeLarge(p, n * sizeof(T)); }
-  template <class U> bool operator==(const LargeArrayAllocator<U>&) const noexcept { return true; }
+  void deallocate(T* p, std::size_t n) noexcept { freeLarge(p, n * sizeof(T), MappedFrom); }
+  // An element made without a value is default-initialised: a buffer grown
+  // to be read into is not cleared first (a type with member initialisers
+  // still gets them).
+  template <class U> void construct(U* p) noexcept(noexcept(U())) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args> void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <class U> bool operator==(const LargeArrayAllocator<U, MappedFrom>&) const noexcept {
+    return true;
+  }
 };
+
+// Bytes of a large block: resizing leaves the new bytes as they are, for a
+// read to fill.
+using LargeBytes = std::vector<char, LargeArrayAllocator<char>>;
+// The same for the one block of a file read whole.
+using FileBytes = std::vector<char, LargeArrayAllocator<char, kHeapKeepsBelow>>;
 
 } // namespace qz

@@ -4,8 +4,12 @@
 #include "platform/core/WholeFile.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 namespace qz {
 
@@ -47,17 +51,32 @@ std::string exportedCell(const std::string& text) {
   return cell;
 }
 
-std::string reportExportBytes(const ReportGrid& grid, ReportDestination destination) {
+namespace {
+
+// The export made a piece at a time into a buffer of its own, each full
+// buffer handed to `take` (the last piece ends with the CRLF): the whole
+// export of a large report is never held at once.
+template <class Take>
+void makeExport(const ReportGrid& grid, ReportDestination destination, Take&& take) {
   const bool csv = destination == ReportDestination::Csv;
   const char separator = csv ? ',' : '\t';
-  // Written through a pointer into room made ahead, a few cells' worth of
-  // checks at a time, and cut to length at the end.
-  std::string out;
+  constexpr std::size_t kPiece = std::size_t(256) << 10;
+  std::size_t capacity = kPiece;
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
   std::size_t used = 0;
+  // Room for `more` bytes at the end of the buffer; a cell larger than the
+  // whole buffer gets a larger one.
   const auto room = [&](std::size_t more) {
-    if (used + more > out.size())
-      out.resize(std::max(used + more, out.size() * 2) + 4096);
-    return out.data() + used;
+    if (used + more > capacity) {
+      if (used > 0)
+        take(std::string_view(buffer.get(), used));
+      used = 0;
+      if (more > capacity) {
+        capacity = more;
+        buffer = std::make_unique_for_overwrite<char[]>(capacity);
+      }
+    }
+    return buffer.get() + used;
   };
   bool first = true;
   std::string made;
@@ -65,11 +84,6 @@ std::string reportExportBytes(const ReportGrid& grid, ReportDestination destinat
     if (row > 0)
       *room(1) = '\r', ++used;
     first = true;
-    // Every row is about as long as the first.
-    if (row == 1) {
-      const std::size_t likely = used * std::size_t(grid.rowCount());
-      out.resize(std::max(out.size(), likely + likely / 8 + 2));
-    }
   };
   const auto put = [&](std::string_view text) {
     // Most cells are a mark or a name: one look at each character says
@@ -103,9 +117,73 @@ std::string reportExportBytes(const ReportGrid& grid, ReportDestination destinat
     }
     used += std::size_t(at - start);
   };
-  grid.forEveryCell(startRow, put);
-  out.resize(used);
-  out += "\r\n";
+  // The cells of the marks most tests give, ready made: a mark is always a
+  // plain number, so its cell is its digits, quoted for CSV.
+  constexpr int kLeastReady = -128;
+  struct ReadyMark {
+    char bytes[8];
+    std::size_t size;
+  };
+  std::array<ReadyMark, 256> ready{};
+  for (int mark = kLeastReady; mark < kLeastReady + int(ready.size()); ++mark) {
+    ReadyMark& cell = ready[std::size_t(mark - kLeastReady)];
+    char* at = cell.bytes;
+    if (csv)
+      *at++ = '"';
+    at = std::to_chars(at, cell.bytes + sizeof cell.bytes, mark).ptr;
+    if (csv)
+      *at++ = '"';
+    cell.size = std::size_t(at - cell.bytes);
+  }
+  struct Cells {
+    decltype(put)& text;
+    decltype(room)& roomFor;
+    const std::array<ReadyMark, 256>& ready;
+    bool& first;
+    std::size_t& used;
+    char separator;
+    void operator()(std::string_view cell) const { text(cell); }
+    void operator()(std::int16_t mark) const {
+      const std::size_t index = std::size_t(int(mark) - kLeastReady);
+      if (index >= ready.size()) {
+        char digits[8];
+        text(std::string_view(digits,
+                              std::size_t(std::to_chars(digits, digits + 8, mark).ptr - digits)));
+        return;
+      }
+      char* at = roomFor(1 + sizeof ReadyMark::bytes);
+      char* const start = at;
+      if (!first)
+        *at++ = separator;
+      first = false;
+      std::memcpy(at, ready[index].bytes, sizeof ReadyMark::bytes);
+      used += std::size_t(at - start) + ready[index].size;
+    }
+  };
+  grid.forEveryCell(startRow, Cells{put, room, ready, first, used, separator});
+  char* end = room(2);
+  end[0] = '\r';
+  end[1] = '\n';
+  used += 2;
+  take(std::string_view(buffer.get(), used));
+}
+
+// The export made a piece at a time into a file put in place whole: no
+// failure, out of memory included, leaves half a report where one stood.
+template <class Make> Outcome exportTo(const std::string& path, Make&& make) {
+  try {
+    replaceWholeFileInPieces(path, make);
+  } catch (const Error& e) {
+    return {exportProblem(e.number(), e.description())};
+  }
+  return {};
+}
+
+} // namespace
+
+std::string reportExportBytes(const ReportGrid& grid, ReportDestination destination) {
+  std::string out;
+  makeExport(grid, destination, [&](std::string_view piece) { out.append(piece); });
   return out;
 }
 
@@ -119,12 +197,12 @@ std::string exportFileName(ReportDestination destination) {
 }
 
 Outcome writeReportExport(const std::string& path, const std::string& bytes) {
-  try {
-    replaceWholeFile(path, bytes);
-  } catch (const Error& e) {
-    return {exportProblem(e.number(), e.description())};
-  }
-  return {};
+  return exportTo(path, [&](const PieceSink& put) { put(bytes); });
+}
+
+Outcome writeReportExport(const std::string& path, const ReportGrid& grid,
+                          ReportDestination destination) {
+  return exportTo(path, [&](const PieceSink& put) { makeExport(grid, destination, put); });
 }
 
 Problem exportProblem(int number, const std::string& description) {

@@ -28,6 +28,10 @@ std::string exportFileName(ReportDestination destination);
 // permissions). A failure: "Error during results export (" number ")" CR
 // description (no icon).
 Outcome writeReportExport(const std::string& path, const std::string& bytes);
+// The export of the report written to path the same way, made and written
+// a piece at a time: a large report is never held whole in memory.
+Outcome writeReportExport(const std::string& path, const ReportGrid& grid,
+                          ReportDestination destination);
 Problem exportProblem(int number, const std::string& description);
 
 } // namespace qz

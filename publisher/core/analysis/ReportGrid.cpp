@@ -93,7 +93,7 @@ std::string ReportGrid::fixedCell(int attempt, int source) const {
 
 ReportGrid::MarkTable ReportGrid::markTable() const {
   MarkTable table;
-  std::vector<std::int16_t>& marks = table.marks;
+  auto& marks = table.marks;
   const std::size_t questions = std::size_t(std::max(set_->questionCount, 0));
   const bool anyQuestion =
       std::any_of(columns_.begin(), columns_.end(), [](const ReportColumn& column) {
@@ -104,13 +104,23 @@ ReportGrid::MarkTable ReportGrid::markTable() const {
   // Rows in name or score order would otherwise jump across all the answers
   // for each cell.
   const std::size_t attempts = std::size_t(std::max(set_->attemptCount(), 0));
-  marks.assign(attempts * questions, kNoMark);
+  // Left as it is: a question every attempt answered writes its whole
+  // column below; only the others' columns are blanked first.
+  marks.resize(attempts * questions);
   // In blocks of attempts, so that the block being filled stays in cache
   // while each question's answers are walked in stored order.
   constexpr std::size_t kBlock = 256;
   std::vector<std::span<const StoredAnswer>> rest(questions);
-  for (std::size_t q = 0; q < questions; ++q)
+  for (std::size_t q = 0; q < questions; ++q) {
     rest[q] = set_->records.ofQuestion(int(q + 1));
+    // Answers are kept in attempt order, one per attempt.
+    const bool everyAttempt = rest[q].size() == attempts &&
+                              (attempts == 0 || (rest[q].front().attempt == 1 &&
+                                                 std::size_t(rest[q].back().attempt) == attempts));
+    if (!everyAttempt)
+      for (std::size_t at = q; at < marks.size(); at += questions)
+        marks[at] = kNoMark;
+  }
   for (std::size_t upTo = kBlock;; upTo += kBlock) {
     bool more = false;
     for (std::size_t q = 0; q < questions; ++q) {

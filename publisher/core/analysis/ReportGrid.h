@@ -2,6 +2,7 @@
 
 #include "publisher/core/analysis/AnswerSet.h"
 #include "publisher/core/analysis/AttemptGrid.h"
+#include "publisher/core/analysis/LargeArrayAllocator.h"
 #include "publisher/core/analysis/ReportOptions.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace qz {
@@ -50,7 +52,9 @@ public:
   // of that row in column order to `take(text)` (the text lasts only for the
   // call). The same texts as forEachCell(), but the answers are gathered once
   // in the order they are stored instead of looked up row by row, which is
-  // what makes exporting a whole large report quick.
+  // what makes exporting a whole large report quick. A `take` that also
+  // accepts an std::int16_t is given a question's mark as the number, its
+  // text being the number's decimal digits.
   template <class StartRow, class Take> void forEveryCell(StartRow&& startRow, Take&& take) const;
   // The include mask it was compiled with.
   int mask() const { return mask_; }
@@ -62,7 +66,7 @@ private:
   // included.
   static constexpr std::int16_t kNoMark = INT16_MIN;
   struct MarkTable {
-    std::vector<std::int16_t> marks;
+    std::vector<std::int16_t, LargeArrayAllocator<std::int16_t>> marks;
     std::vector<std::size_t> lowest; // ascending
   };
   MarkTable markTable() const;
@@ -77,7 +81,7 @@ private:
 template <class StartRow, class Take>
 void ReportGrid::forEveryCell(StartRow&& startRow, Take&& take) const {
   const MarkTable table = markTable();
-  const std::vector<std::int16_t>& marks = table.marks;
+  const auto& marks = table.marks;
   const std::size_t questions = std::size_t(std::max(set_->questionCount, 0));
   const std::size_t attempts = std::size_t(std::max(set_->attemptCount(), 0));
   std::string fixed;
@@ -104,6 +108,8 @@ void ReportGrid::forEveryCell(StartRow&& startRow, Take&& take) const {
             (!own || !std::binary_search(table.lowest.begin(), table.lowest.end(),
                                          ownAt + std::size_t(question - 1))))
           take(std::string_view("."));
+        else if constexpr (std::is_invocable_v<Take&, std::int16_t>)
+          take(mark);
         else
           take(std::string_view(
               digits,

@@ -18,6 +18,7 @@
 #include "publisher/ui/FindQisFrm.h"
 #include "publisher/ui/analysis/AttemptGridModel.h"
 #include "publisher/ui/analysis/LearnerGridModel.h"
+#include "publisher/ui/analysis/LearnerListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,6 +190,8 @@ QWidget* PAFrame::makeStudentTab() {
   auto* page = new QWidget(aTab_);
   studentCombo_ = new QComboBox(page);
   studentCombo_->setAccessibleName(QStringLiteral("Student"));
+  studentList_ = new LearnerListModel(studentCombo_);
+  studentCombo_->setModel(studentList_);
   connect(studentCombo_, &QComboBox::currentIndexChanged, this, [this] {
     if (!filling_)
       showStudent();
@@ -309,11 +312,7 @@ void PAFrame::fillTestGrid(std::optional<int> column) {
 
 void PAFrame::fillStudentCombo() {
   filling_ = true;
-  studentCombo_->clear();
-  const AnswerSet& set = documents_.answerSet;
-  const std::vector<std::string> entries = learnerListEntries(set, longStudent_->isChecked());
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    studentCombo_->addItem(toQtDisplay(entries[i]), int(i) + 1);
+  studentList_->setEntries(learnerListEntries(documents_.answerSet, longStudent_->isChecked()));
   studentCombo_->setCurrentIndex(-1);
   filling_ = false;
 }

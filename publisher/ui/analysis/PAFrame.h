@@ -28,6 +28,7 @@ namespace qz {
 
 class AttemptGridModel;
 class LearnerGridModel;
+class LearnerListModel;
 class PrintTarget;
 
 // What the answer panel borrows from the windows beside it. The score graph
@@ -149,6 +150,7 @@ private:
   QTableView* testGrid_ = nullptr;
   AttemptGridModel* testModel_ = nullptr;
   QComboBox* studentCombo_ = nullptr;
+  LearnerListModel* studentList_ = nullptr;
   QCheckBox* longStudent_ = nullptr;
   QLabel* studentScore_ = nullptr;
   QTableView* studentGrid_ = nullptr;

@@ -283,7 +283,7 @@ void ReportFrm::exportReport() {
   Outcome written;
   {
     PointerScope busy(PointerShape::Busy);
-    written = writeReportExport(*path, reportExportBytes(grid_, destination));
+    written = writeReportExport(*path, grid_, destination);
   }
   if (!written.ok())
     tell(*written.problem);
