@@ -25,8 +25,7 @@ struct PanelLoad {
 inline PanelLoad openInAnswerPanel(PAFrame& frame, PublisherDocuments& documents,
                                    const std::string& path) {
   PreparedLoad load = prepareLoad(
-      path, [](const std::vector<Problem>&) { return true; },
-      [](const Problem&) { return false; });
+      path, [](const std::vector<Problem>&) { return true; }, [](const Problem&) { return false; });
   PanelLoad result;
   result.problems = load.problems;
   if (!load.ready())
