@@ -7,7 +7,6 @@
 // answered with no one there.
 
 #include "model/ui/AutomationSetup.h"
-#include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "model/ui/TypePictures.h"
 #include "platform/core/Messages.h"
@@ -55,7 +54,6 @@ public:
         previousSettings_(startup().settingsFile) {
     setRole(Role::Publish);
     installScreenForms();
-    installResourceViews();
     installAutomation();
     installTypePictures();
     setMessageService(&boxes);

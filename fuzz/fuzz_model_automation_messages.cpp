@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   messages.push_back(current);
-  qz::MessageChannel channel =
-      qz::fuzz::replayChannel(messages, [](const std::string&) { return false; });
+  qz::MessageChannel channel = qz::fuzz::replayChannel(qz::Role::Receiver, messages,
+                                                       [](const std::string&) { return false; });
   if (data[0] % 2 == 0) {
     qz::RAutoDoc doc;
     doc.readIn(channel);

@@ -34,10 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       messages.back() += char(data[i]);
   }
   std::vector<std::string> sent;
-  qz::MessageChannel channel = qz::fuzz::replayChannel(messages, [&sent](const std::string& text) {
+  const auto keep = [&sent](const std::string& text) {
     sent.push_back(text);
     return true;
-  });
+  };
+  qz::MessageChannel channel = qz::fuzz::replayChannel(qz::Role::Receiver, messages, keep);
+  qz::MessageChannel back = qz::fuzz::replayChannel(qz::Role::Publish, messages, keep);
   qz::test::RoleScope role{qz::Role::Receiver};
   qz::QuestionSet set;
   const bool screen = kind != "PICCY" && kind != "AUDOC";
@@ -47,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read = node->readIn(channel);
     if (read) {
       role.switchTo(qz::Role::Publish);
-      node->writeOut(channel);
+      node->writeOut(back);
     }
   } else {
     const auto resource = qz::newResource(kind);
     read = resource->readIn(channel);
     if (read) {
       role.switchTo(qz::Role::Publish);
-      resource->writeOut(channel);
+      resource->writeOut(back);
     }
   }
   return 0;

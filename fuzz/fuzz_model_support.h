@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Problem.h"
+#include "platform/core/Role.h"
 #include "testsupport/common/QuickClock.h"
 #include "testsupport/common/SilentMessages.h"
 
@@ -31,9 +32,10 @@ inline void quietModelWorld() {
 }
 
 // Receives the messages front first, then fails; what is sent goes to send.
-inline MessageChannel replayChannel(std::deque<std::string>& messages,
+// The channel is the given program's side.
+inline MessageChannel replayChannel(Role side, std::deque<std::string>& messages,
                                     MessageChannel::Writer send) {
-  return MessageChannel(std::move(send), [&messages](std::string& text) {
+  return MessageChannel(side, std::move(send), [&messages](std::string& text) {
     if (messages.empty())
       return false;
     text = std::move(messages.front());

@@ -41,15 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     messages.emplace_back(reinterpret_cast<const char*>(data) + at, taken);
     at += taken;
   }
-  qz::MessageChannel channel =
-      qz::fuzz::replayChannel(messages, [](const std::string&) { return true; });
+  qz::MessageChannel channel = qz::fuzz::replayChannel(qz::Role::Receiver, messages,
+                                                       [](const std::string&) { return true; });
   qz::test::RoleScope role{qz::Role::Receiver};
   NoProgress progress;
   qz::QuestionSet set;
   if (qz::receiveTestTransfer(set, channel, progress).result == qz::TransferReadResult::Read) {
     role.switchTo(qz::Role::Publish);
-    qz::MessageChannel sink([](const std::string&) { return true; },
-                            [](std::string&) { return false; });
+    qz::MessageChannel sink(
+        qz::Role::Publish, [](const std::string&) { return true; },
+        [](std::string&) { return false; });
     qz::sendTestTransfer(set, sink);
   }
   return 0;

@@ -1,5 +1,4 @@
 #include "model/ui/AutomationSetup.h"
-#include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "model/ui/TypePictures.h"
 #include "platform/core/Role.h"
@@ -9,7 +8,6 @@
 int main(int argc, char** argv) {
   qz::setRole(qz::Role::Publish);
   qz::installScreenForms();
-  qz::installResourceViews();
   qz::installAutomation();
   qz::installTypePictures();
   return qz::runProgram(argc, argv, [] { return new qz::BasePFrm; });

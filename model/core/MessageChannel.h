@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Role.h"
+
 #include <functional>
 #include <string>
 
@@ -10,9 +12,12 @@ namespace qz {
 // decides what sending and reading mean (framing, waiting, retries); the model
 // only sees whole messages and whether each one got through.
 //
+// A channel belongs to one program's side: the Publisher's sends records, the
+// Receiver's reads them, and each refuses the other's records.
+//
 // Wiring to the socket transport (net/core/MdlIP.h) in the learner's program,
 // which tells the learner each problem:
-//   MessageChannel channel(
+//   MessageChannel channel(Role::Receiver,
 //       [&](const std::string& t) { return tell(ipWrite(socket, t, learnerWaits())); },
 //       [&](std::string& t) { return tell(ipRead(socket, t, learnerWaits())); });
 class MessageChannel {
@@ -20,8 +25,10 @@ public:
   using Writer = std::function<bool(const std::string& text)>;
   using Reader = std::function<bool(std::string& text)>;
 
-  MessageChannel(Writer writer, Reader reader)
-      : writer_(std::move(writer)), reader_(std::move(reader)) {}
+  MessageChannel(Role side, Writer writer, Reader reader)
+      : side_(side), writer_(std::move(writer)), reader_(std::move(reader)) {}
+
+  Role side() const { return side_; }
 
   // True when the whole message was sent.
   bool send(const std::string& text) { return writer_ && writer_(text); }
@@ -32,6 +39,7 @@ public:
   }
 
 private:
+  Role side_;
   Writer writer_;
   Reader reader_;
 };

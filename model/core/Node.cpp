@@ -2,6 +2,7 @@
 
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
+#include "model/core/MessageChannel.h"
 #include "model/core/NodeHeader.h"
 #include "model/core/ScreenFace.h"
 #include "model/core/ScreenHost.h"
@@ -100,8 +101,8 @@ void Node::show(bool live) {
     face->showNode(*this, live);
 }
 
-void Node::printMe(PrintTarget& printer, const Picture* stagePicture) {
-  if (!isPublish())
+void Node::printMe(PrintTarget& printer, const Picture* stagePicture, Role side) {
+  if (side != Role::Publish)
     return;
   printPage(printer, stagePicture);
 }
@@ -110,7 +111,9 @@ void Node::selfCheck(std::int16_t) {}
 
 void Node::printPage(PrintTarget&, const Picture*) {}
 
-bool Node::writeOut(BinaryFile& file) {
+bool Node::writeOut(BinaryFile& file, Role side) {
+  if (side != Role::Publish)
+    return false;
   try {
     return writeRecord(file);
   } catch (...) {
@@ -166,7 +169,7 @@ bool Node::readRecord(BinaryFile& file) {
 }
 
 bool Node::sendRecord(MessageChannel& channel) {
-  if (!isPublish()) {
+  if (channel.side() != Role::Publish) {
     accessedInError(className() + ":WriteOut(socket)");
     return false;
   }
@@ -177,7 +180,7 @@ bool Node::sendRecord(MessageChannel& channel) {
 }
 
 bool Node::receiveRecord(MessageChannel& channel) {
-  if (!isReceiver()) {
+  if (channel.side() != Role::Receiver) {
     accessedInError(className() + ":ReadIn(socket)");
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "model/core/GInstancesArray.h"
 #include "model/core/Picture.h"
+#include "platform/core/Role.h"
 
 #include <cstdint>
 #include <memory>
@@ -90,15 +91,17 @@ public:
   // items): live False = layout view, True = the learner's view.
   virtual void show(bool live);
   // Prints the screen's page on a started page; the stage picture is the
-  // stage showing this screen. Nothing in Receiver.
-  void printMe(PrintTarget& printer, const Picture* stagePicture);
+  // stage showing this screen. Printing screens is the Publisher's: printed
+  // for the Receiver's side, nothing is printed.
+  void printMe(PrintTarget& printer, const Picture* stagePicture, Role side);
   virtual bool queryLeave() { return true; }
   virtual void fakeAnswer() {}
   virtual void selfCheck(std::int16_t position);
 
   // The record from the node header on, in a file at its current position
-  // or as messages. Failures inside give False.
-  bool writeOut(BinaryFile& file);
+  // or as messages. Failures inside give False. Question files are the
+  // Publisher's: written for the Receiver's side, nothing is written.
+  bool writeOut(BinaryFile& file, Role side = Role::Publish);
   bool writeOut(MessageChannel& channel);
   // The record after its tag (which the reader has taken).
   bool readIn(BinaryFile& file);
@@ -140,8 +143,9 @@ protected:
   virtual bool receiveBody(MessageChannel& channel);
 
   // Whole records; the defaults write the node header then the body. Sending
-  // is the Publish build's, receiving the Receiver build's: the other build
-  // shows className() + ":writeOut(socket) accessed in error" (or readIn).
+  // is the Publisher's channel's, receiving the Receiver's: on the other
+  // side's channel, className() + ":WriteOut(socket) accessed in error" (or
+  // ReadIn) is reported.
   virtual bool writeRecord(BinaryFile& file);
   virtual bool readRecord(BinaryFile& file);
   virtual bool sendRecord(MessageChannel& channel);

@@ -3,7 +3,6 @@
 #include "model/core/Identifiers.h"
 #include "model/core/Node.h"
 #include "model/core/RecordForms.h"
-#include "platform/core/Role.h"
 
 namespace qz {
 
@@ -44,8 +43,6 @@ void takePair(Node& screen, std::string what, std::string how) {
 }
 
 template <class Form> bool writeHeader(Form& form, Node& screen) {
-  if (!isPublish())
-    return false;
   try {
     const HeaderRecord record = headerOf(screen);
     form.text(screen.kind());

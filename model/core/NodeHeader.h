@@ -11,7 +11,7 @@ class Node;
 // slot order) and the pair "AJUID", jUID. As messages c is five digits.
 
 // True when the whole block went out; afterwards the screen's placed items
-// count as unchanged. Only the Publish build writes: Receiver gives False.
+// count as unchanged.
 bool writeNodeHeader(BinaryFile& file, Node& screen);
 bool writeNodeHeader(MessageChannel& channel, Node& screen);
 

@@ -9,15 +9,8 @@
 namespace qz {
 
 namespace {
-ResourceConfigurer gConfigurer;
 thread_local int gMadeForReader = 0;
 } // namespace
-
-ResourceConfigurer setResourceConfigurer(ResourceConfigurer configurer) {
-  auto previous = std::move(gConfigurer);
-  gConfigurer = std::move(configurer);
-  return previous;
-}
 
 Resource::MadeForReader::MadeForReader() { ++gMadeForReader; }
 Resource::MadeForReader::~MadeForReader() { --gMadeForReader; }
@@ -49,10 +42,7 @@ void Resource::takeRecordHead(const std::string& description, std::string juid) 
 
 void Resource::selfCheck(std::int16_t) {}
 
-void Resource::configure() {
-  if (gConfigurer)
-    gConfigurer(*this);
-}
+void Resource::configure() {}
 
 bool Resource::writeOut(BinaryFile& file) {
   try {

@@ -40,7 +40,9 @@ public:
   // May the resource be placed on screens.
   virtual bool instanceAble() const = 0;
   virtual void selfCheck(std::int16_t position);
-  // Opens the resource's dialog modally (through the widget layer).
+  // What a kind with no dialog of its own does when asked to be configured
+  // (the kinds' dialogs are the widget layer's, model/ui/ResourceViews.h):
+  // nothing, or the unknown kind's word that it cannot be configured.
   virtual void configure();
   // The end of the resource's life, when its last question set lets it go
   // (what it holds outside the program is released here; failures are logged).
@@ -98,9 +100,5 @@ private:
 };
 
 using ResourceRef = std::shared_ptr<Resource>;
-
-// Opens a resource's dialog; the widget layer installs it. Returns the previous one.
-using ResourceConfigurer = std::function<void(Resource& resource)>;
-ResourceConfigurer setResourceConfigurer(ResourceConfigurer configurer);
 
 } // namespace qz

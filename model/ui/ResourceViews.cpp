@@ -64,8 +64,8 @@ void openResourceDialog(Resource& resource) {
   const auto found = views().find(resource.className());
   if (found != views().end() && found->second.dialog)
     found->second.dialog(resource);
+  else
+    resource.configure();
 }
-
-void installResourceViews() { setResourceConfigurer(&openResourceDialog); }
 
 } // namespace qz

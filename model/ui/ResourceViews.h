@@ -36,7 +36,5 @@ std::optional<std::pair<int, int>> resourceDefaultSize(const Resource& resource)
 // Opens the resource's dialog through its kind's view (the unknown kind's
 // says it cannot be configured).
 void openResourceDialog(Resource& resource);
-// Lets Resource::Configure open the kinds' dialogs. The programs call it once at start.
-void installResourceViews();
 
 } // namespace qz

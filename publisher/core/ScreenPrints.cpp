@@ -32,7 +32,7 @@ bool printScreen(PrintTarget& job, ScreenPreview& stage, Node& screen, bool newP
   const PictureRef picture = stage.picture();
   if (newPageFirst)
     job.newPage();
-  screen.printMe(job, picture.get());
+  screen.printMe(job, picture.get(), Role::Publish);
   stage.close();
   throwIfFailed(job);
   return true;
@@ -61,7 +61,7 @@ Outcome printQuestion(PrintTarget& job, ScreenPreview& stage, Node& screen) {
   bool ended = false;
   try {
     const PictureRef picture = stage.picture();
-    screen.printMe(job, picture.get());
+    screen.printMe(job, picture.get(), Role::Publish);
     throwIfFailed(job);
     ended = true;
     job.endDoc();

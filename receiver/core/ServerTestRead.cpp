@@ -43,7 +43,7 @@ StepOutcome exchange(QuestionSet& test, Socket& socket, const std::string& code,
 
   // The reader's own boxes (a wait that ran out, a bad checksum) come first.
   std::vector<Problem> readProblems;
-  MessageChannel channel({}, [&](std::string& text) {
+  MessageChannel channel(Role::Receiver, {}, [&](std::string& text) {
     StepOutcome read = ipRead(socket, text, waits);
     for (Problem& p : read.problems)
       readProblems.push_back(std::move(p));

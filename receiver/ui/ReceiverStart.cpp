@@ -2,7 +2,6 @@
 #include "model/ui/AutomationSetup.h"
 
 #include "model/ui/AnsFail.h"
-#include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "model/ui/TypePictures.h"
 #include "receiver/core/LogonSteps.h"
@@ -14,7 +13,6 @@ namespace qz {
 
 void installReceiver() {
   installScreenForms();
-  installResourceViews();
   installAutomation();
   installTypePictures();
   installAnsFail();

@@ -33,6 +33,7 @@ TestTransfer framedTestTransfer(const QuestionSet& test) {
   std::string bytes;
   bool tooLong = false;
   MessageChannel frames(
+      Role::Publish,
       [&](const std::string& text) {
         if (text.size() > kMaxMessageText) {
           tooLong = true;

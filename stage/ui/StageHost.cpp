@@ -1,6 +1,7 @@
 #include "stage/ui/StageHost.h"
 
 #include "model/core/Resource.h"
+#include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "stage/ui/FeedbackFrm.h"
 #include "stage/ui/QShowFrm.h"
@@ -47,6 +48,6 @@ void StageHost::bringStageToFront() {
   stage_->activateWindow();
 }
 
-void StageHost::configureResource(Resource& resource) { resource.configure(); }
+void StageHost::configureResource(Resource& resource) { openResourceDialog(resource); }
 
 } // namespace qz

@@ -54,7 +54,7 @@ protected:
     printers.setPdfOutput(pdf);
     auto printer = printers.open("Screen");
     ASSERT_TRUE(printer);
-    screen.printMe(*printer, &stage);
+    screen.printMe(*printer, &stage, Role::Publish);
     printer->endDoc();
     text = pdfText(pdf);
   }

@@ -16,8 +16,11 @@ public:
   std::deque<std::string> incoming;
   int sendsLeft = -1; // -1: no limit
 
-  MessageChannel channel() {
+  // A channel of the given program's side (by default the side of the
+  // program the test plays).
+  MessageChannel channel(Role side = role()) {
     return MessageChannel(
+        side,
         [this](const std::string& text) {
           if (sendsLeft == 0)
             return false;

@@ -468,7 +468,7 @@ TEST_F(QuestionTest, ThePageNamesTheServerAndTheSettings) {
   screen->setDescription("Colours");
   screen->setAutoStart(true);
   test::RecordingPrintTarget printer;
-  screen->printMe(printer, nullptr);
+  screen->printMe(printer, nullptr, Role::Publish);
   std::vector<std::string> texts;
   for (const auto& p : printer.printed())
     texts.push_back(p.text);

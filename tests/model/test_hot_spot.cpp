@@ -364,7 +364,7 @@ TEST_F(HotSpot, ThePrintedPageListsTheSpotsAndMapsThemBesideTheStagePicture) {
   // 168 x 172 pixels: drawn 172 mm high, its top at 297 - (15 + 172) = 110 mm.
   const StagePicture stage(168, 172);
   test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
-  s->printMe(printer, &stage);
+  s->printMe(printer, &stage, Role::Publish);
   std::vector<std::string> texts;
   for (const auto& line : printer.printed())
     texts.push_back(line.text);
@@ -400,11 +400,11 @@ TEST_F(HotSpot, ThePrintedPageListsTheSpotsAndMapsThemBesideTheStagePicture) {
 TEST_F(HotSpot, NoMapWithoutAStagePictureOrRoomForIt) {
   auto s = spotted({40});
   test::RecordingPrintTarget noStage(test::RecordingPrintTarget::Metrics::Fixed);
-  s->printMe(noStage, nullptr);
+  s->printMe(noStage, nullptr, Role::Publish);
   EXPECT_TRUE(noStage.boxes().empty());
   const StagePicture empty(0, 0);
   test::RecordingPrintTarget emptyStage(test::RecordingPrintTarget::Metrics::Fixed);
-  s->printMe(emptyStage, &empty);
+  s->printMe(emptyStage, &empty, Role::Publish);
   EXPECT_TRUE(emptyStage.boxes().empty());
   EXPECT_DOUBLE_EQ(57, spotMapSide(210, 110));
   EXPECT_DOUBLE_EQ(95, spotMapSide(210, 250)); // the page's half less 10 mm

@@ -81,6 +81,10 @@ public:
   template <class Target> bool writeOut(Target& to) {
     return screen_ ? screen_->writeOut(to) : resource_->writeOut(to);
   }
+  // A screen's record in a file written for a program's side.
+  bool writeOut(BinaryFile& file, Role side) {
+    return screen_ ? screen_->writeOut(file, side) : resource_->writeOut(file);
+  }
   template <class Source> bool readIn(Source& from) {
     return screen_ ? screen_->readIn(from) : resource_->readIn(from);
   }
@@ -225,7 +229,7 @@ TEST_P(ScreenKindContract, EachProgramRefusesTheOtherProgramsSocketSide) {
   // The Publisher sends tests and reads none.
   test::MemoryChannel in;
   in.incoming.assign(sent.begin() + 1, sent.end());
-  MessageChannel inChannel = in.channel();
+  MessageChannel inChannel = in.channel(Role::Publish);
   Specimen reader = Specimen::toRead(GetParam(), &set);
   boxes.expect(s.className() + ":ReadIn(socket) accessed in error");
   EXPECT_FALSE(reader.readIn(inChannel));
@@ -235,13 +239,13 @@ TEST_P(ScreenKindContract, EachProgramRefusesTheOtherProgramsSocketSide) {
   // The Receiver reads tests and sends none, nor writes question files.
   role.switchTo(Role::Receiver);
   test::MemoryChannel out;
-  MessageChannel outChannel = out.channel();
+  MessageChannel outChannel = out.channel(Role::Receiver);
   boxes.expect(s.className() + ":WriteOut(socket) accessed in error");
   EXPECT_FALSE(s.writeOut(outChannel));
   EXPECT_EQ(Icon::Critical, boxes.last().icon);
   EXPECT_TRUE(out.sent.empty());
   BinaryFile file = BinaryFile::inMemory();
-  EXPECT_FALSE(s.writeOut(file));
+  EXPECT_FALSE(s.writeOut(file, Role::Receiver));
   EXPECT_EQ(0, file.length());
 }
 
@@ -271,7 +275,7 @@ TEST_P(ScreenKindContract, ThePageIsThePublishersAndOpensWithTheCommonHead) {
   screen.pict = std::make_shared<test::NotedPicture>(32, 32);
   const test::NotedPicture stage(490, 430);
   test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
-  screen.printMe(printer, &stage);
+  screen.printMe(printer, &stage, Role::Publish);
 
   const auto& printed = printer.printed();
   ASSERT_LE(3u, printed.size());
@@ -294,7 +298,7 @@ TEST_P(ScreenKindContract, ThePageIsThePublishersAndOpensWithTheCommonHead) {
 
   role.switchTo(Role::Receiver);
   test::RecordingPrintTarget none(test::RecordingPrintTarget::Metrics::Fixed);
-  screen.printMe(none, &stage);
+  screen.printMe(none, &stage, Role::Receiver);
   EXPECT_TRUE(none.printed().empty());
   EXPECT_TRUE(none.pictures().empty());
   EXPECT_TRUE(none.boxes().empty());

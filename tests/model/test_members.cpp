@@ -227,23 +227,24 @@ TEST_F(Members, SocketFormsBelongToOneProgramEach) {
   auto screen = test::testScreen(nullptr, "d");
   screen->setJUID(std::string(32, 'a'));
   test::MemoryChannel mem;
-  MessageChannel channel = mem.channel();
+  MessageChannel sending = mem.channel(Role::Publish);
+  MessageChannel receiving = mem.channel(Role::Receiver);
   {
     test::RoleScope receiver(Role::Receiver);
     boxes.expect("NTestScreen:WriteOut(socket) accessed in error");
-    EXPECT_FALSE(screen->writeOut(channel));
+    EXPECT_FALSE(screen->writeOut(receiving));
     BinaryFile file = BinaryFile::inMemory();
-    EXPECT_FALSE(screen->writeOut(file)); // the header writer is the publisher's
+    EXPECT_FALSE(screen->writeOut(file, Role::Receiver)); // the header writer is the publisher's
     EXPECT_EQ(0, file.length());
   }
-  ASSERT_TRUE(screen->writeOut(channel));
+  ASSERT_TRUE(screen->writeOut(sending));
   boxes.expect("NTestScreen:ReadIn(socket) accessed in error");
-  EXPECT_FALSE(test::testScreen(nullptr)->readIn(channel));
+  EXPECT_FALSE(test::testScreen(nullptr)->readIn(sending));
   mem.loopBack();
   mem.incoming.pop_front(); // the tag is the reader's
   test::RoleScope receiver(Role::Receiver);
   auto read = std::make_shared<test::StandInScreen>();
-  ASSERT_TRUE(read->readIn(channel));
+  ASSERT_TRUE(read->readIn(receiving));
   EXPECT_EQ("d", read->description());
   EXPECT_EQ(std::string(32, 'a'), read->jUID());
 }

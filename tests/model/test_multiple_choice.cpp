@@ -129,7 +129,7 @@ TEST_F(MultipleChoice, ChoiceCountsPastTheFileAreRefused) {
 TEST_F(MultipleChoice, AsMessagesTheRecordTheCountAndEachChoiceAreOneMessageEach) {
   auto screen = readScreen(str("MULTI") + header() + body(fixed("FontFace~Arial", 255)), &set);
   test::MemoryChannel mem;
-  MessageChannel channel = mem.channel();
+  MessageChannel channel = mem.channel(Role::Publish);
   ASSERT_TRUE(screen->writeOut(channel));
   // Kind, description, pair count, one pair, the jUID pair; then the body.
   ASSERT_EQ(7u + 1 + 1 + 3, mem.sent.size());
@@ -145,7 +145,8 @@ TEST_F(MultipleChoice, AsMessagesTheRecordTheCountAndEachChoiceAreOneMessageEach
   mem.loopBack();
   mem.incoming.pop_front(); // the kind, which the test reader takes
   auto copy = std::dynamic_pointer_cast<NMultipleChoice>(newNode("MULTI", &set));
-  ASSERT_TRUE(copy->readIn(channel));
+  MessageChannel receiving = mem.channel(Role::Receiver);
+  ASSERT_TRUE(copy->readIn(receiving));
   EXPECT_EQ(screen->record(), copy->record());
   EXPECT_EQ(screen->choices(), copy->choices());
   EXPECT_EQ(kId, copy->jUID());
@@ -268,7 +269,7 @@ TEST_F(MultipleChoice, CloneCopiesTheContentButNotTheRunOrTheIdentifier) {
 TEST_F(MultipleChoice, ThePrintedPageListsEveryChoiceWithScoreAndFeedback) {
   auto screen = readScreen(str("MULTI") + header() + body(fixed("FontFace~Arial", 255)), &set);
   test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
-  screen->printMe(printer, nullptr);
+  screen->printMe(printer, nullptr, Role::Publish);
   std::vector<std::string> texts;
   for (const auto& line : printer.printed())
     texts.push_back(line.text);
@@ -292,7 +293,7 @@ TEST_F(MultipleChoice, ThePrintedPageListsEveryChoiceWithScoreAndFeedback) {
 
   screen->setShuffle(false);
   test::RecordingPrintTarget again(test::RecordingPrintTarget::Metrics::Fixed);
-  screen->printMe(again, nullptr);
+  screen->printMe(again, nullptr, Role::Publish);
   EXPECT_EQ("Possible responses not shuffled", again.printed()[3].text);
 }
 

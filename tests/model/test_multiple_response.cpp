@@ -131,7 +131,7 @@ TEST_F(MultipleResponse, ResponseCountsPastTheFileAreRefused) {
 TEST_F(MultipleResponse, AsMessagesTheRecordTheCountAndEachResponseAreOneMessageEach) {
   auto screen = readScreen(str("MULTR") + header() + body(3, 8), &set);
   test::MemoryChannel mem;
-  MessageChannel channel = mem.channel();
+  MessageChannel channel = mem.channel(Role::Publish);
   ASSERT_TRUE(screen->writeOut(channel));
   // Kind, description, "00000", "AJUID", jUID; then the body.
   ASSERT_EQ(5u + 1 + 1 + 3, mem.sent.size());
@@ -145,7 +145,8 @@ TEST_F(MultipleResponse, AsMessagesTheRecordTheCountAndEachResponseAreOneMessage
   mem.loopBack();
   mem.incoming.pop_front();
   auto copy = std::dynamic_pointer_cast<NMultipleResponse>(newNode("MULTR", &set));
-  ASSERT_TRUE(copy->readIn(channel));
+  MessageChannel receiving = mem.channel(Role::Receiver);
+  ASSERT_TRUE(copy->readIn(receiving));
   EXPECT_EQ(screen->record(), copy->record());
   EXPECT_EQ(screen->choices(), copy->choices());
   EXPECT_EQ(3, copy->scheme());
@@ -420,7 +421,7 @@ TEST_F(MultipleResponse, ThePrintedPageSaysTheSchemeAndListsTheResponses) {
   for (const Case& c : cases) {
     auto screen = readScreen(str("MULTR") + header() + body(c.scheme, c.overall), &set);
     test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
-    screen->printMe(printer, nullptr);
+    screen->printMe(printer, nullptr, Role::Publish);
     const auto& printed = printer.printed();
     ASSERT_EQ(4u + c.lines.size(), printed.size()) << c.scheme;
     EXPECT_EQ("Multiple Response Question: Choose", printed[1].text);

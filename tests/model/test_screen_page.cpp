@@ -95,11 +95,11 @@ TEST(ScreenPage, PrintMeIsThePublishersAndUnknownScreensRefuse) {
   NErrorGeneric unknown;
   {
     test::RoleScope receiver(Role::Receiver);
-    unknown.printMe(printer, nullptr);
+    unknown.printMe(printer, nullptr, Role::Receiver);
   }
   boxes.expect("You cannot print this screen. It is a\rplaceholder for something "
                "corrupted\rof from a different version of Quenza.");
-  unknown.printMe(printer, nullptr);
+  unknown.printMe(printer, nullptr, Role::Publish);
   EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
   EXPECT_TRUE(printer.printed().empty());
 }

@@ -378,7 +378,7 @@ TEST_F(Transfer, EveryScreenKindAndResourceCrossesWhole) {
   ASSERT_EQ(std::nullopt, transferRefusal(fromFile));
 
   test::MemoryChannel wire;
-  MessageChannel channel = wire.channel();
+  MessageChannel channel = wire.channel(Role::Publish);
   ASSERT_TRUE(sendTestTransfer(fromFile, channel).sent);
   const std::vector<std::string> sent = wire.sent;
   wire.loopBack();
@@ -386,7 +386,8 @@ TEST_F(Transfer, EveryScreenKindAndResourceCrossesWhole) {
   role.switchTo(Role::Receiver);
   QuestionSet received;
   ProgressLog progress;
-  ASSERT_EQ(TransferReadResult::Read, receiveTestTransfer(received, channel, progress).result);
+  MessageChannel receiving = wire.channel(Role::Receiver);
+  ASSERT_EQ(TransferReadResult::Read, receiveTestTransfer(received, receiving, progress).result);
   EXPECT_TRUE(wire.incoming.empty());
   ASSERT_EQ(fromFile.nodes.count(), received.nodes.count());
   for (int i = 1; i <= fromFile.nodes.count(); ++i)

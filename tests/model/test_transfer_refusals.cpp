@@ -28,14 +28,14 @@ TEST(TransferRefusal, ARecordTooLongForAFrameIsNamedWithTheReason) {
 
   // Another channel's own reason is named the same way.
   std::vector<std::string> sent;
-  MessageChannel refusing(
-      [&sent](const std::string& text) {
-        if (text.size() > 1000)
-          return false;
-        sent.push_back(text);
-        return true;
-      },
-      {});
+  MessageChannel refusing(Role::Publish,
+                          [&sent](const std::string& text) {
+                            if (text.size() > 1000)
+                              return false;
+                            sent.push_back(text);
+                            return true;
+                          },
+                          {});
   const TransferSend outcome =
       sendTestTransfer(*set, refusing, [] { return std::string("Socket is not connected"); });
   EXPECT_FALSE(outcome.sent);

@@ -31,7 +31,7 @@ TEST(TypePictures, ScreensReadFromAFileCarryAndPrintTheirKindsIcon) {
   EXPECT_EQ(16, screen->smallPict->width());
 
   test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
-  screen->printMe(printer, nullptr);
+  screen->printMe(printer, nullptr, Role::Publish);
   ASSERT_FALSE(printer.pictures().empty());
   EXPECT_EQ("95,5,20,20", printer.pictures().front());
   setTypePictureSource(nullptr);

@@ -240,7 +240,7 @@ TEST_F(UserAlert, ThePrintedPageSaysHowLongTheAlertStays) {
     alert.setTimeToShow(c.seconds);
     alert.setCloseOnClick(c.close);
     test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
-    alert.printMe(printer, nullptr);
+    alert.printMe(printer, nullptr, Role::Publish);
     std::vector<std::string> texts;
     for (const auto& line : printer.printed())
       texts.push_back(line.text);

@@ -345,7 +345,7 @@ TEST_F(Publishing, TheLoadedSetStillPrintsItsScreens) {
   const auto print = [&] {
     test::RecordingPrintTarget printer;
     for (const NodeRef& node : loaded->nodes)
-      node->printMe(printer, nullptr);
+      node->printMe(printer, nullptr, Role::Publish);
     Strings lines;
     for (const auto& line : printer.printed())
       lines.push_back(line.text);

@@ -86,7 +86,6 @@ class PictureAlertStage : public ::testing::Test {
 protected:
   PictureAlertStage() {
     installScreenForms();
-    installResourceViews();
     setReceiverParts({[this](QShowFrm& stage) {
                         player = new test::StandInPlayer(stage);
                         return player;
@@ -358,7 +357,7 @@ TEST_F(PictureDialog, LoadShowsThePictureAndSaveWritesItAsABitmapFile) {
     EXPECT_EQ(Icon::Exclamation, boxes.last().icon);
     return 0;
   });
-  logo.configure();
+  openResourceDialog(logo);
   EXPECT_TRUE(logo.loadedFlag());
   EXPECT_TRUE(logo.changed());
   ASSERT_EQ(3u, dialogs.requests().size());
@@ -388,7 +387,7 @@ TEST_F(PictureDialog, ARefusedFileSaysWhyAndKeepsThePicture) {
     form.loadButton()->click(); // cancelled: silent
     return 0;
   });
-  logo.configure();
+  openResourceDialog(logo);
   EXPECT_EQ(2, logo.width());
   EXPECT_EQ("Mylogo.bmp", RPICCYFrm::proposedSaveName("My logo"));
   EXPECT_EQ("abcdefgh.bmp", RPICCYFrm::proposedSaveName("abcdefghij"));
@@ -442,7 +441,7 @@ TEST_F(PictureDialog, TheDialogKeepsThePicturesSizeWhereTheButtonsFitAndNeverLes
       QTest::mouseClick(&save, Qt::LeftButton, Qt::NoModifier, save.rect().center());
       return 0;
     });
-    logo.configure();
+    openResourceDialog(logo);
     EXPECT_TRUE(std::ifstream(saved).good());
     // Opened again for the picture it holds: Reload and Save.
     modal.on("RPICCYFrm", [&](QDialog& dialog) {
@@ -455,7 +454,7 @@ TEST_F(PictureDialog, TheDialogKeepsThePicturesSizeWhereTheButtonsFitAndNeverLes
       EXPECT_TRUE(reachable(dialog, *form.saveButton()));
       return 0;
     });
-    logo.configure();
+    openResourceDialog(logo);
   }
 }
 

@@ -32,7 +32,6 @@ class PlacedItems : public ::testing::Test {
 protected:
   PlacedItems() {
     installScreenForms();
-    installResourceViews();
     set->nodes.add(screen);
     screen->qParent = set.get();
     screen->setQuestion("Question");

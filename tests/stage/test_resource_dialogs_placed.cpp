@@ -51,10 +51,7 @@ void expectCentred(const QWidget& window) {
 
 class ResourceDialogsPlaced : public ::testing::Test {
 protected:
-  ResourceDialogsPlaced() {
-    installResourceViews();
-    previous = setPlacementKeeper(&keeper);
-  }
+  ResourceDialogsPlaced() { previous = setPlacementKeeper(&keeper); }
   ~ResourceDialogsPlaced() override { setPlacementKeeper(previous); }
 
   test::FakeClock clock;
@@ -75,7 +72,7 @@ TEST_F(ResourceDialogsPlaced, TheAutomationDocumentsDialogOpensCentred) {
     expectCentred(dialog);
     return 0;
   });
-  doc.configure();
+  openResourceDialog(doc);
   EXPECT_TRUE(ran);
 }
 
@@ -96,7 +93,7 @@ TEST_F(ResourceDialogsPlaced, APicturesDialogIsSizedToItAndCentred) {
     expectCentred(dialog);
     return 0;
   });
-  picture->configure();
+  openResourceDialog(*picture);
   EXPECT_TRUE(ran);
   EXPECT_EQ(1, keeper.restores);
 }
@@ -111,7 +108,7 @@ TEST_F(ResourceDialogsPlaced, AnEmptyPicturesDialogKeepsItsPlace) {
     EXPECT_EQ(QPoint(0, 0), dialog.pos());
     return 0;
   });
-  picture.configure();
+  openResourceDialog(picture);
   EXPECT_TRUE(ran);
 }
 

@@ -19,7 +19,6 @@
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
 #include "model/ui/AutomationSetup.h"
-#include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Role.h"
@@ -95,7 +94,6 @@ int main(int argc, char** argv) {
   qz::WidgetMessageService messages;
   qz::setMessageService(&messages);
   qz::installScreenForms();
-  qz::installResourceViews();
   qz::installAutomation();
   auto test = std::make_shared<qz::QuestionSet>();
   const qz::ReadReport read = qz::readQuestionFile(*test, argv[2], qz::ReadPurpose::Learner);
