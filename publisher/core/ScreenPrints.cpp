@@ -4,6 +4,7 @@
 #include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
 #include "platform/core/PrintTarget.h"
+#include "publisher/core/QuestionMenu.h"
 #include "publisher/core/ScreenPreview.h"
 
 namespace qz {
@@ -81,6 +82,16 @@ Outcome printQuestionJob(ScreenPreview& stage, Node& screen) {
   if (!job)
     return {numbered("Error in printing (", printerFailure())};
   return printQuestion(*job, stage, screen);
+}
+
+Outcome showOrPrintMenuScreen(ScreenCommand command, ScreenPreview& stage, const std::string& tag,
+                              const QuestionSet* loaded, const QuestionSet* sourceTest) {
+  Node* screen = menuScreen(tag, loaded, sourceTest);
+  if (!screen)
+    return {};
+  if (command == ScreenCommand::Print)
+    return printQuestionJob(stage, *screen);
+  return {showQuestion(stage, *screen).problem};
 }
 
 Outcome printAllScreens(PrintTarget& job, ScreenPreview& stage, const QuestionSet& set) {

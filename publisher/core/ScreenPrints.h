@@ -26,6 +26,14 @@ Outcome printQuestion(PrintTarget& job, ScreenPreview& stage, Node& screen);
 // The same on a job opened on the printer.
 Outcome printQuestionJob(ScreenPreview& stage, Node& screen);
 
+// The question menu's two commands on a screen: "Show Question" and "Print Question".
+enum class ScreenCommand { Show, Print };
+// The command on the screen the menu's tag names (menuScreen): showQuestion, or
+// printQuestionJob. Nothing happens when the tag names no screen. A failure
+// comes back as they report it.
+Outcome showOrPrintMenuScreen(ScreenCommand command, ScreenPreview& stage, const std::string& tag,
+                              const QuestionSet* loaded, const QuestionSet* sourceTest);
+
 // The administrative print-all: every screen of the set that has a form, one
 // page each, in order, with the stage's image of it; a screen without a form
 // takes no page, and no page follows the last. Ends the job; a failure

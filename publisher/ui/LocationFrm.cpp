@@ -144,18 +144,16 @@ LocationFrm::LocationFrm(QWidget* parent) : QDialog(parent) {
   setTabOrder(locationList_, folderList_);
   setTabOrder(folderList_, fileGrid_);
 
-  connect(likelyProblem_, &QPushButton::clicked, this,
-          [this] { unexpectedErrorsTold([this] { likelyProblem(); }); });
-  connect(remove_, &QPushButton::clicked, this,
-          [this] { unexpectedErrorsTold([this] { removeLocation(); }); });
-  connect(add_, &QPushButton::clicked, this,
-          [this] { unexpectedErrorsTold([this] { addThisFolder(); }); });
-  connect(finish_, &QPushButton::clicked, this,
-          [this] { unexpectedErrorsTold([this] { finish(); }); });
-  connect(network_, &QPushButton::clicked, this,
-          [this] { unexpectedErrorsTold([this] { networkPath(); }); });
-  connect(details_, &QPushButton::clicked, this,
-          [this] { unexpectedErrorsTold([this] { details(); }); });
+  const auto onClick = [this](QPushButton* button, void (LocationFrm::*step)()) {
+    connect(button, &QPushButton::clicked, this,
+            [this, step] { unexpectedErrorsTold([this, step] { (this->*step)(); }); });
+  };
+  onClick(likelyProblem_, &LocationFrm::likelyProblem);
+  onClick(remove_, &LocationFrm::removeLocation);
+  onClick(add_, &LocationFrm::addThisFolder);
+  onClick(finish_, &LocationFrm::finish);
+  onClick(network_, &LocationFrm::networkPath);
+  onClick(details_, &LocationFrm::details);
   // Only a Location the user selected moves the view: the list taking the
   // focus makes a row current without selecting it, and the window must
   // stay at the folder it was left at.

@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -55,15 +54,6 @@ inline std::string headerBytes(const std::string& slotMap, const std::string& cr
          str(slotMap);
 }
 
-inline std::string dateBytes(double days) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &days, sizeof bits);
-  std::string bytes;
-  for (int i = 0; i < 8; ++i)
-    bytes.push_back(char((bits >> (8 * i)) & 0xFF));
-  return bytes;
-}
-
 // The fake clock's start, 14 March 2026 09:26:53, counted by hand: 1 January
 // 2000 is day 36526; 26 years with 7 leap days bring 1 January 2026 to day
 // 46023; 31 + 28 + 13 days more give 46095; the time is 34013 seconds of 86400.
@@ -72,7 +62,7 @@ inline const LocalTime kSaveTime{2026, 3, 14, 9, 26, 53, 0};
 
 inline std::string recordBytes(int attempt, int question, int mark, const std::string& text,
                                double date = kSaveDate) {
-  return le16(attempt) + le16(question) + le16(mark) + dateBytes(date) + le16(int(text.size())) +
+  return le16(attempt) + le16(question) + le16(mark) + leDouble(date) + le16(int(text.size())) +
          text;
 }
 

@@ -28,7 +28,7 @@ TEST(AnswerRecordBytes, EachFieldInItsPlace) {
             encodeAnswerRecord(record(3, 0, 0, kLearnerId + "Ann Lee", kSaveDate)));
   // Negative marks, the top of the Int16 range, NULs and high bytes in the text.
   const std::string text("2\0\xe9", 3);
-  EXPECT_EQ(le16(32767) + le16(258) + le16(-100) + dateBytes(-1.25) + le16(3) + text,
+  EXPECT_EQ(le16(32767) + le16(258) + le16(-100) + leDouble(-1.25) + le16(3) + text,
             encodeAnswerRecord(record(32767, 258, -100, text, -1.25)));
 }
 
@@ -107,7 +107,7 @@ TEST(AnswerFileReader, EveryCutShortFileIsCorrupt) {
     }
   }
   // A length field that promises more than is there.
-  BinaryFile file = BinaryFile::inMemory(header + le16(1) + le16(1) + le16(0) + dateBytes(0) +
+  BinaryFile file = BinaryFile::inMemory(header + le16(1) + le16(1) + le16(0) + leDouble(0) +
                                          le16(65535) + "short");
   readAnswerFileHeader(file);
   const std::int64_t at = file.position();

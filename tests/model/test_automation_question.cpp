@@ -469,9 +469,7 @@ TEST_F(QuestionTest, ThePageNamesTheServerAndTheSettings) {
   screen->setAutoStart(true);
   test::RecordingPrintTarget printer;
   screen->printMe(printer, nullptr, Role::Publish);
-  std::vector<std::string> texts;
-  for (const auto& p : printer.printed())
-    texts.push_back(p.text);
+  const std::vector<std::string> texts = printer.texts();
   auto has = [&](const std::string& t) {
     return std::find(texts.begin(), texts.end(), t) != texts.end();
   };

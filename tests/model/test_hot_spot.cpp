@@ -365,9 +365,7 @@ TEST_F(HotSpot, ThePrintedPageListsTheSpotsAndMapsThemBesideTheStagePicture) {
   const StagePicture stage(168, 172);
   test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
   s->printMe(printer, &stage, Role::Publish);
-  std::vector<std::string> texts;
-  for (const auto& line : printer.printed())
-    texts.push_back(line.text);
+  const std::vector<std::string> texts = printer.texts();
   const std::vector<std::string> expected = {"",
                                              "Hot Spot Question: Find it",
                                              "Printed from Quenza Publisher (1.1.21)",

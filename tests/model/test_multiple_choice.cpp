@@ -270,9 +270,7 @@ TEST_F(MultipleChoice, ThePrintedPageListsEveryChoiceWithScoreAndFeedback) {
   auto screen = readScreen(str("MULTI") + header() + body(fixed("FontFace~Arial", 255)), &set);
   test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
   screen->printMe(printer, nullptr, Role::Publish);
-  std::vector<std::string> texts;
-  for (const auto& line : printer.printed())
-    texts.push_back(line.text);
+  const std::vector<std::string> texts = printer.texts();
   const std::vector<std::string> expected = {"",
                                              "Multiple Choice Question: Sums",
                                              "Printed from Quenza Publisher (1.1.21)",

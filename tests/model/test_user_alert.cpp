@@ -241,9 +241,7 @@ TEST_F(UserAlert, ThePrintedPageSaysHowLongTheAlertStays) {
     alert.setCloseOnClick(c.close);
     test::RecordingPrintTarget printer(test::RecordingPrintTarget::Metrics::Fixed);
     alert.printMe(printer, nullptr, Role::Publish);
-    std::vector<std::string> texts;
-    for (const auto& line : printer.printed())
-      texts.push_back(line.text);
+    const std::vector<std::string> texts = printer.texts();
     std::vector<std::string> expected = {"", "User Alert: Welcome",
                                          "Printed from Quenza Publisher (1.1.21)"};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());

@@ -11,9 +11,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Role.h"
 #include "platform/net/TcpSocket.h"
-#include "tests/net/ServiceUntil.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/ServiceUntil.h"
 #include "testsupport/core/StartupScope.h"
 
 #include <QTimer>

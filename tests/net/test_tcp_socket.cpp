@@ -6,9 +6,9 @@
 #include "platform/core/Role.h"
 #include "platform/net/TcpSocket.h"
 #include "shell/core/Startup.h"
-#include "tests/net/ServiceUntil.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/ServiceUntil.h"
 #include "testsupport/core/StartupScope.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // What a server that never waits needs of the Qt socket: a pending
 // connection it can refuse, and word when a full socket has room again.
 #include "platform/net/TcpSocket.h"
-#include "tests/net/ServiceUntil.h"
 #include "testsupport/core/RawLearner.h"
+#include "testsupport/core/ServiceUntil.h"
 
 #include <QCoreApplication>
 

@@ -128,7 +128,6 @@ TEST_F(AccessibleNames, TheReceiversSources) {
 }
 
 TEST_F(AccessibleNames, EveryReceiverWindow) {
-  using namespace std::chrono_literals;
   test::RoleScope role{Role::Receiver};
   test::KindsTestSpec spec = test::kindsTest();
   spec.test.tries = 1;
@@ -186,11 +185,7 @@ TEST_F(AccessibleNames, EveryReceiverWindow) {
   resetStartup();
   const std::string body = urlEncode("https://results.example/a1\r\nWell done.");
   clock.pauseInRealTime(true);
-  test::LoopbackPeer server(
-      {test::LoopbackPeer::httpRequestComplete,
-       {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
-       0ms,
-       true});
+  test::LoopbackPeer server(test::LoopbackPeer::httpOk(body));
   writeSetting("Startup", "AnalysisPort", std::to_string(server.port()));
   modal.on(QStringLiteral("FinalFrm"), [](QDialog& d) {
     auto& window = static_cast<FinalFrm&>(d);

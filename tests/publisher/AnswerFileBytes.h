@@ -5,8 +5,6 @@
 
 #include "testsupport/common/Bytes.h"
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace qz::test {
@@ -17,18 +15,9 @@ inline std::string answerHeader(const std::string& bestList, const std::string& 
          str(bestList) + str(slotMap);
 }
 
-inline std::string dateField(double days) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &days, sizeof bits);
-  std::string bytes;
-  for (int i = 0; i < 8; ++i)
-    bytes.push_back(char((bits >> (8 * i)) & 0xFF));
-  return bytes;
-}
-
 inline std::string answerRecord(int attempt, int question, int mark, const std::string& text,
                                 double date = 46095.5) {
-  return le16(attempt) + le16(question) + le16(mark) + dateField(date) + le16(int(text.size())) +
+  return le16(attempt) + le16(question) + le16(mark) + leDouble(date) + le16(int(text.size())) +
          text;
 }
 

@@ -8,7 +8,6 @@
 #include "model/core/QuestionFileCodec.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Cp1252.h"
-#include "platform/ui/QtPrintTarget.h"
 #include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/core/analysis/AnswerReading.h"
 #include "publisher/ui/BasePFrm.h"
@@ -29,6 +28,7 @@
 #include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/Clicks.h"
+#include "testsupport/gui/PdfPrinter.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
@@ -231,9 +231,7 @@ TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLab
     panel->statLabel(i)->setText(QStringLiteral("Changed%1").arg(i));
 
   test::TempDir out;
-  QtPrinterFactory printers;
-  printers.setPdfOutput(out.file("report.pdf"));
-  PrinterFactory* previous = setPrinterFactory(&printers);
+  const test::PdfPrinter printer(out.file("report.pdf"));
   modal.on(QStringLiteral("ReportFrm"), [&](QDialog& dialog) {
     auto& report = static_cast<ReportFrm&>(dialog);
     test::click(*report.includeCheck(IncludeSummary));
@@ -244,7 +242,6 @@ TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLab
     return int(QDialog::Accepted);
   });
   test::click(*panel->displayButton(PAFrame::ReportButton));
-  setPrinterFactory(previous);
 
   const std::string text = test::pdfText(out.file("report.pdf"));
   for (const char* expected : {"Summary", "Mean:", "70.00%", "Number taking part:"})

@@ -7,7 +7,6 @@
 
 #include "model/core/AnswerFileAccess.h"
 #include "model/core/BinaryFile.h"
-#include "platform/core/PrintTarget.h"
 #include "platform/core/Problem.h"
 #include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/core/analysis/AnswerReading.h"
@@ -16,7 +15,7 @@
 #include "publisher/ui/analysis/ReportFrm.h"
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/common/RoleScope.h"
-#include "testsupport/core/RecordingPrintTarget.h"
+#include "testsupport/core/RecordingPrinter.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
@@ -30,21 +29,6 @@
 
 namespace qz {
 namespace {
-
-// A printer that counts the jobs opened on it.
-class CountingPrinter final : public PrinterFactory {
-public:
-  CountingPrinter() : previous_(setPrinterFactory(this)) {}
-  ~CountingPrinter() override { setPrinterFactory(previous_); }
-  std::unique_ptr<PrintTarget> open(const std::string&) override {
-    ++jobs;
-    return std::make_unique<test::RecordingPrintTarget>();
-  }
-  int jobs = 0;
-
-private:
-  PrinterFactory* previous_;
-};
 
 // Keeps what is reported deep inside an operation (such as "accessed in error").
 class ReportedProblems {
@@ -122,7 +106,7 @@ TEST_F(AnalysisInTheLearnersProgram, NothingIsWorkedOut) {
 
 TEST_F(AnalysisInTheLearnersProgram, TheGraphWindowsHandlersDoNothing) {
   ReportedProblems reported;
-  CountingPrinter printer;
+  test::RecordingPrinter printer;
   auto* window = new GraphFrm;
   window->attach({2, 5, 5, 9}, 10);
   window->show();
@@ -140,7 +124,7 @@ TEST_F(AnalysisInTheLearnersProgram, TheGraphWindowsHandlersDoNothing) {
     (window->*step.act)();
     EXPECT_EQ(10, window->bars().bars());
   }
-  EXPECT_EQ(0, printer.jobs);
+  EXPECT_EQ(0, printer.opened());
 
   // The picture stays blank: the graph is never drawn, so nothing is reported.
   const QImage image = window->picture()->picture();
@@ -170,10 +154,10 @@ TEST_F(AnalysisInTheLearnersProgram, NoReportIsOpenedPrintedOrExported) {
   // A window made all the same neither prints nor exports.
   test::ScriptedDialogs dialogs;
   test::ScriptedMessages boxes;
-  CountingPrinter printer;
+  test::RecordingPrinter printer;
   ReportFrm window(set, {1, 2}, {});
   window.output();
-  EXPECT_EQ(0, printer.jobs);
+  EXPECT_EQ(0, printer.opened());
   window.destinationOption(ReportDestination::Csv)->click();
   window.output(); // a save dialog would fail the test
   EXPECT_TRUE(dialogs.requests().empty());

@@ -64,7 +64,11 @@ void chooseInCombo(QComboBox* combo, int entry) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
 }
 
-GraphFrm* openGraphWindow() {
+// Pops the graph out with a click, from the graph tab; the window that opened.
+GraphFrm* popOutGraph(PAFrame& frame) {
+  clickTab(frame.aTab(), PAFrame::GraphTab);
+  QPushButton* popOut = frame.displayButton(PAFrame::PopOutButton);
+  QTest::mouseClick(popOut, Qt::LeftButton, Qt::NoModifier, popOut->rect().center());
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* graph = qobject_cast<GraphFrm*>(w); graph && graph->isVisible())
       return graph;
@@ -210,11 +214,7 @@ TEST_F(AnalysisReading, ThePoppedOutGraphShowsItsHatching) {
   const std::string path = dir.file("all.ans");
   test::writeFileBytes(path, test::answerHeader("5>", "AA", "Full") + test::logonRecord(1, "Al") +
                                  test::logonRecord(2, "Bo"));
-  PAFrame& frame = load(path);
-  clickTab(frame.aTab(), PAFrame::GraphTab);
-  QPushButton* popOut = frame.displayButton(PAFrame::PopOutButton);
-  QTest::mouseClick(popOut, Qt::LeftButton, Qt::NoModifier, popOut->rect().center());
-  GraphFrm* window = openGraphWindow();
+  GraphFrm* window = popOutGraph(load(path));
   ASSERT_NE(nullptr, window);
   GraphPicture* picture = window->picture();
   const QImage image = picture->grab().toImage();
@@ -229,11 +229,7 @@ TEST_F(AnalysisReading, ThePoppedOutGraphOpensWithItsLabelsWhole) {
     body += test::logonRecord(a, "L");
   const std::string path = dir.file("many.ans");
   test::writeFileBytes(path, body);
-  PAFrame& frame = load(path);
-  clickTab(frame.aTab(), PAFrame::GraphTab);
-  QPushButton* popOut = frame.displayButton(PAFrame::PopOutButton);
-  QTest::mouseClick(popOut, Qt::LeftButton, Qt::NoModifier, popOut->rect().center());
-  GraphFrm* window = openGraphWindow();
+  GraphFrm* window = popOutGraph(load(path));
   ASSERT_NE(nullptr, window);
   GraphPicture* picture = window->picture();
   const QImage image = picture->grab().toImage();

@@ -20,7 +20,7 @@
 #include "shell/core/Locations.h"
 #include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
-#include "testsupport/core/RecordingPrintTarget.h"
+#include "testsupport/core/RecordingPrinter.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
 #include "testsupport/gui/ScriptedModal.h"
@@ -87,39 +87,6 @@ int windowsTitled(const QString& title) {
       ++count;
   return count;
 }
-
-// A printer whose jobs fail as told; it keeps what they printed and whether
-// they ended, since the jobs go when printing is over.
-class OneJobPrinter final : public PrinterFactory {
-public:
-  class Job final : public test::RecordingPrintTarget {
-  public:
-    explicit Job(OneJobPrinter& printer) : printer_(printer) {}
-    void endDoc() override {
-      test::RecordingPrintTarget::endDoc();
-      printer_.ended = true;
-      for (const auto& line : printed())
-        printer_.lines.push_back(line.text);
-    }
-
-  private:
-    OneJobPrinter& printer_;
-  };
-  explicit OneJobPrinter(test::RecordingPrintTarget::Failure failure)
-      : failure_(failure), previous_(setPrinterFactory(this)) {}
-  ~OneJobPrinter() override { setPrinterFactory(previous_); }
-  std::unique_ptr<PrintTarget> open(const std::string&) override {
-    auto job = std::make_unique<Job>(*this);
-    job->setFailure(failure_);
-    return job;
-  }
-  bool ended = false;
-  std::vector<std::string> lines;
-
-private:
-  test::RecordingPrintTarget::Failure failure_;
-  PrinterFactory* previous_;
-};
 
 class AnswerPanelWindow : public ::testing::Test {
 protected:
@@ -428,15 +395,15 @@ TEST_F(AnswerPanelWindow, PrintingTheGraphDrawsOnAPageAndTellsAFailure) {
     page.print("graph");
   };
   {
-    OneJobPrinter printer(test::RecordingPrintTarget::Failure::None);
+    test::RecordingPrinter printer;
     frame.displayButton(PAFrame::PrintButton)->click();
-    EXPECT_TRUE(printer.ended);
-    EXPECT_EQ(Strings{"graph"}, printer.lines);
+    EXPECT_GE(printer.ended(), 1);
+    EXPECT_EQ(Strings{"graph"}, printer.lines());
     EXPECT_EQ((std::vector<std::int32_t>{0, 3, 5}), drawn);
     EXPECT_EQ(6, drawnOutOf);
   }
   {
-    OneJobPrinter printer(test::RecordingPrintTarget::Failure::AtEnd);
+    test::RecordingPrinter printer(test::RecordingPrintTarget::Failure::AtEnd);
     boxes.expect("There was a printing problem (482)\rPrinter error");
     frame.displayButton(PAFrame::PrintButton)->click();
     EXPECT_EQ(Icon::None, boxes.last().icon);

@@ -7,14 +7,13 @@
 
 #include "model/core/QuestionFileCodec.h"
 #include "model/ui/ScreenForm.h"
-#include "platform/core/PrintTarget.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/ui/analysis/LearnerGridModel.h"
 #include "publisher/ui/analysis/PAFrame.h"
 #include "shell/core/Locations.h"
 #include "stage/ui/QShowFrm.h"
 #include "testsupport/common/RoleScope.h"
-#include "testsupport/core/RecordingPrintTarget.h"
+#include "testsupport/core/RecordingPrinter.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
@@ -40,39 +39,6 @@ void rightRelease(QWidget* target, QPoint at) {
                  Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(target, &up);
 }
-
-// The printer's jobs leave what they printed, and that they ended, behind.
-class KeptJobPrinter final : public PrinterFactory {
-public:
-  class Job final : public test::RecordingPrintTarget {
-  public:
-    explicit Job(KeptJobPrinter& printer) : printer_(printer) {}
-    void endDoc() override {
-      test::RecordingPrintTarget::endDoc();
-      ++printer_.ended;
-      for (const auto& line : printed())
-        printer_.lines.push_back(line.text);
-    }
-
-  private:
-    KeptJobPrinter& printer_;
-  };
-  explicit KeptJobPrinter(
-      test::RecordingPrintTarget::Failure failure = test::RecordingPrintTarget::Failure::None)
-      : failure_(failure), previous_(setPrinterFactory(this)) {}
-  ~KeptJobPrinter() override { setPrinterFactory(previous_); }
-  std::unique_ptr<PrintTarget> open(const std::string&) override {
-    auto job = std::make_unique<Job>(*this);
-    job->setFailure(failure_);
-    return job;
-  }
-  int ended = 0;
-  Strings lines;
-
-private:
-  test::RecordingPrintTarget::Failure failure_;
-  PrinterFactory* previous_;
-};
 
 class AnswerQuestionMenu : public ::testing::Test {
 protected:
@@ -198,7 +164,7 @@ TEST_F(AnswerQuestionMenu, PrintQuestionPrintsTheScreensPageAndClosesTheStage) {
   openWithTest(frame);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
-    KeptJobPrinter printer;
+    test::RecordingPrinter printer;
     if (c.learnerView)
       rightOnLearnerRow(frame, c.question);
     else
@@ -207,10 +173,10 @@ TEST_F(AnswerQuestionMenu, PrintQuestionPrintsTheScreensPageAndClosesTheStage) {
     EXPECT_EQ(QStringLiteral("Print Question"), item(frame, 1)->text());
     frame.questionMenu()->hide();
     item(frame, 1)->trigger();
-    EXPECT_EQ(1, printer.ended);
+    EXPECT_EQ(1, printer.ended());
     const std::string page = [&] {
       std::string all;
-      for (const std::string& line : printer.lines)
+      for (const std::string& line : printer.lines())
         all += line + "\n";
       return all;
     }();
@@ -223,7 +189,7 @@ TEST_F(AnswerQuestionMenu, PrintQuestionPrintsTheScreensPageAndClosesTheStage) {
 TEST_F(AnswerQuestionMenu, AFailedPrintIsToldAndTheStageIsClosed) {
   PAFrame frame(documents);
   openWithTest(frame);
-  KeptJobPrinter printer(test::RecordingPrintTarget::Failure::AtEnd);
+  test::RecordingPrinter printer(test::RecordingPrintTarget::Failure::AtEnd);
   rightOnLearnerRow(frame, 2);
   frame.questionMenu()->hide();
   boxes.expect("Error in printing (482)\rPrinter error");

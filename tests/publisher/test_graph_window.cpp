@@ -1,9 +1,10 @@
-#include "platform/ui/QtPrintTarget.h"
 #include "publisher/ui/analysis/GraphFrm.h"
 #include "publisher/ui/analysis/GraphPicture.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/PrinterScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/PdfPrinter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -126,27 +127,23 @@ TEST_F(GraphWindow, ANarrowWindowHidesTheButtonsThatWouldMeetPrint) {
 
 TEST_F(GraphWindow, PrintPutsTheGraphOnAPage) {
   test::TempDir dir;
-  QtPrinterFactory printers;
-  printers.setPdfOutput(dir.file("graph.pdf"));
-  PrinterFactory* previous = setPrinterFactory(&printers);
+  const test::PdfPrinter printer(dir.file("graph.pdf"));
   GraphFrm window;
   window.setWindowTitle(QStringLiteral("Sums"));
   window.attach({0, 45, 50, 100}, 100);
   window.printButton()->click();
-  setPrinterFactory(previous);
   const std::string text = test::pdfText(dir.file("graph.pdf"));
   for (const char* label : {"10", "50", "90", "100"})
     EXPECT_NE(std::string::npos, text.find(label)) << label << "\n" << text;
 }
 
 TEST_F(GraphWindow, PrintWithoutAPrinterIsTold) {
-  PrinterFactory* previous = setPrinterFactory(nullptr);
+  const test::PrinterScope noPrinter(nullptr);
   test::ScriptedMessages messages;
   messages.expect("Error (482)\rPrinter error");
   GraphFrm window;
   window.attach({1}, 10);
   window.printButton()->click();
-  setPrinterFactory(previous);
   EXPECT_EQ(messages.last().icon, Icon::Exclamation);
 }
 

@@ -7,7 +7,6 @@
 #include "model/core/QuestionSet.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Cp1252.h"
-#include "platform/core/PrintTarget.h"
 #include "publisher/core/PublisherTabs.h"
 #include "publisher/ui/BasePFrm.h"
 #include "publisher/ui/publishing/CheckPubFrm.h"
@@ -24,7 +23,7 @@
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/CaseName.h"
 #include "testsupport/core/FakeSocket.h"
-#include "testsupport/core/RecordingPrintTarget.h"
+#include "testsupport/core/RecordingPrinter.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
@@ -37,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,32 +97,6 @@ void choose(QTableView* list, int row) {
   list->setCurrentIndex(list->model()->index(row, 0));
   press(list, Qt::Key_Return);
 }
-
-// A printer whose jobs leave their printed lines behind when they end.
-class KeptLinesPrinter final : public PrinterFactory {
-public:
-  class Job final : public test::RecordingPrintTarget {
-  public:
-    explicit Job(std::vector<std::string>& kept) : kept_(kept) {}
-    void endDoc() override {
-      test::RecordingPrintTarget::endDoc();
-      for (const auto& line : printed())
-        kept_.push_back(line.text);
-    }
-
-  private:
-    std::vector<std::string>& kept_;
-  };
-  KeptLinesPrinter() : previous_(setPrinterFactory(this)) {}
-  ~KeptLinesPrinter() override { setPrinterFactory(previous_); }
-  std::unique_ptr<PrintTarget> open(const std::string&) override {
-    return std::make_unique<Job>(lines);
-  }
-  std::vector<std::string> lines;
-
-private:
-  PrinterFactory* previous_;
-};
 
 void rightRelease(QWidget* target, Qt::KeyboardModifiers modifiers) {
   QMouseEvent up(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::RightButton,
@@ -402,6 +376,59 @@ TEST_F(PublisherWindow, LoadingAnotherSetFirstClosesTheStageShowingTheOldOne) {
 
   window.loadFile(writeSet("other.ego"));
   EXPECT_EQ(QShowFrm::current(), nullptr);
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+TEST_F(PublisherWindow, TheQuestionMenuShowsOrPrintsTheScreenOfTheRowRightClicked) {
+  struct Case {
+    const char* item;
+    int row;
+    const char* description;
+    bool printed; // else shown on the stage
+  };
+  const Case cases[] = {
+      {"Show Question", 1, "Two", false},
+      {"Print Question", 2, "Three", true},
+  };
+  BasePFrm window;
+  window.loadFile(writeSet("week.ego"));
+  window.show();
+  PQFrame* panel = window.questionPanel();
+  QTableWidget* grid = panel->aliveGrid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    test::RecordingPrinter printer;
+    const QPoint at(grid->columnViewportPosition(2) + 3, grid->rowViewportPosition(c.row) + 3);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &rightClick);
+    QMenu* menu = panel->questionMenu();
+    ASSERT_TRUE(menu->isVisible());
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == QString::fromLatin1(c.item))
+        item = action;
+    ASSERT_TRUE(item);
+    test::click(*menu, menu->actionGeometry(item).center());
+
+    if (c.printed) {
+      EXPECT_EQ(printer.ended(), 1);
+      const std::string page = [&] {
+        std::string all;
+        for (const std::string& line : printer.lines())
+          all += line + "\n";
+        return all;
+      }();
+      EXPECT_NE(page.find(c.description), std::string::npos) << page;
+      EXPECT_EQ(QShowFrm::current(), nullptr);
+    } else {
+      EXPECT_EQ(printer.opened(), 0);
+      ASSERT_TRUE(QShowFrm::current());
+      ASSERT_TRUE(QShowFrm::current()->nParent);
+      EXPECT_EQ(QShowFrm::current()->nParent->description(), c.description);
+    }
+  }
+  EXPECT_TRUE(boxes.shown().empty());
   boxes.expect("Really exit?", Answer::Yes);
   window.close();
 }
@@ -733,7 +760,7 @@ TEST_F(PublisherWindow, OnlyASetEndingInEgoOpensUnlockedWithItsBehaviourBoxes) {
 }
 
 TEST_F(PublisherWindow, PrintListAsksThenPrintsAndRightClicksOfTheCodeAskForEveryScreen) {
-  KeptLinesPrinter printer;
+  test::RecordingPrinter printer;
   BasePFrm window;
   window.loadFile(writeSet("week.ego"));
   PQFrame* panel = window.questionPanel();
@@ -741,11 +768,11 @@ TEST_F(PublisherWindow, PrintListAsksThenPrintsAndRightClicksOfTheCodeAskForEver
 
   boxes.expect("Really print list?", Answer::No);
   printList->click();
-  EXPECT_TRUE(printer.lines.empty());
+  EXPECT_TRUE(printer.lines().empty());
   boxes.expect("Really print list?", Answer::Yes);
   printList->click();
-  ASSERT_FALSE(printer.lines.empty());
-  EXPECT_EQ(printer.lines.front(), "Question list from Week one");
+  ASSERT_FALSE(printer.lines().empty());
+  EXPECT_EQ(printer.lines().front(), "Question list from Week one");
 
   // The code, newest click first, is D U U D D: in time order D D U U D.
   const Qt::KeyboardModifiers order[] = {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,

@@ -346,10 +346,7 @@ TEST_F(Publishing, TheLoadedSetStillPrintsItsScreens) {
     test::RecordingPrintTarget printer;
     for (const NodeRef& node : loaded->nodes)
       node->printMe(printer, nullptr, Role::Publish);
-    Strings lines;
-    for (const auto& line : printer.printed())
-      lines.push_back(line.text);
-    return lines;
+    return printer.texts();
   };
   const Strings before = print();
   ASSERT_FALSE(before.empty());

@@ -1,12 +1,13 @@
-#include "platform/ui/QtPrintTarget.h"
 #include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/ui/analysis/ReportFrm.h"
 #include "shell/core/Settings.h"
 #include "testsupport/common/FileBytes.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/PrinterScope.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/PdfPrinter.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -182,13 +183,10 @@ TEST_F(ReportWindow, PrintingMakesAPageWithTheSummary) {
   auto w = window();
   w->includeCheck(IncludeSummary)->click();
   test::TempDir out;
-  QtPrinterFactory printers;
-  printers.setPdfOutput(out.file("report.pdf"));
-  PrinterFactory* previous = setPrinterFactory(&printers);
+  const test::PdfPrinter printer(out.file("report.pdf"));
   w->timerTick();
   w->timerTick();
   w->outputButton(0)->click();
-  setPrinterFactory(previous);
   const std::string text = test::pdfText(out.file("report.pdf"));
   for (const char* expected : {"Name", "Zoe", "=bad", "Summary",
                                "Mean:", "Standard Deviation:", "Maximum Possible:", "30.0%"})
@@ -197,11 +195,10 @@ TEST_F(ReportWindow, PrintingMakesAPageWithTheSummary) {
 
 TEST_F(ReportWindow, PrintingWithoutAPrinterIsTold) {
   auto w = window();
-  PrinterFactory* previous = setPrinterFactory(nullptr);
+  const test::PrinterScope noPrinter(nullptr);
   test::ScriptedMessages messages;
   messages.expect("Error during print (482)\rPrinter error");
   w->outputButton(0)->click();
-  setPrinterFactory(previous);
   EXPECT_EQ(messages.last().icon, Icon::None);
 }
 

@@ -175,10 +175,7 @@ TEST(ScoreGraph, APrintedGraphSpreadsOverThePage) {
   // 22.8 to 251.3 mm down.
   ASSERT_EQ(page.boxes().size(), 1u);
   EXPECT_EQ(page.boxes()[0], "26,22,201,251");
-  std::vector<std::string> texts;
-  for (const auto& p : page.printed())
-    texts.push_back(p.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"0", "100", "0", "1"}));
+  EXPECT_EQ(page.texts(), (std::vector<std::string>{"0", "100", "0", "1"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/publisher/PreviewDouble.h"
 #include "tests/publisher/PrintDoubles.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/RecordingPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,92 @@ TEST_F(ScreenPrintsTest, AnErrorInPrintQuestionAbandonsTheJob) {
   EXPECT_TRUE(job.abandoned);
   EXPECT_EQ(job.ends, 0);
   EXPECT_EQ(stage.shown, nullptr);
+}
+
+TEST_F(ScreenPrintsTest, TheMenuShowsOrPrintsTheScreenItsTagNames) {
+  using Failure = test::RecordingPrintTarget::Failure;
+  using Strings = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    ScreenCommand command;
+    const char* tag;
+    bool loaded; // the set is the loaded one ("Active" n), else the test beside the answers
+    Failure failure;
+    Strings stageLog;
+    Strings printed;  // the lines of the ended job
+    const char* told; // "": nothing
+  };
+  const std::string printerError = "Error in printing (482)\r" + errorDescription(482);
+  const Case cases[] = {
+      {"show from the loaded set",
+       ScreenCommand::Show,
+       "Active2",
+       true,
+       Failure::None,
+       {"leave?", "show two"},
+       {},
+       ""},
+      {"show from the test beside the answers",
+       ScreenCommand::Show,
+       "4",
+       false,
+       Failure::None,
+       {"leave?", "show four"},
+       {},
+       ""},
+      {"print from the loaded set",
+       ScreenCommand::Print,
+       "Active3",
+       true,
+       Failure::None,
+       {"leave?", "show three", "close"},
+       {"Page of three"},
+       ""},
+      {"print from the test beside the answers",
+       ScreenCommand::Print,
+       "1",
+       false,
+       Failure::None,
+       {"leave?", "show one", "close"},
+       {"Page of one"},
+       ""},
+      {"a tag beyond the screens shows nothing",
+       ScreenCommand::Show,
+       "Active5",
+       true,
+       Failure::None,
+       {},
+       {},
+       ""},
+      {"a tag beyond the screens prints nothing",
+       ScreenCommand::Print,
+       "9",
+       false,
+       Failure::None,
+       {},
+       {},
+       ""},
+      {"no loaded set", ScreenCommand::Show, "Active2", false, Failure::None, {}, {}, ""},
+      {"a printer that fails",
+       ScreenCommand::Print,
+       "Active2",
+       true,
+       Failure::AtEnd,
+       {"leave?", "show two", "close"},
+       {"Page of two"},
+       printerError.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreviewDouble fresh;
+    test::RecordingPrinter printer(c.failure);
+    const Outcome outcome = showOrPrintMenuScreen(
+        c.command, fresh, c.tag, c.loaded ? &set : nullptr, c.loaded ? nullptr : &set);
+    EXPECT_EQ(outcome.problem ? outcome.problem->box.text : "", c.told);
+    EXPECT_EQ(fresh.log, c.stageLog);
+    EXPECT_EQ(printer.lines(), c.printed);
+    EXPECT_EQ(printer.opened(), c.command == ScreenCommand::Print && !c.stageLog.empty() ? 1 : 0);
+  }
 }
 
 TEST(PrintAllClicks, TheLastFiveRightClicksFormTheAccessCode) {

@@ -5,7 +5,6 @@
 
 #include "ReceiverRun.h"
 #include "model/ui/ClickableLabel.h"
-#include "platform/ui/QtPrintTarget.h"
 #include "receiver/ui/FinalFrm.h"
 #include "receiver/ui/TakeTest.h"
 #include "shell/core/CommandLine.h"
@@ -18,6 +17,7 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
 #include "testsupport/core/StartupScope.h"
+#include "testsupport/gui/PdfPrinter.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -506,7 +506,6 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
 // click on it does; Print is pressed only when the focus is on it, or on no
 // button at all as when the window opens.
 TEST_F(Keyboard, ReturnInTheFinalWindowPressesTheFocusedButton) {
-  using namespace std::chrono_literals;
   const QuestionSetRef set = test::makeTest(test::arithmeticCheck());
   set->nodes.item(1)->setAnswer("2");
   currentQuestionSet() = set;
@@ -530,15 +529,9 @@ TEST_F(Keyboard, ReturnInTheFinalWindowPressesTheFocusedButton) {
     SCOPED_TRACE(c.name);
     test::TestFolder pages;
     const std::string pdf = pages.file("summary.pdf");
-    QtPrinterFactory printers;
-    printers.setPdfOutput(pdf);
-    PrinterFactory* previous = setPrinterFactory(&printers);
+    const test::PdfPrinter printer(pdf);
     const std::string body = urlEncode("\r\nWell done.");
-    test::LoopbackPeer server(
-        {test::LoopbackPeer::httpRequestComplete,
-         {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
-         0ms,
-         true});
+    test::LoopbackPeer server(test::LoopbackPeer::httpOk(body));
     writeSetting("Startup", "AnalysisPort", std::to_string(server.port()));
     {
       FinalFrm window;
@@ -552,7 +545,6 @@ TEST_F(Keyboard, ReturnInTheFinalWindowPressesTheFocusedButton) {
       EXPECT_EQ(c.closed, window.closedByOk());
       EXPECT_EQ(c.submitted, !window.analysisFrame()->isHidden());
     }
-    setPrinterFactory(previous);
   }
   removeSetting("Startup", "AnalysisPort");
 }

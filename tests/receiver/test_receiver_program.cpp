@@ -6,11 +6,11 @@
 
 #include "ReceiverRun.h"
 #include "model/ui/AnsFail.h"
-#include "platform/ui/QtPrintTarget.h"
 #include "receiver/ui/FinalFrm.h"
 #include "receiver/ui/TakeTest.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/gui/PdfPrinter.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,9 +27,6 @@ using test::ReceiverRun;
 
 class ReceiverProgram : public ::testing::Test {
 protected:
-  ReceiverProgram() { previousPrinter_ = setPrinterFactory(&printer); }
-  ~ReceiverProgram() override { setPrinterFactory(previousPrinter_); }
-
   // Writes the test into the folder; its path.
   std::string publish(const test::TestSpec& spec, const std::string& name = "maths.qis") {
     const std::string path = folder.file(name);
@@ -65,15 +62,12 @@ protected:
   test::ScriptedModal modal;
   test::RoleScope role{Role::Receiver};
   test::TestFolder folder;
-  QtPrinterFactory printer;
-
-private:
-  PrinterFactory* previousPrinter_ = nullptr;
+  // Print Summary's page.
+  test::PdfPrinter printer{folder.file("summary.pdf")};
 };
 
 TEST_F(ReceiverProgram, ALearnerTakesATestFromAFolderToThePrintedSummary) {
   publish(test::arithmeticCheck());
-  printer.setPdfOutput(folder.file("summary.pdf"));
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
   ASSERT_TRUE(run.started);
   LogonFrm* logon = run.logon();

@@ -483,7 +483,6 @@ TEST_F(ReceiverWindows, TheCalculatorStartsOnceAtATime) {
 }
 
 TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
-  using namespace std::chrono_literals;
   const QuestionSetRef set = test::makeTest(test::arithmeticCheck());
   currentQuestionSet() = set;
   std::string opened;
@@ -502,11 +501,7 @@ TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
                {"\r\nWell done.", ""}};
   for (const auto& c : cases) {
     const std::string body = urlEncode(c.reply);
-    test::LoopbackPeer peer(
-        {test::LoopbackPeer::httpRequestComplete,
-         {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
-         0ms,
-         true});
+    test::LoopbackPeer peer(test::LoopbackPeer::httpOk(body));
     writeSetting("Startup", "AnalysisPort", std::to_string(peer.port()));
     FinalFrm window;
     window.showPerformance(*set, 2, {}, "Bo Li");

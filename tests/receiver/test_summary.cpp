@@ -3,6 +3,7 @@
 #include "tests/receiver/FlowDoubles.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/RecordingPrintTarget.h"
+#include "testsupport/core/RecordingPrinter.h"
 #include "testsupport/core/ScriptedMessages.h"
 
 #include <gtest/gtest.h>
@@ -32,48 +33,6 @@ QuestionSetRef summaryTest(const std::vector<Marked>& screens, std::int16_t limi
   return test;
 }
 
-std::vector<std::string> texts(const RecordingPrintTarget& target) {
-  std::vector<std::string> result;
-  for (const auto& line : target.printed())
-    result.push_back(line.text);
-  return result;
-}
-
-// The printer's job: a recording target that leaves its record behind when
-// the printing code lets it go.
-class KeptJob final : public RecordingPrintTarget {
-public:
-  explicit KeptJob(RecordingPrintTarget& kept) : kept_(kept) { setFailure(kept.failure()); }
-  ~KeptJob() override { kept_ = *this; }
-  KeptJob(const KeptJob&) = delete;
-  KeptJob& operator=(const KeptJob&) = delete;
-
-private:
-  RecordingPrintTarget& kept_;
-};
-
-// Hands out recording targets as the printer's jobs, failing as it is told.
-class RecordingPrinter final : public PrinterFactory {
-public:
-  explicit RecordingPrinter(RecordingPrintTarget::Failure failure) {
-    job_.setFailure(failure);
-    previous_ = setPrinterFactory(this);
-  }
-  ~RecordingPrinter() override { setPrinterFactory(previous_); }
-  RecordingPrinter(const RecordingPrinter&) = delete;
-  RecordingPrinter& operator=(const RecordingPrinter&) = delete;
-
-  std::unique_ptr<PrintTarget> open(const std::string&) override {
-    return std::make_unique<KeptJob>(job_);
-  }
-  // The last job, once the printing code has let it go.
-  const RecordingPrintTarget& job() const { return job_; }
-
-private:
-  RecordingPrintTarget job_;
-  PrinterFactory* previous_ = nullptr;
-};
-
 class Summary : public ::testing::Test {
 protected:
   test::RoleScope receiver{Role::Receiver};
@@ -86,7 +45,7 @@ TEST_F(Summary, PrintsThePageInItsOrder) {
   test::screenOf(*test, 5).canAnswer = false;
   RecordingPrintTarget target;
   printSummary(target, test.get(), 12, "Alice Smith");
-  const std::vector<std::string> lines = texts(target);
+  const std::vector<std::string> lines = target.texts();
   ASSERT_EQ(19u, lines.size());
   EXPECT_EQ("", lines[0]);
   EXPECT_EQ("Rivers of Europe", lines[1]);
@@ -186,7 +145,7 @@ TEST_F(Summary, EmptyListsAndRates) {
     const QuestionSetRef test = summaryTest(c.screens, c.limit);
     RecordingPrintTarget target;
     printSummary(target, test.get(), 0, "Bo");
-    std::vector<std::string> lines = texts(target);
+    std::vector<std::string> lines = target.texts();
     ASSERT_GE(lines.size(), 10u);
     EXPECT_EQ(c.score, lines[5]);
     lines.erase(lines.end() - 4, lines.end());
@@ -244,13 +203,13 @@ TEST_F(Summary, AJobThatCannotStartOrFailsIsToldAndReportsFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedMessages boxes;
-    RecordingPrinter printer(c.failure);
+    test::RecordingPrinter printer(c.failure);
     if (c.told)
       boxes.expect("Printing error (482)\rPrinter error");
     EXPECT_EQ(!c.told, printSummaryJob(test.get(), 0, "Bo"));
     EXPECT_EQ(c.told ? 1u : 0u, boxes.shown().size()) << "one box, once";
-    EXPECT_TRUE(printer.job().ended()) << "the caller ends the job whatever happened";
-    const auto lines = texts(printer.job());
+    EXPECT_TRUE(printer.lastJob().ended()) << "the caller ends the job whatever happened";
+    const auto lines = printer.lastJob().texts();
     EXPECT_EQ(c.printed, !lines.empty() && lines.back() == std::string(37, '.'));
   }
 }

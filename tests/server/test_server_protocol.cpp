@@ -5,10 +5,7 @@
 #include "ServerTesting.h"
 #include "platform/net/TcpSocket.h"
 #include "testsupport/core/RawLearner.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
+#include "testsupport/core/ServiceUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -546,12 +543,7 @@ TEST(ServerProtocolOnLoopback, EachRequestFromARawClient) {
           closed = learner.closedByServer();
         done = true;
       });
-      QTimer wake;
-      wake.start(10);
-      QElapsedTimer elapsed;
-      elapsed.start();
-      while (!done && elapsed.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+      test::serviceUntil([&] { return done.load(); }, std::chrono::seconds(10));
       client.join();
       server.stopListening();
       ServerWorld::Records records{dir.file("second.ans")};

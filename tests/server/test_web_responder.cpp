@@ -4,13 +4,11 @@
 #include "platform/net/TcpSocket.h"
 #include "server/core/WebResponder.h"
 #include "testsupport/core/RawLearner.h"
+#include "testsupport/core/ServiceUntil.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -210,12 +208,7 @@ public:
         got += *byte;
       done = true;
     });
-    QTimer wake;
-    wake.start(10);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done && elapsed.elapsed() < 10000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    test::serviceUntil([&] { return done.load(); }, std::chrono::seconds(10));
     peer.join();
     return got;
   }
@@ -253,11 +246,8 @@ TEST(WebResponderOnLoopback, AnHttpClientGetsThePageOffPort80) {
   QNetworkAccessManager client;
   QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
   QNetworkReply* reply = client.get(request);
-  QElapsedTimer elapsed;
-  elapsed.start();
-  while (!reply->isFinished() && elapsed.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  ASSERT_TRUE(reply->isFinished());
+  ASSERT_TRUE(
+      test::serviceUntil([reply] { return reply->isFinished(); }, std::chrono::seconds(10)));
   EXPECT_EQ(QNetworkReply::NoError, reply->error()) << reply->errorString().toStdString();
   EXPECT_EQ(200, reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
   EXPECT_EQ("text/html; charset=windows-1252",

@@ -4,6 +4,7 @@
 // that golden tests never lean on the writer they check.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace qz::test {
@@ -16,6 +17,16 @@ inline std::string le16(int value) {
 inline std::string le32(std::int64_t value) {
   const auto u = std::uint32_t(value);
   return std::string{char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF), char(u >> 24)};
+}
+
+// A Double field (a date is one, in days): its IEEE 754 bits, low byte first.
+inline std::string leDouble(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  std::string bytes;
+  for (int i = 0; i < 8; ++i)
+    bytes.push_back(char((bits >> (8 * i)) & 0xFF));
+  return bytes;
 }
 
 // A Str field: Int32 length, then the bytes.

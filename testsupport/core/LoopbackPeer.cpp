@@ -29,6 +29,13 @@ std::function<bool(const std::string&)> LoopbackPeer::bytes(std::size_t n) {
   return [n](const std::string& received) { return received.size() >= n; };
 }
 
+LoopbackPeer::Script LoopbackPeer::httpOk(const std::string& body) {
+  return {httpRequestComplete,
+          {"HTTP/1.0 200 OK\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n" + body},
+          std::chrono::milliseconds(0),
+          true};
+}
+
 bool LoopbackPeer::httpRequestComplete(const std::string& received) {
   const std::size_t end = received.find("\r\n\r\n");
   if (end == std::string::npos)

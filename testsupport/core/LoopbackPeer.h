@@ -48,6 +48,9 @@ public:
   static std::function<bool(const std::string&)> bytes(std::size_t n);
   // Complete after an HTTP header and the body its content-length announces.
   static bool httpRequestComplete(const std::string& received);
+  // A web server's part: takes the whole HTTP request, answers "200 OK" with
+  // the body and its length, and closes.
+  static Script httpOk(const std::string& body);
 
 private:
   void run();

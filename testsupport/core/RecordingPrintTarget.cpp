@@ -11,6 +11,13 @@ std::string fourNumbers(double a, double b, double c, double d) {
 
 } // namespace
 
+std::vector<std::string> RecordingPrintTarget::texts() const {
+  std::vector<std::string> result;
+  for (const Printed& line : printed_)
+    result.push_back(line.text);
+  return result;
+}
+
 double RecordingPrintTarget::textWidth(const std::string& text) const {
   const double perCharacter = metrics_ == Metrics::Fixed ? 1.0 : fontSize_ / 10.0;
   return double(text.size()) * perCharacter;

@@ -40,6 +40,8 @@ public:
     bool bold;
   };
   const std::vector<Printed>& printed() const { return printed_; }
+  // The text of each printed line, in order.
+  std::vector<std::string> texts() const;
   // "x1,y1,x2,y2" of each box, whole millimetres.
   const std::vector<std::string>& boxes() const { return boxes_; }
   // "x,y,w,h" of each picture, whole millimetres; pictures that draw

@@ -125,8 +125,8 @@ PAFrame::PAFrame(PublisherDocuments& documents, QWidget* parent)
   questionMenu_ = new QMenu(QStringLiteral("Question"), this);
   menuItems_[0] = questionMenu_->addAction(QStringLiteral("Show Question"));
   menuItems_[1] = questionMenu_->addAction(QStringLiteral("Print Question"));
-  connect(menuItems_[0], &QAction::triggered, this, [this] { menuCommand(0); });
-  connect(menuItems_[1], &QAction::triggered, this, [this] { menuCommand(1); });
+  connect(menuItems_[0], &QAction::triggered, this, [this] { menuCommand(ScreenCommand::Show); });
+  connect(menuItems_[1], &QAction::triggered, this, [this] { menuCommand(ScreenCommand::Print); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(sourceFrame_);
@@ -523,19 +523,11 @@ void PAFrame::popUpQuestionMenu(int question, const QPoint& at) {
   questionMenu_->popup(at);
 }
 
-void PAFrame::menuCommand(int item) {
-  Node* screen = menuScreen(menuTag_, nullptr, documents_.sourceTest.get());
-  if (!screen)
-    return;
-  if (item == 0) {
-    const Result<bool> shown = showQuestion(stage_, *screen);
-    if (shown.problem)
-      tell(*shown.problem);
-  } else {
-    const Outcome printed = printQuestionJob(stage_, *screen);
-    if (printed.problem)
-      tell(*printed.problem);
-  }
+void PAFrame::menuCommand(ScreenCommand command) {
+  const Outcome done =
+      showOrPrintMenuScreen(command, stage_, menuTag_, nullptr, documents_.sourceTest.get());
+  if (done.problem)
+    tell(*done.problem);
 }
 
 bool PAFrame::eventFilter(QObject* watched, QEvent* event) {

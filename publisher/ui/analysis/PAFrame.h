@@ -1,6 +1,7 @@
 #pragma once
 
 #include "publisher/core/PublisherDocuments.h"
+#include "publisher/core/ScreenPrints.h"
 #include "publisher/core/TestFinder.h"
 #include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/core/analysis/AttemptGrid.h"
@@ -129,7 +130,7 @@ private:
   void prepareTestGrid();
   void tabChanged(int index);
   void popUpQuestionMenu(int question, const QPoint& at);
-  void menuCommand(int item);
+  void menuCommand(ScreenCommand command);
   void popOutGraph();
   void printGraph();
 

@@ -387,18 +387,11 @@ QMenu* PQFrame::prepareQuestionMenu(int rowUnderMouse) {
 
 void PQFrame::menuCommand(int item) {
   if (item == 0 || item == 1) {
-    Node* screen = menuScreen(menu_.tag, documents_.loadedSet.get(), documents_.sourceTest.get());
-    if (!screen)
-      return;
-    if (item == 0) {
-      const Result<bool> shown = showQuestion(stage_, *screen);
-      if (shown.problem)
-        tell(*shown.problem);
-    } else {
-      const Outcome printed = printQuestionJob(stage_, *screen);
-      if (printed.problem)
-        tell(*printed.problem);
-    }
+    const Outcome done =
+        showOrPrintMenuScreen(item == 0 ? ScreenCommand::Show : ScreenCommand::Print, stage_,
+                              menu_.tag, documents_.loadedSet.get(), documents_.sourceTest.get());
+    if (done.problem)
+      tell(*done.problem);
     return;
   }
   const CellCommand command = item == 3   ? CellCommand::Toggle
