@@ -1,6 +1,5 @@
 #include "receiver/ui/QControlFrm.h"
 
-#include "model/core/AutomationHooks.h"
 
 #include "model/core/QuestionSet.h"
 #include "model/ui/ClickableLabel.h"
