@@ -24,11 +24,22 @@ class MessageChannel {
 public:
   using Writer = std::function<bool(const std::string& text)>;
   using Reader = std::function<bool(std::string& text)>;
+  // The sender's diagnostics log as the records see it while they are sent:
+  // level 0 for problems, 1 for connections and traffic. Only the question
+  // server gives one; without it the lines go nowhere.
+  using TrafficLog = std::function<void(const std::string& text, int level)>;
 
-  MessageChannel(Role side, Writer writer, Reader reader)
-      : side_(side), writer_(std::move(writer)), reader_(std::move(reader)) {}
+  MessageChannel(Role side, Writer writer, Reader reader, TrafficLog trafficLog = {})
+      : side_(side), writer_(std::move(writer)), reader_(std::move(reader)),
+        trafficLog_(std::move(trafficLog)) {}
 
   Role side() const { return side_; }
+
+  // A line for the sender's log, if it keeps one.
+  void logTraffic(const std::string& text, int level) const {
+    if (trafficLog_)
+      trafficLog_(text, level);
+  }
 
   // True when the whole message was sent.
   bool send(const std::string& text) { return writer_ && writer_(text); }
@@ -42,6 +53,7 @@ private:
   Role side_;
   Writer writer_;
   Reader reader_;
+  TrafficLog trafficLog_;
 };
 
 } // namespace qz

@@ -618,6 +618,7 @@ void RAutoDoc::closeDocument() {
     if (type_ == "ACC") {
       bool ready = true;
       try {
+        app_->setHost(host());
         app_->run("ReadyToClose", {});
       } catch (const Error&) {
         ready = false;
@@ -668,6 +669,9 @@ void RAutoDoc::closeDocumentQuietly() {
 
 void RAutoDoc::runAskMacro(const std::string& question) {
   const std::int32_t window = host()->stageWindowNumber();
+  // The document signals, waits and asks through the windows of the screen
+  // it runs for.
+  app_->setHost(host());
   if (type_ == "WRD") {
     doc_->setVariable("QTN", question);
     doc_->setVariable("WIN", std::to_string(window));

@@ -4,7 +4,6 @@
 #include "model/core/HowString.h"
 #include "model/core/Identifiers.h"
 #include "model/core/MessageChannel.h"
-#include "model/core/TrafficLog.h"
 #include "shell/core/Debug.h"
 #include "shell/core/Log.h"
 
@@ -114,7 +113,7 @@ bool RPicture::readRecord(BinaryFile& file) {
 
 bool RPicture::sendRecord(MessageChannel& channel) {
   // Only the question server sends records; its log takes the line.
-  trafficSay(description(), 1);
+  channel.logTraffic(description(), 1);
   const bool held = loadedFlag();
   if (!channel.send(kind()) || !channel.send(description()) || !channel.send(juid_) ||
       !channel.send(held ? "Y" : "N"))

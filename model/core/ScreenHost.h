@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/AutomationHost.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,16 +18,15 @@ class ScreenFace;
 // preview of a screen as the learner would see it, or the designer.
 enum class ShownFor { Learner, Preview, Designer };
 
-// How a document tells the question's form that it has something to say.
-enum class AutomationSignal { Key, Paint };
-
 // Everything a screen (and the documents its questions run) may ask of the
 // world while it is shown or run. Whoever shows a screen gives it its host
 // (Node::setHost): the stage for the learner and the preview, the designer
-// for itself, a recording host in tests. The defaults serve nothing: what a
-// screen nobody shows asks does nothing (or gives nothing), and it is shown
-// for no learner.
-class ScreenHost {
+// for itself, a recording host in tests. An automation question hands it on
+// to its document's application, whose documents signal the stage's window,
+// wait on its timer and show their choices through it (AutomationHost). The
+// defaults serve nothing: what a screen nobody shows asks does nothing (or
+// gives nothing), and it is shown for no learner.
+class ScreenHost : public AutomationHost {
 public:
   virtual ~ScreenHost() = default;
 

@@ -1,5 +1,4 @@
 #include "model/core/TaskDocument.h"
-#include "model/core/AutomationHooks.h"
 #include "platform/core/Error.h"
 #include "shell/core/URLCoding.h"
 
@@ -231,6 +230,13 @@ void TaskDocument::stopChoice() {
   }
 }
 
+std::shared_ptr<AutomationHost> TaskDocument::host() const {
+  if (auto host = host_.lock())
+    return host;
+  static const auto none = std::make_shared<AutomationHost>();
+  return none;
+}
+
 void TaskDocument::ask(const std::string& question, std::int32_t window) {
   if (closed_)
     throw Error(kDocumentGone, "The document has been closed");
@@ -267,7 +273,7 @@ void TaskDocument::resume(std::vector<Frame> stack, bool inCall) {
     case TaskAction::Type::ExpectQuestion:
       if (question_ != action.text) {
         values_["CTL"] = "ER2:BADQN";
-        signalWindow(window_, AutomationSignal::Key);
+        host()->signalWindow(window_, AutomationSignal::Key);
         return;
       }
       break;
@@ -275,20 +281,20 @@ void TaskDocument::resume(std::vector<Frame> stack, bool inCall) {
       values_[action.name] = action.text;
       break;
     case TaskAction::Type::Delay:
-      startTaskTimer(action.number, [self, run, stack] {
+      host()->startTaskTimer(action.number, [self, run, stack] {
         auto doc = self.lock();
         if (doc && !doc->closed_ && doc->run_ == run)
           doc->resume(stack, false);
       });
       return;
     case TaskAction::Type::SignalKey:
-      signalWindow(window_, AutomationSignal::Key);
+      host()->signalWindow(window_, AutomationSignal::Key);
       // The signal may have closed this document (the answer was read).
       if (closed_ || run_ != run)
         return;
       break;
     case TaskAction::Type::SignalPaint:
-      signalWindow(window_, AutomationSignal::Paint);
+      host()->signalWindow(window_, AutomationSignal::Paint);
       if (closed_ || run_ != run)
         return;
       break;
@@ -303,20 +309,21 @@ void TaskDocument::resume(std::vector<Frame> stack, bool inCall) {
       for (const TaskOption& option : action.options)
         labels.push_back(option.label);
       const TaskAction* choice = &action;
-      closeChoice_ = showTaskChoice(action.text, labels, [self, run, stack, choice](int picked) {
-        auto doc = self.lock();
-        if (!doc || doc->closed_ || doc->run_ != run)
-          return;
-        doc->closeChoice_ = nullptr;
-        if (picked >= 0 && picked < int(choice->options.size())) {
-          std::vector<Frame> next = stack;
-          next.push_back(Frame{&choice->options[std::size_t(picked)].actions, 0});
-          doc->resume(std::move(next), false);
-          return;
-        }
-        doc->values_["CTL"] = picked == kChoiceRestart ? "RST" : "CAN";
-        signalWindow(doc->window_, AutomationSignal::Key);
-      });
+      closeChoice_ =
+          host()->showTaskChoice(action.text, labels, [self, run, stack, choice](int picked) {
+            auto doc = self.lock();
+            if (!doc || doc->closed_ || doc->run_ != run)
+              return;
+            doc->closeChoice_ = nullptr;
+            if (picked >= 0 && picked < int(choice->options.size())) {
+              std::vector<Frame> next = stack;
+              next.push_back(Frame{&choice->options[std::size_t(picked)].actions, 0});
+              doc->resume(std::move(next), false);
+              return;
+            }
+            doc->values_["CTL"] = picked == kChoiceRestart ? "RST" : "CAN";
+            doc->host()->signalWindow(doc->window_, AutomationSignal::Key);
+          });
       return;
     }
     }
@@ -376,6 +383,7 @@ AutoValue TaskApplication::run(const std::string& procedure, const std::vector<A
   std::shared_ptr<TaskDocument> doc = activeDocument();
   if (!doc)
     throw Error(kProcedureNotFound, "Quenza Task cannot find the procedure '" + procedure + "'.");
+  doc->setHost(host_);
   if (procedure == "Ask") {
     const std::string question = args.size() > 0 ? args[0].asText() : std::string();
     const std::int32_t window = args.size() > 1 ? args[1].number : 0;

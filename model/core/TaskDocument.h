@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Automation.h"
+#include "platform/core/AutomationHost.h"
 
 #include <cstdint>
 #include <map>
@@ -83,6 +84,10 @@ public:
   std::string tag(const std::string& name) override;
   void close(int saveChanges) override;
 
+  // The windows its runs signal, wait on and show choices in (its
+  // application's host); kept only while its giver keeps them.
+  void setHost(std::weak_ptr<AutomationHost> host) { host_ = std::move(host); }
+
   // Runs the Ask handler; a `fail` met before the first delay or choice fails
   // this call.
   void ask(const std::string& question, std::int32_t window);
@@ -98,6 +103,8 @@ private:
   };
   void resume(std::vector<Frame> stack, bool inCall);
   void stopChoice();
+  // The host given, or one that serves nothing.
+  std::shared_ptr<AutomationHost> host() const;
 
   std::string name_;
   TaskScript script_;
@@ -110,6 +117,7 @@ private:
   std::uint64_t run_ = 0;
   std::function<void()> closeChoice_;
   std::optional<std::pair<int, std::string>> pendingFailure_;
+  std::weak_ptr<AutomationHost> host_;
 };
 
 // The application of class "Quenza.Task" (type GEN).
@@ -121,6 +129,8 @@ public:
   void setVisible(bool visible) override;
   void setWindowState(int state) override;
   void quit(int option) override;
+  // Handed to each document it runs.
+  void setHost(std::weak_ptr<AutomationHost> host) override { host_ = std::move(host); }
   AutoValue run(const std::string& procedure, const std::vector<AutoValue>& args) override;
   std::shared_ptr<AutoDocument> openDocument(const std::string& path,
                                              const OpenOptions& options) override;
@@ -135,6 +145,7 @@ private:
   bool visible_ = false;
   int windowState_ = 0;
   std::vector<std::shared_ptr<TaskDocument>> documents_;
+  std::weak_ptr<AutomationHost> host_;
 };
 
 // Registers "Quenza.Task" with the class registry (both programs, at start).

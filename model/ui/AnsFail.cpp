@@ -3,7 +3,6 @@
 #include "platform/core/Pointer.h"
 
 #include "model/core/AnswerPath.h"
-#include "model/core/AnswerSaving.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/ui/Forms.h"
@@ -109,11 +108,5 @@ void AnsFail::noAnswerFile() {
 }
 
 void AnsFail::reject() { noAnswerFile(); }
-
-void installAnsFail() {
-  setAnswerLocationChooser([](const std::string& path, const std::string& reason) {
-    return AnsFail::getNewAns(path, reason);
-  });
-}
 
 } // namespace qz

@@ -12,8 +12,8 @@ namespace qz {
 
 // "Trouble connecting to answer file": when the answer file cannot be used,
 // the learner names another file for the answers, or chooses to go on
-// without storing them. Opened by answer saving (model/core/AnswerSaving.h)
-// through the chooser that installAnsFail puts in place.
+// without storing them. Opened by the learner's answer saving through the
+// host the player panel gives it (receiver/core/LearnerAnswers.h).
 class AnsFail final : public QDialog {
   Q_OBJECT
 public:
@@ -48,9 +48,5 @@ private:
   std::string failedPath_;
   std::string chosen_;
 };
-
-// Installs the dialog as the answer-location chooser, and the mouse pointer
-// shapes of a save (hourglass, no-drop while waiting for the file).
-void installAnsFail();
 
 } // namespace qz

@@ -3,8 +3,9 @@
 namespace qz {
 
 // Makes automation questions runnable in this program: registers the task
-// document class "Quenza.Task" and lets task documents show their choices and
-// wait on timers. The programs call it once at start.
+// document class "Quenza.Task". Its documents show their choices and wait on
+// timers through the stage that runs them (stage/ui/StageHost.h). The
+// programs call it once at start.
 void installAutomation();
 
 } // namespace qz

@@ -69,6 +69,7 @@ bool AutoApplication::userControl() { noSuchMember("UserControl"); }
 void AutoApplication::setUserControl(bool) { noSuchMember("UserControl"); }
 void AutoApplication::setWindowState(int) { noSuchMember("WindowState"); }
 void AutoApplication::runCommand(int) { noSuchMember("RunCommand"); }
+void AutoApplication::setHost(std::weak_ptr<AutomationHost>) {}
 void AutoApplication::quit(int) { noSuchMember("Quit"); }
 AutoValue AutoApplication::run(const std::string&, const std::vector<AutoValue>&) {
   noSuchMember("Run");

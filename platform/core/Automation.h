@@ -9,6 +9,8 @@
 
 namespace qz {
 
+class AutomationHost;
+
 // The office automation layer: the application and document objects an
 // automation document runs in, reached by class name through a registry.
 // No office application exists on this system; the programs register their
@@ -85,6 +87,10 @@ public:
   virtual void setUserControl(bool control);
   virtual void setWindowState(int state);
   virtual void runCommand(int command);
+  // The windows around the screen whose document this application runs (the
+  // question gives them before each run). Only this system's own
+  // applications use them; an office application has windows of its own.
+  virtual void setHost(std::weak_ptr<AutomationHost> host);
   // Quit; option < 0 means the argument is not given.
   virtual void quit(int option);
   // Run(procedure, arguments...)

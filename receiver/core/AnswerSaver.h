@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receiver/core/LearnerAnswers.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,8 +22,9 @@ using AnswerSaver =
 // The learner's saver: one answer store per test being taken (a new test
 // object starts a new attempt), sending over the socket (the player panel's
 // rxSocket) for a test that came from a question server and into the answer
-// file otherwise. Every problem is told to the learner.
+// file otherwise. Every problem is told to the learner; the answer file's
+// questions go through `host`.
 AnswerSaver learnerAnswerSaver(std::function<std::shared_ptr<QuestionSet>()> currentTest,
-                               Socket& socket);
+                               Socket& socket, LearnerAnswerHost host = {});
 
 } // namespace qz

@@ -1,7 +1,6 @@
 #include "receiver/core/LearnerAnswers.h"
 
 #include "model/core/AnswerFile.h"
-#include "model/core/AnswerSaving.h"
 #include "model/core/QuestionSet.h"
 #include "net/core/MdlIP.h"
 #include "net/core/ServerProtocol.h"
@@ -9,6 +8,7 @@
 #include "platform/core/Pointer.h"
 #include "platform/core/Socket.h"
 #include "receiver/core/LearnerWaits.h"
+#include "shell/core/Log.h"
 #include "shell/core/TextUtils.h"
 
 #include <algorithm>
@@ -21,18 +21,17 @@ WaitPolicy& LearnerAnswerQuestions::waits() { return learnerWaits(); }
 
 std::optional<std::string> LearnerAnswerQuestions::otherLocation(const std::string& path,
                                                                  const std::string& reason) {
-  return getNewAns(path, reason);
+  if (!host_.chooseLocation) {
+    writeLog("No answer location dialog", 2);
+    return std::string();
+  }
+  return host_.chooseLocation(path, reason);
 }
 
 void LearnerAnswerQuestions::beforeRetryWait(bool logon) {
-  if (logon)
-    runLogonWaitHook();
+  if (logon && host_.beforeLogonWait)
+    host_.beforeLogonWait();
   changePointer(PointerShape::NoDrop);
-}
-
-AnswerQuestions& learnerAnswerQuestions() {
-  static LearnerAnswerQuestions questions;
-  return questions;
 }
 
 StepOutcome SocketAnswerTransport::send(AnswerState& state, std::int16_t question,

@@ -2,7 +2,6 @@
 
 #include "platform/core/Pointer.h"
 
-#include "model/core/AnswerSaving.h"
 #include "model/core/FileNames.h"
 #include "model/core/QuestionSet.h"
 #include "platform/core/Cp1252.h"
@@ -47,7 +46,6 @@ namespace qz {
 namespace {
 
 QPointer<LogonFrm> gLoaded;
-LogonWaitHook gPreviousWaitHook;
 
 // The system's button text colour, which the learner's name takes at Begin.
 constexpr std::uint32_t kButtonText = 0x80000012;
@@ -176,15 +174,16 @@ LogonFrm::LogonFrm(QShowFrm& stage) : QWidget(stage.clientArea()), stage_(stage)
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { tabChanged(page); });
   connect(&stage, &QShowFrm::fitted, this,
           [this](const ReceiverFit& fit) { doSize(fit.logonShift); });
-  gPreviousWaitHook = setLogonWaitHook([this] {
-    // While the logon record waits for the answer file, "Begin" cannot be
-    // pressed again: the tab control hides and the patience text shows.
-    tabs_->hide();
-  });
   load();
 }
 
-LogonFrm::~LogonFrm() { setLogonWaitHook(std::move(gPreviousWaitHook)); }
+LogonFrm::~LogonFrm() = default;
+
+void LogonFrm::waitForAnswerFile() {
+  // "Begin" cannot be pressed again: the tab control hides and the patience
+  // text shows.
+  tabs_->hide();
+}
 
 LogonFrm* LogonFrm::loaded() { return gLoaded.data(); }
 

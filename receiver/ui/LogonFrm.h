@@ -37,6 +37,9 @@ public:
   // The loaded logon window, or nullptr.
   static LogonFrm* loaded();
 
+  // The logon record waits for the answer file (before each wait).
+  void waitForAnswerFile();
+
   // Grows the window and its lists by extra twips of height (below 0 counts as 0).
   void doSize(int extra);
   // A problem that blocks the logon for good: told under the problem frame's text.

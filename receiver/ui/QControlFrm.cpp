@@ -1,8 +1,7 @@
 #include "receiver/ui/QControlFrm.h"
 
-#include "model/core/AutomationHooks.h"
-
 #include "model/core/QuestionSet.h"
+#include "model/ui/AnsFail.h"
 #include "model/ui/ClickableLabel.h"
 #include "net/core/MdlIP.h"
 #include "platform/core/Cp1252.h"
@@ -12,6 +11,7 @@
 #include "receiver/core/LogonSteps.h"
 #include "receiver/core/PortPreset.h"
 #include "receiver/ui/FinalFrm.h"
+#include "receiver/ui/LogonFrm.h"
 #include "receiver/ui/PanelPictures.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Placement.h"
@@ -303,9 +303,21 @@ QuestionSetRef QControlFrm::runningTest() const {
   return chosenTest();
 }
 
+LearnerAnswerHost QControlFrm::answerWindows() {
+  LearnerAnswerHost host;
+  host.chooseLocation = [](const std::string& path, const std::string& reason) {
+    return AnsFail::getNewAns(path, reason);
+  };
+  host.beforeLogonWait = [] {
+    if (LogonFrm* logon = LogonFrm::loaded())
+      logon->waitForAnswerFile();
+  };
+  return host;
+}
+
 AnswerSaver QControlFrm::answerSaver() {
   if (!saver_)
-    saver_ = learnerAnswerSaver([this] { return runningTest(); }, rx_);
+    saver_ = learnerAnswerSaver([this] { return runningTest(); }, rx_, answerWindows());
   return saver_;
 }
 

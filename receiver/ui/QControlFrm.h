@@ -78,6 +78,9 @@ public:
   // question server, into its answer file otherwise. Every copy shares one
   // store per test, so the logon and the run use the same attempt slot.
   AnswerSaver answerSaver();
+  // What the answer file's saving asks of the learner's windows: the AnsFail
+  // dialog for another place, and the loaded logon window's wait.
+  static LearnerAnswerHost answerWindows();
 
   TestFlow& flow() { return *flow_; }
   // The test of the run once it started, else the test the logon chose.

@@ -1,7 +1,6 @@
 #include "receiver/ui/ReceiverStart.h"
 #include "model/ui/AutomationSetup.h"
 
-#include "model/ui/AnsFail.h"
 #include "model/ui/ScreenForm.h"
 #include "model/ui/TypePictures.h"
 #include "receiver/core/LogonSteps.h"
@@ -15,7 +14,6 @@ void installReceiver() {
   installScreenForms();
   installAutomation();
   installTypePictures();
-  installAnsFail();
   setReceiverParts({[](QShowFrm& stage) -> StagePlayer* { return new QControlFrm(stage); },
                     [](QShowFrm& stage) -> QWidget* { return new LogonFrm(stage); },
                     [] { return chosenTest() != nullptr; }, &dropChosenTest});

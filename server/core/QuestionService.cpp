@@ -1,7 +1,5 @@
 #include "server/core/QuestionService.h"
 
-#include "model/core/TrafficLog.h"
-
 #include "net/core/MdlIP.h"
 #include "server/core/TestTransferBytes.h"
 #include "shell/core/Log.h"
@@ -42,11 +40,10 @@ Problem webSocketNotClosedProblem(int error) {
 }
 
 QuestionService::QuestionService(SocketMaker makeSocket, const ServerSettings& settings) {
-  setTestTransferBuilder(framedTestTransfer);
   // What the records say while a served test is built goes to this log.
-  previousSayer_ = setTrafficSayer([this](const std::string& text, int level) {
+  setTestTransferBuilder(framedTestTransferLoggingTo([this](const std::string& text, int level) {
     log_.tcpTextSay(text, level == 0 ? ServerLogLevel::Problems : ServerLogLevel::Traffic);
-  });
+  }));
   server_ = std::make_unique<QuestionServer>(tests_, log_, timers_, makeSocket);
   web_ = std::make_unique<WebResponder>(tests_, log_, timers_, makeSocket);
   ServerLimits limits;
@@ -63,7 +60,8 @@ QuestionService::QuestionService(SocketMaker makeSocket, const ServerSettings& s
 }
 
 QuestionService::~QuestionService() {
-  setTrafficSayer(std::move(previousSayer_));
+  // Tests put on a server later are still framed, without this log.
+  setTestTransferBuilder(framedTestTransfer);
   web_.reset();
   server_.reset();
 }

@@ -72,7 +72,6 @@ private:
   std::unique_ptr<QuestionServer> server_;
   std::unique_ptr<WebResponder> web_;
   bool serving_ = false;
-  std::function<void(const std::string&, int)> previousSayer_;
 };
 
 // Boxes of switching the service.

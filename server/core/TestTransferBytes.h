@@ -39,6 +39,10 @@ TestTransfer buildTestTransfer(const QuestionSet& test);
 // whose kind has no message form, a message too long for a frame) gets no
 // bytes and the reason. Publish build: the records' senders refuse elsewhere.
 TestTransfer framedTestTransfer(const QuestionSet& test);
+// The same builder with what the records say while they are sent (level 0
+// for problems, 1 for traffic) going to `log`: the question server's.
+TestTransferBuilder
+framedTestTransferLoggingTo(std::function<void(const std::string& text, int level)> log);
 
 // The server's log line for a test it cannot send whole.
 inline constexpr const char* kUnknownQuestionTypes =

@@ -1,5 +1,4 @@
 #include "stage/ui/QShowFrm.h"
-#include "model/core/AutomationHooks.h"
 #include "stage/ui/StageHost.h"
 
 #include "model/core/HowString.h"
@@ -111,7 +110,10 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
       std::make_shared<StageHost>(this, isPublish() ? ShownFor::Preview : ShownFor::Learner);
   // A resource's own size comes from its kind's view unless someone installs another source.
 
-  installAutomationSignals();
+  // A number of our own, new for each stage: a document that outlives one
+  // stage can never signal the next.
+  static std::int32_t stages = 0;
+  windowNumber_ = 0x5100 + ++stages;
 
   if (isPublish()) {
     setFixedSize(kPreviewWidth, kPreviewHeight);
@@ -144,26 +146,17 @@ QShowFrm::QShowFrm(QWidget* parent) : QMainWindow(parent), area_(new QWidget(thi
   }
 }
 
-QShowFrm::~QShowFrm() {
-  setWindowSignaller({});
-  FeedbackFrm::unload();
-}
+QShowFrm::~QShowFrm() { FeedbackFrm::unload(); }
 
-void QShowFrm::installAutomationSignals() {
-  // A number of our own, new for each stage: a document that outlives one
-  // stage can never signal the next.
-  static std::int32_t stages = 0;
-  windowNumber_ = 0x5100 + ++stages;
-  setWindowSignaller([this](std::int32_t window, AutomationSignal signal) {
-    if (window != windowNumber_ || !child)
-      return;
-    if (signal == AutomationSignal::Key) {
-      QCoreApplication::postEvent(child, new QKeyEvent(QEvent::KeyPress, Qt::Key_F8,
-                                                       Qt::ControlModifier | Qt::AltModifier));
-    } else if (auto* detector = child->findChild<QWidget*>(QStringLiteral("PictDetector"))) {
-      detector->update();
-    }
-  });
+void QShowFrm::signalAutomation(std::int32_t window, AutomationSignal signal) {
+  if (window != windowNumber_ || !child)
+    return;
+  if (signal == AutomationSignal::Key) {
+    QCoreApplication::postEvent(
+        child, new QKeyEvent(QEvent::KeyPress, Qt::Key_F8, Qt::ControlModifier | Qt::AltModifier));
+  } else if (auto* detector = child->findChild<QWidget*>(QStringLiteral("PictDetector"))) {
+    detector->update();
+  }
 }
 
 StagePlayer* QShowFrm::player() const { return playerWidget_ ? player_ : nullptr; }

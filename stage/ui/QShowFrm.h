@@ -98,6 +98,10 @@ public:
   ResizeDebounce resizeDebounce() const { return resizeDebounce_; }
   // The number automation documents are given for this window.
   std::int32_t windowNumber() const { return windowNumber_; }
+  // A document's signal: the screen shown hears a key (its form listens), or
+  // its picture detector repaints. Never waits; numbers of other windows are
+  // ignored.
+  void signalAutomation(std::int32_t window, AutomationSignal signal);
 
   // Receiver: the status strip and the player panel (nullptr until a panel registers).
   QStatusFrm* statusFrm() const { return status_.data(); }
@@ -144,7 +148,6 @@ protected:
 
 private:
   void buildMenus();
-  void installAutomationSignals();
   void fit();
   bool closeReceiver();
   void watchPlaceholder(QLabel& placeholder, int index);

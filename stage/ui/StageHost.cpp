@@ -3,11 +3,18 @@
 #include "model/core/Resource.h"
 #include "model/ui/ResourceViews.h"
 #include "model/ui/ScreenForm.h"
+#include "platform/ui/TaskWindow.h"
 #include "stage/ui/FeedbackFrm.h"
 #include "stage/ui/QShowFrm.h"
 #include "stage/ui/StagePlayer.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace qz {
+
+static_assert(TaskWindow::kTaskWindowClosed == kChoiceClosed);
+static_assert(TaskWindow::kTaskWindowRestart == kChoiceRestart);
 
 StageHost::StageHost(QShowFrm* stage, ShownFor shownFor) : stage_(stage), shownFor_(shownFor) {}
 
@@ -46,6 +53,23 @@ void StageHost::bringStageToFront() {
     return;
   stage_->raise();
   stage_->activateWindow();
+}
+
+void StageHost::signalWindow(std::int32_t window, AutomationSignal signal) {
+  if (stage_)
+    stage_->signalAutomation(window, signal);
+}
+
+void StageHost::startTaskTimer(int ms, std::function<void()> then) {
+  // The program's, not the stage's: a document's run decides itself whether
+  // it still goes on.
+  QTimer::singleShot(ms, QCoreApplication::instance(), std::move(then));
+}
+
+std::function<void()> StageHost::showTaskChoice(const std::string& text,
+                                                const std::vector<std::string>& options,
+                                                std::function<void(int picked)> picked) {
+  return showTaskWindow(text, options, std::move(picked));
 }
 
 void StageHost::configureResource(Resource& resource) { openResourceDialog(resource); }

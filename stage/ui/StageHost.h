@@ -25,6 +25,11 @@ public:
   void moveToNextScreen() override;
   std::int32_t stageWindowNumber() const override;
   void bringStageToFront() override;
+  void signalWindow(std::int32_t window, AutomationSignal signal) override;
+  void startTaskTimer(int ms, std::function<void()> then) override;
+  std::function<void()> showTaskChoice(const std::string& text,
+                                       const std::vector<std::string>& options,
+                                       std::function<void(int picked)> picked) override;
   void configureResource(Resource& resource) override;
 
 private:

@@ -6,7 +6,6 @@
 
 #include "model/core/AnswerFileSave.h"
 #include "model/core/AnswerPath.h"
-#include "model/core/AnswerSaving.h"
 #include "model/core/AnswerStore.h"
 #include "model/core/Node.h"
 #include "model/core/QuestionSet.h"
@@ -73,10 +72,12 @@ using AnswerDir = AnswerFolder;
 
 // One learner's attempt at a test, saved as the learner's program saves: into
 // the answer file, or with a socket as a request to the question server, and
-// every problem told in a box.
+// every problem told in a box. The answer file's questions go to `windows`
+// (none by default).
 class Attempt {
 public:
-  Attempt(std::unique_ptr<QuestionSet> test) : parts_(std::make_unique<Parts>(std::move(test))) {}
+  Attempt(std::unique_ptr<QuestionSet> test, LearnerAnswerHost windows = {})
+      : parts_(std::make_unique<Parts>(std::move(test), std::move(windows))) {}
   QuestionSet* operator->() const { return parts_->test.get(); }
   QuestionSet& operator*() const { return *parts_->test; }
   AnswerState& state() { return parts_->store.state(); }
@@ -93,8 +94,9 @@ public:
 private:
   // Sends over the socket when one is given, into the file otherwise.
   struct Parts final : AnswerTransport {
-    explicit Parts(std::unique_ptr<QuestionSet> t)
-        : test(std::move(t)), file(*test, learnerAnswerQuestions()), store(*test, *this) {}
+    Parts(std::unique_ptr<QuestionSet> t, LearnerAnswerHost windows)
+        : test(std::move(t)), questions(std::move(windows)), file(*test, questions),
+          store(*test, *this) {}
     StepOutcome send(AnswerState& state, std::int16_t question, std::int16_t mark,
                      const std::string& text) override {
       if (!socket)
@@ -103,6 +105,7 @@ private:
       return remote.send(state, question, mark, text);
     }
     std::unique_ptr<QuestionSet> test;
+    LearnerAnswerQuestions questions;
     AnswerFileTransport file;
     AnswerStore store;
     Socket* socket = nullptr;
@@ -110,16 +113,23 @@ private:
   std::unique_ptr<Parts> parts_;
 };
 
-// Installs a chooser that gives the scripted paths in turn and keeps what it
-// was asked; one not scripted fails the test and chooses nothing.
+// A chooser that gives the scripted paths in turn and keeps what it was
+// asked; one not scripted fails the test and chooses nothing. The windows it
+// gives (host()) must not outlive it.
 class ScriptedChooser {
 public:
   struct Asked {
     std::string path;
     std::string reason;
   };
-  ScriptedChooser() {
-    previous_ = setAnswerLocationChooser([this](const std::string& path, const std::string& why) {
+  ScriptedChooser() = default;
+  ~ScriptedChooser() {
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted location(s) never asked for";
+  }
+  // The learner's windows with this chooser as the answer location dialog.
+  LearnerAnswerHost host() {
+    LearnerAnswerHost windows;
+    windows.chooseLocation = [this](const std::string& path, const std::string& why) {
       asked_.push_back({path, why});
       if (answers_.empty()) {
         ADD_FAILURE() << "unexpected answer location dialog: " << path << " / " << why;
@@ -128,11 +138,8 @@ public:
       std::string answer = answers_.front();
       answers_.erase(answers_.begin());
       return answer;
-    });
-  }
-  ~ScriptedChooser() {
-    setAnswerLocationChooser(previous_);
-    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted location(s) never asked for";
+    };
+    return windows;
   }
   ScriptedChooser(const ScriptedChooser&) = delete;
   ScriptedChooser& operator=(const ScriptedChooser&) = delete;
@@ -145,7 +152,6 @@ public:
 private:
   std::vector<std::string> answers_;
   std::vector<Asked> asked_;
-  AnswerLocationChooser previous_;
 };
 
 } // namespace qz::test

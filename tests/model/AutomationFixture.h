@@ -3,7 +3,6 @@
 // A question set with an automation document and an automation question,
 // run against the stand-in office applications in a private temporary folder.
 
-#include "model/core/AutomationHooks.h"
 #include "model/core/NAutomation.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RAutoDoc.h"
@@ -22,25 +21,15 @@
 
 namespace qz::test {
 
-// Records what documents signal, and runs task timers when told. The host is
-// the learner's stage the documents run for: window 20737, counting how often
-// it is raised.
+// The learner's stage the documents run for: window 20737, counting how often
+// it is raised. It records what documents signal, and runs task timers when
+// told.
 struct SignalLog {
-  std::vector<std::pair<std::int32_t, AutomationSignal>> signals;
-  std::vector<std::pair<int, std::function<void()>>> timers;
   std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>(ShownFor::Learner);
+  std::vector<std::pair<std::int32_t, AutomationSignal>>& signals = host->windowSignals;
+  std::vector<std::pair<int, std::function<void()>>>& timers = host->timers;
 
-  SignalLog() {
-    host->windowNumber = 20737;
-    previousSignaller_ = setWindowSignaller(
-        [this](std::int32_t w, AutomationSignal s) { signals.emplace_back(w, s); });
-    previousTimer_ = setTaskTimer(
-        [this](int ms, std::function<void()> then) { timers.emplace_back(ms, std::move(then)); });
-  }
-  ~SignalLog() {
-    setWindowSignaller(std::move(previousSignaller_));
-    setTaskTimer(std::move(previousTimer_));
-  }
+  SignalLog() { host->windowNumber = 20737; }
   // Runs the oldest waiting timer.
   void runTimer() {
     ASSERT_FALSE(timers.empty());
@@ -48,10 +37,6 @@ struct SignalLog {
     timers.erase(timers.begin());
     then();
   }
-
-private:
-  WindowSignaller previousSignaller_;
-  TaskTimer previousTimer_;
 };
 
 // The temporary folder lives in a test folder, and goes with it.

@@ -15,6 +15,8 @@ public:
   std::vector<std::string> sent;
   std::deque<std::string> incoming;
   int sendsLeft = -1; // -1: no limit
+  // The sender's log the channels carry (none by default).
+  MessageChannel::TrafficLog trafficLog;
 
   // A channel of the given program's side (by default the side of the
   // program the test plays).
@@ -35,7 +37,8 @@ public:
           text = incoming.front();
           incoming.pop_front();
           return true;
-        });
+        },
+        trafficLog);
   }
   // What was sent becomes what is read next.
   void loopBack() {

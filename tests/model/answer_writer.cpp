@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
 
   ShortSeconds shortSeconds;
   qz::setClock(&shortSeconds);
-  qz::AnswerFileTransport file(test, qz::learnerAnswerQuestions());
+  // No windows: a learner's program with nobody at it.
+  qz::LearnerAnswerQuestions questions;
+  qz::AnswerFileTransport file(test, questions);
   qz::AnswerStore attempt(test, file);
   const auto save = [&](std::int16_t question, std::int16_t mark, const std::string& text) {
     return qz::tell(attempt.save(question, mark, text));

@@ -1,6 +1,5 @@
 // The AnsFail dialog, alone and as answer saving opens it.
 #include "AnswerTesting.h"
-#include "model/core/AnswerSaving.h"
 #include "model/ui/AnsFail.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
@@ -59,19 +58,17 @@ class AnsFailDialog : public ::testing::Test {
 protected:
   test::RoleScope role_{Role::Receiver};
   test::StartupScope startup_{StartupValues{}};
-  void SetUp() override {
-    previousChooser_ = setAnswerLocationChooser(nullptr);
-    previousPointer_ = setPointerService(&pointer_);
-    installAnsFail();
-  }
-  void TearDown() override {
-    setAnswerLocationChooser(previousChooser_);
-    setPointerService(previousPointer_);
+  void SetUp() override { previousPointer_ = setPointerService(&pointer_); }
+  void TearDown() override { setPointerService(previousPointer_); }
+  // The learner's windows with the dialog, as the player panel gives them.
+  static Attempt attempt(std::unique_ptr<QuestionSet> test) {
+    LearnerAnswerHost windows;
+    windows.chooseLocation = &AnsFail::getNewAns;
+    return Attempt(std::move(test), std::move(windows));
   }
   AnswerDir dir;
 
 private:
-  AnswerLocationChooser previousChooser_;
   // The pointer as the programs show it.
   WidgetPointer pointer_;
   PointerService* previousPointer_ = nullptr;
@@ -162,7 +159,7 @@ TEST_F(AnsFailDialog, NoAnswerFileIsConfirmedFirst) {
 // later answer of the attempt uses.
 TEST_F(AnsFailDialog, TemporaryFolderThroughTheDialog) {
   setenv("TEMP", dir.path().c_str(), 1);
-  Attempt maths(publishedTest(dir.file("maths.qis")));
+  Attempt maths = attempt(publishedTest(dir.file("maths.qis")));
   const std::string chosen = dir.file("mine");
   ScriptedModal modal;
   modal.on("AnsFail", [&](QDialog& d) {
@@ -190,7 +187,7 @@ TEST_F(AnsFailDialog, TemporaryFolderThroughTheDialog) {
 // A read-only answer file: the learner chooses to store nothing; the attempt
 // goes on (slot 42) and nothing is written.
 TEST_F(AnsFailDialog, ReadOnlyFileThroughTheDialog) {
-  Attempt maths(publishedTest(dir.file("maths.qis")));
+  Attempt maths = attempt(publishedTest(dir.file("maths.qis")));
   writeFileBytes(dir.file("maths.ans"), "held");
   std::filesystem::permissions(dir.file("maths.ans"), std::filesystem::perms::owner_read);
   ScriptedMessages boxes;

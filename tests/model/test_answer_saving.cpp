@@ -13,6 +13,7 @@
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
+#include "testsupport/core/LogCapture.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
 #include "testsupport/core/StartupScope.h"
@@ -41,8 +42,8 @@ protected:
     path = dir.file("maths.ans");
   }
   void TearDown() override { setCommandLine(""); }
-  Attempt test(const std::string& created = kCreated) {
-    return publishedTest(dir.file("maths.qis"), created);
+  Attempt test(const std::string& created = kCreated, LearnerAnswerHost windows = {}) {
+    return Attempt(publishedTest(dir.file("maths.qis"), created), std::move(windows));
   }
   std::string bytes() const { return readFileBytes(path); }
 
@@ -283,20 +284,20 @@ TEST_F(AnswerSaving, NoAfterTheRetriesGivesUpWithoutWriting) {
 // A logon that cannot reach the file offers Retry, then another place: the
 // learner's home folder, which the reason names.
 TEST_F(AnswerSaving, ALogonThatCannotReachTheFileOffersAnotherPlace) {
-  auto maths = test();
+  ScriptedChooser chooser;
+  int logonWaits = 0;
+  LearnerAnswerHost windows = chooser.host();
+  windows.beforeLogonWait = [&] { ++logonWaits; };
+  auto maths = test(kCreated, windows);
   startup_.values().netRetries = 3;
   BinaryFile other = openAnswerFile(path, AnswerFileUse::Update);
   FakeClock clock;
-  int logonWaits = 0;
-  const auto previousHook = setLogonWaitHook([&] { ++logonWaits; });
   ScriptedMessages boxes;
   const std::string question = "Cannot access answer file (70)\rPermission denied\rKeep trying?";
   boxes.expect(question, Answer::Retry).expect(question, Answer::Cancel);
   const std::string elsewhere = dir.file("elsewhere.ans");
-  ScriptedChooser chooser;
   chooser.choose(elsewhere);
   EXPECT_TRUE(maths.save(0, 0, kAnn));
-  setLogonWaitHook(previousHook);
   EXPECT_EQ(4, logonWaits); // two waits before each question
   EXPECT_EQ("Trouble saving answers", boxes.last().title);
   EXPECT_EQ(Buttons::RetryCancel, boxes.last().buttons);
@@ -322,8 +323,8 @@ TEST_F(AnswerSaving, NoAnswerFileGoesOnWithoutStoring) {
   const char* old = std::getenv("TEMP");
   const std::optional<std::string> oldTemp = old ? std::optional<std::string>(old) : std::nullopt;
   setenv("TEMP", dir.path().c_str(), 1);
-  auto maths = test();
   ScriptedChooser chooser;
+  auto maths = test(kCreated, chooser.host());
   chooser.choose("");
   EXPECT_TRUE(maths.save(0, 0, kAnn));
   ASSERT_EQ(1u, chooser.asked().size());
@@ -340,11 +341,26 @@ TEST_F(AnswerSaving, NoAnswerFileGoesOnWithoutStoring) {
     unsetenv("TEMP");
 }
 
+// Windows that give no answer location dialog: nothing can be asked, the log
+// says so, and the attempt goes on without storing.
+TEST_F(AnswerSaving, WithoutAnAnswerLocationDialogTheLogSaysSoAndNothingIsStored) {
+  auto maths = test();
+  ASSERT_TRUE(maths.save(0, 0, kAnn));
+  const std::string before = bytes();
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  maths.state().attemptSlot = 0;
+  LogCapture log;
+  EXPECT_TRUE(maths.save(0, 0, kBo));
+  EXPECT_TRUE(log.contains("No answer location dialog"));
+  EXPECT_TRUE(maths->dontAnswer());
+  EXPECT_EQ(before, bytes());
+}
+
 TEST_F(AnswerSaving, AChosenPlaceOutsideTheTemporaryFolderIsKeptForTheAttempt) {
   setenv("TMPDIR", (dir.path() + "/").c_str(), 1);
-  auto maths = test();
-  const std::string elsewhere = dir.file("kept.ans");
   ScriptedChooser chooser;
+  auto maths = test(kCreated, chooser.host());
+  const std::string elsewhere = dir.file("kept.ans");
   chooser.choose(elsewhere);
   EXPECT_TRUE(maths.save(0, 0, kAnn));
   EXPECT_TRUE(maths.save(1, 10, "2")); // asks nothing more
@@ -355,12 +371,12 @@ TEST_F(AnswerSaving, AChosenPlaceOutsideTheTemporaryFolderIsKeptForTheAttempt) {
 }
 
 TEST_F(AnswerSaving, AReadOnlyFileAsksForAnotherPlace) {
-  auto maths = test();
+  ScriptedChooser chooser;
+  auto maths = test(kCreated, chooser.host());
   ASSERT_TRUE(maths.save(0, 0, kAnn));
   const std::string before = bytes();
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);
   const std::string elsewhere = dir.file("writable.ans");
-  ScriptedChooser chooser;
   chooser.choose(elsewhere);
   // The new place is empty, so this attempt starts it afresh.
   maths.state().attemptSlot = 0;
@@ -385,8 +401,7 @@ TEST_F(AnswerSaving, AnUnattendedSaveAsksNobodyAndReportsWhy) {
   startup_.values().netRetries = 2;
   BinaryFile other = openAnswerFile(path, AnswerFileUse::Update);
   FakeClock clock;
-  ScriptedMessages boxes;  // any box fails the test
-  ScriptedChooser chooser; // so does any dialog
+  ScriptedMessages boxes; // any box fails the test; no dialog can be given
   struct Case {
     int question;
     AnswerFileProblem::Kind kind;
@@ -409,14 +424,12 @@ TEST_F(AnswerSaving, AnUnattendedSaveAsksNobodyAndReportsWhy) {
     EXPECT_EQ(c.choices, saved.problem->forLearner().box.buttons);
   }
   EXPECT_TRUE(boxes.shown().empty());
-  EXPECT_TRUE(chooser.asked().empty());
 }
 
 TEST_F(AnswerSaving, AnUnattendedSaveInATemporaryFolderIsRefusedWithTheReason) {
   setenv("TMPDIR", (dir.path() + "/").c_str(), 1);
   auto maths = test();
   ScriptedMessages boxes;
-  ScriptedChooser chooser;
   AnswerFileTransport file(*maths, unattendedAnswerQuestions());
   AnswerStore attempt(*maths, file);
   const StepOutcome outcome = attempt.save(0, 0, kAnn);
@@ -466,9 +479,9 @@ protected:
     AnswerSaving::SetUp();
     role_.switchTo(Role::Publish);
   }
-  // Any box or dialog would hold up every learner the server serves.
+  // Any box would hold up every learner the server serves; no dialog can be
+  // given to it.
   ScriptedMessages noBoxes;
-  ScriptedChooser noDialogs;
 };
 
 TEST_F(ServerSaving, EachRequestGetsItsSlotAsFiveDigits) {

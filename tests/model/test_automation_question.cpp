@@ -49,11 +49,11 @@ class QuestionTest : public ::testing::Test {
 protected:
   QuestionTest() {
     registerTaskClass();
-    previousChooser_ = setTaskChooser(
-        [this](const std::string&, const std::vector<std::string>&, std::function<void(int)> p) {
-          pick = std::move(p);
-          return std::function<void()>();
-        });
+    signals.host->chooser = [this](const std::string&, const std::vector<std::string>&,
+                                   std::function<void(int)> p) {
+      pick = std::move(p);
+      return std::function<void()>();
+    };
     boxes.answerAllWith(Answer::Ok);
     test = std::make_shared<QuestionSet>();
     test->setTries(3);
@@ -69,7 +69,6 @@ protected:
     signals.host->setTest(test.get());
     test->addNode(screen);
   }
-  ~QuestionTest() override { setTaskChooser(std::move(previousChooser_)); }
   int moves() const { return signals.host->moves; }
   void useTask(const std::string& body) {
     const std::string path = temp.dir.file("task.txt");
@@ -95,9 +94,6 @@ protected:
   std::shared_ptr<RAutoDoc> doc;
   std::shared_ptr<NAutomation> screen;
   std::function<void(int)> pick;
-
-private:
-  TaskChooser previousChooser_;
 };
 
 TEST_F(QuestionTest, WhyAQuestionCannotRun) {

@@ -9,7 +9,6 @@
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RPicture.h"
-#include "model/core/TrafficLog.h"
 #include "platform/core/Error.h"
 #include "shell/core/Progress.h"
 #include "testsupport/common/BitmapFiles.h"
@@ -325,12 +324,10 @@ TEST_F(Pictures, TheSocketFormSendsSixMessagesAndReadsThemBack) {
   picture.setDescription("Logo");
   ASSERT_TRUE(picture.loadPiccy(writeFile("a.bmp", bmpFile(spec(3, 2, 8)))).loaded);
   std::vector<std::pair<std::string, int>> said;
-  const TrafficSayer previous = setTrafficSayer(
-      [&said](const std::string& text, int level) { said.emplace_back(text, level); });
   test::MemoryChannel wire;
+  wire.trafficLog = [&said](const std::string& text, int level) { said.emplace_back(text, level); };
   auto channel = wire.channel();
   ASSERT_TRUE(picture.writeOut(channel));
-  setTrafficSayer(previous);
   EXPECT_FALSE(picture.changed());
   ASSERT_EQ(6u, wire.sent.size());
   EXPECT_EQ("PICCY", wire.sent[0]);

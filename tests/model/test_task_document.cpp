@@ -114,23 +114,22 @@ TEST(TaskParse, ADocumentPast64KiBIsRefused) {
 class TaskRun : public ::testing::Test {
 protected:
   TaskRun() {
-    previousChooser_ =
-        setTaskChooser([this](const std::string& text, const std::vector<std::string>& options,
-                              std::function<void(int)> picked) {
-          shownText = text;
-          shownOptions = options;
-          pick = std::move(picked);
-          return std::function<void()>([this] { ++closedWindows; });
-        });
+    signals.host->chooser = [this](const std::string& text, const std::vector<std::string>& options,
+                                   std::function<void(int)> picked) {
+      shownText = text;
+      shownOptions = options;
+      pick = std::move(picked);
+      return std::function<void()>([this] { ++closedWindows; });
+    };
     registerTaskClass();
   }
-  ~TaskRun() override { setTaskChooser(std::move(previousChooser_)); }
 
   // Opens a task document through the registry, as a question does.
   std::shared_ptr<AutoDocument> open(const std::string& body) {
     const std::string path = folder.file("task.$$$");
     test::writeFileBytes(path, kHead + body);
     app = automationRegistry().createObject("Quenza.Task");
+    app->setHost(signals.host);
     return app->openDocument(path, OpenOptions{});
   }
   void ask(const std::string& question = "Q1") {
@@ -144,9 +143,6 @@ protected:
   std::vector<std::string> shownOptions;
   std::function<void(int)> pick;
   int closedWindows = 0;
-
-private:
-  TaskChooser previousChooser_;
 };
 
 TEST_F(TaskRun, SetAndSignal) {
@@ -161,6 +157,25 @@ TEST_F(TaskRun, SetAndSignal) {
   ASSERT_EQ(2u, signals.signals.size());
   EXPECT_EQ(std::make_pair(20737, AutomationSignal::Key), signals.signals[0]);
   EXPECT_EQ(AutomationSignal::Paint, signals.signals[1].second);
+}
+
+// A document signals, waits and asks through the host its application was
+// given for the run; without one nothing is signalled or shown.
+TEST_F(TaskRun, EachRunGoesThroughTheHostItsApplicationWasGiven) {
+  auto doc = open("on Ask\n signal key\n choose Which\n option A\n end\n");
+  auto other = std::make_shared<test::RecordingHost>(ShownFor::Learner);
+  app->setHost(other);
+  ask();
+  EXPECT_TRUE(signals.signals.empty());
+  EXPECT_EQ(1u, other->windowSignals.size());
+  EXPECT_FALSE(pick); // the other host shows no choice
+  app->setHost(std::weak_ptr<AutomationHost>());
+  ask();
+  EXPECT_EQ(1u, other->windowSignals.size());
+  app->setHost(signals.host);
+  ask();
+  EXPECT_EQ(1u, signals.signals.size());
+  EXPECT_TRUE(pick);
 }
 
 TEST_F(TaskRun, TheWrongQuestionStops) {

@@ -5,6 +5,8 @@
 // file read back.
 
 #include "ReceiverRun.h"
+#include "model/core/AnswerFileAccess.h"
+#include "model/core/BinaryFile.h"
 #include "model/ui/AnsFail.h"
 #include "receiver/ui/FinalFrm.h"
 #include "receiver/ui/TakeTest.h"
@@ -311,6 +313,30 @@ TEST_F(ReceiverProgram, AReadOnlyAnswerFileAsksForAnotherPlace) {
   ASSERT_EQ(2u, content.records.size());
   EXPECT_EQ(0, content.records[0].question);
   EXPECT_EQ(1, content.records[1].question);
+}
+
+// While the logon record waits for a held answer file, the logon's tabs are
+// hidden so that Begin cannot be pressed a second time.
+TEST_F(ReceiverProgram, ALogonRecordWaitingForTheAnswerFileHidesTheLogonTabs) {
+  publish(test::arithmeticCheck());
+  BinaryFile held = openAnswerFile(folder.file("maths.ans"), AnswerFileUse::Update);
+  const std::string chosen = folder.file("mine.ans");
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  bool hiddenWhileWaiting = false;
+  logOn(run, "Arithmetic check", [&] {
+    boxes.expect("Cannot access answer file (70)\rPermission denied\rKeep trying?", Answer::Cancel,
+                 [&] { hiddenWhileWaiting = run.logon() && run.logon()->logonTab()->isHidden(); });
+    modal.on(QStringLiteral("AnsFail"), [&](QDialog& d) {
+      auto& dialog = static_cast<AnsFail&>(d);
+      dialog.guessField()->setText(toQt(chosen));
+      dialog.useFileButton()->click();
+      return 1;
+    });
+  });
+  EXPECT_TRUE(hiddenWhileWaiting);
+  ASSERT_TRUE(run.panel());
+  held.close();
+  EXPECT_EQ(1u, test::readAnswers(chosen).records.size());
 }
 
 } // namespace

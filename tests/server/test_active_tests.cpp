@@ -1,3 +1,4 @@
+#include "model/core/RPicture.h"
 #include "server/core/ActiveTests.h"
 #include "server/core/ServerLog.h"
 #include "testsupport/model/MultipleChoiceTest.h"
@@ -146,6 +147,21 @@ TEST(ActiveTests, AServedTestsTransferIsBuiltOnceAndShared) {
   const std::shared_ptr<const std::string> held = transfer.bytes;
   tests.endTest(tests.entry(1).code);
   EXPECT_EQ(*held, *tests.entry(1).transfer.bytes);
+}
+
+TEST(ActiveTests, WhatTheRecordsSayWhileATransferIsBuiltGoesToTheBuildersLog) {
+  std::vector<std::pair<std::string, int>> said;
+  const TestTransferBuilder previous = setTestTransferBuilder(framedTestTransferLoggingTo(
+      [&](const std::string& text, int level) { said.emplace_back(text, level); }));
+  ActiveTests tests;
+  auto set = test::makeTest(test::threeScreenTest());
+  auto picture = std::make_shared<RPicture>();
+  picture->setDescription("Logo");
+  set->addResource(picture);
+  tests.add(set, "/srv/a.qis");
+  setTestTransferBuilder(previous);
+  ASSERT_TRUE(tests.entry(1).transfer.ok());
+  EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"Logo", 1}}), said);
 }
 
 TEST(LogBoxText, NewLinesGoInFrontOfTheFirst4096Characters) {

@@ -104,6 +104,25 @@ TEST_F(AutomationForms, ThePublisherTriesTheQuestionOut) {
             fromQt(form->statusBox()->toPlainText()));
 }
 
+// Each stage hands its own windows to the documents it runs: a stage opened
+// later neither takes the first one's signals nor hears them.
+TEST_F(AutomationForms, AStageOpenedLaterLeavesTheFirstStagesDocumentAlone) {
+  QShowFrm stage;
+  stage.show();
+  ASSERT_TRUE(stage.showScreen(*screen, true));
+  auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  ASSERT_TRUE(form);
+  form->restartButton()->click();
+  ASSERT_TRUE(form->keyPreview());
+  QShowFrm later;
+  later.screenHost()->signalWindow(stage.windowNumber(), AutomationSignal::Key);
+  settle();
+  EXPECT_TRUE(form->keyPreview());
+  pick("Blue");
+  EXPECT_FALSE(form->keyPreview());
+  EXPECT_EQ("Answer: blue\r\nScore: 3\r\nFeedback: Right, it is blue.", form->statusText());
+}
+
 void clickButton(QPushButton* button) {
   ASSERT_TRUE(button->isVisible());
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());

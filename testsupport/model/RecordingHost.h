@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qz::test {
@@ -38,6 +39,18 @@ public:
 
   std::int32_t stageWindowNumber() const override { return windowNumber; }
   void bringStageToFront() override { ++raised; }
+  void signalWindow(std::int32_t window, qz::AutomationSignal signal) override {
+    windowSignals.emplace_back(window, signal);
+  }
+  // The timer waits until the test runs it.
+  void startTaskTimer(int ms, std::function<void()> then) override {
+    timers.emplace_back(ms, std::move(then));
+  }
+  std::function<void()> showTaskChoice(const std::string& text,
+                                       const std::vector<std::string>& options,
+                                       std::function<void(int picked)> picked) override {
+    return chooser ? chooser(text, options, std::move(picked)) : std::function<void()>();
+  }
 
   void noteChanged() override { ++changes; }
   std::optional<std::string> editTextStyle(const std::string& style) override {
@@ -69,6 +82,8 @@ public:
   std::vector<Countdown> countdowns;
   int moves = 0;
   int raised = 0;
+  std::vector<std::pair<std::int32_t, qz::AutomationSignal>> windowSignals;
+  std::vector<std::pair<int, std::function<void()>>> timers;
   int changes = 0;
   std::vector<qz::Resource*> configured;
 
@@ -76,6 +91,11 @@ public:
   std::int32_t windowNumber = 0;
   std::function<qz::ScreenFace*(const std::string& formName)> faces;
   std::function<std::optional<std::string>(const std::string& style)> styleEditor;
+  // A task's choice: shows nothing without one.
+  std::function<std::function<void()>(const std::string& text,
+                                      const std::vector<std::string>& options,
+                                      std::function<void(int picked)> picked)>
+      chooser;
 
 private:
   qz::ShownFor shownFor_;
