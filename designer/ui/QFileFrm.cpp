@@ -805,8 +805,6 @@ void QFileFrm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  const QuestionSetRef set = set_;
-  setQuestionSetWindow(*set, nullptr);
   if (host_.closed)
     host_.closed(*this);
   set_.reset();
