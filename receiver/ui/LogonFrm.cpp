@@ -5,6 +5,7 @@
 #include "model/core/AnswerSaving.h"
 #include "model/core/FileNames.h"
 #include "model/core/QuestionSet.h"
+#include "model/ui/TypePictures.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Problem.h"
@@ -432,6 +433,8 @@ void LogonFrm::load() {
   QControlFrm* player = panel();
   const std::string localAddress = player ? player->rxSocket().localAddress() : std::string();
   const LogonStart start = startLogon(logonPresetsFromCommandLine(), localAddress, sayStatus);
+  if (start.testLoaded && currentQuestionSet())
+    assignTypePictures(*currentQuestionSet());
   filters_ = start.filters;
 
   const ConnectionPage& page = start.connection;
@@ -649,6 +652,8 @@ void LogonFrm::testListClicked(int row) {
     chosen = chooseListedTest(list_, itemData, fromServer,
                               [](const std::string& text) { qz::sayStatus(text); });
   }
+  if (chosen && currentQuestionSet())
+    assignTypePictures(*currentQuestionSet());
   if (chosen)
     tabs_->setCurrentIndex(2);
   else
