@@ -12,6 +12,7 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/WholeFile.h"
+#include "shell/core/Log.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
@@ -77,19 +78,31 @@ std::string numberText(std::int64_t n) { return std::to_string(n); }
 // A record's writer refused (it has already said why).
 struct RecordNotWritten {};
 
-bool readUnknownRecord(Node& node, BinaryFile& file, std::int64_t length,
-                       std::vector<Problem>& problems) {
-  return static_cast<NErrorGeneric&>(node).readIn(file, length, problems);
+// An unknown kind's record is kept whole, its tag included.
+RecordRead kept(bool ok) {
+  return ok ? RecordRead::read() : RecordRead::failed(corruptFile("Unrecognised record not kept"));
 }
 
-bool readUnknownRecord(Resource& resource, BinaryFile& file, std::int64_t length,
-                       std::vector<Problem>&) {
-  return static_cast<RErrorGeneric&>(resource).readIn(file, length);
+RecordRead readUnknownRecord(Node& node, BinaryFile& file, std::int64_t length,
+                             std::vector<Problem>& problems) {
+  return kept(static_cast<NErrorGeneric&>(node).readIn(file, length, problems));
 }
 
-std::string unreadableRecord(const std::string& what, bool unknown, int number) {
-  return std::string("Unable to read ") + (unknown ? "unrecognised " : "") + what + " " +
-         numberText(number) + ". File may be corrupted.";
+RecordRead readUnknownRecord(Resource& resource, BinaryFile& file, std::int64_t length,
+                             std::vector<Problem>&) {
+  return kept(static_cast<RErrorGeneric&>(resource).readIn(file, length));
+}
+
+// The box names the record; the log also says why it could not be read.
+std::string unreadableRecord(const std::string& what, bool unknown, int number,
+                             const std::string& path, const RecordRead& read) {
+  const std::string named = std::string("Unable to read ") + (unknown ? "unrecognised " : "") +
+                            what + " " + numberText(number);
+  const Error& failure = read.failure();
+  writeLog(named + " of " + path + ": (" + numberText(failure.number()) + ") " +
+               failure.description(),
+           2);
+  return named + ". File may be corrupted.";
 }
 
 std::int16_t count16(std::size_t count) {
@@ -251,30 +264,31 @@ ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, R
       file.seek(start);
       file.setReadLimit(end);
       const auto object = make(getString(file));
-      bool ok;
+      RecordRead read = RecordRead::read();
       if (object->isGeneric()) {
         unknownMet = true;
         file.seek(start);
-        ok = readUnknownRecord(*object, file, end - start, report.problems);
+        read = readUnknownRecord(*object, file, end - start, report.problems);
       } else {
-        ok = object->readIn(file);
+        read = object->readIn(file);
       }
       file.setReadLimit(std::nullopt);
-      return std::pair{object, ok};
+      return std::pair{object, std::move(read)};
     };
     for (int j = 1; j <= n; ++j) {
-      const auto [node, ok] =
+      const auto [node, read] =
           readRecord(j - 1, [&](const std::string& tag) { return newNode(tag, &set); });
-      if (!ok)
-        return refuse(unreadableRecord("question", node->isGeneric(), j), Icon::None);
+      if (!read)
+        return refuse(unreadableRecord("question", node->isGeneric(), j, path, read), Icon::None);
       set.nodes.add(node);
       progress.done(progressValue(file.position()));
     }
     for (int j = 1; j <= r; ++j) {
-      const auto [resource, ok] =
+      const auto [resource, read] =
           readRecord(n + j - 1, [](const std::string& tag) { return newResourceToRead(tag); });
-      if (!ok)
-        return refuse(unreadableRecord("resource", resource->isGeneric(), j), Icon::None);
+      if (!read)
+        return refuse(unreadableRecord("resource", resource->isGeneric(), j, path, read),
+                      Icon::None);
       set.resources.add(resource);
       progress.done(progressValue(file.position()));
     }
