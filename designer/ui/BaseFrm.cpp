@@ -54,8 +54,6 @@ BaseFrm::BaseFrm(QWidget* parent) : QMainWindow(parent) {
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
   buildMenus();
-  previousFactory_ =
-      setQuestionSetWindowFactory([this](QuestionSet& set) { return makeWindow(set); });
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     auto* window = sub ? qobject_cast<QFileFrm*>(sub->widget()) : nullptr;
     if (!window || !window->qParent())
@@ -67,11 +65,9 @@ BaseFrm::BaseFrm(QWidget* parent) : QMainWindow(parent) {
 }
 
 BaseFrm::~BaseFrm() {
-  setQuestionSetWindowFactory(std::move(previousFactory_));
-  for (const QuestionSetRef& set : openQFiles_) {
-    setQuestionSetWindow(*set, nullptr);
+  windows_.clear();
+  for (const QuestionSetRef& set : openQFiles_)
     disposeQuestionSet(set.get());
-  }
   delete stage_.data();
 }
 
@@ -127,7 +123,8 @@ void BaseFrm::buildMenus() {
 QuestionSetRef BaseFrm::current() const { return current_; }
 
 QFileFrm* BaseFrm::windowOf(const QuestionSet& set) const {
-  return dynamic_cast<QFileFrm*>(questionSetWindow(set));
+  const auto found = windows_.find(set.jUID());
+  return found == windows_.end() ? nullptr : found->second.data();
 }
 
 QShowFrm& BaseFrm::stage() {
@@ -138,7 +135,7 @@ QShowFrm& BaseFrm::stage() {
   return *stage_;
 }
 
-QuestionSetWindow* BaseFrm::makeWindow(QuestionSet& set) {
+QFileFrm* BaseFrm::makeWindow(QuestionSet& set) {
   const auto found =
       std::find_if(openQFiles_.begin(), openQFiles_.end(),
                    [&set](const QuestionSetRef& open) { return open.get() == &set; });
@@ -168,15 +165,27 @@ QuestionSetWindow* BaseFrm::makeWindow(QuestionSet& set) {
   return window;
 }
 
+void BaseFrm::showSet(QuestionSet& set) {
+  QFileFrm* window = windowOf(set);
+  if (!window) {
+    window = makeWindow(set);
+    if (window)
+      windows_[set.jUID()] = window;
+  }
+  if (window)
+    window->showWindow();
+}
+
 void BaseFrm::addSet(const QuestionSetRef& set) {
   openQFiles_.push_back(set);
-  showQuestionSet(*set);
+  showSet(*set);
   current_ = set;
   rebuildWindowMenu();
 }
 
 void BaseFrm::setClosed(QFileFrm& window) {
   const QuestionSetRef set = window.qParent();
+  windows_.erase(set->jUID());
   openQFiles_.erase(std::remove(openQFiles_.begin(), openQFiles_.end(), set), openQFiles_.end());
   disposeQuestionSet(set.get());
   current_.reset();
@@ -192,7 +201,7 @@ void BaseFrm::rebuildWindowMenu() {
     entry->setData(int(i));
     connect(entry, &QAction::triggered, this, [this, i] {
       if (i < openQFiles_.size())
-        showQuestionSet(*openQFiles_[i]);
+        showSet(*openQFiles_[i]);
     });
   }
 }

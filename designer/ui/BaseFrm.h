@@ -2,14 +2,15 @@
 
 #include "designer/core/DesignerRules.h"
 #include "designer/ui/DesignerHost.h"
-#include "model/core/DesignerHooks.h"
 #include "model/core/QuestionSet.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -35,6 +36,7 @@ public:
   static void updateMenu() {}
 
   const std::vector<QuestionSetRef>& openQFiles() const { return openQFiles_; }
+  // The window showing a set, if it has one (none once it closed).
   QFileFrm* windowOf(const QuestionSet& set) const;
   QMdiArea* mdiArea() const { return mdi_; }
   // The stage on which screens are edited, made when first needed.
@@ -75,13 +77,17 @@ private:
   void addSet(const QuestionSetRef& set);
   void setClosed(QFileFrm& window);
   void rebuildWindowMenu();
-  QuestionSetWindow* makeWindow(QuestionSet& set);
+  QFileFrm* makeWindow(QuestionSet& set);
+  // Shows the set's window, making one first when it has none.
+  void showSet(QuestionSet& set);
 
   QMdiArea* mdi_ = nullptr;
   std::vector<QuestionSetRef> openQFiles_;
   UntitledCounter untitled_;
   QPointer<QShowFrm> stage_;
-  QuestionSetWindowFactory previousFactory_;
+  // The window of each open set, by the set's run identity (its jUID); the
+  // document knows nothing of windows.
+  std::map<std::string, QPointer<QFileFrm>> windows_;
   // The set whose window was activated last.
   QuestionSetRef current_;
   // The designer's world for screens configured before its stage is made.

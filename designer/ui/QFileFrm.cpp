@@ -5,6 +5,7 @@
 #include "model/core/KindRegistry.h"
 #include "model/ui/QuestionSetActions.h"
 #include "model/ui/ResourceDrag.h"
+#include "model/ui/TypePictures.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
@@ -805,8 +806,6 @@ void QFileFrm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  const QuestionSetRef set = set_;
-  setQuestionSetWindow(*set, nullptr);
   if (host_.closed)
     host_.closed(*this);
   set_.reset();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "designer/core/DesignerRules.h"
-#include "model/core/DesignerHooks.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/ScreenHost.h"
 #include "publisher/core/publishing/SettingsPanel.h"
@@ -35,7 +34,7 @@ class DesignerList;
 // kinds to drag from, and its notes. Lists take drags of rows between windows
 // and from the palettes; what a drop does is a plain method, so tests drive it
 // without a real drag.
-class QFileFrm final : public QWidget, public QuestionSetWindow, public SettingsPanel {
+class QFileFrm final : public QWidget, public SettingsPanel {
   Q_OBJECT
 public:
   // What the window asks of the designer around it.
@@ -69,8 +68,8 @@ public:
   void initialiseNodesGrid(int topRow = 0);
   void initialiseResourcesGrid(int topRow = 0);
 
-  // QuestionSetWindow
-  void showWindow() override;
+  // Shows the window (and its sub-window) and makes it the active one.
+  void showWindow();
 
   // SettingsPanel
   std::string text(PanelText box) const override;

@@ -129,11 +129,13 @@ bool Node::writeOut(MessageChannel& channel) {
   }
 }
 
-bool Node::readIn(BinaryFile& file) {
+RecordRead Node::readIn(BinaryFile& file) {
   try {
-    return readRecord(file);
+    return readRecord(file) ? RecordRead::read() : RecordRead::refusedByItsKind();
+  } catch (const std::exception& e) {
+    return RecordRead::failedOn(e);
   } catch (...) {
-    return false;
+    return RecordRead::failedUnexpectedly();
   }
 }
 

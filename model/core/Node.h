@@ -2,6 +2,7 @@
 
 #include "model/core/GInstancesArray.h"
 #include "model/core/Picture.h"
+#include "model/core/RecordRead.h"
 #include "platform/core/Role.h"
 
 #include <cstdint>
@@ -103,8 +104,8 @@ public:
   // Publisher's: written for the Receiver's side, nothing is written.
   bool writeOut(BinaryFile& file, Role side = Role::Publish);
   bool writeOut(MessageChannel& channel);
-  // The record after its tag (which the reader has taken).
-  bool readIn(BinaryFile& file);
+  // The record after its tag (which the reader has taken); a failure says why.
+  RecordRead readIn(BinaryFile& file);
   bool readIn(MessageChannel& channel);
 
   // The placed items; nullptr for a kind that has none.

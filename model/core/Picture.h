@@ -19,19 +19,4 @@ public:
 
 using PictureRef = std::shared_ptr<const Picture>;
 
-// The icons of the screen and resource type tables, by table index (0 is the
-// unknown kind). The widget layer installs the source; without one every
-// picture is empty.
-class TypePictureSource {
-public:
-  virtual ~TypePictureSource() = default;
-  virtual PictureRef nodePicture(int index, bool small) = 0;
-  virtual PictureRef resourcePicture(int index, bool small) = 0;
-};
-
-// Installs a source (not owned); nullptr removes it. Returns the previous one.
-TypePictureSource* setTypePictureSource(TypePictureSource* source);
-PictureRef nodeTypePicture(int index, bool small);
-PictureRef resourceTypePicture(int index, bool small);
-
 } // namespace qz

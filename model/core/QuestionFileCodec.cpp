@@ -11,12 +11,11 @@
 #include "model/core/RErrorGeneric.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
-#include "platform/core/Pointer.h"
 #include "platform/core/WholeFile.h"
+#include "shell/core/Log.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
-#include "shell/core/TypeTables.h"
 #include "shell/core/URLCoding.h"
 
 #include <algorithm>
@@ -79,19 +78,31 @@ std::string numberText(std::int64_t n) { return std::to_string(n); }
 // A record's writer refused (it has already said why).
 struct RecordNotWritten {};
 
-bool readUnknownRecord(Node& node, BinaryFile& file, std::int64_t length,
-                       std::vector<Problem>& problems) {
-  return static_cast<NErrorGeneric&>(node).readIn(file, length, problems);
+// An unknown kind's record is kept whole, its tag included.
+RecordRead kept(bool ok) {
+  return ok ? RecordRead::read() : RecordRead::failed(corruptFile("Unrecognised record not kept"));
 }
 
-bool readUnknownRecord(Resource& resource, BinaryFile& file, std::int64_t length,
-                       std::vector<Problem>&) {
-  return static_cast<RErrorGeneric&>(resource).readIn(file, length);
+RecordRead readUnknownRecord(Node& node, BinaryFile& file, std::int64_t length,
+                             std::vector<Problem>& problems) {
+  return kept(static_cast<NErrorGeneric&>(node).readIn(file, length, problems));
 }
 
-std::string unreadableRecord(const std::string& what, bool unknown, int number) {
-  return std::string("Unable to read ") + (unknown ? "unrecognised " : "") + what + " " +
-         numberText(number) + ". File may be corrupted.";
+RecordRead readUnknownRecord(Resource& resource, BinaryFile& file, std::int64_t length,
+                             std::vector<Problem>&) {
+  return kept(static_cast<RErrorGeneric&>(resource).readIn(file, length));
+}
+
+// The box names the record; the log also says why it could not be read.
+std::string unreadableRecord(const std::string& what, bool unknown, int number,
+                             const std::string& path, const RecordRead& read) {
+  const std::string named = std::string("Unable to read ") + (unknown ? "unrecognised " : "") +
+                            what + " " + numberText(number);
+  const Error& failure = read.failure();
+  writeLog(named + " of " + path + ": (" + numberText(failure.number()) + ") " +
+               failure.description(),
+           2);
+  return named + ". File may be corrupted.";
 }
 
 std::int16_t count16(std::size_t count) {
@@ -135,15 +146,12 @@ using OnOff = QuestionSet::OnOff;
 
 // Reads the file into the set; the file is closed on every path out.
 ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, ReadPurpose purpose,
-                  ReadDepth depth) {
+                  ReadDepth depth, ProgressSink* shownProgress) {
   const bool forPublisher = purpose == ReadPurpose::Publisher;
   const bool probe = depth == ReadDepth::HeaderOnly;
-  PointerScope busy(PointerShape::Busy);
-  std::unique_ptr<ProgressSink> progress;
-  if (!probe) {
-    progress = openProgress();
-    progress->maximum(progressValue(file.length()), "Loading File");
-  }
+  SilentProgress silent;
+  ProgressSink& progress = shownProgress && !probe ? *shownProgress : silent;
+  progress.maximum(progressValue(file.length()), "Loading File");
   ReadReport report;
   const auto refuse = [&](const std::string& text, Icon icon, const std::string& title = {},
                           int number = 0) {
@@ -256,38 +264,33 @@ ReadReport decode(QuestionSet& set, BinaryFile& file, const std::string& path, R
       file.seek(start);
       file.setReadLimit(end);
       const auto object = make(getString(file));
-      bool ok;
+      RecordRead read = RecordRead::read();
       if (object->isGeneric()) {
         unknownMet = true;
         file.seek(start);
-        ok = readUnknownRecord(*object, file, end - start, report.problems);
+        read = readUnknownRecord(*object, file, end - start, report.problems);
       } else {
-        ok = object->readIn(file);
+        read = object->readIn(file);
       }
       file.setReadLimit(std::nullopt);
-      return std::pair{object, ok};
+      return std::pair{object, std::move(read)};
     };
     for (int j = 1; j <= n; ++j) {
-      const auto [node, ok] =
+      const auto [node, read] =
           readRecord(j - 1, [&](const std::string& tag) { return newNode(tag, &set); });
-      if (!ok)
-        return refuse(unreadableRecord("question", node->isGeneric(), j), Icon::None);
-      const int type = nodeTypeIndex(node->kind());
-      node->pict = nodeTypePicture(type, false);
-      node->smallPict = nodeTypePicture(type, true);
+      if (!read)
+        return refuse(unreadableRecord("question", node->isGeneric(), j, path, read), Icon::None);
       set.nodes.add(node);
-      progress->done(progressValue(file.position()));
+      progress.done(progressValue(file.position()));
     }
     for (int j = 1; j <= r; ++j) {
-      const auto [resource, ok] =
+      const auto [resource, read] =
           readRecord(n + j - 1, [](const std::string& tag) { return newResourceToRead(tag); });
-      if (!ok)
-        return refuse(unreadableRecord("resource", resource->isGeneric(), j), Icon::None);
-      resource->pict = resource->isGeneric()
-                           ? nodeTypePicture(0, false)
-                           : resourceTypePicture(resourceTypeIndex(resource->kind()), false);
+      if (!read)
+        return refuse(unreadableRecord("resource", resource->isGeneric(), j, path, read),
+                      Icon::None);
       set.resources.add(resource);
-      progress->done(progressValue(file.position()));
+      progress.done(progressValue(file.position()));
     }
     if (unknownMet)
       report.problems.push_back(
@@ -322,7 +325,7 @@ Problem overOpened() {
 } // namespace
 
 ReadReport readQuestionFile(QuestionSet& set, const std::string& rawPath, ReadPurpose purpose,
-                            ReadDepth depth) {
+                            ReadDepth depth, ProgressSink* progress) {
   const std::string path = unquote(rawPath);
   if (!set.fileName().empty())
     return refused(overOpened());
@@ -337,14 +340,14 @@ ReadReport readQuestionFile(QuestionSet& set, const std::string& rawPath, ReadPu
         problem("Couldn't open " + path + "\r(" + numberText(e.number()) + ") " + e.description(),
                 Buttons::Ok, Icon::Critical, "Couldn't open file", e.number()));
   }
-  return decode(set, file, path, purpose, depth);
+  return decode(set, file, path, purpose, depth, progress);
 }
 
 ReadReport readQuestionFile(QuestionSet& set, BinaryFile& file, const std::string& path,
-                            ReadPurpose purpose, ReadDepth depth) {
+                            ReadPurpose purpose, ReadDepth depth, ProgressSink* progress) {
   if (!set.fileName().empty())
     return refused(overOpened());
-  return decode(set, file, path, purpose, depth);
+  return decode(set, file, path, purpose, depth, progress);
 }
 
 // --- writing
@@ -415,10 +418,9 @@ void encodeQuestionFile(const QuestionSet& set, BinaryFile& file, ProgressSink& 
 }
 
 SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>& target,
-                             bool keepPublished) {
+                             bool keepPublished, ProgressSink* shownProgress) {
   SaveReport report;
   const std::string path = target ? *target : set.fileName();
-  PointerScope busy(PointerShape::Busy);
   // A file already at the path is kept aside until the new one is complete,
   // so a failed save leaves it as it was.
   std::optional<FileKeptAside> old;
@@ -432,8 +434,9 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
   }
 
   const std::string previousPublished = set.jUIDPublished();
-  auto progress = openProgress();
-  progress->maximum(set.nodes.count() + set.resources.count() + 1, "Saving File");
+  SilentProgress silent;
+  ProgressSink& progress = shownProgress ? *shownProgress : silent;
+  progress.maximum(set.nodes.count() + set.resources.count() + 1, "Saving File");
   BinaryFile file;
   const auto undo = [&] {
     try {
@@ -453,7 +456,7 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
     file = BinaryFile::open(path, BinaryFile::Access::Write);
     if (!keepPublished)
       set.setJUIDPublished(makeUID("PUBLISHD"));
-    encodeQuestionFile(set, file, *progress);
+    encodeQuestionFile(set, file, progress);
     file.close();
   } catch (const RecordNotWritten&) {
     // The record has already said why.

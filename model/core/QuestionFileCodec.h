@@ -53,21 +53,26 @@ struct SaveReport {
 };
 
 // Fills an empty set from a file (quotes around the path are removed). A set
-// that was already read (fileName set) is refused.
+// that was already read (fileName set) is refused. A whole read reports to
+// `progress` when given: maximum the file's length ("Loading File"), then the
+// position after each record. The screens and resources carry no pictures:
+// whoever shows them gives them their kinds' icons.
 ReadReport readQuestionFile(QuestionSet& set, const std::string& path, ReadPurpose purpose,
-                            ReadDepth depth = ReadDepth::Whole);
+                            ReadDepth depth = ReadDepth::Whole, ProgressSink* progress = nullptr);
 // The same on an open file (closed afterwards); `path` names it in problems
 // and decides the checks that go by the file's name.
 ReadReport readQuestionFile(QuestionSet& set, BinaryFile& file, const std::string& path,
-                            ReadPurpose purpose, ReadDepth depth = ReadDepth::Whole);
+                            ReadPurpose purpose, ReadDepth depth = ReadDepth::Whole,
+                            ProgressSink* progress = nullptr);
 
 // Writes the set to `target`, or to its own file, with backup and replace.
 // Without keepPublished a new publication identity is stamped first. A failed
 // save leaves the previous file and identity in place. Only the Publisher
-// saves (its windows and publishing say so).
+// saves (its windows and publishing say so). Reports to `progress` when given:
+// maximum records + 1 ("Saving File"), then each step of encodeQuestionFile.
 SaveReport writeQuestionFile(QuestionSet& set,
                              const std::optional<std::string>& target = std::nullopt,
-                             bool keepPublished = false);
+                             bool keepPublished = false, ProgressSink* progress = nullptr);
 
 // What a program does after a person opened or saved a question file: keeps
 // the path as the setting LastGood (topic Startup) and its folder as the file

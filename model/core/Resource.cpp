@@ -60,15 +60,19 @@ bool Resource::writeOut(MessageChannel& channel) {
   }
 }
 
-bool Resource::readIn(BinaryFile& file) {
-  bool ok = false;
+RecordRead Resource::readIn(BinaryFile& file) {
+  RecordRead result = RecordRead::refusedByItsKind();
   try {
-    ok = readRecord(file);
+    if (readRecord(file))
+      result = RecordRead::read();
+  } catch (const std::exception& e) {
+    result = RecordRead::failedOn(e);
   } catch (...) {
+    result = RecordRead::failedUnexpectedly();
   }
-  if (!ok)
+  if (!result.ok())
     identifyAfterFailedRead();
-  return ok;
+  return result;
 }
 
 bool Resource::readIn(MessageChannel& channel) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/core/Picture.h"
+#include "model/core/RecordRead.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,8 +53,8 @@ public:
   // as messages. Failures inside give False.
   bool writeOut(BinaryFile& file);
   bool writeOut(MessageChannel& channel);
-  // The record after its tag.
-  bool readIn(BinaryFile& file);
+  // The record after its tag; a failure says why.
+  RecordRead readIn(BinaryFile& file);
   bool readIn(MessageChannel& channel);
 
   PictureRef pict;

@@ -3,13 +3,11 @@
 #include "model/core/Identifiers.h"
 #include "model/core/KindRegistry.h"
 #include "model/core/MessageChannel.h"
-#include "model/core/Picture.h"
 #include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
 #include "shell/core/Progress.h"
 #include "shell/core/Startup.h"
 #include "shell/core/TextUtils.h"
-#include "shell/core/TypeTables.h"
 #include "shell/core/URLCoding.h"
 
 #include <cmath>
@@ -257,9 +255,6 @@ TransferRead receiveTestTransfer(QuestionSet& set, MessageChannel& channel,
                           " is of a kind this version cannot take"};
       if (!node->readIn(channel))
         throw BadTransfer{"Question " + std::to_string(j) + " could not be read"};
-      const int type = nodeTypeIndex(node->kind());
-      node->pict = nodeTypePicture(type, false);
-      node->smallPict = nodeTypePicture(type, true);
       set.nodes.add(node);
     }
     for (int j = 1; j <= r; ++j) {
@@ -270,7 +265,6 @@ TransferRead receiveTestTransfer(QuestionSet& set, MessageChannel& channel,
                           " is of a kind this version cannot take"};
       if (!resource->readIn(channel))
         throw BadTransfer{"Resource " + std::to_string(j) + " could not be read"};
-      resource->pict = resourceTypePicture(resourceTypeIndex(resource->kind()), false);
       if (set.resources.contains(resource->jUID()))
         throw BadTransfer{"Resource " + std::to_string(j) + " repeats another's identity"};
       set.resources.add(resource);

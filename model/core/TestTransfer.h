@@ -76,8 +76,8 @@ struct TransferRead {
 inline constexpr std::size_t kTransferHeaderFixed = 111;
 
 // Fills a new set (fileName empty) from the transfer's messages (Receiver
-// build): branding, header, names, screens, resources, each screen and
-// resource with the pictures of its kind. Counts above 32767 or below 0, a
+// build): branding, header, names, screens, resources (without pictures:
+// whoever shows them gives them their kinds' icons). Counts above 32767 or below 0, a
 // name length past the header's end, a header too short for its fixed part or
 // missing a field, and any screen or resource of a kind this version does not
 // know fail the read. The set's origin is left to the caller, who knows the

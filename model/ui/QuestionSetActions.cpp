@@ -1,11 +1,12 @@
 #include "model/ui/QuestionSetActions.h"
 
 #include "model/core/FileNames.h"
-#include "model/core/QuestionFileCodec.h"
+#include "model/ui/TypePictures.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Problem.h"
 #include "platform/core/Role.h"
+#include "shell/core/Progress.h"
 #include "shell/core/TextUtils.h"
 
 #include <filesystem>
@@ -13,6 +14,13 @@
 namespace qz {
 
 namespace {
+
+template <class Read> ReadReport readShown(QuestionSet& set, Read read) {
+  const ReadReport report = whileShowingProgress(read);
+  if (report.ok)
+    assignTypePictures(set);
+  return report;
+}
 
 bool opened(const ReadReport& report, const std::string& path, const QuestionSet& set) {
   if (!tellInOrder(report.problems) || !report.ok)
@@ -65,12 +73,21 @@ bool done(const Outcome& outcome) {
 
 } // namespace
 
+ReadReport readQuestionSetShown(QuestionSet& set, const std::string& path, ReadPurpose purpose) {
+  return readShown(set, [&](ProgressSink& progress) {
+    return readQuestionFile(set, path, purpose, ReadDepth::Whole, &progress);
+  });
+}
+
 bool openQuestionSet(QuestionSet& set, const std::string& path) {
-  return opened(readQuestionFile(set, path, ReadPurpose::Publisher), path, set);
+  return opened(readQuestionSetShown(set, path, ReadPurpose::Publisher), path, set);
 }
 
 bool openQuestionSet(QuestionSet& set, BinaryFile& file, const std::string& path) {
-  return opened(readQuestionFile(set, file, path, ReadPurpose::Publisher), path, set);
+  const ReadReport report = readShown(set, [&](ProgressSink& progress) {
+    return readQuestionFile(set, file, path, ReadPurpose::Publisher, ReadDepth::Whole, &progress);
+  });
+  return opened(report, path, set);
 }
 
 bool saveQuestionSet(QuestionSet& set, const std::optional<std::string>& target,
@@ -78,7 +95,9 @@ bool saveQuestionSet(QuestionSet& set, const std::optional<std::string>& target,
   if (!isPublish())
     return false;
   const std::string path = target ? *target : set.fileName();
-  const SaveReport report = writeQuestionFile(set, target, keepPublished);
+  const SaveReport report = whileShowingProgress([&](ProgressSink& progress) {
+    return writeQuestionFile(set, target, keepPublished, &progress);
+  });
   if (report.written)
     rememberGoodQuestionFile(path);
   tellInOrder(report.problems);

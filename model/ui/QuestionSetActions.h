@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
 
 #include <optional>
@@ -12,6 +13,11 @@ class BinaryFile;
 // The designer's and the publisher's side of the question set: the steps a
 // person asks for, with the boxes and questions around the document's own
 // silent operations. Every box goes through the platform layer.
+
+// A whole read as a window does it: the busy pointer and the "Loading File"
+// progress while the file is read, then the kinds' icons on what was read.
+// Shows no box: the report is the caller's to tell.
+ReadReport readQuestionSetShown(QuestionSet& set, const std::string& path, ReadPurpose purpose);
 
 // Reads a question set or published test, showing the read's notices,
 // questions and failure in the order they arose; a question answered No drops

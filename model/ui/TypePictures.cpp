@@ -1,6 +1,6 @@
 #include "model/ui/TypePictures.h"
 
-#include "model/core/Picture.h"
+#include "model/core/QuestionSet.h"
 #include "model/ui/ImagePicture.h"
 #include "model/ui/ScreenForm.h"
 #include "shell/core/TypeTables.h"
@@ -13,12 +13,12 @@ namespace qz {
 
 namespace {
 
-class KindIconSource final : public TypePictureSource {
+class KindIcons {
 public:
-  PictureRef nodePicture(int index, bool small) override {
+  PictureRef nodePicture(int index, bool small) {
     return pictureOf(nodeTypes(), index, small, nodeCache_);
   }
-  PictureRef resourcePicture(int index, bool small) override {
+  PictureRef resourcePicture(int index, bool small) {
     return pictureOf(resourceTypes(), index, small, resourceCache_);
   }
 
@@ -44,12 +44,38 @@ private:
   Cache resourceCache_;
 };
 
+// The icons once the program installed them; painting needs a display.
+KindIcons*& installed() {
+  static KindIcons* icons = nullptr;
+  return icons;
+}
+
 } // namespace
 
 void installTypePictures() {
   ensureKindFaces();
-  static KindIconSource source;
-  setTypePictureSource(&source);
+  static KindIcons icons;
+  installed() = &icons;
+}
+
+PictureRef nodeTypePicture(int index, bool small) {
+  return installed() ? installed()->nodePicture(index, small) : nullptr;
+}
+
+PictureRef resourceTypePicture(int index, bool small) {
+  return installed() ? installed()->resourcePicture(index, small) : nullptr;
+}
+
+void assignTypePictures(QuestionSet& set) {
+  for (const NodeRef& node : set.nodes) {
+    const int type = nodeTypeIndex(node->kind());
+    node->pict = nodeTypePicture(type, false);
+    node->smallPict = nodeTypePicture(type, true);
+  }
+  for (const ResourceRef& resource : set.resources)
+    resource->pict = resource->isGeneric()
+                         ? nodeTypePicture(0, false)
+                         : resourceTypePicture(resourceTypeIndex(resource->kind()), false);
 }
 
 } // namespace qz

@@ -8,6 +8,7 @@
 #include "shell/core/CommandLine.h"
 #include "shell/core/Locations.h"
 #include "shell/core/Log.h"
+#include "shell/core/Progress.h"
 
 #include <filesystem>
 
@@ -70,7 +71,9 @@ PreparedLoad prepareLoad(const std::string& path, const AcceptRead& accept,
   auto set = std::make_shared<QuestionSet>();
   ReadReport report;
   try {
-    report = readQuestionFile(*set, load.path, ReadPurpose::Publisher);
+    report = whileShowingProgress([&](ProgressSink& progress) {
+      return readQuestionFile(*set, load.path, ReadPurpose::Publisher, ReadDepth::Whole, &progress);
+    });
   } catch (const Error& e) {
     report.ok = false;
     report.problems.push_back(problem("Error (" + std::to_string(e.number()) + ")\r" +

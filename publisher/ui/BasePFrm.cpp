@@ -3,6 +3,7 @@
 #include "shell/core/CommandLine.h"
 
 #include "model/core/QuestionSet.h"
+#include "model/ui/TypePictures.h"
 #include "net/core/NetWait.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"
@@ -369,6 +370,8 @@ void BasePFrm::loadFile(const std::string& path) {
         return tell(question) == Answer::Yes;
       });
   busy.reset();
+  if (load.set)
+    assignTypePictures(*load.set);
   if (!load.ready()) {
     tellInOrder(load.problems);
     if (isAnswerFileName(load.path))
@@ -604,7 +607,9 @@ void BasePFrm::internetItemClicked(int index) {
       return;
     }
     case 3:
-      putTestOnInternet(service_->activeTests(), chooseServedTest);
+      if (const int k = putTestOnInternet(service_->activeTests(), chooseServedTest); k != 0)
+        if (const QuestionSetRef& test = service_->activeTests().entry(k).test)
+          assignTypePictures(*test);
       return;
     case 4: {
       const std::optional<std::string> text =

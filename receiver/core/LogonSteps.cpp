@@ -8,6 +8,7 @@
 #include "receiver/core/ServerTestList.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Debug.h"
+#include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
 
@@ -54,7 +55,9 @@ QuestionSetRef readTestWithRetries(const std::function<bool(QuestionSet&)>& read
 }
 
 bool openTestFile(QuestionSet& test, const std::string& path) {
-  const ReadReport read = readQuestionFile(test, path, ReadPurpose::Learner);
+  const ReadReport read = whileShowingProgress([&](ProgressSink& progress) {
+    return readQuestionFile(test, path, ReadPurpose::Learner, ReadDepth::Whole, &progress);
+  });
   if (!tellInOrder(read.problems) || !read.ok)
     return false;
   if (upperCase(getSwitch("a")) == "OFF") {

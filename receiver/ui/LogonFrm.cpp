@@ -4,6 +4,7 @@
 
 #include "model/core/FileNames.h"
 #include "model/core/QuestionSet.h"
+#include "model/ui/TypePictures.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Problem.h"
@@ -431,6 +432,8 @@ void LogonFrm::load() {
   QControlFrm* player = panel();
   const std::string localAddress = player ? player->rxSocket().localAddress() : std::string();
   const LogonStart start = startLogon(logonPresetsFromCommandLine(), localAddress, sayStatus);
+  if (start.testLoaded && currentQuestionSet())
+    assignTypePictures(*currentQuestionSet());
   filters_ = start.filters;
 
   const ConnectionPage& page = start.connection;
@@ -648,6 +651,8 @@ void LogonFrm::testListClicked(int row) {
     chosen = chooseListedTest(list_, itemData, fromServer,
                               [](const std::string& text) { qz::sayStatus(text); });
   }
+  if (chosen && currentQuestionSet())
+    assignTypePictures(*currentQuestionSet());
   if (chosen)
     tabs_->setCurrentIndex(2);
   else

@@ -6,12 +6,6 @@ namespace qz {
 
 namespace {
 
-class SilentProgress final : public ProgressSink {
-public:
-  void maximum(std::int32_t, const std::string&) override {}
-  void done(std::int32_t) override {}
-};
-
 ProgressFactory& factory() {
   static ProgressFactory installed;
   return installed;
@@ -34,5 +28,17 @@ std::unique_ptr<ProgressSink> openProgress() {
 }
 
 void setProgressFactory(ProgressFactory f) { factory() = std::move(f); }
+
+ProgressSink& ProgressWhenReported::shown() {
+  if (!window_)
+    window_ = openProgress();
+  return *window_;
+}
+
+void ProgressWhenReported::maximum(std::int32_t max, const std::string& caption) {
+  shown().maximum(max, caption);
+}
+
+void ProgressWhenReported::done(std::int32_t n) { shown().done(n); }
 
 } // namespace qz

@@ -186,6 +186,12 @@ TEST_F(Designer, NewQuestionsCountsOnlyAcceptedOffers) {
   entries[0]->trigger();
   EXPECT_EQ(&windowOf(base.openQFiles()[0]), base.mdiArea()->activeSubWindow()->widget());
   EXPECT_EQ(base.openQFiles()[0], base.current());
+  // Each set keeps its one window: showing it again makes no second one.
+  entries[1]->trigger();
+  entries[0]->trigger();
+  EXPECT_EQ(2, base.mdiArea()->subWindowList().size());
+  EXPECT_EQ(&windowOf(base.openQFiles()[0]), base.mdiArea()->activeSubWindow()->widget());
+  EXPECT_NE(&windowOf(base.openQFiles()[0]), &windowOf(base.openQFiles()[1]));
 }
 
 TEST_F(Designer, OpenRefusesTheSameFileEvenThroughALink) {
@@ -571,7 +577,7 @@ TEST_F(Designer, ARefusedCloseKeepsTheWindowAndItsSet) {
   boxes.expect("Save changes to file: Keep?", Answer::No);
   EXPECT_TRUE(sub->close());
   EXPECT_TRUE(base.openQFiles().empty());
-  EXPECT_EQ(nullptr, questionSetWindow(*set));
+  EXPECT_EQ(nullptr, base.windowOf(*set));
 }
 
 TEST_F(Designer, TheWindowIsReachedFromTheKeyboard) {

@@ -24,7 +24,7 @@ std::shared_ptr<Screen> readTaggedScreen(const std::string& tag, const std::stri
   EXPECT_EQ(tag, getString(file));
   auto screen = std::dynamic_pointer_cast<Screen>(newNode(tag, set));
   EXPECT_TRUE(screen);
-  const bool read = screen->readIn(file);
+  const bool read = screen->readIn(file).ok();
   if (ok) {
     *ok = read;
   } else {

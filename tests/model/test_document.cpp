@@ -1,4 +1,3 @@
-#include "model/core/DesignerHooks.h"
 #include "model/core/NErrorGeneric.h"
 #include "model/core/QuestionSet.h"
 #include "model/core/RErrorGeneric.h"
@@ -48,7 +47,6 @@ TEST_F(Document, ANewSetHasItsDefaults) {
   EXPECT_TRUE(set.allowSkip() && set.allowJump() && set.showWhere());
   EXPECT_FALSE(set.feedbackEach() || set.feedbackReview() || set.feedbackFinal());
   EXPECT_FALSE(set.dontAnswer() || set.secured());
-  EXPECT_EQ(nullptr, questionSetWindow(set));
 }
 
 TEST_F(Document, OnlyLetsThatChangeAValueSetTheChangedFlag) {
@@ -227,34 +225,6 @@ TEST_F(Document, TheFactoriesCompareKindsExactly) {
   ASSERT_TRUE(multi);
   EXPECT_EQ(std::string("NMULTIFrm"), multi->formName);
   EXPECT_EQ(nullptr, kindEntry("ERROR"));
-}
-
-// The designer keeps its windows by set; the document holds none.
-TEST_F(Document, TheDesignersWindowsAreKeptBesideTheSets) {
-  struct Window final : QuestionSetWindow {
-    int shown = 0;
-    void showWindow() override { ++shown; }
-  };
-  Window window;
-  int made = 0;
-  const auto previous = setQuestionSetWindowFactory([&](QuestionSet&) -> QuestionSetWindow* {
-    ++made;
-    return &window;
-  });
-  QuestionSet set;
-  QuestionSet other;
-  showQuestionSet(set);
-  showQuestionSet(set);
-  EXPECT_EQ(1, made);
-  EXPECT_EQ(2, window.shown);
-  EXPECT_EQ(&window, questionSetWindow(set));
-  EXPECT_EQ(nullptr, questionSetWindow(other));
-  setQuestionSetWindow(set, nullptr); // the window closed
-  EXPECT_EQ(nullptr, questionSetWindow(set));
-  setQuestionSetWindowFactory(previous);
-  showQuestionSet(other); // no designer: nothing to show
-  EXPECT_EQ(nullptr, questionSetWindow(other));
-  EXPECT_EQ(1, made);
 }
 
 TEST_F(Document, ReadyToDieAsksOnlyForAChangedSet) {

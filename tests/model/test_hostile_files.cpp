@@ -2,6 +2,7 @@
 #include "model/ui/QuestionSetActions.h"
 #include "testsupport/common/QuestionFileBytes.h"
 #include "testsupport/core/FakeClock.h"
+#include "testsupport/core/LogCapture.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/model/TestKinds.h"
 
@@ -81,6 +82,8 @@ struct Damage {
   const char* name;
   std::string bytes;
   std::string message;
+  // What the log says of it: why a record could not be read.
+  std::string logged = {};
 };
 
 std::string couldNotOpen(const std::string& detail) {
@@ -129,6 +132,12 @@ std::vector<Damage> damages() {
   // A record whose question claims more bytes than its window holds.
   const std::string overlong = str("TESTK") + str("d") + le16(1) + str("AJUID") +
                                str(std::string(32, 'K')) + le16(1) + le32(30000) + "q";
+  // A record whose header promises more pairs than it holds.
+  const std::string shortHeader = str("TESTK") + str("d") + le16(5) + str("AJUID");
+  const auto whyNot = [](const std::string& detail) {
+    return std::string("Unable to read question 1 of ") + kPath + ": (17) File seems corrupted (" +
+           detail + ")\r\n";
+  };
   return {
       {"negative string length", negativeNameBytes, couldNotOpen("Negative string length")},
       {"string too long", hugeBytes, couldNotOpen("String too long")},
@@ -148,13 +157,20 @@ std::vector<Damage> damages() {
        couldNotOpen("Bad record offset")},
       {"record longer than its window",
        withTable(overlong, at(start) + at(start + overlong.size())),
-       "Unable to read question 1. File may be corrupted."},
+       "Unable to read question 1. File may be corrupted.", whyNot("Unexpected end of file")},
+      {"header shorter than its pairs",
+       withTable(shortHeader, at(start) + at(start + shortHeader.size())),
+       "Unable to read question 1. File may be corrupted.",
+       whyNot("Record not in its kind's layout")},
   };
 }
 
 TEST_F(HostileFiles, EachDamageGetsItsMessage) {
-  for (const Damage& d : damages())
+  for (const Damage& d : damages()) {
+    test::LogCapture log;
     EXPECT_EQ(d.message, read(d.bytes)) << d.name;
+    EXPECT_EQ(d.logged, log.text()) << d.name;
+  }
 }
 
 } // namespace

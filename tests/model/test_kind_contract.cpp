@@ -86,7 +86,7 @@ public:
     return screen_ ? screen_->writeOut(file, side) : resource_->writeOut(file);
   }
   template <class Source> bool readIn(Source& from) {
-    return screen_ ? screen_->readIn(from) : resource_->readIn(from);
+    return screen_ ? bool(screen_->readIn(from)) : bool(resource_->readIn(from));
   }
 
   // The file record, from the tag on, as the program in force writes it.

@@ -245,7 +245,7 @@ std::shared_ptr<RPicture> readPicture(const std::string& afterTag, bool* ok) {
   auto picture = std::dynamic_pointer_cast<RPicture>(resource);
   EXPECT_TRUE(picture);
   BinaryFile file = BinaryFile::inMemory(afterTag);
-  *ok = picture->readIn(file);
+  *ok = picture->readIn(file).ok();
   return picture;
 }
 

@@ -314,6 +314,26 @@ TEST_F(QuestionFile, ProgressReportsRecordsWhileSavingAndPositionsWhileReading) 
   EXPECT_EQ(2, progress.opened);
 }
 
+// The codec shows nothing: a read or save reports to the sink its caller
+// gives. A window's open shows the progress window only once the read
+// reports, so a file that is not there opens none.
+TEST_F(QuestionFile, OnlyTheWindowsOpenAProgressWindow) {
+  Header h;
+  h.n = 2;
+  h.r = 1;
+  const std::string path = dir.file("mixed.ego");
+  test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
+  QuestionSet quiet;
+  ASSERT_TRUE(readQuestionFile(quiet, path, ReadPurpose::Publisher).ok);
+  ASSERT_TRUE(writeQuestionFile(quiet, dir.file("copy.ego"), true).ok());
+  EXPECT_EQ(0, progress.opened);
+  EXPECT_TRUE(progress.calls.empty());
+
+  boxes.expect("Cannot open " + dir.file("none.ego") + ".\rFile does not exist.");
+  EXPECT_FALSE(opensFresh(dir.file("none.ego")));
+  EXPECT_EQ(0, progress.opened);
+}
+
 TEST_F(QuestionFile, TheOlderHeaderIsReadInBothPrograms) {
   Header h;
   h.older = true;

@@ -61,7 +61,7 @@ TEST(ReaderMadeResources, AFileRecordGivesItsIdentifierOrAFailedOneAMadeOne) {
   for (const FileCase& c : cases) {
     const auto resource = newResourceToRead("PICCY");
     BinaryFile file = BinaryFile::inMemory(c.afterTag);
-    EXPECT_EQ(c.ok, resource->readIn(file)) << c.name;
+    EXPECT_EQ(c.ok, resource->readIn(file).ok()) << c.name;
     if (c.storedId)
       EXPECT_EQ(kStoredId, resource->jUID()) << c.name;
     else

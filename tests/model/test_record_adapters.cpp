@@ -260,7 +260,7 @@ TEST_F(RecordAdapters, ChoiceCountsFollowOneRuleInBothForms) {
     }
     BinaryFile file = BinaryFile::inMemory(bytes);
     NMultipleChoice fromFile;
-    EXPECT_EQ(c.reads, fromFile.readIn(file)) << c.count;
+    EXPECT_EQ(c.reads, fromFile.readIn(file).ok()) << c.count;
     test::RoleScope receiver(Role::Receiver);
     MessageChannel channel = mem.channel();
     NMultipleChoice fromMessages;
@@ -295,7 +295,7 @@ TEST_F(RecordAdapters, HeaderPairCountsFollowOneRuleInBothForms) {
         BinaryFile::inMemory(test::str("d") + test::le16(c.fileCount) + test::str("AJUID") +
                              test::str(kId) + record + test::le16(0));
     NMultipleChoice fromFile;
-    EXPECT_EQ(c.reads, fromFile.readIn(file)) << c.count;
+    EXPECT_EQ(c.reads, fromFile.readIn(file).ok()) << c.count;
     test::RoleScope receiver(Role::Receiver);
     test::MemoryChannel mem;
     mem.incoming = {"d", c.count, "AJUID", kId, record, "00000"};

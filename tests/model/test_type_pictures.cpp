@@ -1,7 +1,9 @@
+#include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
 #include "model/ui/QuestionSetActions.h"
 #include "model/ui/TypePictures.h"
 #include "platform/core/Role.h"
+#include "shell/core/TypeTables.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/RecordingPrintTarget.h"
 #include "testsupport/core/ScriptedMessages.h"
@@ -34,7 +36,31 @@ TEST(TypePictures, ScreensReadFromAFileCarryAndPrintTheirKindsIcon) {
   screen->printMe(printer, nullptr, Role::Publish);
   ASSERT_FALSE(printer.pictures().empty());
   EXPECT_EQ("95,5,20,20", printer.pictures().front());
-  setTypePictureSource(nullptr);
+}
+
+// The codec reads no pictures: the window that opens a set gives every screen
+// the icons of its kind, whichever program reads it.
+TEST(TypePictures, OnlyTheWindowsReadGivesTheIcons) {
+  installTypePictures();
+  test::TempDir dir;
+  const std::string path = dir.file("icons.qis");
+  ASSERT_TRUE(test::writePublishedTest(path, test::threeScreenTest()));
+  test::RoleScope role{Role::Receiver};
+  QuestionSet quiet;
+  ASSERT_TRUE(readQuestionFile(quiet, path, ReadPurpose::Learner).ok);
+  for (const NodeRef& screen : quiet.nodes) {
+    EXPECT_EQ(nullptr, screen->pict);
+    EXPECT_EQ(nullptr, screen->smallPict);
+  }
+  QuestionSet shown;
+  ASSERT_TRUE(readQuestionSetShown(shown, path, ReadPurpose::Learner).ok);
+  ASSERT_EQ(3, shown.nodes.count());
+  for (const NodeRef& screen : shown.nodes) {
+    const int type = nodeTypeIndex(screen->kind());
+    ASSERT_NE(nullptr, screen->pict);
+    EXPECT_EQ(nodeTypePicture(type, false), screen->pict);
+    EXPECT_EQ(nodeTypePicture(type, true), screen->smallPict);
+  }
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
     auto alert = std::dynamic_pointer_cast<NUserAlert>(newNode("ALERT", &set));
     EXPECT_TRUE(alert);
     BinaryFile file = BinaryFile::inMemory(afterTag);
-    *ok = alert->readIn(file);
+    *ok = alert->readIn(file).ok();
     return alert;
   }
 };

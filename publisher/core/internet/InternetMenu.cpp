@@ -4,6 +4,7 @@
 #include "model/core/QuestionFileCodec.h"
 #include "net/core/MdlCode.h"
 #include "platform/core/Messages.h"
+#include "shell/core/Progress.h"
 #include "shell/core/Settings.h"
 #include "shell/core/TextUtils.h"
 
@@ -41,7 +42,9 @@ int putTestOnInternet(ActiveTests& tests,
   QuestionSetRef test;
   for (;;) {
     auto read = std::make_shared<QuestionSet>();
-    const ReadReport report = readQuestionFile(*read, path, ReadPurpose::Publisher);
+    const ReadReport report = whileShowingProgress([&](ProgressSink& progress) {
+      return readQuestionFile(*read, path, ReadPurpose::Publisher, ReadDepth::Whole, &progress);
+    });
     if (report.ok && tellInOrder(report.problems)) {
       test = read;
       break;

@@ -1,6 +1,6 @@
 #include "publisher/core/publishing/Publishing.h"
 
-#include "platform/core/Pointer.h"
+#include "shell/core/Progress.h"
 
 #include "model/core/FileNames.h"
 #include "model/core/QuestionFileCodec.h"
@@ -30,10 +30,10 @@ bool isFile(const std::string& path) {
 
 // Writes the copy; every problem is told in order. True when it was written
 // without a problem.
-// The hourglass shows while the file is written, and is gone before any box.
-SaveReport savedUnderHourglass(const std::function<SaveReport()>& save) {
-  PointerScope busy(PointerShape::Busy);
-  return save();
+// The hourglass and the progress show while the file is written, and are gone
+// before any box.
+SaveReport savedUnderHourglass(const std::function<SaveReport(ProgressSink&)>& save) {
+  return whileShowingProgress(save);
 }
 
 bool written(const SaveReport& report, const PublishSteps& steps) {
@@ -90,7 +90,10 @@ PublishResult publishNew(QuestionSet& copy, const AliveFlags& alive, const Setti
     steps.tell(*name.problem);
     return {PublishEnd::Failed, {}};
   }
-  if (!written(savedUnderHourglass([&] { return writeQuestionFile(copy, *target, false); }), steps))
+  if (!written(savedUnderHourglass([&](ProgressSink& progress) {
+                 return writeQuestionFile(copy, *target, false, &progress);
+               }),
+               steps))
     return {PublishEnd::Failed, {}};
   return {PublishEnd::Published, *target};
 }
@@ -109,7 +112,9 @@ PublishResult reviseNames(QuestionSet& copy, const PublishChoices& choices,
   copy.flushNames();
   for (const std::string& name : choices.names)
     copy.addName(name);
-  if (!written(savedUnderHourglass([&] { return writeQuestionFile(copy, std::nullopt, true); }),
+  if (!written(savedUnderHourglass([&](ProgressSink& progress) {
+                 return writeQuestionFile(copy, std::nullopt, true, &progress);
+               }),
                steps))
     return {PublishEnd::Failed, {}};
   return {PublishEnd::NamesSaved, copy.fileName()};

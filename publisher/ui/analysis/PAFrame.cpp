@@ -4,6 +4,7 @@
 #include "model/core/QuestionFileCodec.h"
 #include "model/core/QuestionSet.h"
 #include "model/ui/ImagePicture.h"
+#include "model/ui/QuestionSetActions.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
@@ -362,7 +363,7 @@ void PAFrame::loadSource() {
             : std::string();
     if (!path.empty()) {
       test = std::make_shared<QuestionSet>();
-      const ReadReport report = readQuestionFile(*test, path, ReadPurpose::Publisher);
+      const ReadReport report = readQuestionSetShown(*test, path, ReadPurpose::Publisher);
       if (!report.ok) {
         tellInOrder(report.problems);
       } else if (test->jUIDs() == set.testIdentity()) {
