@@ -244,6 +244,7 @@ TEST(ReportExport, MarksOfEveryRangeAndNamesLeaveAsTheseBytes) {
                          {"\"\"", 46000, {10, -10, 100, -100, 1000, -1000, 7}}},
                         7);
   set.answerableFlags[6] = false;
+  ASSERT_TRUE(set.records.markBytes().empty());
   ReportOptions options = ReportOptions::fromSetting("1301000000");
   options.setIncluded(IncludeQuestions, true);
   const ReportGrid grid = compileReport(set, {4, 3, 2, 1}, options);
@@ -257,6 +258,27 @@ TEST(ReportExport, MarksOfEveryRangeAndNamesLeaveAsTheseBytes) {
             "-5\t.\t.\t.\t.\t.\t.\t>\r"
             "'=x y\t127\t128\t255\t256\t999\t32767\t>\r"
             "O\"Neil\t-32768\t-129\t-128\t-1\t0\t9\t>\r\n");
+}
+
+// Marks that all fit in a byte, the questions alone: the first cell of a row
+// is a mark.
+TEST(ReportExport, MarksInAByteLeaveAsTheseBytes) {
+  AnswerSet set = setOf({{"A", 46000, {-127, -1, 0, 127, -99}},
+                         {"B", 46000, {-99, -99, -99, -99, -99}},
+                         {"C", 46000, {-99, 10, -100, 99, 3}}},
+                        5);
+  set.answerableFlags[3] = false;
+  ASSERT_FALSE(set.records.markBytes().empty());
+  ReportOptions options = ReportOptions::fromSetting("1301000000");
+  options.setIncluded(IncludeName, false);
+  options.setIncluded(IncludeQuestions, true);
+  const ReportGrid grid = compileReport(set, {3, 2, 1}, options);
+  EXPECT_EQ(reportExportBytes(grid, ReportDestination::Csv),
+            "\".\",\"10\",\"-100\",\">\",\"3\"\r"
+            "\".\",\".\",\".\",\">\",\".\"\r"
+            "\"-127\",\"-1\",\"0\",\">\",\".\"\r\n");
+  EXPECT_EQ(reportExportBytes(grid, ReportDestination::TabSeparated),
+            ".\t10\t-100\t>\t3\r.\t.\t.\t>\t.\r-127\t-1\t0\t>\t.\r\n");
 }
 
 TEST(ReportExport, BytesOfBothKinds) {

@@ -91,6 +91,44 @@ std::string ReportGrid::fixedCell(int attempt, int source) const {
   return attemptCell(*set_, attempt, source).text;
 }
 
+ReportGrid::ColumnCells ReportGrid::columnCells(int column) const {
+  const int question = columns_.at(std::size_t(column)).source - (kFixedAttemptColumns - 1);
+  if (question < 1)
+    return {ColumnCells::Fixed, 0};
+  if (question > set_->questionCount)
+    return {ColumnCells::Blank, 0};
+  if (!set_->answerableFlags[std::size_t(question - 1)])
+    return {ColumnCells::NotScored, question};
+  return {ColumnCells::Marks, question};
+}
+
+ReportGrid::MarksByAttempt ReportGrid::marksByAttempt() const {
+  MarksByAttempt out;
+  const auto bytes = set_->records.markBytes();
+  const std::size_t attempts = std::size_t(std::max(set_->records.attemptCount(), 0));
+  const std::size_t questions = std::size_t(std::max(set_->records.questionCount(), 0));
+  if (bytes.empty() || attempts != std::size_t(std::max(set_->attemptCount(), 0)) ||
+      questions != std::size_t(std::max(set_->questionCount, 0)) ||
+      bytes.size() != attempts * questions)
+    return out;
+  out.bytes.resize(bytes.size());
+  out.questions = questions;
+  out.attempts = attempts;
+  // Turned around a block of attempts at a time: the block's rows stay in
+  // cache while each question's bytes for it are read in one go.
+  constexpr std::size_t kBlock = 64;
+  std::int8_t* const to = out.bytes.data();
+  for (std::size_t first = 0; first < attempts; first += kBlock) {
+    const std::size_t end = std::min(first + kBlock, attempts);
+    for (std::size_t q = 0; q < questions; ++q) {
+      const std::int8_t* from = bytes.data() + q * attempts;
+      for (std::size_t a = first; a < end; ++a)
+        to[a * questions + q] = from[a];
+    }
+  }
+  return out;
+}
+
 ReportGrid::MarkTable ReportGrid::markTable() const {
   MarkTable table;
   auto& marks = table.marks;

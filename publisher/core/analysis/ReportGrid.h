@@ -59,6 +59,31 @@ public:
   // The include mask it was compiled with.
   int mask() const { return mask_; }
 
+  // What a column's cells hold: the attempt's own figures (cell() gives
+  // them), nothing, ">" for a question that is not answerable, or the marks
+  // of `question`.
+  struct ColumnCells {
+    enum Kind { Fixed, Blank, NotScored, Marks } kind = Fixed;
+    int question = 0;
+  };
+  ColumnCells columnCells(int column) const;
+  // Every attempt's marks in a byte each, attempt after attempt: question q
+  // of attempt a at (a - 1) * questions + q - 1, AnswerRecords::kNoMarkByte
+  // where there is no record. Made from the set's mark bytes in a few
+  // milliseconds; empty when the set keeps none.
+  struct MarksByAttempt {
+    std::vector<std::int8_t, LargeArrayAllocator<std::int8_t>> bytes;
+    std::size_t questions = 0;
+    std::size_t attempts = 0;
+    // An attempt's marks, or nullptr for a number that is no attempt.
+    const std::int8_t* of(int attempt) const {
+      return attempt >= 1 && std::size_t(attempt) <= attempts
+                 ? bytes.data() + (std::size_t(attempt) - 1) * questions
+                 : nullptr;
+    }
+  };
+  MarksByAttempt marksByAttempt() const;
+
 private:
   // Each attempt's mark of each question, attempt after attempt; kNoMark
   // where there is no record, unless the cell is listed in `lowest` (a real
