@@ -63,12 +63,12 @@ public:
   int questionCount() const {
     return questionStarts_.empty() ? 0 : int(questionStarts_.size()) - 1;
   }
-  // Every mark again in a byte of its own, question after question and
-  // attempt after attempt within each (attempt a of question q at
-  // (q - 1) * attemptCount() + a - 1), kNoMarkByte where there is no record:
-  // a few megabytes that a walk over every mark reads in place of the
-  // records. Empty when a mark does not fit in a byte, or when the file holds
-  // too few records for every cell to be worth a byte.
+  // Every mark again in a byte of its own, attempt after attempt and
+  // question after question within each (question q of attempt a at
+  // (a - 1) * questionCount() + q - 1), kNoMarkByte where there is no
+  // record: a few megabytes that a walk over every attempt's marks reads in
+  // place of the records. Empty when a mark does not fit in a byte, or when
+  // the file holds too few records for every cell to be worth a byte.
   static constexpr std::int8_t kNoMarkByte = INT8_MIN;
   std::span<const std::int8_t> markBytes() const { return markBytes_; }
 
@@ -147,8 +147,8 @@ public:
     texts.insert(texts.end(), text.begin(), text.end());
     if (!records_.markBytes_.empty()) {
       if (mark > AnswerRecords::kNoMarkByte && mark <= INT8_MAX)
-        records_.markBytes_[std::size_t(question - 1) * std::size_t(records_.attempts_) +
-                            std::size_t(attempt - 1)] = std::int8_t(mark);
+        records_.markBytes_[std::size_t(attempt - 1) * std::size_t(questions_) +
+                            std::size_t(question - 1)] = std::int8_t(mark);
       else
         dropMarkBytes();
     }

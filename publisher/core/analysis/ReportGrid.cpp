@@ -111,21 +111,9 @@ ReportGrid::MarksByAttempt ReportGrid::marksByAttempt() const {
       questions != std::size_t(std::max(set_->questionCount, 0)) ||
       bytes.size() != attempts * questions)
     return out;
-  out.bytes.resize(bytes.size());
+  out.bytes = bytes;
   out.questions = questions;
   out.attempts = attempts;
-  // Turned around a block of attempts at a time: the block's rows stay in
-  // cache while each question's bytes for it are read in one go.
-  constexpr std::size_t kBlock = 64;
-  std::int8_t* const to = out.bytes.data();
-  for (std::size_t first = 0; first < attempts; first += kBlock) {
-    const std::size_t end = std::min(first + kBlock, attempts);
-    for (std::size_t q = 0; q < questions; ++q) {
-      const std::int8_t* from = bytes.data() + q * attempts;
-      for (std::size_t a = first; a < end; ++a)
-        to[a * questions + q] = from[a];
-    }
-  }
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -67,12 +68,11 @@ public:
     int question = 0;
   };
   ColumnCells columnCells(int column) const;
-  // Every attempt's marks in a byte each, attempt after attempt: question q
+  // Every attempt's marks in a byte each, as the set keeps them: question q
   // of attempt a at (a - 1) * questions + q - 1, AnswerRecords::kNoMarkByte
-  // where there is no record. Made from the set's mark bytes in a few
-  // milliseconds; empty when the set keeps none.
+  // where there is no record. Empty when the set keeps none.
   struct MarksByAttempt {
-    std::vector<std::int8_t, LargeArrayAllocator<std::int8_t>> bytes;
+    std::span<const std::int8_t> bytes;
     std::size_t questions = 0;
     std::size_t attempts = 0;
     // An attempt's marks, or nullptr for a number that is no attempt.
