@@ -198,8 +198,22 @@ void makeExport(const ReportGrid& grid, ReportDestination destination, Take&& ta
         runs.push_back({cells, column, 1});
     }
     const std::int8_t noMarks[1] = {AnswerRecords::kNoMarkByte};
+    // Rows in name or score order take their attempts' marks from all over
+    // the set: those of a row a few rows on are asked for while this one is
+    // written.
+    constexpr int kRowsAhead = 4;
+    const auto fetchAhead = [&](int row) {
+      if (row >= grid.rowCount())
+        return;
+      if (const std::int8_t* ahead = marks.of(grid.order()[std::size_t(row)]))
+        for (std::size_t at = 0; at < marks.questions; at += 64)
+          __builtin_prefetch(ahead + at);
+    };
+    for (int row = 0; row < kRowsAhead; ++row)
+      fetchAhead(row);
     for (int row = 0; row < grid.rowCount(); ++row) {
       startRow(row);
+      fetchAhead(row + kRowsAhead);
       const std::int8_t* own = marks.of(grid.order()[std::size_t(row)]);
       for (const Run& run : runs) {
         switch (run.cells.kind) {
