@@ -9,9 +9,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace qz {
 
@@ -29,6 +36,113 @@ void writeAll(int fd, std::string_view bytes, const std::string& path) {
     done += std::size_t(put);
   }
 }
+
+// Writes the pieces it is given to a file on a thread of its own, starting
+// the disk on each, while the caller makes the next. A piece of up to
+// kCopiedPiece bytes is copied into one of a few buffers that go round; a
+// larger one is written by the caller once the others are out. The first
+// failure is thrown to the caller at its next put() or at finish().
+class PieceWriter {
+public:
+  PieceWriter(int fd, const std::string& path) : fd_(fd), path_(path) {}
+  PieceWriter(const PieceWriter&) = delete;
+  PieceWriter& operator=(const PieceWriter&) = delete;
+  ~PieceWriter() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+      thread_.join();
+  }
+
+  void put(std::string_view piece) {
+    std::unique_lock lock(mutex_);
+    if (piece.size() > kCopiedPiece) {
+      changed_.wait(lock, [this] { return (queued_.empty() && !writing_) || failure_; });
+      rethrowFailure();
+      lock.unlock();
+      write(piece);
+      return;
+    }
+    changed_.wait(lock, [this] { return queued_.size() < kBuffers || failure_; });
+    rethrowFailure();
+    std::string buffer;
+    if (!spare_.empty()) {
+      buffer = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    lock.unlock();
+    buffer.assign(piece);
+    lock.lock();
+    queued_.push_back(std::move(buffer));
+    if (!thread_.joinable())
+      thread_ = std::thread([this] { run(); });
+    lock.unlock();
+    changed_.notify_all();
+  }
+
+  // Waits for every piece to be written.
+  void finish() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return (queued_.empty() && !writing_) || failure_; });
+    rethrowFailure();
+  }
+
+private:
+  static constexpr std::size_t kCopiedPiece = std::size_t(1) << 20;
+  static constexpr std::size_t kBuffers = 2;
+
+  void write(std::string_view piece) {
+    writeAll(fd_, piece, path_);
+    // Only a hint to start the disk: the flush at the end reports a failure.
+    ::sync_file_range(fd_, written_, off_t(piece.size()), SYNC_FILE_RANGE_WRITE);
+    written_ += off_t(piece.size());
+  }
+
+  void rethrowFailure() {
+    if (failure_)
+      std::rethrow_exception(failure_);
+  }
+
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return !queued_.empty() || stopping_; });
+      // Stopping before finish(): what is left is not wanted.
+      if (stopping_ || failure_)
+        return;
+      std::string piece = std::move(queued_.front());
+      queued_.pop_front();
+      writing_ = true;
+      lock.unlock();
+      std::exception_ptr failed;
+      try {
+        write(piece);
+      } catch (...) {
+        failed = std::current_exception();
+      }
+      lock.lock();
+      writing_ = false;
+      failure_ = failed;
+      spare_.push_back(std::move(piece));
+      changed_.notify_all();
+    }
+  }
+
+  const int fd_;
+  const std::string& path_;
+  off_t written_ = 0; // by whichever side writes, never both at once
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> queued_;
+  std::vector<std::string> spare_;
+  bool writing_ = false;
+  bool stopping_ = false;
+  std::exception_ptr failure_;
+  std::thread thread_;
+};
 
 mode_t modeOfNewFile() {
   const mode_t mask = ::umask(0);
@@ -75,13 +189,11 @@ void replaceWholeFileInPieces(const std::string& path,
   if (file.get() < 0)
     throw errorFromErrno(errno, path);
   try {
-    off_t written = 0;
-    make([&](std::string_view piece) {
-      writeAll(file.get(), piece, path);
-      // Only a hint to start the disk: the flush below reports a failure.
-      ::sync_file_range(file.get(), written, off_t(piece.size()), SYNC_FILE_RANGE_WRITE);
-      written += off_t(piece.size());
-    });
+    {
+      PieceWriter writer(file.get(), path);
+      make([&writer](std::string_view piece) { writer.put(piece); });
+      writer.finish();
+    }
     if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0)
       throw errorFromErrno(errno, path);
     if (const int closeError = file.close(); closeError != 0)

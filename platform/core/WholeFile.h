@@ -32,9 +32,11 @@ void replaceWholeFile(const std::string& path, std::string_view bytes,
 // Takes each piece of a file's bytes in turn.
 using PieceSink = std::function<void(std::string_view)>;
 // As replaceWholeFile, for bytes that `make` hands to the sink it is given a
-// piece at a time, so a large file is never held whole: the disk starts on
-// each piece while the next is made, and the flush at the end waits only for
-// the last. Whatever `make` throws leaves nothing beside the old file.
+// piece at a time, so a large file is never held whole: a thread of its own
+// writes each piece and starts the disk on it while the next is made, and
+// the flush at the end waits only for the last. A piece needs to last only
+// for the sink's call. Whatever `make` throws leaves nothing beside the old
+// file.
 void replaceWholeFileInPieces(const std::string& path,
                               const std::function<void(const PieceSink&)>& make,
                               FileAccess access = FileAccess::AsBefore);

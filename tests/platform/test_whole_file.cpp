@@ -8,7 +8,10 @@
 
 #include <filesystem>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qz {
@@ -78,6 +81,80 @@ TEST(WholeFile, AFailedReplaceLeavesTheOldFileAndNothingBesideIt) {
   } catch (const Error& e) {
     EXPECT_EQ(err::pathNotFound, e.number());
   }
+}
+
+// Pieces of every size, small ones copied and written behind the caller's
+// back and large ones written at once, land in the order they were given.
+TEST(WholeFile, PiecesLandInOrderWhateverTheirSize) {
+  test::TempDir dir;
+  const std::string path = dir.file("data.bin");
+  test::writeFileBytes(path, "old");
+  const std::size_t sizes[] = {1, 256 << 10, 3 << 20, 7, 0, 1 << 20, (1 << 20) + 1, 5, 2 << 20};
+  std::string expected;
+  replaceWholeFileInPieces(path, [&](const PieceSink& put) {
+    char next = 'a';
+    std::string piece;
+    for (const std::size_t size : sizes) {
+      piece.assign(size, next);
+      if (size > 0)
+        piece.back() = char(next + 1);
+      expected += piece;
+      put(piece);
+      // The maker reuses its buffer at once.
+      piece.assign(piece.size(), '?');
+      next = next == 'x' ? 'a' : char(next + 2);
+    }
+  });
+  EXPECT_EQ(expected, test::readFileBytes(path));
+  EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir));
+}
+
+TEST(WholeFile, AMakerThatFailsHalfwayLeavesTheOldFileAndNothingBesideIt) {
+  test::TempDir dir;
+  const std::string path = dir.file("data.bin");
+  test::writeFileBytes(path, "old");
+  const std::string piece(300 << 10, 'p');
+  EXPECT_THROW(replaceWholeFileInPieces(path,
+                                        [&](const PieceSink& put) {
+                                          for (int i = 0; i < 5; ++i)
+                                            put(piece);
+                                          throw Error(err::outOfMemory, "Out of memory");
+                                        }),
+               Error);
+  EXPECT_EQ("old", test::readFileBytes(path));
+  EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir));
+}
+
+// The disk refusing a piece after the first few (a file size limit here) is
+// reported, however far ahead the maker has got.
+TEST(WholeFile, APieceTheDiskRefusesFailsTheReplace) {
+  test::TempDir dir;
+  const std::string path = dir.file("data.bin");
+  test::writeFileBytes(path, "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    bool failed = false;
+    try {
+      replaceWholeFileInPieces(path, [](const PieceSink& put) {
+        const std::string piece(100 << 10, 'p');
+        for (int i = 0; i < 40; ++i)
+          put(piece);
+      });
+    } catch (const Error&) {
+      failed = true;
+    }
+    ::_exit(failed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, ::waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  EXPECT_EQ("old", test::readFileBytes(path));
+  EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir));
 }
 
 TEST(WholeFile, AnExclusiveCreateRefusesATakenNameAndFollowsNoLink) {

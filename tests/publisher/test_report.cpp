@@ -233,6 +233,54 @@ TEST(ReportExport, CellsAreMadeSafeForSpreadsheets) {
     EXPECT_EQ(exportedCell(c.cell), c.exported) << c.cell;
 }
 
+// The export pinned byte for byte: marks of one to six characters on both
+// sides of every boundary a byte or a ready-made cell could have, answers
+// left out, a question that is not answerable, and names that are quoted,
+// mended or made safe.
+TEST(ReportExport, MarksOfEveryRangeAndNamesLeaveAsTheseBytes) {
+  AnswerSet set = setOf({{"O\"Neil", 46000, {-32768, -129, -128, -1, 0, 9, -99}},
+                         {"=x\ty", 46000, {127, 128, 255, 256, 999, 32767, 5}},
+                         {"-5", 46000, {-99, -99, -99, -99, -99, -99, -99}},
+                         {"\"\"", 46000, {10, -10, 100, -100, 1000, -1000, 7}}},
+                        7);
+  set.answerableFlags[6] = false;
+  ASSERT_TRUE(set.records.markBytes().empty());
+  ReportOptions options = ReportOptions::fromSetting("1301000000");
+  options.setIncluded(IncludeQuestions, true);
+  const ReportGrid grid = compileReport(set, {4, 3, 2, 1}, options);
+  EXPECT_EQ(reportExportBytes(grid, ReportDestination::Csv),
+            "\"\"\"\"\"\",\"10\",\"-10\",\"100\",\"-100\",\"1000\",\"-1000\",\">\"\r"
+            "\"-5\",\".\",\".\",\".\",\".\",\".\",\".\",\">\"\r"
+            "\"'=x y\",\"127\",\"128\",\"255\",\"256\",\"999\",\"32767\",\">\"\r"
+            "\"O\"\"Neil\",\"-32768\",\"-129\",\"-128\",\"-1\",\"0\",\"9\",\">\"\r\n");
+  EXPECT_EQ(reportExportBytes(grid, ReportDestination::TabSeparated),
+            "\"\"\t10\t-10\t100\t-100\t1000\t-1000\t>\r"
+            "-5\t.\t.\t.\t.\t.\t.\t>\r"
+            "'=x y\t127\t128\t255\t256\t999\t32767\t>\r"
+            "O\"Neil\t-32768\t-129\t-128\t-1\t0\t9\t>\r\n");
+}
+
+// Marks that all fit in a byte, the questions alone: the first cell of a row
+// is a mark.
+TEST(ReportExport, MarksInAByteLeaveAsTheseBytes) {
+  AnswerSet set = setOf({{"A", 46000, {-127, -1, 0, 127, -99}},
+                         {"B", 46000, {-99, -99, -99, -99, -99}},
+                         {"C", 46000, {-99, 10, -100, 99, 3}}},
+                        5);
+  set.answerableFlags[3] = false;
+  ASSERT_FALSE(set.records.markBytes().empty());
+  ReportOptions options = ReportOptions::fromSetting("1301000000");
+  options.setIncluded(IncludeName, false);
+  options.setIncluded(IncludeQuestions, true);
+  const ReportGrid grid = compileReport(set, {3, 2, 1}, options);
+  EXPECT_EQ(reportExportBytes(grid, ReportDestination::Csv),
+            "\".\",\"10\",\"-100\",\">\",\"3\"\r"
+            "\".\",\".\",\".\",\">\",\".\"\r"
+            "\"-127\",\"-1\",\"0\",\">\",\".\"\r\n");
+  EXPECT_EQ(reportExportBytes(grid, ReportDestination::TabSeparated),
+            ".\t10\t-100\t>\t3\r.\t.\t.\t>\t.\r-127\t-1\t0\t>\t.\r\n");
+}
+
 TEST(ReportExport, BytesOfBothKinds) {
   const AnswerSet set = setOf({{"O\"Neil\tJr", 46000, {-2}}, {"=cmd", 46000, {5}}});
   const ReportOptions options = ReportOptions::fromSetting("0301010100");

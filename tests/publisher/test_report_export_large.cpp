@@ -25,7 +25,11 @@ constexpr int kManyAttempts = 9000;
 // Names that need mending or quoting, marks of one to five characters,
 // negative marks, questions that are not answerable, answers left out and
 // attempts with no answers at all.
-AnswerSet mixedSet(int attempts = kAttempts) {
+// Marks that all fit in a byte are exported from the set's mark bytes; one
+// mark beyond a byte sends the export back to the records.
+enum class Marks { BeyondAByte, InAByte };
+
+AnswerSet mixedSet(int attempts = kAttempts, Marks range = Marks::BeyondAByte) {
   static const char* const names[] = {
       "Ann Lee",   "bo \"Bo\" Diaz", "=SUM(A1)", "-dash", "+plus",  "@at",
       "tab\there", "line\r\nbreak",  "",         "Zed",   "-12.5%", "\"quoted\"",
@@ -51,7 +55,11 @@ AnswerSet mixedSet(int attempts = kAttempts) {
       if ((a * 3 + q) % 11 == 0)
         continue;
       const int spread = (a * 31 + q * 17) % 23;
-      const int mark = spread == 0 ? -32768 : spread == 1 ? 32767 : spread == 2 ? -7 : spread - 5;
+      const bool wide = range == Marks::BeyondAByte;
+      const int mark = spread == 0   ? (wide ? -32768 : -127)
+                       : spread == 1 ? (wide ? 32767 : 127)
+                       : spread == 2 ? -7
+                                     : spread - 5;
       records.push_back({std::int16_t(a), std::int16_t(q), std::int16_t(mark), 0, "x"});
     }
   }
@@ -88,6 +96,9 @@ std::string cellByCell(const ReportGrid& grid, ReportDestination destination) {
   return out + "\r\n";
 }
 
+void exportsMatchCellByCell(const AnswerSet& set);
+void fileHoldsTheSameBytes(const AnswerSet& set);
+
 std::vector<int> everyAttempt(const AnswerSet& set) {
   std::vector<int> order;
   for (int a = set.attemptCount(); a >= 1; --a)
@@ -96,7 +107,15 @@ std::vector<int> everyAttempt(const AnswerSet& set) {
 }
 
 TEST(ReportExportLarge, HoldsTheBytesOfItsCellsOneByOne) {
-  const AnswerSet set = mixedSet();
+  for (const Marks range : {Marks::BeyondAByte, Marks::InAByte}) {
+    const AnswerSet set = mixedSet(kAttempts, range);
+    SCOPED_TRACE(range == Marks::InAByte ? "marks in a byte" : "marks beyond a byte");
+    EXPECT_EQ(set.records.markBytes().empty(), range == Marks::BeyondAByte);
+    exportsMatchCellByCell(set);
+  }
+}
+
+void exportsMatchCellByCell(const AnswerSet& set) {
   struct Case {
     const char* what;
     ReportSort sort;
@@ -139,19 +158,27 @@ TEST(ReportExportLarge, HoldsTheBytesOfItsCellsOneByOne) {
 // A report of a few of the set's attempts (one with no answers at all) picks
 // each row's own marks.
 TEST(ReportExportLarge, AReportOfFewerAttemptsThanTheSetStillMatches) {
-  const AnswerSet set = mixedSet();
-  ReportOptions options;
-  options.setIncluded(IncludeQuestions, true);
-  options.chooseSort(ReportSort::ByName);
-  const ReportGrid grid = compileReport(set, {5, 1, 600, 53, 106}, options);
-  EXPECT_EQ(reportExportBytes(grid, ReportDestination::Csv),
-            cellByCell(grid, ReportDestination::Csv));
+  for (const Marks range : {Marks::BeyondAByte, Marks::InAByte}) {
+    const AnswerSet set = mixedSet(kAttempts, range);
+    ReportOptions options;
+    options.setIncluded(IncludeQuestions, true);
+    options.chooseSort(ReportSort::ByName);
+    const ReportGrid grid = compileReport(set, {5, 1, 600, 53, 106}, options);
+    EXPECT_EQ(reportExportBytes(grid, ReportDestination::Csv),
+              cellByCell(grid, ReportDestination::Csv));
+  }
 }
 
 // The file export of a report of several megabytes holds the same bytes,
 // the row and cell boundaries wherever its pieces end.
 TEST(ReportExportLarge, TheFileOfAReportOfMegabytesHoldsTheSameBytes) {
-  const AnswerSet set = mixedSet(kManyAttempts);
+  for (const Marks range : {Marks::BeyondAByte, Marks::InAByte}) {
+    SCOPED_TRACE(range == Marks::InAByte ? "marks in a byte" : "marks beyond a byte");
+    fileHoldsTheSameBytes(mixedSet(kManyAttempts, range));
+  }
+}
+
+void fileHoldsTheSameBytes(const AnswerSet& set) {
   ReportOptions options;
   options.setIncluded(IncludeQuestions, true);
   options.chooseSort(ReportSort::ByName);

@@ -61,11 +61,22 @@ AnswerRecordsBuilder::AnswerRecordsBuilder(int attempts, int questions, std::siz
     records_.answers_.reserve(mostRecords);
     records_.texts_.reserve(
         std::min<std::size_t>(mostTextBytes, std::numeric_limits<std::uint32_t>::max()));
+    // A byte a cell costs at most two bytes a record the file can hold, so a
+    // header that claims far more attempts and questions than its records
+    // fill costs nothing here.
+    const std::size_t cells = std::size_t(records_.attempts_) * std::size_t(questions_);
+    constexpr std::size_t kAlwaysWorthIt = std::size_t(1) << 20;
+    if (cells > 0 && cells <= std::max(2 * mostRecords, kAlwaysWorthIt))
+      records_.markBytes_.assign(cells, AnswerRecords::kNoMarkByte);
   } catch (const std::bad_alloc&) {
     throw outOfMemory();
   } catch (const std::length_error&) {
     throw outOfMemory();
   }
+}
+
+void AnswerRecordsBuilder::dropMarkBytes() {
+  records_.markBytes_ = decltype(records_.markBytes_)();
 }
 
 AnswerRecords AnswerRecordsBuilder::finish() {

@@ -4,6 +4,7 @@
 #include "platform/core/Error.h"
 #include "publisher/core/analysis/LargeArrayAllocator.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -62,10 +63,19 @@ public:
   int questionCount() const {
     return questionStarts_.empty() ? 0 : int(questionStarts_.size()) - 1;
   }
+  // Every mark again in a byte of its own, attempt after attempt and
+  // question after question within each (question q of attempt a at
+  // (a - 1) * questionCount() + q - 1), kNoMarkByte where there is no
+  // record: a few megabytes that a walk over every attempt's marks reads in
+  // place of the records. Empty when a mark does not fit in a byte, or when
+  // the file holds too few records for every cell to be worth a byte.
+  static constexpr std::int8_t kNoMarkByte = INT8_MIN;
+  std::span<const std::int8_t> markBytes() const { return markBytes_; }
 
 private:
   friend class AnswerRecordsBuilder;
   std::vector<StoredAnswer, LargeArrayAllocator<StoredAnswer>> answers_;
+  std::vector<std::int8_t, LargeArrayAllocator<std::int8_t>> markBytes_;
   // Where each question's answers begin in answers_; one more entry than questions.
   std::vector<std::size_t> questionStarts_;
   LargeBytes texts_;
@@ -135,10 +145,19 @@ public:
     answer.question = std::int16_t(question);
     answer.attempt = std::int16_t(attempt);
     texts.insert(texts.end(), text.begin(), text.end());
+    if (!records_.markBytes_.empty()) {
+      if (mark > AnswerRecords::kNoMarkByte && mark <= INT8_MAX)
+        records_.markBytes_[std::size_t(attempt - 1) * std::size_t(questions_) +
+                            std::size_t(question - 1)] = std::int8_t(mark);
+      else
+        dropMarkBytes();
+    }
   }
   AnswerRecords finish();
 
 private:
+  void dropMarkBytes();
+
   AnswerRecords records_;
   int questions_ = 0;
   int lastQuestion_ = 0;

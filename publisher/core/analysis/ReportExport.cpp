@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -160,7 +162,99 @@ void makeExport(const ReportGrid& grid, ReportDestination destination, Take&& ta
       used += std::size_t(at - start) + ready[index].size;
     }
   };
-  grid.forEveryCell(startRow, Cells{put, room, ready, first, used, separator});
+  if (ReportGrid::MarksByAttempt marks = grid.marksByAttempt(); !marks.bytes.empty()) {
+    // The marks' cells ready made with the separator before them, found by
+    // the mark's byte; the byte of no record gives ".".
+    std::array<ReadyMark, 256> led{};
+    for (int byte = INT8_MIN; byte <= INT8_MAX; ++byte) {
+      ReadyMark& cell = led[std::uint8_t(std::int8_t(byte))];
+      char* at = cell.bytes;
+      *at++ = separator;
+      if (csv)
+        *at++ = '"';
+      if (byte == AnswerRecords::kNoMarkByte)
+        *at++ = '.';
+      else
+        at = std::to_chars(at, cell.bytes + sizeof cell.bytes, byte).ptr;
+      if (csv)
+        *at++ = '"';
+      cell.size = std::size_t(at - cell.bytes);
+    }
+    // The columns in runs: a run of consecutive questions' marks is written
+    // in one tight loop.
+    struct Run {
+      ReportGrid::ColumnCells cells;
+      int column = 0;
+      int count = 1;
+    };
+    std::vector<Run> runs;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+      const ReportGrid::ColumnCells cells = grid.columnCells(column);
+      if (column > 0 && cells.kind == ReportGrid::ColumnCells::Marks &&
+          runs.back().cells.kind == cells.kind &&
+          runs.back().cells.question + runs.back().count == cells.question)
+        ++runs.back().count;
+      else
+        runs.push_back({cells, column, 1});
+    }
+    const std::int8_t noMarks[1] = {AnswerRecords::kNoMarkByte};
+    // Rows in name or score order take their attempts' marks from all over
+    // the set: those of a row a few rows on are asked for while this one is
+    // written.
+    constexpr int kRowsAhead = 4;
+    const auto fetchAhead = [&](int row) {
+      if (row >= grid.rowCount())
+        return;
+      if (const std::int8_t* ahead = marks.of(grid.order()[std::size_t(row)]))
+        for (std::size_t at = 0; at < marks.questions; at += 64)
+          __builtin_prefetch(ahead + at);
+    };
+    for (int row = 0; row < kRowsAhead; ++row)
+      fetchAhead(row);
+    for (int row = 0; row < grid.rowCount(); ++row) {
+      startRow(row);
+      fetchAhead(row + kRowsAhead);
+      const std::int8_t* own = marks.of(grid.order()[std::size_t(row)]);
+      for (const Run& run : runs) {
+        switch (run.cells.kind) {
+        case ReportGrid::ColumnCells::Fixed:
+          put(grid.cell(row, run.column));
+          break;
+        case ReportGrid::ColumnCells::Blank:
+          put(std::string_view());
+          break;
+        case ReportGrid::ColumnCells::NotScored:
+          put(std::string_view(">"));
+          break;
+        case ReportGrid::ColumnCells::Marks: {
+          const std::int8_t* mark = own ? own + (run.cells.question - 1) : noMarks;
+          const std::size_t step = own ? 1 : 0;
+          int left = run.count;
+          if (first) {
+            const ReadyMark& cell = led[std::uint8_t(*mark)];
+            char* at = room(sizeof cell.bytes);
+            std::memcpy(at, cell.bytes + 1, sizeof cell.bytes - 1);
+            used += cell.size - 1;
+            first = false;
+            mark += step;
+            --left;
+          }
+          char* at = room(std::size_t(left) * sizeof(ReadyMark::bytes));
+          char* const start = at;
+          for (; left > 0; --left, mark += step) {
+            const ReadyMark& cell = led[std::uint8_t(*mark)];
+            std::memcpy(at, cell.bytes, sizeof cell.bytes);
+            at += cell.size;
+          }
+          used += std::size_t(at - start);
+          break;
+        }
+        }
+      }
+    }
+  } else {
+    grid.forEveryCell(startRow, Cells{put, room, ready, first, used, separator});
+  }
   char* end = room(2);
   end[0] = '\r';
   end[1] = '\n';

@@ -91,6 +91,32 @@ std::string ReportGrid::fixedCell(int attempt, int source) const {
   return attemptCell(*set_, attempt, source).text;
 }
 
+ReportGrid::ColumnCells ReportGrid::columnCells(int column) const {
+  const int question = columns_.at(std::size_t(column)).source - (kFixedAttemptColumns - 1);
+  if (question < 1)
+    return {ColumnCells::Fixed, 0};
+  if (question > set_->questionCount)
+    return {ColumnCells::Blank, 0};
+  if (!set_->answerableFlags[std::size_t(question - 1)])
+    return {ColumnCells::NotScored, question};
+  return {ColumnCells::Marks, question};
+}
+
+ReportGrid::MarksByAttempt ReportGrid::marksByAttempt() const {
+  MarksByAttempt out;
+  const auto bytes = set_->records.markBytes();
+  const std::size_t attempts = std::size_t(std::max(set_->records.attemptCount(), 0));
+  const std::size_t questions = std::size_t(std::max(set_->records.questionCount(), 0));
+  if (bytes.empty() || attempts != std::size_t(std::max(set_->attemptCount(), 0)) ||
+      questions != std::size_t(std::max(set_->questionCount, 0)) ||
+      bytes.size() != attempts * questions)
+    return out;
+  out.bytes = bytes;
+  out.questions = questions;
+  out.attempts = attempts;
+  return out;
+}
+
 ReportGrid::MarkTable ReportGrid::markTable() const {
   MarkTable table;
   auto& marks = table.marks;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -58,6 +59,30 @@ public:
   template <class StartRow, class Take> void forEveryCell(StartRow&& startRow, Take&& take) const;
   // The include mask it was compiled with.
   int mask() const { return mask_; }
+
+  // What a column's cells hold: the attempt's own figures (cell() gives
+  // them), nothing, ">" for a question that is not answerable, or the marks
+  // of `question`.
+  struct ColumnCells {
+    enum Kind { Fixed, Blank, NotScored, Marks } kind = Fixed;
+    int question = 0;
+  };
+  ColumnCells columnCells(int column) const;
+  // Every attempt's marks in a byte each, as the set keeps them: question q
+  // of attempt a at (a - 1) * questions + q - 1, AnswerRecords::kNoMarkByte
+  // where there is no record. Empty when the set keeps none.
+  struct MarksByAttempt {
+    std::span<const std::int8_t> bytes;
+    std::size_t questions = 0;
+    std::size_t attempts = 0;
+    // An attempt's marks, or nullptr for a number that is no attempt.
+    const std::int8_t* of(int attempt) const {
+      return attempt >= 1 && std::size_t(attempt) <= attempts
+                 ? bytes.data() + (std::size_t(attempt) - 1) * questions
+                 : nullptr;
+    }
+  };
+  MarksByAttempt marksByAttempt() const;
 
 private:
   // Each attempt's mark of each question, attempt after attempt; kNoMark
