@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 
 namespace qz {
 namespace {
@@ -140,6 +141,9 @@ TEST(AnswerFormats, HalvesRoundAwayFromZeroWithAPoint) {
   EXPECT_EQ("0.0%", percentText(-1, 10000, 1));
   EXPECT_EQ("100.0%", percentText(9999, 10000, 1));
   EXPECT_EQ("62.50%", percentText(5, 8, 2));
+  // Past 64 bits of last-decimal units.
+  EXPECT_EQ("922337203685477580700.00%", percentText(INT64_MAX, 1, 2));
+  EXPECT_EQ("-922337203685477580700.00%", percentText(-INT64_MAX, 1, 2));
   EXPECT_EQ("2.68", fixedText(2.675, 2));
   EXPECT_EQ("0.01", fixedText(0.005, 2));
   EXPECT_EQ("-0.01", fixedText(-0.005, 2));

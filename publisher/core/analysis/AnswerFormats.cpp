@@ -6,9 +6,12 @@
 #include <QDate>
 #include <QLocale>
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace qz {
 
@@ -76,6 +79,7 @@ std::string percentText(std::int64_t numerator, std::int64_t denominator, int de
   const bool negative = (numerator < 0) != (denominator < 0) && numerator != 0;
   // Wide enough for any sum of totals times the scale.
   __extension__ typedef __int128 Wide;
+  __extension__ typedef unsigned __int128 WideUnsigned;
   Wide scale = 100;
   for (int i = 0; i < decimals; ++i)
     scale *= 10;
@@ -85,17 +89,36 @@ std::string percentText(std::int64_t numerator, std::int64_t denominator, int de
   Wide units = num / den;
   if ((num % den) * 2 >= den)
     ++units;
-  std::string all;
-  do {
-    all.insert(all.begin(), char('0' + int(units % 10)));
-    units /= 10;
-  } while (units > 0);
+  // Every row of a large report's export shows a percentage: the digits are
+  // made in place, in 64 bits whenever they fit.
+  char digits[48];
+  char* const end = digits + sizeof digits;
+  char* at = end;
+  if (units <= Wide(UINT64_MAX)) {
+    char shortest[24];
+    const auto made = std::to_chars(shortest, shortest + sizeof shortest, std::uint64_t(units));
+    at -= made.ptr - shortest;
+    std::memcpy(at, shortest, std::size_t(made.ptr - shortest));
+  } else {
+    for (WideUnsigned left = WideUnsigned(units); left > 0; left /= 10)
+      *--at = char('0' + int(left % 10));
+  }
   const std::size_t places = std::size_t(decimals);
-  if (all.size() < places + 1)
-    all.insert(all.begin(), places + 1 - all.size(), '0');
-  const std::string digits =
-      places > 0 ? all.substr(0, all.size() - places) + "." + all.substr(all.size() - places) : all;
-  return signed_(negative, digits) + "%";
+  while (std::size_t(end - at) < places + 1)
+    *--at = '0';
+  const std::size_t whole = std::size_t(end - at) - places;
+  std::string text;
+  text.reserve(std::size_t(end - at) + 3);
+  // A value that rounds to zero shows no sign.
+  if (negative && units != 0)
+    text += '-';
+  text.append(at, whole);
+  if (places > 0) {
+    text += '.';
+    text.append(at + whole, places);
+  }
+  text += '%';
+  return text;
 }
 
 std::string fixedText(double value, int decimals) {
@@ -135,8 +158,29 @@ std::string fractionPercentText(double fraction, int decimals) {
 
 std::string gridStartText(double days) {
   const LocalTime t = LocalTime::fromDateNumber(days);
-  const QString month = QLocale().monthName(t.month, QLocale::ShortFormat);
-  return two(t.day) + "/" + fromQt(month) + " " + two(t.hour) + ":" + two(t.minute);
+  // Every row of a large report's export shows a start: the language is
+  // asked for its month names once, and again only when it has changed.
+  thread_local QLocale namesOf;
+  thread_local std::array<std::string, 12> months;
+  const QLocale language;
+  if (months[0].empty() || language != namesOf) {
+    namesOf = language;
+    for (int month = 1; month <= 12; ++month)
+      months[std::size_t(month - 1)] = fromQt(language.monthName(month, QLocale::ShortFormat));
+  }
+  const std::string month = t.month >= 1 && t.month <= 12
+                                ? months[std::size_t(t.month - 1)]
+                                : fromQt(language.monthName(t.month, QLocale::ShortFormat));
+  std::string text;
+  text.reserve(month.size() + 10);
+  text += two(t.day);
+  text += '/';
+  text += month;
+  text += ' ';
+  text += two(t.hour);
+  text += ':';
+  text += two(t.minute);
+  return text;
 }
 
 std::string generalDateText(double days) {
