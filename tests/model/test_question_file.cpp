@@ -264,11 +264,16 @@ std::vector<std::string> mixedRecords() {
   return {screen, unknownScreen, unknownResource};
 }
 
-TEST_F(QuestionFile, UnknownKindsSurviveAReadAndASaveByteForByte) {
+// The bytes of a file of the mixed records: two screens and a resource.
+std::string mixedFile() {
   Header h;
   h.n = 2;
   h.r = 1;
-  const std::string original = test::questionFile(h, mixedRecords());
+  return test::questionFile(h, mixedRecords());
+}
+
+TEST_F(QuestionFile, UnknownKindsSurviveAReadAndASaveByteForByte) {
+  const std::string original = mixedFile();
   const std::string path = dir.file("mixed.ego");
   test::writeFileBytes(path, original);
 
@@ -297,11 +302,8 @@ TEST_F(QuestionFile, UnknownKindsSurviveAReadAndASaveByteForByte) {
 }
 
 TEST_F(QuestionFile, ProgressReportsRecordsWhileSavingAndPositionsWhileReading) {
-  Header h;
-  h.n = 2;
-  h.r = 1;
   const std::string path = dir.file("mixed.ego");
-  test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
+  test::writeFileBytes(path, mixedFile());
   QuestionSet set;
   boxes.expect(kUnknownNotice);
   ASSERT_TRUE(openQuestionSet(set, path));
@@ -318,11 +320,8 @@ TEST_F(QuestionFile, ProgressReportsRecordsWhileSavingAndPositionsWhileReading) 
 // gives. A window's open shows the progress window only once the read
 // reports, so a file that is not there opens none.
 TEST_F(QuestionFile, OnlyTheWindowsOpenAProgressWindow) {
-  Header h;
-  h.n = 2;
-  h.r = 1;
   const std::string path = dir.file("mixed.ego");
-  test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
+  test::writeFileBytes(path, mixedFile());
   QuestionSet quiet;
   ASSERT_TRUE(readQuestionFile(quiet, path, ReadPurpose::Publisher).ok);
   ASSERT_TRUE(writeQuestionFile(quiet, dir.file("copy.ego"), true).ok());
@@ -437,11 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "This file may not have been published."}));
 
 TEST_F(QuestionFile, AProbeReadsTheHeaderAndLeavesNothingOpen) {
-  Header h;
-  h.n = 2;
-  h.r = 1;
   const std::string path = dir.file("mixed.ego");
-  test::writeFileBytes(path, test::questionFile(h, mixedRecords()));
+  test::writeFileBytes(path, mixedFile());
   const int open = BinaryFile::openCount();
   QuestionSet set;
   EXPECT_TRUE(readQuestionFile(set, path, ReadPurpose::Publisher, ReadDepth::HeaderOnly).ok);

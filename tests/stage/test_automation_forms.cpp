@@ -76,6 +76,14 @@ protected:
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  // The question shown for the learner on a stage that shows, and its form.
+  NAUTOMFrm* shownOn(QShowFrm& stage) {
+    stage.show();
+    if (!stage.showScreen(*screen, true))
+      return nullptr;
+    return dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  }
+
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::RoleScope role{Role::Publish};
@@ -86,9 +94,7 @@ protected:
 
 TEST_F(AutomationForms, ThePublisherTriesTheQuestionOut) {
   QShowFrm stage;
-  stage.show();
-  ASSERT_TRUE(stage.showScreen(*screen, true));
-  auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  auto* form = shownOn(stage);
   ASSERT_TRUE(form);
   EXPECT_EQ(QRect(117, 194, 245, 157), form->statusBox()->geometry());
   EXPECT_EQ(QPoint(117, 365), form->restartButton()->pos());
@@ -108,9 +114,7 @@ TEST_F(AutomationForms, ThePublisherTriesTheQuestionOut) {
 // later neither takes the first one's signals nor hears them.
 TEST_F(AutomationForms, AStageOpenedLaterLeavesTheFirstStagesDocumentAlone) {
   QShowFrm stage;
-  stage.show();
-  ASSERT_TRUE(stage.showScreen(*screen, true));
-  auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  auto* form = shownOn(stage);
   ASSERT_TRUE(form);
   form->restartButton()->click();
   ASSERT_TRUE(form->keyPreview());
@@ -150,9 +154,7 @@ protected:
 TEST_P(WriteAgain, ATryOutWhoseDocumentCannotBeWrittenIsOfferedAgain) {
   const WriteAgainCase& c = GetParam();
   QShowFrm stage;
-  stage.show();
-  ASSERT_TRUE(stage.showScreen(*screen, true));
-  auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  auto* form = shownOn(stage);
   ASSERT_TRUE(form);
   boxes.clear();
   boxes.expect("Error writing temporary file for automation question:\r\nPath not found", c.answer,
@@ -230,9 +232,7 @@ TEST_F(AutomationForms, TheLayoutViewShowsThePlaceholder) {
 
 TEST_F(AutomationForms, HostingAnotherScreenStopsTheRun) {
   QShowFrm stage;
-  stage.show();
-  ASSERT_TRUE(stage.showScreen(*screen, true));
-  auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
+  auto* form = shownOn(stage);
   ASSERT_TRUE(form);
   form->restartButton()->click();
   ASSERT_TRUE(screen->isRunning());
