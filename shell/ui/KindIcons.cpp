@@ -1,6 +1,7 @@
 #include "shell/ui/KindIcons.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <map>
 
@@ -25,7 +26,11 @@ void unknownKind(QPainter& p) {
   p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
 }
 
-QPixmap draw(const std::string& kind, int size) {
+QString cacheKey(const std::string& kind, int size) {
+  return QStringLiteral("qz-kind-%1-%2").arg(QString::fromStdString(kind)).arg(size);
+}
+
+QPixmap drawn(const std::string& kind, int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -39,10 +44,24 @@ QPixmap draw(const std::string& kind, int size) {
   return pixmap;
 }
 
+// A list shows the same few kinds on thousands of rows: each picture is drawn
+// once and shared from Qt's pixmap cache afterwards.
+QPixmap draw(const std::string& kind, int size) {
+  const QString key = cacheKey(kind, size);
+  QPixmap pixmap;
+  if (!QPixmapCache::find(key, &pixmap)) {
+    pixmap = drawn(kind, size);
+    QPixmapCache::insert(key, pixmap);
+  }
+  return pixmap;
+}
+
 } // namespace
 
 void registerKindPicture(const std::string& kind, KindDrawing drawing) {
   drawings()[kind] = std::move(drawing);
+  for (const int size : {16, 32})
+    QPixmapCache::remove(cacheKey(kind, size));
 }
 
 QPixmap kindPicture(const std::string& kind) { return draw(kind, 32); }

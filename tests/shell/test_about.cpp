@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -201,6 +202,20 @@ TEST(KindIcons, LargeAndSmallPicturesForEveryKind) {
   EXPECT_TRUE(smallPictOf(resourceTypes()[1]).isNull());
   EXPECT_FALSE(smallPictOf(nodeTypes()[1]).isNull());
   EXPECT_FALSE(pictOf(resourceTypes()[0]).isNull());
+}
+
+// Pictures are drawn once and kept; a kind that registers a new drawing shows
+// the new one at both sizes.
+TEST(KindIcons, ANewDrawingReplacesTheKeptPicture) {
+  const auto fill = [](QColor colour) {
+    return [colour](QPainter& p) { p.fillRect(QRectF(0, 0, 32, 32), colour); };
+  };
+  registerKindPicture("TESTPAINT", fill(Qt::red));
+  EXPECT_EQ(QColor(Qt::red), kindPicture("TESTPAINT").toImage().pixelColor(16, 16));
+  EXPECT_EQ(QColor(Qt::red), kindSmallPicture("TESTPAINT").toImage().pixelColor(8, 8));
+  registerKindPicture("TESTPAINT", fill(Qt::blue));
+  EXPECT_EQ(QColor(Qt::blue), kindPicture("TESTPAINT").toImage().pixelColor(16, 16));
+  EXPECT_EQ(QColor(Qt::blue), kindSmallPicture("TESTPAINT").toImage().pixelColor(8, 8));
 }
 
 TEST(Help, FourParagraphsOfReadOnlyText) {
