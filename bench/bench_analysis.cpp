@@ -113,25 +113,42 @@ void writeAnswerFile(const std::string& path) {
 
 // What a plain program does to have the file in memory: learn its size,
 // take a buffer of that size (not filled first) and read the file into it.
+// The file opened for reading and its size learnt; -1 when it did not open.
+int openWithSize(std::size_t& size) {
+  const int fd = ::open(gPath.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  size = std::size_t(st.st_size);
+  return fd;
+}
+
+// Reads `size` bytes into `bytes` with plain reads, then closes the file;
+// false when the file came short.
+bool readAllAndClose(int fd, char* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, bytes + done, size - done);
+    if (n <= 0)
+      break;
+    done += std::size_t(n);
+  }
+  ::close(fd);
+  return done == size;
+}
+
 void plainRead(benchmark::State& state) {
   for (auto _ : state) {
-    const int fd = ::open(gPath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
+    std::size_t size = 0;
+    const int fd = openWithSize(size);
+    if (fd < 0) {
       state.SkipWithError("the file did not open");
       break;
     }
-    const auto size = std::size_t(st.st_size);
     const auto bytes = std::make_unique_for_overwrite<char[]>(size);
-    std::size_t done = 0;
-    while (done < size) {
-      const ssize_t n = ::read(fd, bytes.get() + done, size - done);
-      if (n <= 0)
-        break;
-      done += std::size_t(n);
-    }
-    ::close(fd);
-    if (done != size) {
+    if (!readAllAndClose(fd, bytes.get(), size)) {
       state.SkipWithError("the file was not read");
       break;
     }
@@ -145,13 +162,12 @@ void plainRead(benchmark::State& state) {
 // project's read beside the plain one.
 void plainReadHugePages(benchmark::State& state) {
   for (auto _ : state) {
-    const int fd = ::open(gPath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
+    std::size_t size = 0;
+    const int fd = openWithSize(size);
+    if (fd < 0) {
       state.SkipWithError("the file did not open");
       break;
     }
-    const auto size = std::size_t(st.st_size);
     void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) {
       ::close(fd);
@@ -160,17 +176,10 @@ void plainReadHugePages(benchmark::State& state) {
     }
     ::madvise(block, size, MADV_HUGEPAGE);
     char* const bytes = static_cast<char*>(block);
-    std::size_t done = 0;
-    while (done < size) {
-      const ssize_t n = ::read(fd, bytes + done, size - done);
-      if (n <= 0)
-        break;
-      done += std::size_t(n);
-    }
-    ::close(fd);
+    const bool read = readAllAndClose(fd, bytes, size);
     benchmark::DoNotOptimize(bytes);
     ::munmap(block, size);
-    if (done != size) {
+    if (!read) {
       state.SkipWithError("the file was not read");
       break;
     }

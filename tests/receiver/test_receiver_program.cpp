@@ -12,12 +12,14 @@
 #include "receiver/ui/TakeTest.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/PdfPrinter.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <functional>
 #include <sys/stat.h>
@@ -328,8 +330,10 @@ TEST_F(ReceiverProgram, ALogonRecordWaitingForTheAnswerFileHidesTheLogonTabs) {
                  [&] { hiddenWhileWaiting = run.logon() && run.logon()->logonTab()->isHidden(); });
     modal.on(QStringLiteral("AnsFail"), [&](QDialog& d) {
       auto& dialog = static_cast<AnsFail&>(d);
-      dialog.guessField()->setText(toQt(chosen));
-      dialog.useFileButton()->click();
+      test::click(*dialog.guessField());
+      QTest::keyClick(dialog.guessField(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(dialog.guessField(), toQt(chosen));
+      test::click(*dialog.useFileButton());
       return 1;
     });
   });

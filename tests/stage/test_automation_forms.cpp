@@ -21,6 +21,7 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/model/AutomationTest.h"
 
 #include <QApplication>
@@ -116,7 +117,7 @@ TEST_F(AutomationForms, AStageOpenedLaterLeavesTheFirstStagesDocumentAlone) {
   QShowFrm stage;
   auto* form = shownOn(stage);
   ASSERT_TRUE(form);
-  form->restartButton()->click();
+  test::click(*form->restartButton());
   ASSERT_TRUE(form->keyPreview());
   QShowFrm later;
   later.screenHost()->signalWindow(stage.windowNumber(), AutomationSignal::Key);
