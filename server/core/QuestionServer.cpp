@@ -1,5 +1,6 @@
 #include "server/core/QuestionServer.h"
 
+#include "model/core/AnswerPath.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
 #include "net/core/ServerProtocol.h"
@@ -56,6 +57,21 @@ struct QuestionServer::Reply {
   std::uint64_t generation = 0;
 };
 
+struct QuestionServer::ParkedSave {
+  std::weak_ptr<Reply> reply;
+  QuestionSetRef test;
+  std::string file;
+  std::string answers; // the answer file
+  std::string peer;
+  std::int32_t question = 0;
+  std::int32_t mark = 0;
+  std::int32_t attempt = 0;
+  std::string text;
+  bool continued = false; // the whole text again of an answer already stored
+  int tries = 0;
+  RetryBackoff backoff;
+};
+
 struct QuestionServer::Connection {
   std::unique_ptr<Socket> socket;
   bool inUse = false;
@@ -66,7 +82,10 @@ struct QuestionServer::Connection {
   std::string gathered;
   bool fixedIn = false;
   bool completedOne = false; // a request has been handled
-  bool lastWasAnswer = false;
+  // The last request, while it was an answer that is stored (attempt: its
+  // slot) or waits for its file (reply: the learner's): what more of its
+  // text continues.
+  std::optional<ParkedSave> lastAnswer;
   bool ending = false; // an unrecognised request: no more are taken
   ServerTimers::Id gapTimer = 0;
   ServerTimers::Id deadlineTimer = 0;
@@ -76,19 +95,6 @@ struct QuestionServer::Connection {
   std::deque<std::shared_ptr<Reply>> replies;
   std::size_t queued = 0;
   bool pumping = false;
-};
-
-struct QuestionServer::ParkedSave {
-  std::weak_ptr<Reply> reply;
-  QuestionSetRef test;
-  std::string file;
-  std::string peer;
-  std::int32_t question = 0;
-  std::int32_t mark = 0;
-  std::int32_t attempt = 0;
-  std::string text;
-  int tries = 0;
-  RetryBackoff backoff;
 };
 
 QuestionServer::QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers,
@@ -219,7 +225,7 @@ void QuestionServer::accepted(std::int64_t id) {
   c.gathered.clear();
   c.fixedIn = false;
   c.completedOne = false;
-  c.lastWasAnswer = false;
+  c.lastAnswer.reset();
   c.ending = false;
   c.replies.clear();
   c.queued = 0;
@@ -357,15 +363,15 @@ void QuestionServer::complete(int i) {
   c.fixedIn = false;
   c.completedOne = true;
   const std::string request = std::exchange(c.gathered, {});
-  const RequestCommand command = requestCommand(request);
   const std::string peer = c.peer;
-  // An answer's own bytes that came after a pause longer than the gap: the
-  // answer before them was taken as whole without them.
-  if (std::exchange(c.lastWasAnswer, command == RequestCommand::PutAnswer) &&
-      command == RequestCommand::None)
-    log_.tcpTextSay("Peer (" + peer + ") sent more after its answer; that answer may be cut short",
-                    ServerLogLevel::Problems);
   try {
+    // An answer's own bytes that came after a pause longer than the gap: the
+    // answer before them was taken as whole without them.
+    if (c.lastAnswer && beginsNoCommand(request)) {
+      continueAnswer(i, request);
+      return;
+    }
+    c.lastAnswer.reset();
     handle(i, request);
   } catch (const std::exception& e) {
     // The request ends unanswered; the connection and the server go on.
@@ -493,10 +499,11 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   save.text = asked.text;
   save.test = tests_.entry(k).test;
   save.file = save.test->fileName();
+  save.answers = answerFilePath(save.file, answerFolderSwitch()).value_or(save.file);
   save.peer = c.peer;
-  if (const std::optional<std::string> refused = ownerRefusal(save)) {
-    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
-    reply(i, kInvalidAnswerRequest, kInvalidAnswerRequest);
+  if (const std::optional<Refusal> refused = refusal(save)) {
+    log_.tcpTextSay(refused->logged, ServerLogLevel::Problems);
+    reply(i, refused->reply, refused->reply);
     return;
   }
   tests_.addClient(k, c.peer,
@@ -509,6 +516,10 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
     const ServerSaveTry tried = saveNow(save);
     if (!tried.busy) {
       parked_.erase(file);
+      if (isSlotReply(tried.reply)) {
+        c.lastAnswer = save;
+        c.lastAnswer->attempt = std::int32_t(std::stol(tried.reply));
+      }
       reply(i, tried.reply, tried.reply);
       return;
     }
@@ -523,6 +534,7 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
     return;
   }
   save.reply = later;
+  c.lastAnswer = save;
   save.backoff = RetryBackoff(startup().netBackoff);
   const bool first = waiting.empty();
   waiting.push_back(std::move(save));
@@ -533,43 +545,135 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   }
 }
 
-std::optional<std::string> QuestionServer::ownerRefusal(const ParkedSave& save) const {
-  if (save.question == 0) {
+std::optional<QuestionServer::Refusal> QuestionServer::refusal(const ParkedSave& save) {
+  const std::string attempt = std::to_string(save.attempt);
+  owners_.look(save.answers);
+  if (save.question == 0 && !save.continued) {
     // A logon record begins an attempt; one naming a slot would write a
     // second learner into an attempt already in use.
     if (save.attempt != 0)
-      return "Refusing a second logon record for attempt " + std::to_string(save.attempt) +
-             " from " + save.peer;
+      return Refusal{"Refusing a second logon record for attempt " + attempt + " from " + save.peer,
+                     kInvalidAnswerRequest};
+    if (const int begun = rate_.inLastMinute(save.peer, clock().tickMs());
+        begun >= limits_.attemptsPerMinute)
+      return Refusal{"Refusing a new attempt from " + save.peer + ": " + std::to_string(begun) +
+                         " begun from it in the last minute",
+                     kTooManyAttempts};
     return std::nullopt;
   }
-  const auto file = slotOwners_.find(save.file);
-  if (save.attempt == 0 || file == slotOwners_.end())
-    return std::nullopt;
-  const auto owner = file->second.find(save.attempt);
-  if (owner == file->second.end() || owner->second == save.peer)
-    return std::nullopt;
-  return "Refusing an answer from " + save.peer + " to attempt " + std::to_string(save.attempt) +
-         ", which " + owner->second + " logged on";
+  // Only a logon begins an attempt: answers without one would each take a
+  // slot.
+  if (save.attempt == 0)
+    return Refusal{"Refusing an answer from " + save.peer + " to question " +
+                       std::to_string(save.question) + " of no attempt: only a logon begins one",
+                   kInvalidAnswerRequest};
+  if (const std::optional<std::string> owner = owners_.owner(save.answers, save.attempt);
+      owner && *owner != save.peer)
+    return Refusal{"Refusing an answer from " + save.peer + " to attempt " + attempt + ", which " +
+                       *owner + " logged on (begun from another computer)",
+                   kAttemptBegunElsewhere};
+  const std::int64_t budget =
+      AttemptBudget::records(save.test->nodes.count(), limits_.recordsPerScreen);
+  if (!budget_.allows(save.answers, save.attempt, budget))
+    return Refusal{"Refusing an answer from " + save.peer + " to attempt " + attempt +
+                       ": it has stored the " + std::to_string(budget) + " records it may",
+                   attemptBudgetReply(budget)};
+  return std::nullopt;
 }
 
 ServerSaveTry QuestionServer::saveNow(const ParkedSave& save) {
-  if (const std::optional<std::string> refused = ownerRefusal(save)) {
-    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
-    return {kInvalidAnswerRequest};
+  if (const std::optional<Refusal> refused = refusal(save)) {
+    log_.tcpTextSay(refused->logged, ServerLogLevel::Problems);
+    return {refused->reply};
   }
   ServerSaveTry tried =
       trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
-  if (!tried.busy && isSlotReply(tried.reply)) {
-    auto& owners = slotOwners_[save.file];
-    const auto slot = std::int32_t(std::stol(tried.reply));
-    // A new attempt is its logon's address's; a slot given out before this
-    // server knew it goes to the first address that answers to it.
-    if (save.attempt == 0)
-      owners[slot] = save.peer;
-    else
-      owners.emplace(slot, save.peer);
+  if (tried.busy || !isSlotReply(tried.reply))
+    return tried;
+  return stored(save, std::move(tried));
+}
+
+ServerSaveTry QuestionServer::stored(const ParkedSave& save, ServerSaveTry tried) {
+  const auto slot = std::int32_t(std::stol(tried.reply));
+  const bool begins = save.attempt == 0;
+  budget_.stored(save.answers, slot, begins);
+  if (begins)
+    rate_.begun(save.peer, clock().tickMs());
+  // A new attempt is its logon's address's; a slot given out without this
+  // server goes to the first address that answers to it.
+  if (!begins && owners_.owner(save.answers, slot))
+    return tried;
+  try {
+    owners_.keep(save.answers, slot, save.peer);
+  } catch (const std::exception& e) {
+    // Told the slot, the learner could lose the attempt to another address
+    // after a restart: the record stays, unacknowledged, and the learner's
+    // program tries again.
+    const Error error = errorOf(e);
+    log_.tcpTextSay("Unable to keep the owner of attempt " + std::to_string(slot) + " (" +
+                        save.peer + ") in " + owners_.ownersPath(save.answers) + " (" +
+                        std::to_string(error.number()) + ") " + error.description(),
+                    ServerLogLevel::Problems);
+    return {"Trouble saving answers (" + std::to_string(error.number()) + ")" +
+            error.description()};
   }
   return tried;
+}
+
+void QuestionServer::continueAnswer(int i, const std::string& more) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  ParkedSave& last = *c.lastAnswer;
+  last.text += more;
+  const std::string told = "Peer (" + c.peer + ") sent " + std::to_string(more.size()) +
+                           " more characters of its answer to question " +
+                           std::to_string(last.question) + " after a pause";
+  // Still waiting for its file: it is stored whole the first time.
+  if (const std::shared_ptr<Reply> waiting = last.reply.lock()) {
+    for (ParkedSave& parked : parked_[last.file]) {
+      if (parked.reply.lock() == waiting)
+        parked.text = last.text;
+    }
+    log_.tcpTextSay(told + "; it waits to be stored whole", ServerLogLevel::Problems);
+    return;
+  }
+  log_.tcpTextSay(told + ": stored again whole as a later record of attempt " +
+                      std::to_string(last.attempt),
+                  ServerLogLevel::Problems);
+  ParkedSave again = last;
+  again.continued = true;
+  again.reply.reset();
+  saveContinuation(std::move(again));
+}
+
+void QuestionServer::saveContinuation(ParkedSave save) {
+  const std::string file = save.file;
+  auto& waiting = parked_[file];
+  if (waiting.empty()) {
+    const ServerSaveTry tried = saveNow(save);
+    if (!tried.busy) {
+      parked_.erase(file);
+      continuationTold(save, tried.reply);
+      return;
+    }
+    save.tries = 1;
+  }
+  save.backoff = RetryBackoff(startup().netBackoff);
+  const bool first = waiting.empty();
+  waiting.push_back(std::move(save));
+  if (first) {
+    const std::int64_t wait = waiting.front().backoff.waitMs();
+    waiting.front().backoff.grow();
+    retryLater(file, wait);
+  }
+}
+
+void QuestionServer::continuationTold(const ParkedSave& save, const std::string& reply) {
+  if (isSlotReply(reply))
+    return;
+  log_.tcpTextSay("The rest of (" + save.peer + ")'s answer to question " +
+                      std::to_string(save.question) + " of attempt " +
+                      std::to_string(save.attempt) + " was not stored: " + reply,
+                  ServerLogLevel::Problems);
 }
 
 void QuestionServer::retryLater(const std::string& file, std::int64_t ms) {
@@ -586,7 +690,7 @@ void QuestionServer::trySave(const std::string& file) {
   while (!waiting.empty()) {
     ParkedSave& save = waiting.front();
     const std::shared_ptr<Reply> reply = save.reply.lock();
-    if (!reply) {
+    if (!reply && !save.continued) {
       // The learner has gone: nothing is stored for a reply no one reads.
       waiting.erase(waiting.begin());
       continue;
@@ -599,8 +703,12 @@ void QuestionServer::trySave(const std::string& file) {
       retryLater(file, wait);
       return;
     }
+    const ParkedSave made = std::move(save);
     waiting.erase(waiting.begin());
-    fill(reply, tried.reply);
+    if (reply)
+      fill(reply, tried.reply);
+    else
+      continuationTold(made, tried.reply);
   }
   parked_.erase(found);
 }
@@ -641,6 +749,14 @@ void QuestionServer::fill(const std::shared_ptr<Reply>& reply, const std::string
   Connection& c = *connections_[std::size_t(i - 1)];
   if (!c.inUse || c.generation != reply->generation)
     return;
+  if (c.lastAnswer && c.lastAnswer->reply.lock() == reply) {
+    // Stored: what more comes of it goes into that attempt; refused: nothing.
+    c.lastAnswer->reply.reset();
+    if (isSlotReply(text))
+      c.lastAnswer->attempt = std::int32_t(std::stol(text));
+    else
+      c.lastAnswer.reset();
+  }
   reply->bytes = std::make_shared<const std::string>(messageFrame(text));
   c.queued = c.queued - reply->cost + reply->bytes->size();
   reply->cost = reply->bytes->size();
@@ -776,6 +892,7 @@ void QuestionServer::drop(int i) {
   c.gapTimer = c.deadlineTimer = c.idleTimer = c.moreTimer = 0;
   c.gathered.clear();
   c.fixedIn = false;
+  c.lastAnswer.reset();
   c.replies.clear(); // parked saves whose reply goes are dropped
   c.queued = 0;
   if (c.socket->state() != SocketState::NotInUse && c.socket->state() != SocketState::Closing)
@@ -786,6 +903,11 @@ void QuestionServer::peerClosed(int i) {
   Connection& c = *connections_[std::size_t(i - 1)];
   if (!c.inUse)
     return;
+  // The rest of an answer may come with the close: the learner had the
+  // answer acknowledged and has gone, and the rest is stored all the same.
+  readPending(i);
+  if (c.lastAnswer && !c.ending && beginsNoCommand(c.gathered))
+    continueAnswer(i, std::exchange(c.gathered, {}));
   log_.tcpGridSay(i, servergrid::status, "Client has disconnected");
   log_.tcpTextSay("Client has disconnected from socket " + std::to_string(i),
                   ServerLogLevel::Problems);

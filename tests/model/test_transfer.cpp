@@ -406,18 +406,33 @@ TEST_F(Transfer, TheLearnerIsToldWhatWentWrong) {
     std::string arrives;
     std::string box;
   };
+  const std::string header = messageFrame(ids + "00001" + "00000" + "00000" + "10>0>");
   const Case cases[] = {
       {"unavailable", messageFrame("Test unavailable"), "This test was unavailable."},
       {"short header", messageFrame("Brand") + messageFrame(ids),
-       "Failed to read or write to Internet (0)."},
+       "Failed to read or write to Internet (The test's header is too short)."},
       {"counts too large",
        messageFrame("Brand") + messageFrame(ids + "40000" + "00000" + "00000" + "10>0>"),
-       "Failed to read or write to Internet (0)."},
+       "Failed to read or write to Internet (The test's header gives an impossible screen "
+       "count)."},
+      {"the server stops sending midway", messageFrame("Brand") + header.substr(0, 60),
+       "Failed to read or write to Internet (The server stopped sending and the wait ran out)."},
+      {"the server closes midway", messageFrame("Brand") + header.substr(0, 60),
+       "Failed to read or write to Internet (The server closed the connection before all had "
+       "come)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::FakeSocket socket;
     socket.arrive(c.arrives);
+    // The transfer stops midway: the learner is asked whether to keep
+    // waiting; meanwhile the server closes, or it does not.
+    const std::string what = c.what;
+    if (what == "the server stops sending midway")
+      boxes.expect("Waiting for data from host (Received 0 of 116). Keep trying?", Answer::No);
+    if (what == "the server closes midway")
+      boxes.expect("Waiting for data from host (Received 0 of 116). Keep trying?", Answer::Yes,
+                   [&socket] { socket.closeByPeer(); });
     QuestionSet read;
     const StepOutcome outcome =
         readServerTest(read, socket, std::string(96, 'C'), 1014, learnerWaits());
@@ -425,7 +440,7 @@ TEST_F(Transfer, TheLearnerIsToldWhatWentWrong) {
     ASSERT_EQ(1u, outcome.problems.size());
     EXPECT_EQ(c.box, outcome.problems[0].box.text);
     EXPECT_EQ("GET FILE " + std::string(96, 'C'), socket.written());
-    EXPECT_EQ(1, socket.disconnectCalls());
+    EXPECT_EQ(what == "the server closes midway" ? 0 : 1, socket.disconnectCalls());
     EXPECT_FALSE(read.origin().fromServer());
   }
 }
