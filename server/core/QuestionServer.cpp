@@ -596,6 +596,7 @@ ServerSaveTry QuestionServer::saveNow(const ParkedSave& save) {
 ServerSaveTry QuestionServer::stored(const ParkedSave& save, ServerSaveTry tried) {
   const auto slot = std::int32_t(std::stol(tried.reply));
   const bool begins = save.attempt == 0;
+  owners_.wrote(save.answers);
   budget_.stored(save.answers, slot, begins);
   if (begins)
     rate_.begun(save.peer, clock().tickMs());

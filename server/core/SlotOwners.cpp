@@ -1,5 +1,7 @@
 #include "server/core/SlotOwners.h"
 
+#include "model/core/AnswerFile.h"
+#include "model/core/AnswerFileAccess.h"
 #include "platform/core/Error.h"
 #include "platform/core/WholeFile.h"
 #include "shell/core/URLCoding.h"
@@ -36,13 +38,38 @@ std::optional<SlotOwners::FileIdentity> identityOf(const std::string& path) {
   return identity;
 }
 
-// Whether the file now is the one whose owners were kept: the same file,
-// grown or as long, and not emptied.
-bool stillTheFile(const std::optional<SlotOwners::FileIdentity>& now,
+// The bytes of the answer file's first record (empty when it has none yet);
+// nothing when the file cannot be read now, as while another program holds it.
+std::optional<std::string> firstRecordOf(const std::string& path) {
+  try {
+    BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
+    readAnswerFileHeader(file);
+    const std::optional<AnswerRecord> first = readAnswerRecord(file);
+    return first ? encodeAnswerRecord(*first) : std::string();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Whether the file as the system sees it may still be the one whose owners
+// were kept: the same file, not emptied, and no shorter.
+bool maybeTheFile(const std::optional<SlotOwners::FileIdentity>& now,
                   const SlotOwners::FileIdentity& kept) {
   return now && now->length > 0 && now->length >= kept.length && now->device == kept.device &&
          now->inode == kept.inode && now->bornSeconds == kept.bornSeconds &&
          now->bornNanoseconds == kept.bornNanoseconds;
+}
+
+std::string hexOf(const std::string& bytes) {
+  if (bytes.empty())
+    return "-";
+  return QByteArray::fromStdString(bytes).toHex().toStdString();
+}
+
+std::string bytesOf(const std::string& hex) {
+  if (hex == "-")
+    return {};
+  return QByteArray::fromHex(QByteArray::fromStdString(hex)).toStdString();
 }
 
 std::string ownersText(const std::string& answerFile,
@@ -53,7 +80,7 @@ std::string ownersText(const std::string& answerFile,
   text << "answers " << urlEncode(answerFile) << "\n";
   if (file)
     text << "file " << file->device << " " << file->inode << " " << file->bornSeconds << " "
-         << file->bornNanoseconds << " " << file->length << "\n";
+         << file->bornNanoseconds << " " << file->length << " " << hexOf(file->firstRecord) << "\n";
   for (const auto& [slot, address] : bySlot)
     text << "slot " << slot << " " << address << "\n";
   return text.str();
@@ -62,8 +89,7 @@ std::string ownersText(const std::string& answerFile,
 // What an owner file says; nothing of one that is not whole or not for this
 // answer file.
 void readOwners(const std::string& text, const std::string& answerFile,
-                std::optional<SlotOwners::FileIdentity>& file,
-                std::map<int, std::string>& bySlot) {
+                std::optional<SlotOwners::FileIdentity>& file, std::map<int, std::string>& bySlot) {
   std::istringstream lines(text);
   std::string line;
   if (!std::getline(lines, line) || line != kFirstLine)
@@ -78,9 +104,12 @@ void readOwners(const std::string& text, const std::string& answerFile,
     fields >> word;
     if (word == "file") {
       SlotOwners::FileIdentity read;
+      std::string first;
       if (fields >> read.device >> read.inode >> read.bornSeconds >> read.bornNanoseconds >>
-          read.length)
+          read.length >> first) {
+        read.firstRecord = bytesOf(first);
         identity = read;
+      }
     } else if (word == "slot") {
       int slot = 0;
       std::string address;
@@ -129,14 +158,46 @@ SlotOwners::Owners& SlotOwners::of(const std::string& answerFile) {
 
 void SlotOwners::look(const std::string& answerFile) {
   Owners& owners = of(answerFile);
-  if (!owners.file || stillTheFile(identityOf(answerFile), *owners.file))
+  if (!owners.file)
     return;
+  const std::optional<FileIdentity> now = identityOf(answerFile);
+  if (!maybeTheFile(now, *owners.file)) {
+    forget(answerFile, owners);
+    return;
+  }
+  if (now->length == owners.seenLength)
+    return;
+  // Changed since it was last seen, and not by this server: the first record
+  // tells a file grown by another learner's saves from one put in its place.
+  const std::optional<std::string> first = firstRecordOf(answerFile);
+  if (!first) {
+    owners.seenLength = -1;
+    return;
+  }
+  if (*first != owners.file->firstRecord) {
+    forget(answerFile, owners);
+    return;
+  }
+  owners.seenLength = now->length;
+}
+
+void SlotOwners::forget(const std::string& answerFile, Owners& owners) {
   owners.file.reset();
   owners.bySlot.clear();
+  owners.seenLength = -1;
   if (const std::string path = ownersPath(answerFile); !path.empty()) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
   }
+}
+
+void SlotOwners::wrote(const std::string& answerFile) {
+  Owners& owners = of(answerFile);
+  // Only a file seen to be the one just before this write stays seen.
+  if (owners.seenLength < 0)
+    return;
+  if (const std::optional<FileIdentity> now = identityOf(answerFile))
+    owners.seenLength = now->length;
 }
 
 std::optional<std::string> SlotOwners::owner(const std::string& answerFile, int slot) {
@@ -150,8 +211,13 @@ std::optional<std::string> SlotOwners::owner(const std::string& answerFile, int 
 void SlotOwners::keep(const std::string& answerFile, int slot, const std::string& address) {
   Owners& owners = of(answerFile);
   owners.bySlot[slot] = address;
-  if (const std::optional<FileIdentity> now = identityOf(answerFile))
+  std::optional<FileIdentity> now = identityOf(answerFile);
+  const std::optional<std::string> first = firstRecordOf(answerFile);
+  if (now && first) {
+    now->firstRecord = *first;
     owners.file = now;
+    owners.seenLength = now->length;
+  }
   write(answerFile, owners);
 }
 

@@ -18,8 +18,10 @@ namespace qz {
 // to whoever answers first: keep() has written an owner before it returns,
 // and so before the learner is told the slot. An answer file that has been
 // replaced by another file or emptied since its owners were kept takes none
-// of them: the file is known by its device, inode and birth time, and by the
-// length it had reached, below which it never shrinks while it is in use.
+// of them. The file is known by its device, inode and birth time, by the
+// length it had reached (it never shrinks while in use), and by its first
+// record (the first logon, with its time), which is read again whenever the
+// file has changed other than by this server's own saves.
 class SlotOwners {
 public:
   // The owner files go into folder (made for the user alone when first
@@ -35,6 +37,9 @@ public:
   // now. Throws qz::Error when the owners cannot be written to disk; the
   // owner is kept in memory all the same.
   void keep(const std::string& answerFile, int slot, const std::string& address);
+  // The server has just stored a record in the answer file: that change is
+  // its own and needs no second look.
+  void wrote(const std::string& answerFile);
 
   // The file that holds an answer file's owners; empty without a folder.
   std::string ownersPath(const std::string& answerFile) const;
@@ -45,14 +50,19 @@ public:
     std::uint64_t inode = 0;
     std::int64_t bornSeconds = 0; // 0 where the file system does not say
     std::uint32_t bornNanoseconds = 0;
-    std::int64_t length = 0;
+    std::int64_t length = 0; // the least it may be
+    std::string firstRecord; // its bytes
   };
 
 private:
   struct Owners {
     std::optional<FileIdentity> file; // none until an owner is kept
     std::map<int, std::string> bySlot;
+    // The length at which the file was last seen to be the one (memory only):
+    // until it changes, a look is a glance at its size.
+    std::int64_t seenLength = -1;
   };
+  void forget(const std::string& answerFile, Owners& owners);
   Owners& of(const std::string& answerFile);
   void write(const std::string& answerFile, const Owners& owners) const;
 
