@@ -128,6 +128,30 @@ bool askedForWhole(const std::vector<Peer>& peers, const Stored& stored, std::in
   return false;
 }
 
+// Whether some peer sent a PUT ANSWER whose text paused longer than the gap
+// and then went on to be exactly this: the rest of an answer, stored again
+// whole (into the attempt its logon was given, for a logon record).
+bool continuedAnswer(const std::vector<Peer>& peers, const Stored& stored, std::int64_t gap) {
+  for (const Peer& peer : peers) {
+    for (std::size_t a = peer.stream.find(kPutAnswerPrefix); a != std::string::npos;
+         a = peer.stream.find(kPutAnswerPrefix, a + 1)) {
+      const std::size_t b = a + kPutAnswerFixedLength + stored.text.size();
+      if (b > peer.stream.size())
+        continue;
+      const PutAnswerRead read = readPutAnswer(std::string_view(peer.stream).substr(a, b - a));
+      if (!read.fields || read.fields->text != stored.text ||
+          read.fields->question != stored.question || read.fields->mark != stored.mark ||
+          (read.fields->slot != stored.attempt && read.fields->slot != 0))
+        continue;
+      for (std::size_t k = a + kPutAnswerFixedLength + 1; k < b; ++k) {
+        if (peer.arrived[k] >= peer.arrived[k - 1] + gap)
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -250,7 +274,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       timers.runDue();
     }
     for (const Stored& record : stored)
-      check(askedForWhole(peers, record, gap), "an answer was stored that no whole request sent");
+      check(askedForWhole(peers, record, gap) || continuedAnswer(peers, record, gap),
+            "an answer was stored that no whole request sent");
     check(server.connectionsInUse() <= limits.connections, "more connections than the limit");
     server.stopListening();
   }

@@ -224,7 +224,9 @@ std::vector<Case> hostileCases() {
            say(w, "Eve answers", "127.0.0.66", answer(1, -5, "Eve's"));
            say(w, "Ann answers", "127.0.0.12", answer(1, 10, "Ann's"));
          }}},
-       {{"Ann logs on", "00001"}, {"Eve answers", kAttemptBegunElsewhere}, {"Ann answers", "00001"}},
+       {{"Ann logs on", "00001"},
+        {"Eve answers", kAttemptBegunElsewhere},
+        {"Ann answers", "00001"}},
        {"1/0/0/" + kLogon, "1/1/10/Ann's"},
        "Refusing an answer from 127.0.0.66 to attempt 1, which 127.0.0.12 logged on (begun from "
        "another computer)"},
@@ -314,7 +316,7 @@ std::vector<Case> hostileCases() {
        {"1/0/0/" + kLogon, "1/1/10/" + whole.substr(0, 5), "1/1/10/" + whole},
        "Peer (127.0.0.12) sent " + std::to_string(whole.size() - 5) +
            " more characters of its answer to question 1 after a pause: "
-       "stored again whole as a later record of attempt 1"},
+           "stored again whole as a later record of attempt 1"},
       {"numbers with blanks inside",
        ServerLimits{},
        {{nullptr,
