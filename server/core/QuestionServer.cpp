@@ -501,7 +501,7 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   save.file = save.test->fileName();
   save.answers = answerFilePath(save.file, answerFolderSwitch()).value_or(save.file);
   save.peer = c.peer;
-  if (const std::optional<Refusal> refused = refusal(save)) {
+  if (const std::optional<AttemptGuard::Refusal> refused = refusal(save)) {
     log_.tcpTextSay(refused->logged, ServerLogLevel::Problems);
     reply(i, refused->reply, refused->reply);
     return;
@@ -534,7 +534,9 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
     return;
   }
   save.reply = later;
+  // The waiting save holds the text; the connection learns it once stored.
   c.lastAnswer = save;
+  c.lastAnswer->text.clear();
   save.backoff = RetryBackoff(startup().netBackoff);
   const bool first = waiting.empty();
   waiting.push_back(std::move(save));
@@ -545,78 +547,27 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   }
 }
 
-std::optional<QuestionServer::Refusal> QuestionServer::refusal(const ParkedSave& save) {
-  const std::string attempt = std::to_string(save.attempt);
-  owners_.look(save.answers);
-  if (save.question == 0 && !save.continued) {
-    // A logon record begins an attempt; one naming a slot would write a
-    // second learner into an attempt already in use.
-    if (save.attempt != 0)
-      return Refusal{"Refusing a second logon record for attempt " + attempt + " from " + save.peer,
-                     kInvalidAnswerRequest};
-    if (const int begun = rate_.inLastMinute(save.peer, clock().tickMs());
-        begun >= limits_.attemptsPerMinute)
-      return Refusal{"Refusing a new attempt from " + save.peer + ": " + std::to_string(begun) +
-                         " begun from it in the last minute",
-                     kTooManyAttempts};
-    return std::nullopt;
-  }
-  // Only a logon begins an attempt: answers without one would each take a
-  // slot.
-  if (save.attempt == 0)
-    return Refusal{"Refusing an answer from " + save.peer + " to question " +
-                       std::to_string(save.question) + " of no attempt: only a logon begins one",
-                   kInvalidAnswerRequest};
-  if (const std::optional<std::string> owner = owners_.owner(save.answers, save.attempt);
-      owner && *owner != save.peer)
-    return Refusal{"Refusing an answer from " + save.peer + " to attempt " + attempt + ", which " +
-                       *owner + " logged on (begun from another computer)",
-                   kAttemptBegunElsewhere};
-  const std::int64_t budget =
-      AttemptBudget::records(save.test->nodes.count(), limits_.recordsPerScreen);
-  if (!budget_.allows(save.answers, save.attempt, budget))
-    return Refusal{"Refusing an answer from " + save.peer + " to attempt " + attempt +
-                       ": it has stored the " + std::to_string(budget) + " records it may",
-                   attemptBudgetReply(budget)};
-  return std::nullopt;
+std::optional<AttemptGuard::Refusal> QuestionServer::refusal(const ParkedSave& save) {
+  return guard_.refusal({save.answers, save.peer, save.question, save.attempt,
+                         save.test->nodes.count(), save.continued},
+                        clock().tickMs(), limits_.attemptsPerMinute, limits_.recordsPerScreen);
 }
 
 ServerSaveTry QuestionServer::saveNow(const ParkedSave& save) {
-  if (const std::optional<Refusal> refused = refusal(save)) {
+  if (const std::optional<AttemptGuard::Refusal> refused = refusal(save)) {
     log_.tcpTextSay(refused->logged, ServerLogLevel::Problems);
     return {refused->reply};
   }
-  ServerSaveTry tried =
+  const ServerSaveTry tried =
       trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
   if (tried.busy || !isSlotReply(tried.reply))
     return tried;
-  return stored(save, std::move(tried));
-}
-
-ServerSaveTry QuestionServer::stored(const ParkedSave& save, ServerSaveTry tried) {
-  const auto slot = std::int32_t(std::stol(tried.reply));
-  const bool begins = save.attempt == 0;
-  owners_.wrote(save.answers);
-  budget_.stored(save.answers, slot, begins);
-  if (begins)
-    rate_.begun(save.peer, clock().tickMs());
-  // A new attempt is its logon's address's; a slot given out without this
-  // server goes to the first address that answers to it.
-  if (!begins && owners_.owner(save.answers, slot))
-    return tried;
-  try {
-    owners_.keep(save.answers, slot, save.peer);
-  } catch (const std::exception& e) {
-    // Told the slot, the learner could lose the attempt to another address
-    // after a restart: the record stays, unacknowledged, and the learner's
-    // program tries again.
-    const Error error = errorOf(e);
-    log_.tcpTextSay("Unable to keep the owner of attempt " + std::to_string(slot) + " (" +
-                        save.peer + ") in " + owners_.ownersPath(save.answers) + " (" +
-                        std::to_string(error.number()) + ") " + error.description(),
-                    ServerLogLevel::Problems);
-    return {"Trouble saving answers (" + std::to_string(error.number()) + ")" +
-            error.description()};
+  // The slot's owner is on disk before the learner is told the slot.
+  if (const std::optional<AttemptGuard::Refusal> lost =
+          guard_.stored({save.answers, save.peer, save.question, save.attempt, 0, save.continued},
+                        std::int32_t(std::stol(tried.reply)), clock().tickMs())) {
+    log_.tcpTextSay(lost->logged, ServerLogLevel::Problems);
+    return {lost->reply};
   }
   return tried;
 }
@@ -624,7 +575,6 @@ ServerSaveTry QuestionServer::stored(const ParkedSave& save, ServerSaveTry tried
 void QuestionServer::continueAnswer(int i, const std::string& more) {
   Connection& c = *connections_[std::size_t(i - 1)];
   ParkedSave& last = *c.lastAnswer;
-  last.text += more;
   const std::string told = "Peer (" + c.peer + ") sent " + std::to_string(more.size()) +
                            " more characters of its answer to question " +
                            std::to_string(last.question) + " after a pause";
@@ -632,11 +582,12 @@ void QuestionServer::continueAnswer(int i, const std::string& more) {
   if (const std::shared_ptr<Reply> waiting = last.reply.lock()) {
     for (ParkedSave& parked : parked_[last.file]) {
       if (parked.reply.lock() == waiting)
-        parked.text = last.text;
+        parked.text += more;
     }
     log_.tcpTextSay(told + "; it waits to be stored whole", ServerLogLevel::Problems);
     return;
   }
+  last.text += more;
   log_.tcpTextSay(told + ": stored again whole as a later record of attempt " +
                       std::to_string(last.attempt),
                   ServerLogLevel::Problems);
@@ -704,12 +655,14 @@ void QuestionServer::trySave(const std::string& file) {
       retryLater(file, wait);
       return;
     }
-    const ParkedSave made = std::move(save);
+    ParkedSave made = std::move(save);
     waiting.erase(waiting.begin());
-    if (reply)
+    if (reply) {
+      settled(reply, std::move(made), tried.reply);
       fill(reply, tried.reply);
-    else
+    } else {
       continuationTold(made, tried.reply);
+    }
   }
   parked_.erase(found);
 }
@@ -745,19 +698,27 @@ void QuestionServer::reply(int i, const std::string& text, const std::string& to
   pump(i);
 }
 
+void QuestionServer::settled(const std::shared_ptr<Reply>& reply, ParkedSave made,
+                             const std::string& text) {
+  Connection& c = *connections_[std::size_t(reply->element - 1)];
+  if (!c.inUse || c.generation != reply->generation || !c.lastAnswer ||
+      c.lastAnswer->reply.lock() != reply)
+    return;
+  // Stored: what more comes of it goes into that attempt; refused: nothing.
+  if (!isSlotReply(text)) {
+    c.lastAnswer.reset();
+    return;
+  }
+  made.attempt = std::int32_t(std::stol(text));
+  made.reply.reset();
+  c.lastAnswer = std::move(made);
+}
+
 void QuestionServer::fill(const std::shared_ptr<Reply>& reply, const std::string& text) {
   const int i = reply->element;
   Connection& c = *connections_[std::size_t(i - 1)];
   if (!c.inUse || c.generation != reply->generation)
     return;
-  if (c.lastAnswer && c.lastAnswer->reply.lock() == reply) {
-    // Stored: what more comes of it goes into that attempt; refused: nothing.
-    c.lastAnswer->reply.reset();
-    if (isSlotReply(text))
-      c.lastAnswer->attempt = std::int32_t(std::stol(text));
-    else
-      c.lastAnswer.reset();
-  }
   reply->bytes = std::make_shared<const std::string>(messageFrame(text));
   c.queued = c.queued - reply->cost + reply->bytes->size();
   reply->cost = reply->bytes->size();

@@ -3,13 +3,11 @@
 #include "platform/core/Socket.h"
 #include "server/core/ActiveTests.h"
 #include "server/core/AddressRange.h"
-#include "server/core/AttemptBudget.h"
-#include "server/core/AttemptRate.h"
+#include "server/core/AttemptGuard.h"
 #include "server/core/ServerAnswers.h"
 #include "server/core/ServerLog.h"
 #include "server/core/ServerSettings.h"
 #include "server/core/ServerTimers.h"
-#include "server/core/SlotOwners.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -95,7 +93,7 @@ public:
   void setAnswerSaver(AnswerSaver saver) { saver_ = std::move(saver); }
   // Keeps the attempts' owners in files of that folder (SlotOwners); until
   // then they are kept in memory only.
-  void keepOwnersIn(const std::string& folder) { owners_ = SlotOwners(folder); }
+  void keepOwnersIn(const std::string& folder) { guard_.keepOwnersIn(folder); }
 
   // Starts listening on the listener's port; 0 or the socket's error number.
   int startListening();
@@ -140,6 +138,8 @@ private:
                                bool shared);
   void reply(int i, const std::string& text, const std::string& told);
   void fill(const std::shared_ptr<Reply>& reply, const std::string& text);
+  // A waiting answer was stored (or refused): its connection's last answer.
+  void settled(const std::shared_ptr<Reply>& reply, ParkedSave made, const std::string& text);
   void pump(int i);
   void touch(int i);
   void idleCheck(int i, std::uint64_t generation);
@@ -149,15 +149,10 @@ private:
   void trySave(const std::string& file);
   void retryLater(const std::string& file, std::int64_t ms);
   // Why a save may not be made (the log line and the reply); none when it may.
-  struct Refusal {
-    std::string logged;
-    std::string reply;
-  };
-  std::optional<Refusal> refusal(const ParkedSave& save);
+  std::optional<AttemptGuard::Refusal> refusal(const ParkedSave& save);
   // A save's try, refused or made; a stored save teaches the attempt's owner
   // (on disk before the reply goes) and counts against its budget.
   ServerSaveTry saveNow(const ParkedSave& save);
-  ServerSaveTry stored(const ParkedSave& save, ServerSaveTry tried);
   // A continued answer's save, which no one awaits a reply to: made now, or
   // behind the saves that wait for its file.
   void saveContinuation(ParkedSave save);
@@ -174,9 +169,7 @@ private:
   std::vector<std::unique_ptr<Connection>> connections_;  // element i at i - 1
   std::map<std::string, std::vector<ParkedSave>> parked_; // by answer file, in order
   std::map<std::string, ServerTimers::Id> parkTimers_;
-  SlotOwners owners_;
-  AttemptRate rate_;
-  AttemptBudget budget_;
+  AttemptGuard guard_;
   std::uint64_t accepts_ = 0;
   std::shared_ptr<bool> alive_;
 };
