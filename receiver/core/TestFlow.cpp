@@ -40,6 +40,19 @@ private:
   bool& flag_;
 };
 
+// What the review tells of a screen's answer on the map.
+ReviewOutcome reviewOutcome(const Node& screen) {
+  if (!countsInScores(screen))
+    return ReviewOutcome::Untold;
+  if (answeredBest(screen))
+    return ReviewOutcome::Right;
+  if (answeredBetween(screen))
+    return ReviewOutcome::PartRight;
+  if (answeredWorst(screen))
+    return ReviewOutcome::Wrong;
+  return ReviewOutcome::Untold;
+}
+
 } // namespace
 
 TestFlow::TestFlow(PlayerHost& host, PanelView& view, AnswerSaver saver)
@@ -413,6 +426,9 @@ void TestFlow::endTest() {
   step_ = 3;
   saveAgainBeforeSecuring();
   test_->secure();
+  if (test_->feedbackReview())
+    for (int i = 1; i <= int(rows_.size()); ++i)
+      rows_[std::size_t(i - 1)].outcome = reviewOutcome(screen(i));
   stopClock();
   if (test_->tries() > 0) {
     tryIcons_.assign(std::size_t(test_->tries()), TryIcon::None);
