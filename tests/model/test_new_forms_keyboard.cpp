@@ -174,6 +174,16 @@ TEST_F(NewFormsKeyboard, AHotSpotIsANamedRadioButtonThatAnswersFromTheKeyboard) 
     EXPECT_FALSE(face.checked) << i;
     EXPECT_TRUE(face.tabStop) << i;
   }
+  // The arrows move between the spots, round from the last to the first,
+  // and choose none of them.
+  form.show();
+  form.realRegion(1)->setFocus();
+  for (const auto& [key, to] : {std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Right, 1},
+                                std::pair{Qt::Key_Up, 2}, std::pair{Qt::Key_Left, 1}}) {
+    press(*form.focusWidget(), key);
+    EXPECT_EQ(form.realRegion(to), form.focusWidget()) << key;
+  }
+  EXPECT_EQ("", screen->answer());
   press(*form.realRegion(2), Qt::Key_Space);
   EXPECT_EQ("2", screen->answer());
   EXPECT_EQ(-1, screen->answervalue());
