@@ -131,6 +131,31 @@ protected:
     activate(*run.stage());
   }
 
+  // From the logon to the first screen by keys alone: the only test listed,
+  // the name typed, Begin by Return in the name box and OK in the take-test
+  // dialog; the stage is then the active window.
+  void beginByKeys(ReceiverRun& run) {
+    ASSERT_TRUE(run.started);
+    activate(*run.stage());
+    LogonFrm& logon = *run.logon();
+    logon.finishLoad();
+    ASSERT_TRUE(tabTo(*logon.qFileList()));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
+    modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+      activate(d);
+      EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).okButton()));
+      press(Qt::Key_Return);
+      return d.result();
+    });
+    press(Qt::Key_Return); // in the name box, Return is Begin
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(run.panel());
+    ASSERT_EQ(1, run.panel()->flow().currentNode());
+    activate(*run.stage());
+  }
+
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::ScriptedModal modal;
@@ -421,26 +446,9 @@ TEST_F(Keyboard, TheHighlightedNameIsTheNameLoggedOn) {
 TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   publish(test::arithmeticCheck());
   ReceiverRun run(modal, "/c p:" + folder.path());
-  ASSERT_TRUE(run.started);
-  activate(*run.stage());
-  LogonFrm& logon = *run.logon();
-  logon.finishLoad();
-  ASSERT_TRUE(tabTo(*logon.qFileList()));
-  press(Qt::Key_Down);
-  press(Qt::Key_Return);
-  QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
-  modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-    activate(d);
-    EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).okButton()));
-    press(Qt::Key_Return);
-    return d.result();
-  });
-  press(Qt::Key_Return); // in the name box, Return is Begin
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  beginByKeys(run);
   QControlFrm* panel = run.panel();
   ASSERT_TRUE(panel);
-  ASSERT_EQ(1, panel->flow().currentNode());
-  activate(*run.stage());
 
   const char* const answers[3] = {"Paris", "100 degrees Celsius", "29"};
   for (int screen = 1; screen <= 3; ++screen) {
@@ -520,25 +528,9 @@ TEST_F(Keyboard, ALearnerAnswersByArrowsAndJumpsByTheMap) {
   spec.allowJump = true;
   publish(spec);
   ReceiverRun run(modal, "/c p:" + folder.path());
-  ASSERT_TRUE(run.started);
-  activate(*run.stage());
-  LogonFrm& logon = *run.logon();
-  logon.finishLoad();
-  ASSERT_TRUE(tabTo(*logon.qFileList()));
-  test::typeKey(Qt::Key_Down);
-  test::typeKey(Qt::Key_Return);
-  QTest::keyClicks(test::keyTarget(), QStringLiteral("Bo Li"));
-  modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-    activate(d);
-    EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).okButton()));
-    test::typeKey(Qt::Key_Return);
-    return d.result();
-  });
-  test::typeKey(Qt::Key_Return);
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  beginByKeys(run);
   QControlFrm* panel = run.panel();
   ASSERT_TRUE(panel);
-  activate(*run.stage());
   const auto answerShown = [&] { return run.stage()->nParent->answer(); };
 
   // The first screen: the keys are on its first answer.
