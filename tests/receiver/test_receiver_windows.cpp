@@ -15,11 +15,14 @@
 #include "shell/core/Startup.h"
 #include "shell/core/URLCoding.h"
 #include "tests/model/MemoryChannel.h"
+#include "testsupport/common/FileBytes.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/LoopbackServer.h"
+#include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
+#include "testsupport/gui/Clicks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -524,6 +527,38 @@ TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
     EXPECT_TRUE(window.closedByOk());
   }
   FinalFrm::setWebPageOpener(previous);
+}
+
+// The server's analysis may break its lines in any way; the saved text ends
+// every line with CR LF.
+TEST_F(ReceiverWindows, TheSavedAnalysisEndsEveryLineWithCrLf) {
+  const QuestionSetRef set = test::makeTest(test::arithmeticCheck());
+  currentQuestionSet() = set;
+  setCommandLine("/host 127.0.0.1");
+  resetStartup();
+  clock.pauseInRealTime(true); // the peer answers from its own thread
+  test::LoopbackPeer peer(
+      test::LoopbackPeer::httpOk(urlEncode("\r\nFirst\nSecond\rThird\r\n\nLast")));
+  writeSetting("Startup", "AnalysisPort", std::to_string(peer.port()));
+  FinalFrm window;
+  window.showPerformance(*set, 2, {}, "Bo Li");
+  test::click(*window.submitButton());
+  ASSERT_FALSE(window.analysisFrame()->isHidden());
+  const std::string path = folder.file("analysis.txt");
+  test::ScriptedDialogs dialogs;
+  dialogs.choose(path);
+  test::click(*window.saveButton());
+  const std::string saved = test::readFileBytes(path);
+  EXPECT_NE(std::string::npos, saved.find("\r\n\r\nFirst\r\nSecond\r\nThird\r\n\r\nLast\r\n"))
+      << saved;
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i] == '\n') {
+      EXPECT_TRUE(i > 0 && saved[i - 1] == '\r') << "a line feed alone at " << i;
+    } else if (saved[i] == '\r') {
+      EXPECT_TRUE(i + 1 < saved.size() && saved[i + 1] == '\n') << "a CR alone at " << i;
+    }
+  }
+  EXPECT_EQ("\r\n", saved.substr(saved.size() - 2));
 }
 
 TEST_F(ReceiverWindows, SubmitIsUnavailableWithoutAHighestScoreAndLostAnswersAreNamed) {
