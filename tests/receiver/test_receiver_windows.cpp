@@ -467,7 +467,9 @@ TEST_F(ReceiverWindows, TheCalculatorStartsOnceAtATime) {
   ReceiverRun run(modal, "");
   QControlFrm& panel = *run.panel();
   writeSetting("Startup", "CalculatorProgram", "/nonexistent/calculator");
-  boxes.expect("Error launching application (53)\rFile not found");
+  boxes.expect("Error launching application (53)\rFile not found\rLooked for "
+               "/nonexistent/calculator, named by the setting CalculatorProgram in the Startup "
+               "section.");
   panel.clickButton(4);
   // A stand-in that runs until it is stopped; started directly, no shell.
   writeSetting("Startup", "CalculatorProgram", "sleep 60");
@@ -483,6 +485,45 @@ TEST_F(ReceiverWindows, TheCalculatorStartsOnceAtATime) {
   EXPECT_NE(first, panel.calculator().process()->processId());
   panel.calculator().process()->kill();
   panel.calculator().process()->waitForFinished(5000);
+}
+
+// A helper program that is not there: the box names the program looked for
+// and the setting that names it.
+TEST_F(ReceiverWindows, AHelperProgramThatIsNotThereIsNamedWithItsSetting) {
+  publish(test::arithmeticCheck());
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  run.takeOnlyTest(modal);
+  QControlFrm& panel = *run.panel();
+  const std::string emptyFolder = folder.file("bin");
+  std::filesystem::create_directory(emptyFolder);
+  const std::string path = qEnvironmentVariable("PATH").toStdString();
+  struct Case {
+    const char* name;
+    QLabel* button;
+    const char* setting;
+    std::string value;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"named by its setting", panel.calculatorButton(), "CalculatorProgram",
+       "/nonexistent/calculator",
+       "Error launching application (53)\rFile not found\rLooked for /nonexistent/calculator, "
+       "named by the setting CalculatorProgram in the Startup section."},
+      {"none of the usual ones installed", panel.notepadButton(), "NotepadProgram", "",
+       "Error launching application (53)\rFile not found\rLooked for gnome-text-editor, gedit, "
+       "mousepad, kwrite, kate, pluma, xed, featherpad, leafpad or xedit on the search path; the "
+       "setting NotepadProgram in the Startup section can name another program."},
+  };
+  qputenv("PATH", QByteArray::fromStdString(emptyFolder));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSetting("Startup", c.setting, c.value);
+    boxes.expect(c.box);
+    test::click(*c.button);
+    EXPECT_EQ(c.box, boxes.last().text);
+    removeSetting("Startup", c.setting);
+  }
+  qputenv("PATH", QByteArray::fromStdString(path));
 }
 
 TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
