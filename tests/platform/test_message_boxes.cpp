@@ -33,12 +33,13 @@ private:
 };
 
 TEST_F(MessageBoxes, AWithdrawnBoxGivesUpAndOthersWaitForTheirAnswer) {
-  MessageRequest question{"Really end now?", Buttons::YesNo, Icon::Question, {}, 1};
-  question.withdrawable = true;
+  // Abort gives up; closing the window would have given Ignore.
+  MessageRequest trouble{"Trouble", Buttons::AbortRetryIgnore, Icon::Exclamation, {}, 2};
+  trouble.withdrawable = true;
   whileOpen([](QMessageBox&) { withdrawBoxes(); });
-  EXPECT_EQ(Answer::No, messageService().show(question));
+  EXPECT_EQ(Answer::Abort, messageService().show(trouble));
 
-  question.withdrawable = false;
+  MessageRequest question{"Really end now?", Buttons::YesNo, Icon::Question, {}, 2};
   bool stayed = false;
   whileOpen([&](QMessageBox& box) {
     withdrawBoxes();
