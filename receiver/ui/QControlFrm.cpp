@@ -308,8 +308,8 @@ QuestionSetRef QControlFrm::runningTest() const {
 
 LearnerAnswerHost QControlFrm::answerWindows() {
   LearnerAnswerHost host;
-  host.chooseLocation = [](const std::string& path, const std::string& reason) {
-    return AnsFail::getNewAns(path, reason);
+  host.chooseLocation = [](const LocationQuestion& question) {
+    return AnsFail::getNewAns(question);
   };
   host.beforeLogonWait = [] {
     if (LogonFrm* logon = LogonFrm::loaded())

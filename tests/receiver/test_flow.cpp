@@ -396,9 +396,12 @@ TEST_F(Flow, TheTimeLimitHoldsWhenLeavingIsRefused) {
     endByButton();
     EXPECT_FALSE(test->secured()) << "End is refused like any other move";
     EXPECT_TRUE(panel.running(PanelTimer::Quiz)) << "and the clock goes on";
+    const int asked = screen(1).queryLeaveCalls;
     clock.advance(60'000);
     flow->quizTick();
     EXPECT_TRUE(test->secured()) << "the time limit holds";
+    EXPECT_EQ(asked, screen(1).queryLeaveCalls) << "the screen is not asked when the time is up";
+    EXPECT_EQ(1, screen(1).leftNow);
     EXPECT_EQ(1u, host.performances.size());
     EXPECT_EQ(c.unsaved, host.lastUnsaved);
     EXPECT_EQ(c.unsaved, flow->unsavedAnswers());

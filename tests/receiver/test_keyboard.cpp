@@ -256,14 +256,18 @@ const ControlCase kControls[] = {
      [](ReceiverRun& run) { return run.panel()->calculatorButton(); },
      {Qt::Key_Space},
      [](test::ScriptedMessages& boxes) {
-       boxes.expect("Error launching application (53)\rFile not found");
+       boxes.expect("Error launching application (53)\rFile not found\rLooked for "
+                    "/nonexistent/calculator, named by the setting CalculatorProgram in the "
+                    "Startup section.");
      },
      [](ReceiverRun&) { writeSetting("Startup", "CalculatorProgram", "/nonexistent/calculator"); }},
     {"Notepad",
      [](ReceiverRun& run) { return run.panel()->notepadButton(); },
      {Qt::Key_Return},
      [](test::ScriptedMessages& boxes) {
-       boxes.expect("Error launching application (53)\rFile not found");
+       boxes.expect("Error launching application (53)\rFile not found\rLooked for "
+                    "/nonexistent/notepad, named by the setting NotepadProgram in the Startup "
+                    "section.");
      },
      [](ReceiverRun&) { writeSetting("Startup", "NotepadProgram", "/nonexistent/notepad"); }},
 };
