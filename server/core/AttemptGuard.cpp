@@ -28,8 +28,7 @@ std::optional<AttemptGuard::Refusal> AttemptGuard::refusal(const AttemptRecord& 
   // slot.
   if (record.attempt == 0)
     return Refusal{"Refusing an answer from " + record.peer + " to question " +
-                       std::to_string(record.question) +
-                       " of no attempt: only a logon begins one",
+                       std::to_string(record.question) + " of no attempt: only a logon begins one",
                    kInvalidAnswerRequest};
   if (const std::optional<std::string> owner = owners_.owner(record.answerFile, record.attempt);
       owner && *owner != record.peer)

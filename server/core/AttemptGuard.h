@@ -43,8 +43,7 @@ public:
   // The record was stored into the slot: it counts, and the slot's owner is
   // on disk before this returns. The refusal when the owner cannot be kept:
   // the learner must not be told a slot that a restart could give away.
-  std::optional<Refusal> stored(const AttemptRecord& record, std::int32_t slot,
-                                std::int64_t nowMs);
+  std::optional<Refusal> stored(const AttemptRecord& record, std::int32_t slot, std::int64_t nowMs);
 
 private:
   SlotOwners owners_;
