@@ -537,6 +537,12 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   // The waiting save holds the text; the connection learns it once stored.
   c.lastAnswer = save;
   c.lastAnswer->text.clear();
+  park(std::move(save));
+}
+
+void QuestionServer::park(ParkedSave save) {
+  const std::string file = save.file;
+  auto& waiting = parked_[file];
   save.backoff = RetryBackoff(startup().netBackoff);
   const bool first = waiting.empty();
   waiting.push_back(std::move(save));
@@ -609,14 +615,7 @@ void QuestionServer::saveContinuation(ParkedSave save) {
     }
     save.tries = 1;
   }
-  save.backoff = RetryBackoff(startup().netBackoff);
-  const bool first = waiting.empty();
-  waiting.push_back(std::move(save));
-  if (first) {
-    const std::int64_t wait = waiting.front().backoff.waitMs();
-    waiting.front().backoff.grow();
-    retryLater(file, wait);
-  }
+  park(std::move(save));
 }
 
 void QuestionServer::continuationTold(const ParkedSave& save, const std::string& reply) {

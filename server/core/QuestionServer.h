@@ -148,6 +148,9 @@ private:
 
   void trySave(const std::string& file);
   void retryLater(const std::string& file, std::int64_t ms);
+  // Behind the saves that wait for its file, or first of them (retried
+  // after its back-off when it has been tried once).
+  void park(ParkedSave save);
   // Why a save may not be made (the log line and the reply); none when it may.
   std::optional<AttemptGuard::Refusal> refusal(const ParkedSave& save);
   // A save's try, refused or made; a stored save teaches the attempt's owner
