@@ -510,34 +510,35 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
                    save.question != 0
                        ? c.peer
                        : c.peer + " (" + (save.text.size() > 32 ? save.text.substr(32) : "") + ")");
-  const std::string file = save.file;
-  auto& waiting = parked_[file];
-  if (waiting.empty()) {
-    const ServerSaveTry tried = saveNow(save);
-    if (!tried.busy) {
-      parked_.erase(file);
-      if (isSlotReply(tried.reply)) {
-        c.lastAnswer = save;
-        c.lastAnswer->attempt = std::int32_t(std::stol(tried.reply));
-      }
-      reply(i, tried.reply, tried.reply);
-      return;
+  if (const std::optional<ServerSaveTry> tried = saveFirst(save)) {
+    if (isSlotReply(tried->reply)) {
+      c.lastAnswer = save;
+      c.lastAnswer->attempt = std::int32_t(std::stol(tried->reply));
     }
-    save.tries = 1;
+    reply(i, tried->reply, tried->reply);
+    return;
   }
   // Behind a save that waits for the same file, or waiting itself: the reply
   // keeps its place among this connection's replies.
   const auto later = queue(i, nullptr, false, false);
-  if (!later) {
-    if (waiting.empty())
-      parked_.erase(file);
+  if (!later)
     return;
-  }
   save.reply = later;
   // The waiting save holds the text; the connection learns it once stored.
   c.lastAnswer = save;
   c.lastAnswer->text.clear();
   park(std::move(save));
+}
+
+std::optional<ServerSaveTry> QuestionServer::saveFirst(ParkedSave& save) {
+  if (const auto waiting = parked_.find(save.file);
+      waiting != parked_.end() && !waiting->second.empty())
+    return std::nullopt;
+  ServerSaveTry tried = saveNow(save);
+  if (!tried.busy)
+    return tried;
+  save.tries = 1;
+  return std::nullopt;
 }
 
 void QuestionServer::park(ParkedSave save) {
@@ -604,16 +605,9 @@ void QuestionServer::continueAnswer(int i, const std::string& more) {
 }
 
 void QuestionServer::saveContinuation(ParkedSave save) {
-  const std::string file = save.file;
-  auto& waiting = parked_[file];
-  if (waiting.empty()) {
-    const ServerSaveTry tried = saveNow(save);
-    if (!tried.busy) {
-      parked_.erase(file);
-      continuationTold(save, tried.reply);
-      return;
-    }
-    save.tries = 1;
+  if (const std::optional<ServerSaveTry> tried = saveFirst(save)) {
+    continuationTold(save, tried->reply);
+    return;
   }
   park(std::move(save));
 }

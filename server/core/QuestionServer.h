@@ -148,6 +148,9 @@ private:
 
   void trySave(const std::string& file);
   void retryLater(const std::string& file, std::int64_t ms);
+  // The save made at once, when no other waits for its file and the file is
+  // free; none otherwise (tried once, when it came first).
+  std::optional<ServerSaveTry> saveFirst(ParkedSave& save);
   // Behind the saves that wait for its file, or first of them (retried
   // after its back-off when it has been tried once).
   void park(ParkedSave save);
