@@ -33,8 +33,8 @@ inline constexpr int kDefaultRecordsPerScreen = 40;
 // The question server's limits and the web responder's port and texts, from
 // the Publisher's Startup settings (RequestGapMs, ServerIdleSeconds,
 // ServerConnections, ServerConnectionsPerAddress, ServerAttemptsPerMinute,
-// ServerRecordsPerScreen, WebPort, WebObtainText, WebContactText). A setting that is missing, not a
-// whole number or outside its bounds keeps its default.
+// ServerRecordsPerScreen, WebPort, WebObtainText, WebContactText). A setting
+// that is missing, not a whole number or outside its bounds keeps its default.
 struct ServerSettings {
   // How long a request may pause once its fixed part is in before it is
   // taken as complete (at least kDefaultRequestGapMs).

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>

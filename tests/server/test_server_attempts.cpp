@@ -94,6 +94,12 @@ TEST(ServerAttempts, OwnersOutliveTheServerUntilTheAnswerFileIsReplacedOrEmptied
     ann.send(answer(1, 10, "Ann's first"));
     world.settle();
     ASSERT_EQ(frame("00001") + frame("00001"), ann.take());
+    // On disk before Ann was told her slot, for the user alone.
+    namespace fs = std::filesystem;
+    ASSERT_EQ(1, std::distance(fs::directory_iterator(owners), fs::directory_iterator()));
+    EXPECT_EQ(fs::perms::owner_all, fs::status(owners).permissions());
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write,
+              fs::directory_iterator(owners)->status().permissions());
     std::unique_ptr<QuestionServer> again;
     if (c.restarts)
       world.server.stopListening();
