@@ -366,14 +366,17 @@ void PAFrame::loadSource() {
       const ReadReport report = readQuestionSetShown(*test, path, ReadPurpose::Publisher);
       if (!report.ok) {
         tellInOrder(report.problems);
-      } else if (test->jUIDs() == set.testIdentity()) {
-        documents_.sourceTest = test;
-        accepted = true;
-        if (studentCombo_->currentIndex() >= 0)
-          showStudent();
       } else {
-        msgBox("That was not the question file\r\ncorresponding to these answers.", Buttons::Ok,
-               Icon::Exclamation);
+        rememberGoodQuestionFile(path);
+        if (test->jUIDs() == set.testIdentity()) {
+          documents_.sourceTest = test;
+          accepted = true;
+          if (studentCombo_->currentIndex() >= 0)
+            showStudent();
+        } else {
+          msgBox("That was not the question file\r\ncorresponding to these answers.", Buttons::Ok,
+                 Icon::Exclamation);
+        }
       }
     }
   } catch (const Error& e) {
