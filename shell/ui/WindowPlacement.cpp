@@ -55,9 +55,8 @@ void restoreWindowPlacement(QWidget& window, Border border) {
   try {
     const std::string stored = readSetting("Window", nameOf(window));
     const QSize screen = screenSize(window);
-    const TwipsRect rect =
-        restoredPlacement(stored, clientAreaOf(window), toTwips(screen.width()),
-                          toTwips(screen.height()), border == Border::Sizable);
+    const TwipsRect rect = restoredPlacement(stored, clientAreaOf(window), toTwips(screen.width()),
+                                             toTwips(screen.height()), border == Border::Sizable);
     const QSize size = border == Border::Sizable
                            ? QSize(toPixels(rect.width), toPixels(rect.height))
                            : window.size();

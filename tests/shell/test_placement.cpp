@@ -138,8 +138,8 @@ TEST_F(PlacementKeeping, LoadedWindowsRestoreOnShowAndSaveOnHide) {
   PlacementKeeper* previous = setPlacementKeeper(&keeper);
   for (const bool dialog : {false, true}) {
     for (const Border border : {Border::Sizable, Border::Fixed}) {
-      SCOPED_TRACE(testing::Message() << "dialog " << dialog << " sizable "
-                                      << (border == Border::Sizable));
+      SCOPED_TRACE(testing::Message()
+                   << "dialog " << dialog << " sizable " << (border == Border::Sizable));
       writeSetting("Window", "KeptFrm", "   30   45 3000 1500");
       const QSize size = border == Border::Sizable ? QSize(200, 100) : QSize(150, 90);
       for (int opened = 1; opened <= 3; ++opened) {

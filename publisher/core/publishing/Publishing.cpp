@@ -96,9 +96,10 @@ PublishResult publishNew(QuestionSet& copy, const AliveFlags& alive, const Setti
     steps.tell(*name.problem);
     return {PublishEnd::Failed, {}};
   }
-  if (!written(savedUnderHourglass(*target, [&](ProgressSink& progress) {
-                 return writeQuestionFile(copy, *target, false, &progress);
-               }),
+  if (!written(savedUnderHourglass(*target,
+                                   [&](ProgressSink& progress) {
+                                     return writeQuestionFile(copy, *target, false, &progress);
+                                   }),
                steps))
     return {PublishEnd::Failed, {}};
   return {PublishEnd::Published, *target};
@@ -118,9 +119,10 @@ PublishResult reviseNames(QuestionSet& copy, const PublishChoices& choices,
   copy.flushNames();
   for (const std::string& name : choices.names)
     copy.addName(name);
-  if (!written(savedUnderHourglass(copy.fileName(), [&](ProgressSink& progress) {
-                 return writeQuestionFile(copy, std::nullopt, true, &progress);
-               }),
+  if (!written(savedUnderHourglass(copy.fileName(),
+                                   [&](ProgressSink& progress) {
+                                     return writeQuestionFile(copy, std::nullopt, true, &progress);
+                                   }),
                steps))
     return {PublishEnd::Failed, {}};
   return {PublishEnd::NamesSaved, copy.fileName()};
