@@ -264,6 +264,7 @@ void PAFrame::showAnswers(const AnswerStatistics& statistics) {
   fillStudentCombo();
   fillTestGrid(std::nullopt);
   graphPicture_->clear();
+  graphPicture_->setAccessibleDescription({});
   loadSource_->setEnabled(true);
   sourceLabel_->setText(QString::fromLatin1(kLoadTestText));
   studentGrid_->hide();
