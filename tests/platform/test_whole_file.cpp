@@ -25,14 +25,7 @@ unsigned modeOf(const std::string& path) {
   return st.st_mode & 0777;
 }
 
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
+using test::namesIn;
 std::vector<std::string> namesIn(const test::TempDir& dir) { return namesIn(dir.path()); }
 
 TEST(WholeFile, AReplacedFileHoldsTheNewBytesAndTheOldPermissions) {

@@ -50,14 +50,6 @@ std::optional<std::string> contentOf(const std::string& path) {
   return readFileBytes(path);
 }
 
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A record as attempt/question/mark/text.
 std::string record(int attempt, int question, int mark, const std::string& text) {
   return std::to_string(attempt) + "/" + std::to_string(question) + "/" + std::to_string(mark) +
