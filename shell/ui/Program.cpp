@@ -1,5 +1,6 @@
 #include "shell/ui/Program.h"
 
+#include "platform/core/FileSizeSignal.h"
 #include "platform/core/Problem.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
@@ -35,6 +36,9 @@ ProgramStart::~ProgramStart() {
 }
 
 bool ProgramStart::run(const std::string& line) {
+  // Before any file is written: an export, a merge or an answer that meets
+  // the file-size limit fails and is told, rather than ending the program.
+  ignoreFileSizeSignal();
   setCommandLine(line);
   if (previousCopy_->anotherCopyRunning())
     return false;
