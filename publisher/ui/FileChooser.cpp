@@ -147,7 +147,12 @@ FileChooser::FileChooser(QWidget* parent, const QString& formName, const QString
     if (row >= 0)
       rowClicked(row);
   });
-  clickOnKeys(*fileGrid_, [this] { rowClicked(fileGrid_->currentRow()); });
+  clickOnKeys(
+      *fileGrid_, [this] { rowClicked(fileGrid_->currentRow()); },
+      [this] {
+        if (fileGrid_->currentRow() >= 0)
+          rowDoubleClicked(fileGrid_->currentRow());
+      });
   connect(folderList_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { folderActivated(folderList_->row(item)); });
   clickOnKeys(*folderList_, [this] { folderActivated(folderList_->currentRow()); });
@@ -167,6 +172,8 @@ bool FileChooser::goToFolder(const std::string& folder) {
     return false;
   folder_ = withSlash(pathBytes(dir.absolutePath()));
   static_cast<FolderLabel*>(folderLabel_)->setPath(pathText(folder_));
+  // The list says where it now is, so entering a folder is heard.
+  folderList_->setAccessibleName(QStringLiteral("Folders in ") + pathText(folder_));
   fillFolders();
   fillFileGrid();
   return true;
@@ -188,6 +195,8 @@ void FileChooser::fillFolders() {
     item->setData(kNameRole, sub.absoluteFilePath());
     folderList_->addItem(item);
   }
+  // The arrows, Space and Return go on from the top of the new folder.
+  folderList_->setCurrentRow(0);
 }
 
 void FileChooser::folderActivated(int row) {
@@ -218,7 +227,12 @@ void FileChooser::fillFileGrid() {
     fileGrid_->setItem(row, 0, name);
     setDescription(row, kindText(files[std::size_t(row)]));
   }
-  fileGrid_->setCurrentCell(-1, -1);
+  // The first row takes the keys when the grid takes the focus; nothing is
+  // chosen until Space, Return or a click.
+  if (!files.empty())
+    fileGrid_->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+  else
+    fileGrid_->setCurrentCell(-1, -1);
 }
 
 std::string FileChooser::rowName(int row) const {

@@ -97,6 +97,9 @@ void doubleClickItem(QAbstractItemView& view, const QModelIndex& index) {
 }
 
 QWidget* keyTarget() {
+  // An open menu takes the keyboard while it is shown.
+  if (QWidget* popup = QApplication::activePopupWidget())
+    return popup->focusWidget() ? popup->focusWidget() : popup;
   QWidget* active = QApplication::activeWindow();
   if (!active)
     return nullptr;
@@ -108,6 +111,14 @@ void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* target = keyTarget();
   ASSERT_TRUE(target) << "no window takes keys";
   QTest::keyClick(target, key, modifiers);
+}
+
+void typeText(const QString& text) {
+  for (const QChar c : text) {
+    QWidget* target = keyTarget();
+    ASSERT_TRUE(target) << "no window takes keys";
+    QTest::keyClicks(target, QString(c));
+  }
 }
 
 } // namespace qz::test
