@@ -72,8 +72,7 @@ protected:
     if (event->type() == QEvent::ContextMenu && event->spontaneous() && watched->isWidgetType()) {
       // The platform's own menu for the Menu key comes at the mouse pointer
       // and beside the key itself, which has opened the menu already.
-      return static_cast<const QContextMenuEvent*>(event)->reason() ==
-             QContextMenuEvent::Keyboard;
+      return static_cast<const QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
     }
     return false;
   }

@@ -9,6 +9,8 @@
 #include "model/core/QuestionSet.h"
 #include "model/ui/ScreenForm.h"
 #include "platform/core/Cp1252.h"
+#include "publisher/core/QuestionMenu.h"
+#include "publisher/core/analysis/AttemptGrid.h"
 #include "publisher/ui/BasePFrm.h"
 #include "publisher/ui/LocationFrm.h"
 #include "publisher/ui/analysis/AttemptGridModel.h"
@@ -29,11 +31,13 @@
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/ScriptedModal.h"
+#include "testsupport/model/MultipleChoiceTest.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -49,6 +53,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace qz {
 namespace {
@@ -262,6 +267,63 @@ TEST_F(KeyboardFirstHour, EveryStepByKeys) {
   QWidget* graph = panel.graphWindow(dir.file("tests/multiple-choice.ans"));
   ASSERT_TRUE(graph);
   EXPECT_TRUE(graph->isVisible());
+}
+
+// Each right-click menu opens by the Menu key and by Shift+F10 on the
+// current row (or question column) of its grid, as a right-click there does.
+TEST_F(KeyboardFirstHour, EveryQuestionMenuOpensByKeysAtTheCurrentRow) {
+  const std::string test = dir.file("tests/quiz.qis");
+  ASSERT_TRUE(test::writePublishedTest(test, test::threeScreenTest()));
+  test::takeTest(test, "Ann Lee", {{1, 2, "right"}, {2, 0, "wrong"}, {3, 1, "half"}});
+  test::takeTest(test, "Bo Diaz", {{1, 0, "wrong"}});
+  BasePFrm window;
+  window.resize(1000, 700);
+  window.show();
+  window.activateWindow();
+  settle();
+
+  // With the menu open by each key in turn, `names` checks what it names.
+  const auto opensByBothKeys = [](QMenu* menu, const std::function<void()>& names) {
+    for (const auto& [key, held] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+      SCOPED_TRACE(key == Qt::Key_Menu ? "the Menu key" : "Shift+F10");
+      test::typeKey(key, held);
+      ASSERT_EQ(QApplication::activePopupWidget(), menu);
+      names();
+      test::typeKey(Qt::Key_Escape);
+      ASSERT_FALSE(QApplication::activePopupWidget());
+    }
+  };
+
+  window.loadFile(dir.file("examples/multiple-choice.ego"));
+  PQFrame& set = *window.questionPanel();
+  tabTo(set.qTab()->tabBar());
+  test::typeKey(Qt::Key_Right);
+  tabTo(set.aliveGrid());
+  test::typeKey(Qt::Key_Down);
+  test::typeKey(Qt::Key_Down);
+  opensByBothKeys(set.questionMenu(), [&set] {
+    EXPECT_EQ(set.questionMenuState().tag, "Active3");
+    EXPECT_EQ(set.selectedRows(), (GridRows{2, 2}));
+  });
+
+  window.loadFile(dir.file("tests/quiz.ans"));
+  PAFrame& answers = *window.answerFrame();
+  tabTo(answers.testGrid());
+  for (int column = 0; column < ColRank + 2; ++column)
+    test::typeKey(Qt::Key_Right);
+  opensByBothKeys(answers.questionMenu(),
+                  [&answers] { EXPECT_EQ(answers.questionMenuTag(), "2"); });
+
+  tabTo(answers.aTab()->tabBar(), false);
+  test::typeKey(Qt::Key_Right);
+  tabTo(answers.studentCombo());
+  test::typeKey(Qt::Key_Down);
+  tabTo(answers.studentGrid());
+  test::typeKey(Qt::Key_Down);
+  test::typeKey(Qt::Key_Down);
+  opensByBothKeys(answers.questionMenu(),
+                  [&answers] { EXPECT_EQ(answers.questionMenuTag(), "3"); });
 }
 
 } // namespace
