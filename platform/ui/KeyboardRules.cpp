@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTabWidget>
 
 namespace qz {
 
@@ -16,6 +17,23 @@ bool leavesByTab(const QKeyEvent& key) {
   if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
     return false;
   return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+bool turnsPages(const QKeyEvent& key) {
+  if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
+    return false;
+  const Qt::KeyboardModifiers held = key.modifiers() & ~Qt::ShiftModifier;
+  return held == Qt::ControlModifier;
+}
+
+QTabWidget* tabControlAround(const QWidget& control) {
+  for (QWidget* w = control.parentWidget(); w; w = w->parentWidget()) {
+    if (auto* pages = qobject_cast<QTabWidget*>(w))
+      return pages;
+    if (w->isWindow())
+      break;
+  }
+  return nullptr;
 }
 
 bool opensMenu(const QKeyEvent& key) {
@@ -60,6 +78,17 @@ protected:
         // The view then hands Tab to the focus chain, as any control does.
         if (auto* view = qobject_cast<QAbstractItemView*>(widget))
           view->setTabKeyNavigation(false);
+        return false;
+      }
+      if (turnsPages(key) && widget == QApplication::focusWidget()) {
+        // A control that would take Ctrl+Tab as a letter (a combo box's
+        // search) never keeps the tab control's key from it.
+        if (QTabWidget* pages = tabControlAround(*widget)) {
+          QKeyEvent turn(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                         key.count());
+          QCoreApplication::sendEvent(pages, &turn);
+          return true;
+        }
         return false;
       }
       if (opensMenu(key) && !QApplication::activePopupWidget()) {

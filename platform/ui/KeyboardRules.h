@@ -10,6 +10,8 @@ namespace qz {
 // whoever built the control:
 // - Tab and Shift+Tab leave a table or list for the next or previous control;
 //   the arrows move inside it.
+// - Ctrl+Tab and Ctrl+Shift+Tab turn the pages of the tab control around the
+//   focus, whichever control inside it has the focus.
 // - The Menu key and Shift+F10 open the focused control's right-click menu,
 //   on a table or list at its current row (the platform's own menu event for
 //   the Menu key is dropped, so the menu opens once).

@@ -1,7 +1,7 @@
 // The keyboard rules every window keeps, on plain Qt controls: Tab leaves
-// any table or list, the menu keys open a control's menu at its current row
-// (once, whatever the platform sends besides), and only the control with the
-// focus reports it.
+// any table or list, Ctrl+Tab turns pages from any control on them, the menu
+// keys open a control's menu at its current row (once, whatever the platform
+// sends besides), and only the control with the focus reports it.
 
 #include "platform/ui/KeyboardRules.h"
 #include "testsupport/core/CaseName.h"
@@ -9,11 +9,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -111,6 +113,27 @@ TEST_P(TabAndTables, TabAndShiftTabLeaveItAndTheArrowsMoveInside) {
 
 INSTANTIATE_TEST_SUITE_P(Views, TabAndTables, ::testing::ValuesIn(kViews), test::CaseName());
 
+TEST(TabPages, CtrlTabTurnsThePagesFromAnyControlOnThem) {
+  QTabWidget pages;
+  auto* combo = new QComboBox;
+  combo->addItems({QStringLiteral("Tab"), QStringLiteral("Two")});
+  pages.addTab(combo, QStringLiteral("One"));
+  pages.addTab(new QPushButton(QStringLiteral("Two")), QStringLiteral("Two"));
+  pages.addTab(new QPushButton(QStringLiteral("Three")), QStringLiteral("Three"));
+  pages.show();
+  pages.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&pages));
+  combo->setFocus();
+  // A combo box would take it as the start of "Tab".
+  test::typeKey(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages.currentIndex(), 1);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  test::typeKey(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages.currentIndex(), 2);
+  test::typeKey(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pages.currentIndex(), 1);
+}
+
 // The point a menu was asked for, and why.
 struct Asked {
   int menus = 0;
@@ -136,9 +159,9 @@ TEST(KeyboardMenus, OpenOnceAtTheCurrentRowByTheMenuKeyAndShiftF10) {
     Qt::KeyboardModifiers held;
     int menus;
   };
-  for (const Keys& keys : {Keys{Qt::Key_Menu, Qt::NoModifier, 1},
-                           Keys{Qt::Key_F10, Qt::ShiftModifier, 1}, Keys{Qt::Key_F10, {}, 0},
-                           Keys{Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier, 0}}) {
+  for (const Keys& keys :
+       {Keys{Qt::Key_Menu, Qt::NoModifier, 1}, Keys{Qt::Key_F10, Qt::ShiftModifier, 1},
+        Keys{Qt::Key_F10, {}, 0}, Keys{Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier, 0}}) {
     asked = {};
     test::typeKey(keys.key, keys.held);
     EXPECT_EQ(asked.menus, keys.menus) << keys.key << " " << keys.held;
@@ -150,7 +173,8 @@ TEST(KeyboardMenus, OpenOnceAtTheCurrentRowByTheMenuKeyAndShiftF10) {
   // The platform's own menu event for the Menu key comes beside the key: it
   // opens nothing more.
   asked = {};
-  QContextMenuEvent fromPlatform(QContextMenuEvent::Keyboard, QPoint(1, 1), view.mapToGlobal(QPoint(1, 1)));
+  QContextMenuEvent fromPlatform(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                 view.mapToGlobal(QPoint(1, 1)));
   QSpontaneKeyEvent::setSpontaneous(&fromPlatform);
   QApplication::instance()->notify(&view, &fromPlatform); // as it comes, spontaneous
   EXPECT_EQ(asked.menus, 0);

@@ -257,10 +257,10 @@ TEST_F(KeyboardFirstHour, EveryStepByKeys) {
   test::typeKey(Qt::Key_Space);
   EXPECT_TRUE(test::readFileBytes(csv).find("Ann Lee") != std::string::npos);
 
-  // 6. The Graph tab, and its graph popped out into a window of its own.
-  tabTo(panel.aTab()->tabBar(), false);
-  test::typeKey(Qt::Key_Right);
-  test::typeKey(Qt::Key_Right);
+  // 6. Ctrl+Tab twice to the Graph tab, and its graph popped out into a
+  // window of its own.
+  test::typeKey(Qt::Key_Tab, Qt::ControlModifier);
+  test::typeKey(Qt::Key_Tab, Qt::ControlModifier);
   ASSERT_EQ(panel.aTab()->currentIndex(), 2);
   tabTo(panel.displayButton(PAFrame::PopOutButton));
   test::typeKey(Qt::Key_Space);
