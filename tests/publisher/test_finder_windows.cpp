@@ -370,20 +370,10 @@ void clickOpen(FileChooser& window, const Find& cell, const std::string& name) {
   test::click(*window.openButton());
 }
 
-// Tab until `control` has the focus, as a person without a mouse does.
-void tabTo(FileChooser& window, QWidget* control) {
+// The chooser made the window that takes the keys.
+void activate(FileChooser& window) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  for (int i = 0; i < 10 && !control->hasFocus(); ++i)
-    test::typeKey(Qt::Key_Tab);
-  ASSERT_TRUE(control->hasFocus());
-}
-
-// The arrows down a list until its current line reads `text`.
-void arrowTo(QAbstractItemView& view, const QString& text) {
-  for (int i = 0; i < 10 && view.currentIndex().data().toString() != text; ++i)
-    test::typeKey(Qt::Key_Down);
-  ASSERT_EQ(view.currentIndex().data().toString(), text);
 }
 
 const MouseCase kMouseCases[] = {
@@ -444,8 +434,9 @@ const MouseCase kMouseCases[] = {
      [](FileChooser& w, const Find&) {
        const std::string folder = w.folder();
        QListWidget* folders = w.folderList();
-       tabTo(w, folders);
-       arrowTo(*folders, QStringLiteral("empty"));
+       activate(w);
+       test::tabTo(*folders);
+       test::arrowDownTo(*folders, QStringLiteral("empty"));
        test::typeKey(Qt::Key_Return);
        EXPECT_EQ(w.folder(), folder + "empty/");
        // The list keeps the focus, starts at its top and names its folder.
@@ -456,13 +447,14 @@ const MouseCase kMouseCases[] = {
        EXPECT_EQ(w.folder(), folder);
        test::typeKey(Qt::Key_Tab);
        ASSERT_TRUE(w.fileGrid()->hasFocus());
-       arrowTo(*w.fileGrid(), QStringLiteral("b.qis"));
+       test::arrowDownTo(*w.fileGrid(), QStringLiteral("b.qis"));
        test::typeKey(Qt::Key_Return);
      },
      "b.qis"},
     {"a filter opened by Return as the grid takes the focus", Chooser::Filters,
      [](FileChooser& w, const Find&) {
-       tabTo(w, w.fileGrid());
+       activate(w);
+       test::tabTo(*w.fileGrid());
        test::typeKey(Qt::Key_Return);
      },
      kLongName + ".txt"},

@@ -60,35 +60,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A control as a screen reader names it.
-std::string spoken(QWidget* widget) {
-  if (!widget)
-    return "nothing";
-  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-  return std::string(widget->metaObject()->className()) + " \"" +
-         (face ? face->text(QAccessible::Name).toStdString() : std::string()) + "\"";
-}
-
-// Tab (or Shift+Tab) until `control` has the focus, as a person listens for
-// it; a window's worth of presses at most.
-void tabTo(QWidget* control, bool forward = true) {
-  for (int press = 0; press < 40 && QApplication::focusWidget() != control; ++press)
-    test::typeKey(forward ? Qt::Key_Tab : Qt::Key_Backtab);
-  ASSERT_EQ(QApplication::focusWidget(), control)
-      << "Tab never reached " << spoken(control) << "; the focus is on "
-      << spoken(QApplication::focusWidget());
-}
-
-// The arrows down a list or table until its current row reads `text`.
-void arrowTo(QAbstractItemView& view, const QString& text) {
-  ASSERT_EQ(QApplication::focusWidget(), &view);
-  const int rows = view.model()->rowCount();
-  for (int press = 0; press <= rows && view.currentIndex().siblingAtColumn(0).data() != text;
-       ++press)
-    test::typeKey(Qt::Key_Down);
-  ASSERT_EQ(view.currentIndex().siblingAtColumn(0).data().toString(), text);
-}
-
 void settle() {
   for (int i = 0; i < 3; ++i)
     QApplication::processEvents();
@@ -140,8 +111,8 @@ TEST_F(KeyboardFirstHour, EveryStepByKeys) {
     auto& places = static_cast<LocationFrm&>(dialog);
     dialog.activateWindow();
     settle();
-    tabTo(places.folderList());
-    arrowTo(*places.folderList(), QStringLiteral("examples"));
+    test::tabTo(*places.folderList());
+    test::arrowDownTo(*places.folderList(), QStringLiteral("examples"));
     test::typeKey(Qt::Key_Return);
     EXPECT_EQ(places.folder(), dir.file("examples") + "/");
     // The list, still focused, says which folder it now lists.
@@ -149,9 +120,9 @@ TEST_F(KeyboardFirstHour, EveryStepByKeys) {
     EXPECT_TRUE(places.folderList()->accessibleName().endsWith(QStringLiteral("/examples/")))
         << places.folderList()->accessibleName().toStdString();
     EXPECT_EQ(places.folderList()->currentRow(), 0);
-    tabTo(places.addButton());
+    test::tabTo(*places.addButton());
     test::typeKey(Qt::Key_Space);
-    tabTo(places.finishButton());
+    test::tabTo(*places.finishButton());
     test::typeKey(Qt::Key_Return);
     return dialog.result();
   });
@@ -162,15 +133,16 @@ TEST_F(KeyboardFirstHour, EveryStepByKeys) {
 
   // 2. Load a set from the Questions list, and show its second question from
   // the Question menu, opened by the Menu key on the Content tab's grid.
-  tabTo(window.fileList(PublisherPage::Questions));
-  arrowTo(*window.fileList(PublisherPage::Questions), QStringLiteral("multiple-choice.ego"));
+  test::tabTo(*window.fileList(PublisherPage::Questions));
+  test::arrowDownTo(*window.fileList(PublisherPage::Questions),
+                    QStringLiteral("multiple-choice.ego"));
   test::typeKey(Qt::Key_Return);
   PQFrame& set = *window.questionPanel();
   ASSERT_EQ(window.panels()->currentWidget(), &set);
-  tabTo(set.qTab()->tabBar());
+  test::tabTo(*set.qTab()->tabBar());
   test::typeKey(Qt::Key_Right);
   ASSERT_EQ(set.qTab()->currentIndex(), PQFrame::ContentTab);
-  tabTo(set.aliveGrid());
+  test::tabTo(*set.aliveGrid());
   test::typeKey(Qt::Key_Down);
   test::typeKey(Qt::Key_Menu);
   ASSERT_EQ(QApplication::activePopupWidget(), set.questionMenu());
@@ -186,23 +158,23 @@ TEST_F(KeyboardFirstHour, EveryStepByKeys) {
 
   // 3. On the Publish tab, two names typed in, each added by Return; then
   // Publish..., OK in the confirmation and the name typed in the save dialog.
-  tabTo(set.qTab()->tabBar(), false);
+  test::tabTo(*set.qTab()->tabBar(), false);
   test::typeKey(Qt::Key_Right);
   ASSERT_EQ(set.qTab()->currentIndex(), PQFrame::PublishTab);
-  tabTo(set.nameEntry());
+  test::tabTo(*set.nameEntry());
   for (const char* name : {"Ann Lee", "Bo Diaz"}) {
     test::typeText(QString::fromLatin1(name));
     test::typeKey(Qt::Key_Return);
   }
   EXPECT_EQ(set.names(), (std::vector<std::string>{"Ann Lee", "Bo Diaz"}));
-  tabTo(set.useNamesCheck());
+  test::tabTo(*set.useNamesCheck());
   EXPECT_TRUE(set.useNamesCheck()->isChecked());
-  tabTo(set.publishButton(PQFrame::PublishButton));
+  test::tabTo(*set.publishButton(PQFrame::PublishButton));
   modal.on(QStringLiteral("CheckPubFrm"), [](QDialog& dialog) {
     auto& confirmation = static_cast<CheckPubFrm&>(dialog);
     dialog.activateWindow();
     settle();
-    tabTo(confirmation.okButton());
+    test::tabTo(*confirmation.okButton());
     test::typeKey(Qt::Key_Return);
     return dialog.result();
   });
@@ -215,15 +187,15 @@ TEST_F(KeyboardFirstHour, EveryStepByKeys) {
   // file opened by Return (Yes to the lock-out question).
   test::takeTest(test, "Ann Lee", {{1, 2, "right"}, {2, 0, "wrong"}});
   test::takeTest(test, "Bo Diaz", {{1, 0, "wrong"}});
-  tabTo(window.publisherTab()->tabBar());
+  test::tabTo(*window.publisherTab()->tabBar());
   test::typeKey(Qt::Key_Right);
   test::typeKey(Qt::Key_Right);
   ASSERT_EQ(window.publisherTab()->currentIndex(), int(PublisherPage::Answers));
-  tabTo(window.refreshButton(PublisherPage::Answers));
+  test::tabTo(*window.refreshButton(PublisherPage::Answers));
   test::typeKey(Qt::Key_Space);
   QTableView* answers = window.fileList(PublisherPage::Answers);
-  tabTo(answers, false);
-  arrowTo(*answers, QStringLiteral("multiple-choice.ans"));
+  test::tabTo(*answers, false);
+  test::arrowDownTo(*answers, QStringLiteral("multiple-choice.ans"));
   boxes.answer(Answer::Yes);
   test::typeKey(Qt::Key_Return);
   PAFrame& panel = *window.answerFrame();
@@ -237,21 +209,21 @@ TEST_F(KeyboardFirstHour, EveryStepByKeys) {
     auto& report = static_cast<ReportFrm&>(dialog);
     dialog.activateWindow();
     settle();
-    tabTo(report.destinationOption(ReportDestination::Printer));
+    test::tabTo(*report.destinationOption(ReportDestination::Printer));
     test::typeKey(Qt::Key_Down);
     EXPECT_TRUE(report.destinationOption(ReportDestination::Csv)->isChecked());
     // Tab passes the preview on its way to the buttons.
-    tabTo(report.reportGrid());
+    test::tabTo(*report.reportGrid());
     test::typeKey(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), report.outputButton(0));
     EXPECT_EQ(report.outputButton(0)->text(), QStringLiteral("Export..."));
     test::typeKey(Qt::Key_Return);
-    tabTo(report.outputButton(2));
+    test::tabTo(*report.outputButton(2));
     test::typeKey(Qt::Key_Return);
     return dialog.result();
   });
   dialogs.choose(csv);
-  tabTo(panel.testGrid());
+  test::tabTo(*panel.testGrid());
   test::typeKey(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), panel.displayButton(PAFrame::ReportButton));
   test::typeKey(Qt::Key_Space);
@@ -262,7 +234,7 @@ TEST_F(KeyboardFirstHour, EveryStepByKeys) {
   test::typeKey(Qt::Key_Tab, Qt::ControlModifier);
   test::typeKey(Qt::Key_Tab, Qt::ControlModifier);
   ASSERT_EQ(panel.aTab()->currentIndex(), 2);
-  tabTo(panel.displayButton(PAFrame::PopOutButton));
+  test::tabTo(*panel.displayButton(PAFrame::PopOutButton));
   test::typeKey(Qt::Key_Space);
   QWidget* graph = panel.graphWindow(dir.file("tests/multiple-choice.ans"));
   ASSERT_TRUE(graph);
@@ -297,9 +269,9 @@ TEST_F(KeyboardFirstHour, EveryQuestionMenuOpensByKeysAtTheCurrentRow) {
 
   window.loadFile(dir.file("examples/multiple-choice.ego"));
   PQFrame& set = *window.questionPanel();
-  tabTo(set.qTab()->tabBar());
+  test::tabTo(*set.qTab()->tabBar());
   test::typeKey(Qt::Key_Right);
-  tabTo(set.aliveGrid());
+  test::tabTo(*set.aliveGrid());
   test::typeKey(Qt::Key_Down);
   test::typeKey(Qt::Key_Down);
   opensByBothKeys(set.questionMenu(), [&set] {
@@ -309,17 +281,17 @@ TEST_F(KeyboardFirstHour, EveryQuestionMenuOpensByKeysAtTheCurrentRow) {
 
   window.loadFile(dir.file("tests/quiz.ans"));
   PAFrame& answers = *window.answerFrame();
-  tabTo(answers.testGrid());
+  test::tabTo(*answers.testGrid());
   for (int column = 0; column < ColRank + 2; ++column)
     test::typeKey(Qt::Key_Right);
   opensByBothKeys(answers.questionMenu(),
                   [&answers] { EXPECT_EQ(answers.questionMenuTag(), "2"); });
 
-  tabTo(answers.aTab()->tabBar(), false);
+  test::tabTo(*answers.aTab()->tabBar(), false);
   test::typeKey(Qt::Key_Right);
-  tabTo(answers.studentCombo());
+  test::tabTo(*answers.studentCombo());
   test::typeKey(Qt::Key_Down);
-  tabTo(answers.studentGrid());
+  test::tabTo(*answers.studentGrid());
   test::typeKey(Qt::Key_Down);
   test::typeKey(Qt::Key_Down);
   opensByBothKeys(answers.questionMenu(),
