@@ -154,4 +154,10 @@ void tabInOrder(std::initializer_list<QWidget*> controls) {
   }
 }
 
+void listsFolder(QAbstractItemView& list, const QString& folder) {
+  list.setAccessibleName(QStringLiteral("Folders in ") + folder);
+  if (QAbstractItemModel* model = list.model(); model && model->rowCount(list.rootIndex()) > 0)
+    list.setCurrentIndex(model->index(0, 0, list.rootIndex()));
+}
+
 } // namespace qz

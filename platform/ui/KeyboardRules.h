@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+class QAbstractItemView;
+class QString;
 class QWidget;
 
 namespace qz {
@@ -27,5 +29,10 @@ void installKeyboardRules();
 // right. A compound control (a tab control, a group) takes its parts with
 // it; a null entry is passed over.
 void tabInOrder(std::initializer_list<QWidget*> controls);
+
+// A list of folders just filled for `folder`: its first line is current, so
+// the arrows and Return go on from there, and its accessible name says which
+// folder it lists ("Folders in /home/ann/tests/"), so entering one is heard.
+void listsFolder(QAbstractItemView& list, const QString& folder);
 
 } // namespace qz

@@ -4,6 +4,7 @@
 #include "platform/core/Error.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "platform/ui/KeyboardRules.h"
 #include "shell/core/Locations.h"
 
 #include <QDir>
@@ -172,8 +173,6 @@ bool FileChooser::goToFolder(const std::string& folder) {
     return false;
   folder_ = withSlash(pathBytes(dir.absolutePath()));
   static_cast<FolderLabel*>(folderLabel_)->setPath(pathText(folder_));
-  // The list says where it now is, so entering a folder is heard.
-  folderList_->setAccessibleName(QStringLiteral("Folders in ") + pathText(folder_));
   fillFolders();
   fillFileGrid();
   return true;
@@ -195,8 +194,7 @@ void FileChooser::fillFolders() {
     item->setData(kNameRole, sub.absoluteFilePath());
     folderList_->addItem(item);
   }
-  // The arrows, Space and Return go on from the top of the new folder.
-  folderList_->setCurrentRow(0);
+  listsFolder(*folderList_, pathText(folder_));
 }
 
 void FileChooser::folderActivated(int row) {

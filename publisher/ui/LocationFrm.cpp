@@ -239,8 +239,6 @@ Result<LocationFolder> LocationFrm::goToFolder(const std::string& folder) {
 
 void LocationFrm::fillFolders() {
   folderList_->clear();
-  // The list says where it now is, so entering a folder is heard.
-  folderList_->setAccessibleName(QStringLiteral("Folders in ") + shownPath(view_.folder));
   QDir dir(shownPath(view_.folder));
   if (!dir.isRoot()) {
     auto* up = new QListWidgetItem(QStringLiteral(".."));
@@ -253,8 +251,7 @@ void LocationFrm::fillFolders() {
     item->setData(Qt::UserRole, sub.absoluteFilePath() + QLatin1Char('/'));
     folderList_->addItem(item);
   }
-  // The arrows and Return go on from the top of the new folder.
-  folderList_->setCurrentRow(0);
+  listsFolder(*folderList_, shownPath(view_.folder));
 }
 
 void LocationFrm::fillFiles() {
