@@ -88,8 +88,10 @@ void checkFocused(const std::vector<std::pair<std::string, bool>>& focused,
   }
 }
 
+// Walks the tree below `face`; the cells of tables and lists are checked
+// when `cells` is set.
 void walk(QAccessibleInterface& face, const std::string& path, FocusNames& found,
-          std::vector<std::pair<std::string, bool>>& focused) {
+          std::vector<std::pair<std::string, bool>>& focused, bool cells = true) {
   std::map<QString, std::string> named; // the focus-taking siblings by name
   for (int i = 0; i < face.childCount(); ++i) {
     QAccessibleInterface* child = face.child(i);
@@ -113,9 +115,9 @@ void walk(QAccessibleInterface& face, const std::string& path, FocusNames& found
     }
     if (child->state().focused && !isLineOfEditableCombo(*widget))
       focused.emplace_back(where, !name.isEmpty());
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && cells)
       checkCells(*view, *child, where, found);
-    walk(*child, where, found, focused);
+    walk(*child, where, found, focused, cells);
   }
 }
 
@@ -181,9 +183,9 @@ bool goesBack(const QWidget& from, const QWidget& to) {
 // With the focus on `control`, only it reports the focus, by its name.
 void checkFocusOn(QWidget& window, QWidget& control, std::vector<std::string>& faults) {
   std::vector<std::pair<std::string, bool>> focused;
-  FocusNames ignored;
+  FocusNames namesToo; // only the focus is looked at here
   if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&window))
-    walk(*face, describe(window), ignored, focused);
+    walk(*face, describe(window), namesToo, focused, false);
   std::vector<std::string> found;
   checkFocused(focused, found);
   for (const std::string& fault : found)
