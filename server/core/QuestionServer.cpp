@@ -1,5 +1,6 @@
 #include "server/core/QuestionServer.h"
 
+#include "model/core/AnswerPath.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
 #include "net/core/ServerProtocol.h"
@@ -56,6 +57,21 @@ struct QuestionServer::Reply {
   std::uint64_t generation = 0;
 };
 
+struct QuestionServer::ParkedSave {
+  std::weak_ptr<Reply> reply;
+  QuestionSetRef test;
+  std::string file;
+  std::string answers; // the answer file
+  std::string peer;
+  std::int32_t question = 0;
+  std::int32_t mark = 0;
+  std::int32_t attempt = 0;
+  std::string text;
+  bool continued = false; // the whole text again of an answer already stored
+  int tries = 0;
+  RetryBackoff backoff;
+};
+
 struct QuestionServer::Connection {
   std::unique_ptr<Socket> socket;
   bool inUse = false;
@@ -66,7 +82,10 @@ struct QuestionServer::Connection {
   std::string gathered;
   bool fixedIn = false;
   bool completedOne = false; // a request has been handled
-  bool lastWasAnswer = false;
+  // The last request, while it was an answer that is stored (attempt: its
+  // slot) or waits for its file (reply: the learner's): what more of its
+  // text continues.
+  std::optional<ParkedSave> lastAnswer;
   bool ending = false; // an unrecognised request: no more are taken
   ServerTimers::Id gapTimer = 0;
   ServerTimers::Id deadlineTimer = 0;
@@ -76,19 +95,6 @@ struct QuestionServer::Connection {
   std::deque<std::shared_ptr<Reply>> replies;
   std::size_t queued = 0;
   bool pumping = false;
-};
-
-struct QuestionServer::ParkedSave {
-  std::weak_ptr<Reply> reply;
-  QuestionSetRef test;
-  std::string file;
-  std::string peer;
-  std::int32_t question = 0;
-  std::int32_t mark = 0;
-  std::int32_t attempt = 0;
-  std::string text;
-  int tries = 0;
-  RetryBackoff backoff;
 };
 
 QuestionServer::QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers,
@@ -219,7 +225,7 @@ void QuestionServer::accepted(std::int64_t id) {
   c.gathered.clear();
   c.fixedIn = false;
   c.completedOne = false;
-  c.lastWasAnswer = false;
+  c.lastAnswer.reset();
   c.ending = false;
   c.replies.clear();
   c.queued = 0;
@@ -357,15 +363,15 @@ void QuestionServer::complete(int i) {
   c.fixedIn = false;
   c.completedOne = true;
   const std::string request = std::exchange(c.gathered, {});
-  const RequestCommand command = requestCommand(request);
   const std::string peer = c.peer;
-  // An answer's own bytes that came after a pause longer than the gap: the
-  // answer before them was taken as whole without them.
-  if (std::exchange(c.lastWasAnswer, command == RequestCommand::PutAnswer) &&
-      command == RequestCommand::None)
-    log_.tcpTextSay("Peer (" + peer + ") sent more after its answer; that answer may be cut short",
-                    ServerLogLevel::Problems);
   try {
+    // An answer's own bytes that came after a pause longer than the gap: the
+    // answer before them was taken as whole without them.
+    if (c.lastAnswer && beginsNoCommand(request)) {
+      continueAnswer(i, request);
+      return;
+    }
+    c.lastAnswer.reset();
     handle(i, request);
   } catch (const std::exception& e) {
     // The request ends unanswered; the connection and the server go on.
@@ -493,36 +499,51 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   save.text = asked.text;
   save.test = tests_.entry(k).test;
   save.file = save.test->fileName();
+  save.answers = answerFilePath(save.file, answerFolderSwitch()).value_or(save.file);
   save.peer = c.peer;
-  if (const std::optional<std::string> refused = ownerRefusal(save)) {
-    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
-    reply(i, kInvalidAnswerRequest, kInvalidAnswerRequest);
+  if (const std::optional<AttemptGuard::Refusal> refused = refusal(save)) {
+    log_.tcpTextSay(refused->logged, ServerLogLevel::Problems);
+    reply(i, refused->reply, refused->reply);
     return;
   }
   tests_.addClient(k, c.peer,
                    save.question != 0
                        ? c.peer
                        : c.peer + " (" + (save.text.size() > 32 ? save.text.substr(32) : "") + ")");
-  const std::string file = save.file;
-  auto& waiting = parked_[file];
-  if (waiting.empty()) {
-    const ServerSaveTry tried = saveNow(save);
-    if (!tried.busy) {
-      parked_.erase(file);
-      reply(i, tried.reply, tried.reply);
-      return;
+  if (const std::optional<ServerSaveTry> tried = saveFirst(save)) {
+    if (isSlotReply(tried->reply)) {
+      c.lastAnswer = save;
+      c.lastAnswer->attempt = std::int32_t(std::stol(tried->reply));
     }
-    save.tries = 1;
+    reply(i, tried->reply, tried->reply);
+    return;
   }
   // Behind a save that waits for the same file, or waiting itself: the reply
   // keeps its place among this connection's replies.
   const auto later = queue(i, nullptr, false, false);
-  if (!later) {
-    if (waiting.empty())
-      parked_.erase(file);
+  if (!later)
     return;
-  }
   save.reply = later;
+  // The waiting save holds the text; the connection learns it once stored.
+  c.lastAnswer = save;
+  c.lastAnswer->text.clear();
+  park(std::move(save));
+}
+
+std::optional<ServerSaveTry> QuestionServer::saveFirst(ParkedSave& save) {
+  if (const auto waiting = parked_.find(save.file);
+      waiting != parked_.end() && !waiting->second.empty())
+    return std::nullopt;
+  ServerSaveTry tried = saveNow(save);
+  if (!tried.busy)
+    return tried;
+  save.tries = 1;
+  return std::nullopt;
+}
+
+void QuestionServer::park(ParkedSave save) {
+  const std::string file = save.file;
+  auto& waiting = parked_[file];
   save.backoff = RetryBackoff(startup().netBackoff);
   const bool first = waiting.empty();
   waiting.push_back(std::move(save));
@@ -533,43 +554,71 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   }
 }
 
-std::optional<std::string> QuestionServer::ownerRefusal(const ParkedSave& save) const {
-  if (save.question == 0) {
-    // A logon record begins an attempt; one naming a slot would write a
-    // second learner into an attempt already in use.
-    if (save.attempt != 0)
-      return "Refusing a second logon record for attempt " + std::to_string(save.attempt) +
-             " from " + save.peer;
-    return std::nullopt;
-  }
-  const auto file = slotOwners_.find(save.file);
-  if (save.attempt == 0 || file == slotOwners_.end())
-    return std::nullopt;
-  const auto owner = file->second.find(save.attempt);
-  if (owner == file->second.end() || owner->second == save.peer)
-    return std::nullopt;
-  return "Refusing an answer from " + save.peer + " to attempt " + std::to_string(save.attempt) +
-         ", which " + owner->second + " logged on";
+std::optional<AttemptGuard::Refusal> QuestionServer::refusal(const ParkedSave& save) {
+  return guard_.refusal({save.answers, save.peer, save.question, save.attempt,
+                         save.test->nodes.count(), save.continued},
+                        clock().tickMs(), limits_.attemptsPerMinute, limits_.recordsPerScreen);
 }
 
 ServerSaveTry QuestionServer::saveNow(const ParkedSave& save) {
-  if (const std::optional<std::string> refused = ownerRefusal(save)) {
-    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
-    return {kInvalidAnswerRequest};
+  if (const std::optional<AttemptGuard::Refusal> refused = refusal(save)) {
+    log_.tcpTextSay(refused->logged, ServerLogLevel::Problems);
+    return {refused->reply};
   }
-  ServerSaveTry tried =
+  const ServerSaveTry tried =
       trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
-  if (!tried.busy && isSlotReply(tried.reply)) {
-    auto& owners = slotOwners_[save.file];
-    const auto slot = std::int32_t(std::stol(tried.reply));
-    // A new attempt is its logon's address's; a slot given out before this
-    // server knew it goes to the first address that answers to it.
-    if (save.attempt == 0)
-      owners[slot] = save.peer;
-    else
-      owners.emplace(slot, save.peer);
+  if (tried.busy || !isSlotReply(tried.reply))
+    return tried;
+  // The slot's owner is on disk before the learner is told the slot.
+  if (const std::optional<AttemptGuard::Refusal> lost =
+          guard_.stored({save.answers, save.peer, save.question, save.attempt, 0, save.continued},
+                        std::int32_t(std::stol(tried.reply)), clock().tickMs())) {
+    log_.tcpTextSay(lost->logged, ServerLogLevel::Problems);
+    return {lost->reply};
   }
   return tried;
+}
+
+void QuestionServer::continueAnswer(int i, const std::string& more) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  ParkedSave& last = *c.lastAnswer;
+  const std::string told = "Peer (" + c.peer + ") sent " + std::to_string(more.size()) +
+                           " more characters of its answer to question " +
+                           std::to_string(last.question) + " after a pause";
+  // Still waiting for its file: it is stored whole the first time.
+  if (const std::shared_ptr<Reply> waiting = last.reply.lock()) {
+    for (ParkedSave& parked : parked_[last.file]) {
+      if (parked.reply.lock() == waiting)
+        parked.text += more;
+    }
+    log_.tcpTextSay(told + "; it waits to be stored whole", ServerLogLevel::Problems);
+    return;
+  }
+  last.text += more;
+  log_.tcpTextSay(told + ": stored again whole as a later record of attempt " +
+                      std::to_string(last.attempt),
+                  ServerLogLevel::Problems);
+  ParkedSave again = last;
+  again.continued = true;
+  again.reply.reset();
+  saveContinuation(std::move(again));
+}
+
+void QuestionServer::saveContinuation(ParkedSave save) {
+  if (const std::optional<ServerSaveTry> tried = saveFirst(save)) {
+    continuationTold(save, tried->reply);
+    return;
+  }
+  park(std::move(save));
+}
+
+void QuestionServer::continuationTold(const ParkedSave& save, const std::string& reply) {
+  if (isSlotReply(reply))
+    return;
+  log_.tcpTextSay("The rest of (" + save.peer + ")'s answer to question " +
+                      std::to_string(save.question) + " of attempt " +
+                      std::to_string(save.attempt) + " was not stored: " + reply,
+                  ServerLogLevel::Problems);
 }
 
 void QuestionServer::retryLater(const std::string& file, std::int64_t ms) {
@@ -586,7 +635,7 @@ void QuestionServer::trySave(const std::string& file) {
   while (!waiting.empty()) {
     ParkedSave& save = waiting.front();
     const std::shared_ptr<Reply> reply = save.reply.lock();
-    if (!reply) {
+    if (!reply && !save.continued) {
       // The learner has gone: nothing is stored for a reply no one reads.
       waiting.erase(waiting.begin());
       continue;
@@ -599,8 +648,14 @@ void QuestionServer::trySave(const std::string& file) {
       retryLater(file, wait);
       return;
     }
+    ParkedSave made = std::move(save);
     waiting.erase(waiting.begin());
-    fill(reply, tried.reply);
+    if (reply) {
+      settled(reply, std::move(made), tried.reply);
+      fill(reply, tried.reply);
+    } else {
+      continuationTold(made, tried.reply);
+    }
   }
   parked_.erase(found);
 }
@@ -634,6 +689,22 @@ void QuestionServer::reply(int i, const std::string& text, const std::string& to
   if (!told.empty())
     log_.tcpTextSay("Told peer (" + c.peer + ") \"" + told + "\".", ServerLogLevel::Problems);
   pump(i);
+}
+
+void QuestionServer::settled(const std::shared_ptr<Reply>& reply, ParkedSave made,
+                             const std::string& text) {
+  Connection& c = *connections_[std::size_t(reply->element - 1)];
+  if (!c.inUse || c.generation != reply->generation || !c.lastAnswer ||
+      c.lastAnswer->reply.lock() != reply)
+    return;
+  // Stored: what more comes of it goes into that attempt; refused: nothing.
+  if (!isSlotReply(text)) {
+    c.lastAnswer.reset();
+    return;
+  }
+  made.attempt = std::int32_t(std::stol(text));
+  made.reply.reset();
+  c.lastAnswer = std::move(made);
 }
 
 void QuestionServer::fill(const std::shared_ptr<Reply>& reply, const std::string& text) {
@@ -776,6 +847,7 @@ void QuestionServer::drop(int i) {
   c.gapTimer = c.deadlineTimer = c.idleTimer = c.moreTimer = 0;
   c.gathered.clear();
   c.fixedIn = false;
+  c.lastAnswer.reset();
   c.replies.clear(); // parked saves whose reply goes are dropped
   c.queued = 0;
   if (c.socket->state() != SocketState::NotInUse && c.socket->state() != SocketState::Closing)
@@ -786,6 +858,11 @@ void QuestionServer::peerClosed(int i) {
   Connection& c = *connections_[std::size_t(i - 1)];
   if (!c.inUse)
     return;
+  // The rest of an answer may come with the close: the learner had the
+  // answer acknowledged and has gone, and the rest is stored all the same.
+  readPending(i);
+  if (c.lastAnswer && !c.ending && beginsNoCommand(c.gathered))
+    continueAnswer(i, std::exchange(c.gathered, {}));
   log_.tcpGridSay(i, servergrid::status, "Client has disconnected");
   log_.tcpTextSay("Client has disconnected from socket " + std::to_string(i),
                   ServerLogLevel::Problems);

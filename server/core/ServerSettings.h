@@ -22,12 +22,19 @@ inline constexpr std::int64_t kDefaultRequestGapMs = 350;
 // Connections one peer address may hold at once. A terminal server carries a
 // whole class behind one address, so this is far from one per learner.
 inline constexpr int kDefaultConnectionsPerAddress = 100;
+// Attempts one peer address may begin in a minute: a whole class logging on
+// at once from behind one address fits.
+inline constexpr int kDefaultAttemptsPerMinute = 100;
+// Records an attempt may store for each screen of its test, its logon
+// besides: an answer is stored each time its screen is left changed, so a
+// real attempt stores a few a screen at most.
+inline constexpr int kDefaultRecordsPerScreen = 40;
 
 // The question server's limits and the web responder's port and texts, from
 // the Publisher's Startup settings (RequestGapMs, ServerIdleSeconds,
-// ServerConnections, ServerConnectionsPerAddress, WebPort, WebObtainText,
-// WebContactText). A setting that is missing, not a whole number or outside
-// its bounds keeps its default.
+// ServerConnections, ServerConnectionsPerAddress, ServerAttemptsPerMinute,
+// ServerRecordsPerScreen, WebPort, WebObtainText, WebContactText). A setting
+// that is missing, not a whole number or outside its bounds keeps its default.
 struct ServerSettings {
   // How long a request may pause once its fixed part is in before it is
   // taken as complete (at least kDefaultRequestGapMs).
@@ -38,6 +45,10 @@ struct ServerSettings {
   int connections = 1000;
   // Connections served at once from one peer address.
   int connectionsPerAddress = kDefaultConnectionsPerAddress;
+  // Attempts one peer address may begin in a minute.
+  int attemptsPerMinute = kDefaultAttemptsPerMinute;
+  // Records an attempt may store for each screen of its test.
+  int recordsPerScreen = kDefaultRecordsPerScreen;
   int webPort = 80;
   std::string webObtainText = kDefaultWebObtainText;
   std::string webContactText = kDefaultWebContactText;
