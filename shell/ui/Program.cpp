@@ -4,6 +4,7 @@
 #include "platform/core/Problem.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyboardRules.h"
 #include "platform/ui/QtPrintTarget.h"
 #include "platform/ui/WidgetCommonDialog.h"
 #include "platform/ui/WidgetMessageService.h"
@@ -80,6 +81,7 @@ bool ProgramStart::run(const std::string& line) {
 int runProgram(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(programTitle().c_str()));
+  installKeyboardRules();
   WidgetMessageService messages;
   setMessageService(&messages);
   setProblemSink([](const Problem& problem) { tell(problem); });
