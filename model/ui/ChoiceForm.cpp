@@ -7,6 +7,7 @@
 #include "platform/core/Cp1252.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/KeyClick.h"
+#include "platform/ui/KeyboardRules.h"
 #include "shell/core/Log.h"
 #include "shell/core/Placement.h"
 
@@ -174,7 +175,8 @@ void ChoiceForm::layOut(const ChoiceLayout& layout) {
   writeLog("Tweaking positions", 4);
   const std::vector<RowPlace> places = ChoiceScreen::spreadRows(
       layout.height, question->y(), question->height(), heights, style_.buttonRaise);
-  QWidget* previous = nullptr; // the Tab key goes down the choices as shown
+  // Tab goes down the rows as shown: each button, then what stands beside it.
+  QWidget* previous = nullptr;
   for (int i = 0; i < n; ++i) {
     const ChoiceRow& row = layout.rows[std::size_t(i)];
     ClickableLabel* button = choiceButton(row.choice);
@@ -189,10 +191,9 @@ void ChoiceForm::layOut(const ChoiceLayout& layout) {
         ChoiceScreen::spokenRow(layout.rows, std::size_t(i), style_.rowNoun);
     button->setAccessibleName(toQt(spoken.name));
     button->setAccessibleDescription(toQt(spoken.description));
-    rowShown(row.choice, i + 1, row);
-    if (previous)
-      QWidget::setTabOrder(previous, button);
-    previous = button;
+    QWidget* beside = rowShown(row.choice, i + 1, row);
+    tabInOrder({previous, button, beside});
+    previous = beside ? beside : button;
   }
   topControl = std::max(topControl, n);
 }

@@ -101,8 +101,9 @@ protected:
   virtual void rowTextClicked(int d) { rowClicked(d); }
   // Choice d's controls have just been made.
   virtual void rowMade(int) {}
-  // Choice d has been placed at the i-th row (from 1) and shown.
-  virtual void rowShown(int /*d*/, int /*i*/, const ChoiceRow&) {}
+  // Choice d has been placed at the i-th row (from 1) and shown. Gives the
+  // control shown beside its button that Tab reaches next, if any.
+  virtual QWidget* rowShown(int /*d*/, int /*i*/, const ChoiceRow&) { return nullptr; }
   // The rows from `first` on are not part of this showing.
   virtual void hideRowsFrom(int) {}
 

@@ -110,13 +110,13 @@ void NMULTRFrm::rowMade(int d) {
   connect(wrong, &ClickableLabel::clicked, this, [this, d] { markClicked(false, d); });
 }
 
-void NMULTRFrm::rowShown(int d, int i, const ChoiceRow& row) {
+QWidget* NMULTRFrm::rowShown(int d, int i, const ChoiceRow& row) {
   ClickableLabel* right = wasCorrect(d);
   ClickableLabel* wrong = wasIncorrect(d);
   right->hide();
   wrong->hide();
   if (row.mark == ReviewMark::None)
-    return;
+    return nullptr;
   ClickableLabel* mark = row.mark == ReviewMark::Right ? right : wrong;
   // Named for its row, as the response's button is, so that each mark of a
   // review is told apart.
@@ -127,6 +127,7 @@ void NMULTRFrm::rowShown(int d, int i, const ChoiceRow& row) {
   mark->move(button->x() + 12, button->y() + 2);
   mark->show();
   mark->raise();
+  return mark;
 }
 
 void NMULTRFrm::hideRowsFrom(int first) {

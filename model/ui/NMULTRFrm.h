@@ -46,7 +46,7 @@ protected:
   // A response's text toggles it as its button does, without the button's log line.
   void rowTextClicked(int response) override;
   void rowMade(int d) override;
-  void rowShown(int d, int i, const ChoiceRow& row) override;
+  QWidget* rowShown(int d, int i, const ChoiceRow& row) override;
   void hideRowsFrom(int first) override;
 
 private:

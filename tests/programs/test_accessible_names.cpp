@@ -61,28 +61,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 
 namespace qz {
 namespace {
 
 using test::ReceiverRun;
-
-// A fault of the learner's screens that is theirs to mend: the review's
-// right and wrong marks of a multiple-response screen, reached by Tab after
-// all the answers they stand beside. It is reported, not failed, until that
-// screen is mended; then this goes.
-bool leftToTheLearnersScreens(const std::string& fault) {
-  return fault.find("reading order") != std::string::npos &&
-         fault.find("why? (response") != std::string::npos;
-}
-
-void report(const std::string& state, const std::string& fault) {
-  if (leftToTheLearnersScreens(fault))
-    std::cout << "left to the learner's screens: " << state << ": " << fault << "\n";
-  else
-    ADD_FAILURE() << state << ": " << fault;
-}
 
 // Shows the window as it stands and reports what the walk finds, by Tab
 // and by the accessibility tree. A window with controls must show some, or
@@ -97,9 +80,9 @@ void expectNamed(QWidget& window, const std::string& state, bool hasControls = t
     EXPECT_GT(found.controls, 0) << state << ": the walk reached no control";
   }
   for (const std::string& fault : found.faults)
-    report(state, fault);
+    ADD_FAILURE() << state << ": " << fault;
   for (const std::string& fault : test::tabFaults(window))
-    report(state, fault);
+    ADD_FAILURE() << state << ": " << fault;
 }
 
 // What a screen reader hears of the map's marks, top to bottom; every cell
