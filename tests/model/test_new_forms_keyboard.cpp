@@ -20,25 +20,19 @@
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/LogCapture.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/model/AutomationTest.h"
 #include "testsupport/model/KindsTest.h"
 #include "testsupport/model/RecordingHost.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 namespace qz {
 namespace {
-
-void press(QWidget& control, Qt::Key key) {
-  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier,
-                  key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
-  QApplication::sendEvent(&control, &event);
-}
 
 // What assistive technology hears of a control, and whether Tab reaches it.
 struct Face {
@@ -97,10 +91,10 @@ TEST_F(NewFormsKeyboard, AResponseButtonIsACheckBoxNamedByItsText) {
     EXPECT_EQ(form.choiceText(d), labels[0].first->object()) << d;
   }
   // Space ticks the response and Return unticks it again.
-  press(*form.choiceButton(2), Qt::Key_Space);
+  test::typeKeyOn(*form.choiceButton(2), Qt::Key_Space);
   EXPECT_EQ("01", screen->answer());
   EXPECT_TRUE(faceOf(*form.choiceButton(2)).checked);
-  press(*form.choiceButton(2), Qt::Key_Return);
+  test::typeKeyOn(*form.choiceButton(2), Qt::Key_Return);
   EXPECT_EQ("00", screen->answer());
   EXPECT_FALSE(faceOf(*form.choiceButton(2)).checked);
 }
@@ -143,8 +137,8 @@ TEST_F(NewFormsKeyboard, AReviewMarkIsNamedAndExplainsItselfFromTheKeyboard) {
   const Face wrong = faceOf(*form.wasIncorrect(2));
   EXPECT_EQ("Wrong: why? (response 2)", wrong.name);
   EXPECT_TRUE(wrong.tabStop);
-  press(*form.wasCorrect(1), Qt::Key_Return);
-  press(*form.wasIncorrect(2), Qt::Key_Space);
+  test::typeKeyOn(*form.wasCorrect(1), Qt::Key_Return);
+  test::typeKeyOn(*form.wasIncorrect(2), Qt::Key_Space);
   EXPECT_EQ((std::vector<std::string>{"That response was correctly included in your answer.",
                                       "You should have left out this incorrect response."}),
             host->feedbackTexts());
@@ -180,15 +174,15 @@ TEST_F(NewFormsKeyboard, AHotSpotIsANamedRadioButtonThatAnswersFromTheKeyboard) 
   form.realRegion(1)->setFocus();
   for (const auto& [key, to] : {std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Right, 1},
                                 std::pair{Qt::Key_Up, 2}, std::pair{Qt::Key_Left, 1}}) {
-    press(*form.focusWidget(), key);
+    test::typeKeyOn(*form.focusWidget(), key);
     EXPECT_EQ(form.realRegion(to), form.focusWidget()) << key;
   }
   EXPECT_EQ("", screen->answer());
-  press(*form.realRegion(2), Qt::Key_Space);
+  test::typeKeyOn(*form.realRegion(2), Qt::Key_Space);
   EXPECT_EQ("2", screen->answer());
   EXPECT_EQ(-1, screen->answervalue());
   EXPECT_TRUE(faceOf(*form.realRegion(2)).checked);
-  press(*form.realRegion(1), Qt::Key_Return);
+  test::typeKeyOn(*form.realRegion(1), Qt::Key_Return);
   EXPECT_EQ("1", screen->answer());
   EXPECT_TRUE(faceOf(*form.realRegion(1)).checked);
   EXPECT_FALSE(faceOf(*form.realRegion(2)).checked);
@@ -241,8 +235,8 @@ TEST_F(NewFormsKeyboard, AnAlertThatEndsOnAClickEndsOnAKey) {
   form.showNode(*alert, true);
   EXPECT_EQ("User Alert", faceOf(form).name);
   EXPECT_TRUE(faceOf(form).tabStop);
-  press(form, Qt::Key_Return);
-  press(form, Qt::Key_Space); // ended already
+  test::typeKeyOn(form, Qt::Key_Return);
+  test::typeKeyOn(form, Qt::Key_Space); // ended already
   QApplication::processEvents();
   EXPECT_EQ(1, host->moves);
 }
@@ -261,10 +255,10 @@ TEST_F(NewFormsKeyboard, TheAutomationButtonsAnswerReturnAndSpace) {
     ASSERT_TRUE(stage.showScreen(*screen, true));
     auto* form = dynamic_cast<NAUTOMFrm*>(stage.child.data());
     ASSERT_TRUE(form);
-    press(*form->restartButton(), Qt::Key_Return);
+    test::typeKeyOn(*form->restartButton(), Qt::Key_Return);
     EXPECT_TRUE(screen->isRunning());
     ASSERT_TRUE(form->cancelButton()->isEnabled());
-    press(*form->cancelButton(), Qt::Key_Space);
+    test::typeKeyOn(*form->cancelButton(), Qt::Key_Space);
     EXPECT_FALSE(screen->isRunning());
   }
   for (TaskWindow* w : TaskWindow::openWindows())

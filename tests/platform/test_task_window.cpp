@@ -4,9 +4,9 @@
 // options scroll, and Restart stays in reach.
 
 #include "platform/ui/TaskWindow.h"
+#include "testsupport/gui/Clicks.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,13 +19,6 @@
 
 namespace qz {
 namespace {
-
-void key(QWidget& to, Qt::Key k) {
-  QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-  QApplication::sendEvent(&to, &press);
-  QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
-  QApplication::sendEvent(&to, &release);
-}
 
 class TaskWindowKeys : public ::testing::Test {
 protected:
@@ -48,14 +41,14 @@ TEST_F(TaskWindowKeys, ReturnOnAnOptionPicksIt) {
   TaskWindow* window = open();
   QPushButton* blue = window->optionButtons()[1];
   blue->setFocus();
-  key(*blue, Qt::Key_Return);
+  test::typeKeyOn(*blue, Qt::Key_Return);
   EXPECT_EQ(std::vector<int>{1}, picked);
   EXPECT_TRUE(TaskWindow::openWindows().empty());
 }
 
 TEST_F(TaskWindowKeys, EscapeClosesTheWindowAndSaysSo) {
   TaskWindow* window = open();
-  key(*window, Qt::Key_Escape);
+  test::typeKeyOn(*window, Qt::Key_Escape);
   EXPECT_EQ(std::vector<int>{TaskWindow::kTaskWindowClosed}, picked);
   EXPECT_TRUE(TaskWindow::openWindows().empty());
   // Closed once: a late close box says nothing more.

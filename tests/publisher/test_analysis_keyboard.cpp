@@ -10,9 +10,9 @@
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,12 +25,10 @@
 namespace qz {
 namespace {
 
+// A key on a control that has the focus, as Tab would give it.
 void press(QWidget* control, int key) {
   control->setFocus();
-  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(control, &down);
-  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-  QApplication::sendEvent(control, &up);
+  test::typeKeyOn(*control, key);
 }
 
 TEST(AnalysisKeyboard, TheGraphWindowsButtonsTakeReturnAndSpace) {

@@ -12,8 +12,6 @@
 #include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/ScriptedModal.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -46,13 +44,6 @@ std::string publishedTest(const std::string& created, const std::string& publish
 
 std::string matchText(const std::string& path) {
   return "A match was found. Use this file?\r" + path;
-}
-
-void press(QWidget* target, int key) {
-  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(target, &down);
-  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-  QApplication::sendEvent(target, &up);
 }
 
 std::vector<std::string> column(const QTableWidget* grid, int c) {
@@ -90,7 +81,7 @@ TEST_F(TestChooser, SearchNoAtTheFirstMatchThenYesAtTheSecond) {
     FindQisFrm& window = qisWindow(dialog);
     EXPECT_EQ(window.windowTitle(), "Load a Published Test");
     EXPECT_TRUE(window.searchButton()->isEnabled());
-    press(window.searchButton(), Qt::Key_Space);
+    test::typeKeyOn(*window.searchButton(), Qt::Key_Space);
     return dialog.result();
   });
   EXPECT_EQ(FindQisFrm::find(first.path() + "/", {kCreatedA, {}, {}}), second.file("a2.qis"));
@@ -104,7 +95,7 @@ TEST_F(TestChooser, SearchYesAtTheFirstMatchClosesAtOnce) {
   twoLocations();
   boxes.expect(matchText(first.file("a1.qis")), Answer::Yes);
   modal.on("FindQisFrm", [](QDialog& dialog) {
-    press(qisWindow(dialog).searchButton(), Qt::Key_Return);
+    test::typeKeyOn(*qisWindow(dialog).searchButton(), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     return dialog.result();
   });
@@ -116,10 +107,10 @@ TEST_F(TestChooser, SearchCancelLeavesTheWindowOpenAndCancelGivesNothing) {
   boxes.expect(matchText(first.file("a1.qis")), Answer::Cancel);
   modal.on("FindQisFrm", [](QDialog& dialog) {
     FindQisFrm& window = qisWindow(dialog);
-    press(window.searchButton(), Qt::Key_Space);
+    test::typeKeyOn(*window.searchButton(), Qt::Key_Space);
     EXPECT_EQ(window.result(), "");
     EXPECT_NE(dialog.result(), QDialog::Accepted);
-    press(window.cancelButton(), Qt::Key_Space);
+    test::typeKeyOn(*window.cancelButton(), Qt::Key_Space);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     return dialog.result();
   });
@@ -130,7 +121,7 @@ TEST_F(TestChooser, AFindWithoutPartsSearchesEveryTestAfterOneWithThem) {
   twoLocations();
   boxes.expect(matchText(first.file("a1.qis")), Answer::Cancel);
   const auto searchOnce = [](QDialog& dialog) {
-    press(qisWindow(dialog).searchButton(), Qt::Key_Space);
+    test::typeKeyOn(*qisWindow(dialog).searchButton(), Qt::Key_Space);
     return 0;
   };
   modal.on("FindQisFrm", searchOnce).on("FindQisFrm", searchOnce);
@@ -160,9 +151,9 @@ TEST_F(TestChooser, BrowseChooseAndOpenFromTheKeyboard) {
     EXPECT_EQ(column(window.fileGrid(), 1), (std::vector<std::string>{"-", "-", "-"}));
     EXPECT_FALSE(window.openButton()->isEnabled());
     window.fileGrid()->setCurrentCell(2, 0);
-    press(window.fileGrid(), Qt::Key_Space);
+    test::typeKeyOn(*window.fileGrid(), Qt::Key_Space);
     EXPECT_TRUE(window.openButton()->isEnabled());
-    press(window.openButton(), Qt::Key_Space);
+    test::typeKeyOn(*window.openButton(), Qt::Key_Space);
     return dialog.result();
   });
   // Started from a file's path: its folder is shown.
@@ -180,7 +171,7 @@ TEST_F(TestChooser, FoldersAreEnteredAndLeftWithReturn) {
     QListWidget* folders = window.folderList();
     EXPECT_EQ(folders->count(), 2); // ".." and "inner"
     folders->setCurrentRow(1);
-    press(folders, Qt::Key_Return);
+    test::typeKeyOn(*folders, Qt::Key_Return);
     EXPECT_EQ(window.folder(), top.file("inner") + "/");
     EXPECT_EQ(column(window.fileGrid(), 0), std::vector<std::string>{"x.qis"});
     window.rowDoubleClicked(0); // a double-click opens at once
@@ -207,7 +198,7 @@ TEST_F(TestChooser, DetailsNameEachTestAndAskAfterAFailure) {
   boxes.expect(kLoading, Answer::Yes);
   modal.on("FindQisFrm", [](QDialog& dialog) {
     FindQisFrm& window = qisWindow(dialog);
-    press(window.detailsButton(), Qt::Key_Space);
+    test::typeKeyOn(*window.detailsButton(), Qt::Key_Space);
     EXPECT_EQ(
         column(window.fileGrid(), 1),
         (std::vector<std::string>{"Error: Load failed", "Maths test", "Maths test", "Week two"}));
@@ -228,10 +219,10 @@ TEST_F(TestChooser, NothingInTheReceiver) {
       setProblemSink([&told](const Problem& problem) { told.push_back(problem.box.text); });
   FindQisFrm tests;
   tests.start(first.path(), {});
-  press(tests.detailsButton(), Qt::Key_Space);
+  test::typeKeyOn(*tests.detailsButton(), Qt::Key_Space);
   FindFltFrm filters;
   filters.start(first.path());
-  press(filters.cancelButton(), Qt::Key_Space);
+  test::typeKeyOn(*filters.cancelButton(), Qt::Key_Space);
   filters.open();
   setProblemSink(previous);
   EXPECT_EQ(told, (std::vector<std::string>{"FindQisFrm:Command1:Click accessed in error",
@@ -270,7 +261,7 @@ TEST_F(FilterChooser, ListsFiltersAndPackagesAndOpensAFilter) {
     EXPECT_EQ(window.openButton()->text(), "Unpack");
     window.fileGrid()->setCurrentCell(0, 0);
     EXPECT_EQ(window.openButton()->text(), "Open");
-    press(window.openButton(), Qt::Key_Return);
+    test::typeKeyOn(*window.openButton(), Qt::Key_Return);
     return dialog.result();
   });
   EXPECT_EQ(FindFltFrm::find(dir.file("old.txt")), dir.file("a.txt"));
@@ -283,15 +274,15 @@ TEST_F(FilterChooser, UnpackAsksThenWritesTheNewFiltersAndListsThem) {
   modal.on("FindFltFrm", [this](QDialog& dialog) {
     FindFltFrm& window = fltWindow(dialog);
     window.fileGrid()->setCurrentCell(1, 0);
-    press(window.openButton(), Qt::Key_Space); // No: nothing unpacked
+    test::typeKeyOn(*window.openButton(), Qt::Key_Space); // No: nothing unpacked
     EXPECT_EQ(column(window.fileGrid(), 0), (std::vector<std::string>{"a.txt", "set.TX_"}));
-    press(window.openButton(), Qt::Key_Space);
+    test::typeKeyOn(*window.openButton(), Qt::Key_Space);
     EXPECT_EQ(column(window.fileGrid(), 0),
               (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "set.TX_"}));
     EXPECT_FALSE(window.openButton()->isEnabled());
     EXPECT_EQ(test::readFileBytes(dir.file("a.txt")), "\"Week one!\"\r\n2\r\n5\r\n6\r\n");
     EXPECT_EQ(test::readFileBytes(dir.file("b.txt")), "\"Bee\"\r\n1\r\n");
-    press(window.detailsButton(), Qt::Key_Space);
+    test::typeKeyOn(*window.detailsButton(), Qt::Key_Space);
     EXPECT_EQ(column(window.fileGrid(), 1),
               (std::vector<std::string>{"Week one!", "Bee", "no name\r\n", "Package of Filters"}));
     return 0;

@@ -25,6 +25,7 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
 
@@ -33,7 +34,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -52,15 +52,6 @@ namespace qz {
 namespace {
 
 using namespace std::chrono_literals;
-
-void typeKeys(QWidget* box, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-    QApplication::sendEvent(box, &press);
-    QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-    QApplication::sendEvent(box, &release);
-  }
-}
 
 class InternetWindows : public ::testing::Test {
 protected:
@@ -288,9 +279,9 @@ TEST_F(InternetWindows, NetConfKeysAndAllLocal) {
   // A letter is dropped; a fourth digit moves on to the next place.
   window.ipText(0)->clear();
   window.ipText(0)->setFocus();
-  typeKeys(window.ipText(0), QStringLiteral("1x92"));
+  test::typeTextOn(*window.ipText(0), QStringLiteral("1x92"));
   EXPECT_EQ("192", fromQt(window.ipText(0)->text()));
-  typeKeys(window.ipText(0), QStringLiteral("7"));
+  test::typeTextOn(*window.ipText(0), QStringLiteral("7"));
   EXPECT_EQ("192", fromQt(window.ipText(0)->text()));
   EXPECT_EQ("7", fromQt(window.ipText(1)->text()));
 
@@ -312,10 +303,7 @@ TEST_F(InternetWindows, NetConfKeysAndAllLocal) {
   EXPECT_FALSE(window.command(3)->isEnabled());
 
   // All Local from the keyboard.
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(window.command(2), &enter);
-  QKeyEvent entered(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-  QApplication::sendEvent(window.command(2), &entered);
+  test::typeKeyOn(*window.command(2), Qt::Key_Return);
   const char* const local[] = {"192", "168", "4", "1", "192", "168", "4", "254"};
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(local[i], fromQt(window.ipText(i)->text())) << i;

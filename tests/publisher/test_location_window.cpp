@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,13 +24,6 @@
 
 namespace qz {
 namespace {
-
-void press(QWidget* target, int key) {
-  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(target, &down);
-  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-  QApplication::sendEvent(target, &up);
-}
 
 std::vector<std::string> lines(const QListWidget* list) {
   std::vector<std::string> result;
@@ -81,7 +73,7 @@ TEST_F(LocationWindow, OpensAtTheFolderLookedAtLastWithItsFiles) {
 
 TEST_F(LocationWindow, AddThisFolderFromTheKeyboard) {
   LocationFrm window;
-  press(window.addButton(), Qt::Key_Space);
+  test::typeKeyOn(*window.addButton(), Qt::Key_Space);
   EXPECT_EQ(locations().folders(), std::vector<std::string>{dir.path() + "/"});
   EXPECT_EQ(lines(window.locationList()), std::vector<std::string>{dir.path() + "/"});
   EXPECT_TRUE(window.locationList()->isEnabled());
@@ -96,12 +88,12 @@ TEST_F(LocationWindow, RemovingTheMiddleOfThreeKeepsTheOthersInOrder) {
   EXPECT_EQ(window.folder(), folder("b"));
 
   boxes.expect("Really remove location " + folder("b") + "?", Answer::No);
-  press(window.removeButton(), Qt::Key_Space);
+  test::typeKeyOn(*window.removeButton(), Qt::Key_Space);
   EXPECT_EQ(locations().count(), 3);
 
   window.locationList()->setCurrentRow(1);
   boxes.expect("Really remove location " + folder("b") + "?", Answer::Yes);
-  press(window.removeButton(), Qt::Key_Return);
+  test::typeKeyOn(*window.removeButton(), Qt::Key_Return);
   EXPECT_EQ(locations().folders(), (std::vector<std::string>{folder("a"), folder("c")}));
   EXPECT_EQ(lines(window.locationList()), (std::vector<std::string>{folder("a"), folder("c")}));
   EXPECT_FALSE(window.removeButton()->isEnabled());
@@ -113,11 +105,11 @@ TEST_F(LocationWindow, RemovingTheLastLeavesNoLocationsInADisabledList) {
   locations().assign({folder("a")});
   LocationFrm window;
   boxes.expect("You must first select a location to remove.");
-  press(window.removeButton(), Qt::Key_Space);
+  test::typeKeyOn(*window.removeButton(), Qt::Key_Space);
 
   window.locationList()->setCurrentRow(0);
   boxes.expect("Really remove location " + folder("a") + "?", Answer::Yes);
-  press(window.removeButton(), Qt::Key_Space);
+  test::typeKeyOn(*window.removeButton(), Qt::Key_Space);
   EXPECT_EQ(locations().count(), 0);
   EXPECT_EQ(lines(window.locationList()), std::vector<std::string>{"No locations selected"});
   EXPECT_FALSE(window.locationList()->isEnabled());
@@ -131,7 +123,7 @@ TEST_F(LocationWindow, ReturnOnAFolderGoesInAndDotDotComesBack) {
   const auto at = std::find(names.begin(), names.end(), "empty");
   ASSERT_NE(at, names.end());
   folders->setCurrentRow(int(at - names.begin()));
-  press(folders, Qt::Key_Return);
+  test::typeKeyOn(*folders, Qt::Key_Return);
   EXPECT_EQ(window.folder(), folder("empty"));
   EXPECT_EQ(readSetting("Startup", "Dir"), folder("empty"));
   EXPECT_EQ(window.fileGrid()->item(0, 0)->text(),
@@ -142,7 +134,7 @@ TEST_F(LocationWindow, ReturnOnAFolderGoesInAndDotDotComesBack) {
 
   ASSERT_EQ(folders->item(0)->text(), "..");
   folders->setCurrentRow(0);
-  press(folders, Qt::Key_Return);
+  test::typeKeyOn(*folders, Qt::Key_Return);
   EXPECT_EQ(window.folder(), dir.path() + "/");
   // After a folder without relevant files the grid takes input again.
   EXPECT_TRUE(window.fileGrid()->isEnabled());
@@ -174,11 +166,11 @@ TEST_F(LocationWindow, AFolderWithAnEgoTxtFileOffersTheLikelyProblem) {
   EXPECT_FALSE(window.addButton()->isEnabled());
   boxes.expect("This folder contains at least one\rfile with '.ego.txt' as its extension.\r"
                "This should probably be a '.ego'\rfile. Consider renaming it.");
-  press(window.likelyProblemButton(), Qt::Key_Space);
+  test::typeKeyOn(*window.likelyProblemButton(), Qt::Key_Space);
   EXPECT_EQ(boxes.last().title, "Likely problem");
   // Return in the folder list goes up a folder and presses no button besides.
   window.folderList()->setCurrentRow(0);
-  press(window.folderList(), Qt::Key_Return);
+  test::typeKeyOn(*window.folderList(), Qt::Key_Return);
   EXPECT_EQ(window.folder(), dir.path() + "/");
   EXPECT_EQ(boxes.shown().size(), 1u);
   ASSERT_TRUE(window.goToFolder(folder("a")).ok());
@@ -188,12 +180,12 @@ TEST_F(LocationWindow, AFolderWithAnEgoTxtFileOffersTheLikelyProblem) {
 TEST_F(LocationWindow, ANetworkPathIsTriedAndABadOneSaysWhy) {
   LocationFrm window;
   boxes.input("  " + folder("c") + "  ");
-  press(window.networkPathButton(), Qt::Key_Space);
+  test::typeKeyOn(*window.networkPathButton(), Qt::Key_Space);
   EXPECT_EQ(window.folder(), folder("c"));
 
   boxes.input(dir.file("nowhere/deeper"));
   boxes.expect("Error setting that network path (76)\rPath not found");
-  press(window.networkPathButton(), Qt::Key_Space);
+  test::typeKeyOn(*window.networkPathButton(), Qt::Key_Space);
   EXPECT_EQ(window.folder(), folder("c"));
 }
 
@@ -209,23 +201,23 @@ TEST_F(LocationWindow, ALocationThatVanishedSaysSoAndTheViewStays) {
 TEST_F(LocationWindow, FinishStoresTheWarningAndEscapeIsFinish) {
   {
     LocationFrm window;
-    press(window.warnCheck(), Qt::Key_Space);
+    test::typeKeyOn(*window.warnCheck(), Qt::Key_Space);
     ASSERT_TRUE(window.warnCheck()->isChecked());
-    press(&window, Qt::Key_Escape);
+    test::typeKeyOn(window, Qt::Key_Escape);
     EXPECT_EQ(window.result(), QDialog::Accepted);
   }
   EXPECT_EQ(readSetting("Startup", "AddCare"), "TRUE");
   LocationFrm again;
   EXPECT_TRUE(again.warnCheck()->isChecked());
-  press(again.warnCheck(), Qt::Key_Space);
-  press(again.finishButton(), Qt::Key_Space);
+  test::typeKeyOn(*again.warnCheck(), Qt::Key_Space);
+  test::typeKeyOn(*again.finishButton(), Qt::Key_Space);
   EXPECT_EQ(readSetting("Startup", "AddCare"), "");
 }
 
 TEST_F(LocationWindow, DetailsFillTheSecondColumn) {
   LocationFrm window;
   ASSERT_TRUE(window.goToFolder(folder("c")).ok());
-  press(window.detailsButton(), Qt::Key_Space);
+  test::typeKeyOn(*window.detailsButton(), Qt::Key_Space);
   ASSERT_EQ(window.fileGrid()->columnCount(), 2);
   EXPECT_EQ(window.fileGrid()->item(0, 1)->text(), "Answer file");
   EXPECT_FALSE(window.detailsButton()->isEnabled());

@@ -6,6 +6,7 @@
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,19 +22,6 @@
 
 namespace qz {
 namespace {
-
-void press(QWidget* target, int key, const QString& text = {}) {
-  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(target, &down);
-  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(target, &up);
-}
-
-// Types each character as its own key.
-void type(QLineEdit* box, const QString& text) {
-  for (const QChar c : text)
-    press(box, c.isLetter() ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown, QString(c));
-}
 
 std::vector<std::string> lines(const QListWidget& list) {
   std::vector<std::string> result;
@@ -62,35 +50,35 @@ protected:
 TEST_F(NamePanel, TypedNameGoesInKeyByKeyAndEnterAddsIt) {
   EXPECT_FALSE(add->isEnabled());
   EXPECT_FALSE(list.isEnabled());
-  type(box, QStringLiteral("Pupil o'Day-Lane 2"));
+  test::typeTextOn(*box, QStringLiteral("Pupil o'Day-Lane 2"));
   EXPECT_EQ(box->text(), "Pupil o'Day-Lane 2");
   EXPECT_TRUE(add->isEnabled());
-  press(box, Qt::Key_Return, QStringLiteral("\r"));
+  test::typeKeyOn(*box, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(lines(list), std::vector<std::string>{"Pupil o'Day-Lane 2"});
   EXPECT_TRUE(list.isEnabled());
   EXPECT_TRUE(useNames.isEnabled());
   EXPECT_TRUE(useNames.isChecked());
   EXPECT_EQ(box->selectedText(), box->text()); // the next name typed replaces it
-  type(box, QStringLiteral("B"));
+  test::typeTextOn(*box, QStringLiteral("B"));
   EXPECT_EQ(box->text(), "B");
 }
 
 TEST_F(NamePanel, CharactersOutsideTheAlphabetAreRefused) {
-  type(box, QStringLiteral("Ab"));
+  test::typeTextOn(*box, QStringLiteral("Ab"));
   for (const QString& refused :
        {QStringLiteral("\u00e9"), QStringLiteral("_"), QStringLiteral("\u017f"),
         QStringLiteral("\u0131"), QStringLiteral("!")}) {
-    type(box, refused);
+    test::typeTextOn(*box, refused);
     EXPECT_EQ(box->text(), "Ab") << refused.toStdString();
   }
-  press(box, Qt::Key_Backspace, QStringLiteral("\b"));
+  test::typeKeyOn(*box, Qt::Key_Backspace, QStringLiteral("\b"));
   EXPECT_EQ(box->text(), "A");
 }
 
 TEST_F(NamePanel, BlanksOnlyLeaveAddNameDisabled) {
-  type(box, QStringLiteral("   "));
+  test::typeTextOn(*box, QStringLiteral("   "));
   EXPECT_FALSE(add->isEnabled());
-  press(box, Qt::Key_Return, QStringLiteral("\r"));
+  test::typeKeyOn(*box, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(list.count(), 0);
 }
 
@@ -101,7 +89,7 @@ TEST_F(NamePanel, PastedTextObeysTheTypedRules) {
   QGuiApplication::clipboard()->setText(QStringLiteral("Zo\u00eb_Smith\r\n2"));
   QApplication::sendEvent(box, &paste);
   EXPECT_EQ(box->text(), "ZoSmith2");
-  press(box, Qt::Key_Return, QStringLiteral("\r"));
+  test::typeKeyOn(*box, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(lines(list), std::vector<std::string>{"ZoSmith2"});
 }
 
@@ -117,12 +105,12 @@ TEST_F(NamePanel, DroppedTextObeysTheTypedRules) {
 }
 
 TEST_F(NamePanel, TheSameNameInOtherCaseIsTold) {
-  type(box, QStringLiteral("Pupil A"));
-  press(add, Qt::Key_Space);
+  test::typeTextOn(*box, QStringLiteral("Pupil A"));
+  test::typeKeyOn(*add, Qt::Key_Space);
   box->clear();
-  type(box, QStringLiteral("PUPIL A"));
+  test::typeTextOn(*box, QStringLiteral("PUPIL A"));
   boxes.expect("PUPIL A is already in the list.");
-  press(add, Qt::Key_Space);
+  test::typeKeyOn(*add, Qt::Key_Space);
   EXPECT_EQ(lines(list), std::vector<std::string>{"Pupil A"});
   EXPECT_EQ(boxes.last().icon, Icon::Information);
 }
@@ -130,32 +118,32 @@ TEST_F(NamePanel, TheSameNameInOtherCaseIsTold) {
 TEST_F(NamePanel, BackspaceInTheListRemovesTheSelectedName) {
   for (const char* name : {"Carol", "alan", "Bob"}) {
     box->clear();
-    type(box, QString::fromLatin1(name));
-    press(box, Qt::Key_Enter, QStringLiteral("\r"));
+    test::typeTextOn(*box, QString::fromLatin1(name));
+    test::typeKeyOn(*box, Qt::Key_Enter, QStringLiteral("\r"));
   }
   EXPECT_EQ(lines(list), (std::vector<std::string>{"alan", "Bob", "Carol"}));
   EXPECT_FALSE(remove->isEnabled());
-  press(&list, Qt::Key_Backspace, QStringLiteral("\b")); // nothing selected
+  test::typeKeyOn(list, Qt::Key_Backspace, QStringLiteral("\b")); // nothing selected
   EXPECT_EQ(list.count(), 3);
 
   list.setCurrentRow(1);
   EXPECT_TRUE(remove->isEnabled());
-  press(&list, Qt::Key_Backspace, QStringLiteral("\b"));
+  test::typeKeyOn(list, Qt::Key_Backspace, QStringLiteral("\b"));
   EXPECT_EQ(lines(list), (std::vector<std::string>{"alan", "Carol"}));
   EXPECT_FALSE(remove->isEnabled());
 
   list.setCurrentRow(0);
-  press(remove, Qt::Key_Space);
+  test::typeKeyOn(*remove, Qt::Key_Space);
   list.setCurrentRow(0);
-  press(remove, Qt::Key_Space);
+  test::typeKeyOn(*remove, Qt::Key_Space);
   EXPECT_EQ(list.count(), 0);
   EXPECT_FALSE(list.isEnabled());
   EXPECT_FALSE(useNames.isEnabled());
 }
 
 TEST_F(NamePanel, AnImportLeavesNoNameSelectedToRemove) {
-  type(box, QStringLiteral("Old"));
-  press(box, Qt::Key_Return, QStringLiteral("\r"));
+  test::typeTextOn(*box, QStringLiteral("Old"));
+  test::typeKeyOn(*box, Qt::Key_Return, QStringLiteral("\r"));
   list.setCurrentRow(0);
   ASSERT_TRUE(remove->isEnabled());
   test::TempDir dir;

@@ -39,7 +39,6 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,13 +63,6 @@ namespace qz {
 namespace {
 
 using Strings = std::vector<std::string>;
-
-void press(QWidget* target, int key) {
-  QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-  QApplication::sendEvent(target, &down);
-  QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-  QApplication::sendEvent(target, &up);
-}
 
 Strings rows(const QTableView* list) {
   Strings result;
@@ -98,7 +90,7 @@ Strings names(const QuestionSet& set) {
 void choose(QTableView* list, int row) {
   list->setFocus();
   list->setCurrentIndex(list->model()->index(row, 0));
-  press(list, Qt::Key_Return);
+  test::typeKeyOn(*list, Qt::Key_Return);
 }
 
 void rightRelease(QWidget* target, Qt::KeyboardModifiers modifiers) {
@@ -180,7 +172,7 @@ TEST_F(PublisherWindow, PublishedFromALocationTakenByTheReceiverAndRevisedAfterA
     panel->qTab()->setCurrentIndex(PQFrame::ContentTab);
     grid->setFocus();
     grid->setCurrentCell(1, 1);
-    press(grid, Qt::Key_Return);
+    test::typeKeyOn(*grid, Qt::Key_Return);
     EXPECT_EQ(grid->item(1, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
     EXPECT_EQ(grid->item(0, 1)->data(Qt::AccessibleTextRole).toString(), "Included");
     EXPECT_FALSE(panel->isNodeAlive(2));
@@ -191,11 +183,11 @@ TEST_F(PublisherWindow, PublishedFromALocationTakenByTheReceiverAndRevisedAfterA
     boxes.expect("bob Jones is already in the list.");
     for (const char* name : {"Bob Jones", "Alice Smith", "Zed Zane", "bob Jones"}) {
       panel->nameEntry()->setText(name);
-      press(panel->publishButton(PQFrame::AddName), Qt::Key_Space);
+      test::typeKeyOn(*panel->publishButton(PQFrame::AddName), Qt::Key_Space);
     }
     EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones", "Zed Zane"}));
     panel->namesList()->setCurrentRow(2);
-    press(panel->publishButton(PQFrame::RemoveName), Qt::Key_Space);
+    test::typeKeyOn(*panel->publishButton(PQFrame::RemoveName), Qt::Key_Space);
     EXPECT_EQ(lines(panel->namesList()), (Strings{"Alice Smith", "Bob Jones"}));
     panel->useNamesCheck()->setChecked(true);
 
@@ -209,7 +201,7 @@ TEST_F(PublisherWindow, PublishedFromALocationTakenByTheReceiverAndRevisedAfterA
     });
     dialogs.choose(published);
     EXPECT_EQ(panel->publishButton(PQFrame::PublishButton)->text(), "&Publish...");
-    press(panel->publishButton(PQFrame::PublishButton), Qt::Key_Space);
+    test::typeKeyOn(*panel->publishButton(PQFrame::PublishButton), Qt::Key_Space);
     EXPECT_EQ(caption, "Publish: Week one");
     ASSERT_TRUE(std::filesystem::exists(published));
     EXPECT_EQ(rows(window.fileList(PublisherPage::Tests)), Strings{"week.qis"});
@@ -268,9 +260,9 @@ TEST_F(PublisherWindow, PublishedFromALocationTakenByTheReceiverAndRevisedAfterA
 
     panel->qTab()->setCurrentIndex(PQFrame::PublishTab);
     panel->nameEntry()->setText("Carol White");
-    press(panel->nameEntry(), Qt::Key_Return);
+    test::typeKeyOn(*panel->nameEntry(), Qt::Key_Return);
     boxes.expect("Really save these revised names?", Answer::Yes);
-    press(panel->publishButton(PQFrame::PublishButton), Qt::Key_Return);
+    test::typeKeyOn(*panel->publishButton(PQFrame::PublishButton), Qt::Key_Return);
 
     const auto test = readBack(published);
     EXPECT_EQ(names(*test), (Strings{"Alice Smith", "Bob Jones", "Carol White"}));
@@ -959,7 +951,7 @@ const PanelMouseCase kPanelMouseCases[] = {
        clickTab(*use.panel().qTab(), PQFrame::PublishTab);
        EXPECT_FALSE(use.panel().useNamesCheck()->isEnabled());
        test::click(*use.panel().nameEntry());
-       QTest::keyClicks(test::keyTarget(), "Cleo");
+       test::typeText(QStringLiteral("Cleo"));
        test::click(*use.panel().publishButton(PQFrame::AddName));
        EXPECT_TRUE(use.panel().useNamesCheck()->isChecked());
        const std::string path = publishAsProposed(use, "Publish for named users?");

@@ -47,29 +47,6 @@ void activate(QWidget& window) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
-QWidget* keyTarget() {
-  QWidget* active = QApplication::activeWindow();
-  QWidget* focus = QApplication::focusWidget();
-  return focus && focus->window() == active ? focus : active;
-}
-
-// Presses Tab until `target` has the focus; false when a round of the
-// window's controls passes without reaching it.
-bool tabTo(QWidget& target) {
-  for (int i = 0; i < 100 && !target.hasFocus(); ++i) {
-    QTest::keyClick(keyTarget(), Qt::Key_Tab);
-  }
-  return target.hasFocus();
-}
-
-// A key goes where the keyboard sends it: to the control with the focus in
-// the active window, or to that window when none of its controls has it.
-void press(Qt::Key key) {
-  QWidget* to = keyTarget();
-  ASSERT_TRUE(to);
-  QTest::keyClick(to, key);
-}
-
 void mouseClick(QWidget& target, QPoint at = QPoint(5, 5)) {
   QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, at);
 }
@@ -139,17 +116,17 @@ protected:
     activate(*run.stage());
     LogonFrm& logon = *run.logon();
     logon.finishLoad();
-    ASSERT_TRUE(tabTo(*logon.qFileList()));
-    press(Qt::Key_Down);
-    press(Qt::Key_Return);
-    QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
+    test::tabTo(*logon.qFileList());
+    test::typeKey(Qt::Key_Down);
+    test::typeKey(Qt::Key_Return);
+    test::typeText(QStringLiteral("Bo Li"));
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
       activate(d);
-      EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).okButton()));
-      press(Qt::Key_Return);
+      test::tabTo(*static_cast<TakeTest&>(d).okButton());
+      test::typeKey(Qt::Key_Return);
       return d.result();
     });
-    press(Qt::Key_Return); // in the name box, Return is Begin
+    test::typeKey(Qt::Key_Return); // in the name box, Return is Begin
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(run.panel());
     ASSERT_EQ(1, run.panel()->flow().currentNode());
@@ -298,9 +275,9 @@ TEST_F(Keyboard, TabReachesEachControlAndItsKeyActsAsTheClick) {
       if (keyboard) {
         QWidget* stop = c.stop ? c.stop(run) : control;
         ASSERT_TRUE(stop);
-        ASSERT_TRUE(tabTo(*stop));
+        test::tabTo(*stop);
         for (const Qt::Key key : c.keys)
-          press(key);
+          test::typeKey(key);
       } else {
         c.click(*control);
       }
@@ -325,27 +302,27 @@ TEST_F(Keyboard, ALineChosenInTheTestListByKeysIsChosenAsByAClick) {
     activate(*run.stage());
     logon.finishLoad();
     ASSERT_EQ(1, logon.logonTab()->currentIndex());
-    ASSERT_TRUE(tabTo(*logon.qFileList()));
-    press(Qt::Key_Down); // the arrows alone choose nothing
-    press(Qt::Key_Up);
+    test::tabTo(*logon.qFileList());
+    test::typeKey(Qt::Key_Down); // the arrows alone choose nothing
+    test::typeKey(Qt::Key_Up);
     EXPECT_FALSE(currentQuestionSet());
     EXPECT_EQ(1, logon.logonTab()->currentIndex());
-    press(key);
+    test::typeKey(key);
     ASSERT_TRUE(currentQuestionSet());
     EXPECT_EQ("Arithmetic check", currentQuestionSet()->hName());
     ASSERT_EQ(2, logon.logonTab()->currentIndex());
     EXPECT_FALSE(logon.beginButton()->isEnabled());
-    QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
+    test::typeText(QStringLiteral("Bo Li"));
     EXPECT_EQ("Bo Li", fromQt(logon.nameText()->text()));
     ASSERT_TRUE(logon.beginButton()->isEnabled());
     modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
       activate(d);
-      EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).okButton()));
-      press(Qt::Key_Space);
+      test::tabTo(*static_cast<TakeTest&>(d).okButton());
+      test::typeKey(Qt::Key_Space);
       return d.result();
     });
-    ASSERT_TRUE(tabTo(*logon.beginButton()));
-    press(key);
+    test::tabTo(*logon.beginButton());
+    test::typeKey(key);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(run.panel());
     EXPECT_TRUE(run.panel()->flow().started());
@@ -362,26 +339,26 @@ TEST_F(Keyboard, ANameFromTheNamesListIsPickedByKeysAsByAClick) {
   LogonFrm& logon = *run.logon();
   activate(*run.stage());
   logon.finishLoad();
-  ASSERT_TRUE(tabTo(*logon.qFileList()));
-  press(Qt::Key_Down);
-  press(Qt::Key_Return);
+  test::tabTo(*logon.qFileList());
+  test::typeKey(Qt::Key_Down);
+  test::typeKey(Qt::Key_Return);
   ASSERT_EQ(2, logon.logonTab()->currentIndex());
   QListWidget* names = logon.nameList();
   ASSERT_TRUE(names->isVisible());
-  ASSERT_TRUE(tabTo(*names));
+  test::tabTo(*names);
   // Reaching the list highlights no line, so there is no name yet.
   EXPECT_TRUE(names->selectedItems().isEmpty());
   EXPECT_FALSE(logon.beginButton()->isEnabled());
   // Each arrow moves the highlight, and the name with it.
   for (int step = 0; step < 2; ++step) {
-    press(Qt::Key_Down);
+    test::typeKey(Qt::Key_Down);
     ASSERT_TRUE(names->currentItem());
     EXPECT_EQ(names->currentItem()->text(), logon.nameText()->text());
     EXPECT_EQ(fromQt(names->currentItem()->text()), run.panel()->whoCaption());
     EXPECT_TRUE(logon.beginButton()->isEnabled());
   }
   EXPECT_EQ("Bo Li", fromQt(logon.nameText()->text()));
-  press(Qt::Key_Return); // and Return chooses the line under it
+  test::typeKey(Qt::Key_Return); // and Return chooses the line under it
   EXPECT_EQ("Bo Li", fromQt(logon.nameText()->text()));
 }
 
@@ -401,9 +378,9 @@ TEST_F(Keyboard, TheHighlightedNameIsTheNameLoggedOn) {
     LogonFrm& logon = *run.logon();
     activate(*run.stage());
     logon.finishLoad();
-    ASSERT_TRUE(tabTo(*logon.qFileList()));
-    press(Qt::Key_Down);
-    press(Qt::Key_Return);
+    test::tabTo(*logon.qFileList());
+    test::typeKey(Qt::Key_Down);
+    test::typeKey(Qt::Key_Return);
     ASSERT_EQ(2, logon.logonTab()->currentIndex());
     QListWidget* names = logon.nameList();
     ASSERT_TRUE(names->isVisible());
@@ -418,18 +395,18 @@ TEST_F(Keyboard, TheHighlightedNameIsTheNameLoggedOn) {
       shownName = fromQt(dialog.whoLabel()->text());
       activate(d);
       if (byKeys) {
-        EXPECT_TRUE(tabTo(*dialog.okButton()));
-        press(Qt::Key_Space);
+        test::tabTo(*dialog.okButton());
+        test::typeKey(Qt::Key_Space);
       } else {
         mouseClick(*dialog.okButton());
       }
       return d.result();
     });
     if (byKeys) {
-      ASSERT_TRUE(tabTo(*names));
-      press(Qt::Key_Up);
-      ASSERT_TRUE(tabTo(*logon.beginButton()));
-      press(Qt::Key_Return);
+      test::tabTo(*names);
+      test::typeKey(Qt::Key_Up);
+      test::tabTo(*logon.beginButton());
+      test::typeKey(Qt::Key_Return);
     } else {
       QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::NoModifier,
                         names->visualItemRect(names->item(2)).center());
@@ -459,11 +436,11 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
     SCOPED_TRACE(screen);
     ClickableLabel* choice = choiceButton(run, answers[screen - 1]);
     ASSERT_TRUE(choice);
-    ASSERT_TRUE(tabTo(*choice));
-    press(Qt::Key_Space);
+    test::tabTo(*choice);
+    test::typeKey(Qt::Key_Space);
     if (screen < 3) {
-      ASSERT_TRUE(tabTo(*panel->forwardButton()));
-      press(Qt::Key_Return);
+      test::tabTo(*panel->forwardButton());
+      test::typeKey(Qt::Key_Return);
       ASSERT_EQ(screen + 1, panel->flow().currentNode());
     }
   }
@@ -474,14 +451,14 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
     auto& window = static_cast<FinalFrm&>(d);
     EXPECT_EQ("You achieved a score of 8 out of 8", fromQt(window.scoreLabel()->text()));
     activate(window);
-    EXPECT_TRUE(tabTo(*window.okButton()));
-    press(Qt::Key_Space);
+    test::tabTo(*window.okButton());
+    test::typeKey(Qt::Key_Space);
     EXPECT_TRUE(window.closedByOk());
     return d.result();
   });
   boxes.answerAllWith(Answer::Yes); // "Really end now?" and its like
-  ASSERT_TRUE(tabTo(*panel->endButton()));
-  press(Qt::Key_Return);
+  test::tabTo(*panel->endButton());
+  test::typeKey(Qt::Key_Return);
   EXPECT_EQ(1, finalWindows);
   ASSERT_TRUE(currentQuestionSet()->secured());
 
@@ -492,8 +469,8 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
     ++finalWindows;
     return 0;
   });
-  ASSERT_TRUE(tabTo(*panel->resultsButton()));
-  press(Qt::Key_Space);
+  test::tabTo(*panel->resultsButton());
+  test::typeKey(Qt::Key_Space);
   EXPECT_EQ(2, finalWindows);
 
   const auto content = test::readAnswers(folder.file("maths.ans"));
@@ -508,8 +485,8 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   // Close leaves the program.
   activate(*run.stage());
   EXPECT_EQ("Close", fromQt(panel->endButton()->accessibleName()));
-  ASSERT_TRUE(tabTo(*panel->endButton()));
-  press(Qt::Key_Space);
+  test::tabTo(*panel->endButton());
+  test::typeKey(Qt::Key_Space);
   QApplication::sendPostedEvents(run.stage(), QEvent::MetaCall);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(QControlFrm::loaded());
@@ -555,7 +532,7 @@ TEST_F(Keyboard, ALearnerAnswersByArrowsAndJumpsByTheMap) {
   EXPECT_EQ(1, run.screen()->shownScreen()->tries);
 
   // Forward: the keys go to the next screen's first answer.
-  ASSERT_TRUE(tabTo(*panel->forwardButton()));
+  test::tabTo(*panel->forwardButton());
   test::typeKey(Qt::Key_Return);
   ASSERT_EQ(2, panel->flow().currentNode());
   EXPECT_EQ("90 degrees Celsius", heard());
@@ -564,7 +541,7 @@ TEST_F(Keyboard, ALearnerAnswersByArrowsAndJumpsByTheMap) {
   EXPECT_EQ("2", answerShown());
 
   // The map: down to the third line and Return jumps there.
-  ASSERT_TRUE(tabTo(*panel->qGrid()));
+  test::tabTo(*panel->qGrid());
   test::typeKey(Qt::Key_Down);
   test::typeKey(Qt::Key_Return);
   ASSERT_EQ(3, panel->flow().currentNode());
@@ -581,12 +558,12 @@ TEST_F(Keyboard, ALearnerAnswersByArrowsAndJumpsByTheMap) {
   modal.on(QStringLiteral("FinalFrm"), [](QDialog& d) {
     auto& window = static_cast<FinalFrm&>(d);
     activate(window);
-    EXPECT_TRUE(tabTo(*window.okButton()));
+    test::tabTo(*window.okButton());
     test::typeKey(Qt::Key_Space);
     return d.result();
   });
   boxes.expect("Really end now? You still have time to retry some questions.", Answer::Yes);
-  ASSERT_TRUE(tabTo(*panel->endButton()));
+  test::tabTo(*panel->endButton());
   test::typeKey(Qt::Key_Return);
   ASSERT_TRUE(currentQuestionSet()->secured());
   activate(*run.stage());
@@ -606,7 +583,7 @@ TEST_F(Keyboard, ALearnerAnswersByArrowsAndJumpsByTheMap) {
 
   // Close leaves the program.
   boxes.expect("There is a test currently loaded.\r\nAre you sure you want to exit?", Answer::Yes);
-  ASSERT_TRUE(tabTo(*panel->endButton()));
+  test::tabTo(*panel->endButton());
   test::typeKey(Qt::Key_Space);
   QApplication::sendPostedEvents(run.stage(), QEvent::MetaCall);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -648,10 +625,9 @@ TEST_F(Keyboard, ReturnInTheFinalWindowPressesTheFocusedButton) {
       FinalFrm window;
       window.showPerformance(*set, 2, {}, "Bo Li");
       activate(window);
-      if (c.focus) {
-        ASSERT_TRUE(tabTo(*c.focus(window)));
-      }
-      press(Qt::Key_Return);
+      if (c.focus)
+        test::tabTo(*c.focus(window));
+      test::typeKey(Qt::Key_Return);
       EXPECT_EQ(c.printed, std::filesystem::exists(pdf));
       EXPECT_EQ(c.closed, window.closedByOk());
       EXPECT_EQ(c.submitted, !window.analysisFrame()->isHidden());
@@ -676,10 +652,10 @@ TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
   EXPECT_FALSE(accessibleState(*paris).checked);
 
   const QImage unfocused = paris->grab().toImage();
-  ASSERT_TRUE(tabTo(*paris));
+  test::tabTo(*paris);
   EXPECT_NE(unfocused, paris->grab().toImage());                   // a ring shows where the keys go
   EXPECT_EQ(Qt::NoFocus, choiceText(run, "Paris")->focusPolicy()); // one stop per choice
-  press(Qt::Key_Space);
+  test::typeKey(Qt::Key_Space);
   EXPECT_TRUE(accessibleState(*paris).checked);
   EXPECT_FALSE(accessibleState(*lyon).checked);
   // The text beside the button is its label, not a second answer.
@@ -690,8 +666,8 @@ TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
   EXPECT_FALSE(text->state().focusable);
 
   // A second try moves the check.
-  ASSERT_TRUE(tabTo(*lyon));
-  press(Qt::Key_Return);
+  test::tabTo(*lyon);
+  test::typeKey(Qt::Key_Return);
   EXPECT_TRUE(accessibleState(*lyon).checked);
   EXPECT_FALSE(accessibleState(*paris).checked);
   EXPECT_EQ(unfocused, paris->grab().toImage()); // and the ring goes with the focus
@@ -730,9 +706,9 @@ TEST_F(Keyboard, TabGoesDownTheChoicesAsTheyAreShown) {
     EXPECT_EQ(button->labelledBy()->text(), button->accessibleName());
     EXPECT_EQ("Answer " + std::to_string(i + 1) + " of 4", fromQt(button->accessibleDescription()));
   }
-  ASSERT_TRUE(tabTo(*shown[0].second));
+  test::tabTo(*shown[0].second);
   for (std::size_t i = 1; i < shown.size(); ++i) {
-    press(Qt::Key_Tab);
+    test::typeKey(Qt::Key_Tab);
     EXPECT_TRUE(shown[i].second->hasFocus()) << i;
   }
 }
@@ -745,8 +721,8 @@ TEST_F(Keyboard, FeedbackGoesAtAKeyAndTheKeysComeBack) {
   logOn(run);
   ClickableLabel* paris = choiceButton(run, "Paris");
   ASSERT_TRUE(paris);
-  ASSERT_TRUE(tabTo(*paris));
-  press(Qt::Key_Space);
+  test::tabTo(*paris);
+  test::typeKey(Qt::Key_Space);
   FeedbackFrm* popup = FeedbackFrm::loaded();
   ASSERT_TRUE(popup);
   EXPECT_EQ("Right: Paris has been the capital for centuries.", fromQt(popup->feedback()->text()));
@@ -754,14 +730,14 @@ TEST_F(Keyboard, FeedbackGoesAtAKeyAndTheKeysComeBack) {
   for (int wait = 0; wait < 100 && QApplication::activeWindow() != popup; ++wait)
     QTest::qWait(10);
   ASSERT_EQ(popup, QApplication::activeWindow());
-  press(Qt::Key_Escape);
+  test::typeKey(Qt::Key_Escape);
   EXPECT_FALSE(FeedbackFrm::loaded());
   for (int wait = 0; wait < 100 && QApplication::activeWindow() != run.stage(); ++wait)
     QTest::qWait(10);
   ASSERT_EQ(run.stage(), QApplication::activeWindow());
   EXPECT_TRUE(paris->hasFocus());
-  ASSERT_TRUE(tabTo(*run.panel()->forwardButton()));
-  press(Qt::Key_Return);
+  test::tabTo(*run.panel()->forwardButton());
+  test::typeKey(Qt::Key_Return);
   EXPECT_EQ(2, run.panel()->flow().currentNode());
 }
 
@@ -772,10 +748,10 @@ TEST_F(Keyboard, TheMapKeepsTheShownScreenSelectedOnceTheKeysLeaveIt) {
   ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
   logOn(run);
   QTableWidget* map = run.panel()->qGrid();
-  ASSERT_TRUE(tabTo(*map));
-  press(Qt::Key_Down);
-  press(Qt::Key_Down);
-  press(Qt::Key_Tab);
+  test::tabTo(*map);
+  test::typeKey(Qt::Key_Down);
+  test::typeKey(Qt::Key_Down);
+  test::typeKey(Qt::Key_Tab);
   EXPECT_FALSE(map->hasFocus());
   EXPECT_EQ(1, run.panel()->flow().currentNode());
   ASSERT_EQ(1, map->selectionModel()->selectedRows().size());

@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -44,17 +43,6 @@ namespace qz {
 namespace {
 
 using test::ReceiverRun;
-
-// Keys as the keyboard sends them to a box (each character pressed and released).
-void typeInto(QWidget* box, const QString& text) {
-  for (const QChar c : text) {
-    const int key = c.toUpper().unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(box, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(box, &release);
-  }
-}
 
 void mouse(QWidget* target, QEvent::Type type, QPoint at) {
   QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), Qt::LeftButton,
@@ -110,7 +98,7 @@ TEST_F(ReceiverWindows, NamesAreLettersAndBlanksTypedOrPasted) {
   ASSERT_FALSE(name->isReadOnly());
   name->clear();
   EXPECT_FALSE(logon.beginButton()->isEnabled());
-  typeInto(name, QStringLiteral("Ann 2Lee"));
+  test::typeTextOn(*name, QStringLiteral("Ann 2Lee"));
   EXPECT_EQ("Ann Lee", fromQt(name->text()));
   EXPECT_TRUE(logon.beginButton()->isEnabled());
   // A pasted name passes the same rules.
@@ -194,7 +182,7 @@ TEST_F(ReceiverWindows, TypingIntoAKeptNameFiltersOnlyTheKeys) {
   EXPECT_EQ("Anne-Marie O'Brien", fromQt(name->text()));
   name->deselect();
   name->end(false);
-  typeInto(name, QStringLiteral(" 2Jr"));
+  test::typeTextOn(*name, QStringLiteral(" 2Jr"));
   EXPECT_EQ("Anne-Marie O'Brien Jr", fromQt(name->text()));
   QApplication::clipboard()->setText(QStringLiteral("-3rd"));
   name->paste();
@@ -212,10 +200,10 @@ TEST_F(ReceiverWindows, AddressBoxesTakeDigitsAndMoveOn) {
   // Entering a box while any is empty unselects "IP Address:".
   QFocusEvent focus(QEvent::FocusIn);
   QApplication::sendEvent(logon.addressPart(0), &focus);
-  typeInto(logon.addressPart(0), QStringLiteral("19x2"));
+  test::typeTextOn(*logon.addressPart(0), QStringLiteral("19x2"));
   EXPECT_EQ("192", fromQt(logon.addressPart(0)->text()));
   logon.addressPart(0)->deselect();
-  typeInto(logon.addressPart(0), QStringLiteral("1"));
+  test::typeTextOn(*logon.addressPart(0), QStringLiteral("1"));
   EXPECT_EQ("192", fromQt(logon.addressPart(0)->text()));
   EXPECT_EQ("1", fromQt(logon.addressPart(1)->text()));
   EXPECT_FALSE(logon.addressOption()->isChecked());

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -123,6 +124,18 @@ void typeText(const QString& text) {
     ASSERT_TRUE(target) << "no window takes keys";
     QTest::keyClicks(target, QString(c));
   }
+}
+
+void typeKeyOn(QWidget& control, int key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&control, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&control, &release);
+}
+
+void typeTextOn(QWidget& control, const QString& text) {
+  for (const QChar c : text)
+    typeKeyOn(control, c.toUpper().unicode(), QString(c));
 }
 
 void tabTo(QWidget& control, bool forward) {

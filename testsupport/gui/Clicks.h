@@ -27,6 +27,14 @@ void doubleClickItem(QAbstractItemView& view, const QModelIndex& index);
 void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Text typed there, a key for each character.
 void typeText(const QString& text);
+// A key pressed and released on the control itself, as its window passes a
+// key to the control with the focus, carrying the text it types (none for a
+// key that types nothing); for a window the test keeps hidden or inactive.
+void typeKeyOn(QWidget& control, int key, const QString& text = {});
+// Text typed on the control that way, a key for each character, the key
+// named by the character's capital as a keyboard's key is ("A" types "a"),
+// and carrying the character itself, whatever its alphabet.
+void typeTextOn(QWidget& control, const QString& text);
 // Tab (or Shift+Tab) pressed until `control` has the focus, as a person
 // listens for it; a window's worth of presses at most, then the test fails
 // with what has the focus.
