@@ -1,12 +1,13 @@
 #include "model/ui/RPICCYFrm.h"
 
-#include "model/core/BinaryFile.h"
+#include "model/core/MdlBitmap.h"
 #include "model/core/RPicture.h"
 #include "model/ui/PictureImage.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
+#include "platform/core/WholeFile.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/Forms.h"
 #include "shell/core/Placement.h"
@@ -247,9 +248,7 @@ void RPICCYFrm::saveClicked() {
         form.save_->show();
       }
     } showAgain{*this};
-    BinaryFile file = BinaryFile::open(*path, BinaryFile::Access::Write);
-    file.write(bitmapFileBytes(picture_->header(), picture_->pixels()));
-    file.close();
+    replaceWholeFile(*path, bitmapFileBytes(picture_->header(), picture_->pixels()));
   } catch (const Error& e) {
     tellLoadError(e);
   } catch (const std::exception& e) {

@@ -6,10 +6,9 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
+#include "platform/core/WholeFile.h"
 #include "stage/core/PerformanceReport.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 
 namespace qz {
@@ -89,29 +88,17 @@ bool saveAnalysisText(const std::string& text) {
   if (std::filesystem::exists(*path, ec) &&
       msgBox("File already exists. Replace?", Buttons::YesNo, Icon::Question) != Answer::Yes)
     return false;
-  std::FILE* file = std::fopen(path->c_str(), "wb");
-  bool written = false;
-  int failure = 0;
-  if (file) {
+  try {
     // The window shows the text with its own line breaks: the file has CR LF
     // throughout, as the programs' other text files.
-    const std::string bytes = crLfLineEnds(text) + "\r\n";
-    written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!written)
-      failure = errno;
-    if (std::fclose(file) != 0 && written) {
-      written = false;
-      failure = errno;
-    }
-  } else {
-    failure = errno;
-  }
-  if (!written) {
-    const Error error = errorFromErrno(failure, *path);
+    replaceWholeFile(*path, crLfLineEnds(text) + "\r\n");
+    return true;
+  } catch (const std::exception& e) {
+    const Error error = errorOf(e);
     msgBox("Error (" + std::to_string(error.number()) + ")\r" + error.description(), Buttons::Ok,
            Icon::Exclamation);
+    return false;
   }
-  return written;
 }
 
 std::string webPageErrorTitle(const std::string& address) { return "Error: " + address; }

@@ -40,8 +40,9 @@ std::optional<AnalysisReply> submitAnalysis(const PerformanceReport& report, Soc
 
 // "&Save": asks for a text file (replacing an existing one only after "File
 // already exists. Replace?") and writes the text with a final line end, every
-// line ended by CR LF whatever line breaks the text had. False when
-// cancelled, declined or failed (the failure has been shown).
+// line ended by CR LF whatever line breaks the text had, as a whole file: a
+// failed write leaves the old file as it was. False when cancelled, declined
+// or failed (the failure has been shown).
 bool saveAnalysisText(const std::string& text);
 
 // The title of the window's boxes about opening the web page.

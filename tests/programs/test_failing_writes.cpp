@@ -2,27 +2,47 @@
 // file-size limit stops it as a full disk would, after what fits. The file
 // is left as it was with nothing beside it, the failure is told, and the next
 // write is stored whole and reads back. Files replaced whole through a
-// symbolic link keep the link and replace the file behind it.
+// symbolic link keep the link and replace the file behind it. The windows'
+// writers are driven as a person does, through their buttons.
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileAccess.h"
+#include "model/core/MdlBitmap.h"
 #include "model/core/QuestionFileCodec.h"
+#include "model/core/RPicture.h"
+#include "model/ui/RPICCYFrm.h"
+#include "model/ui/ResourceViews.h"
 #include "platform/core/Role.h"
 #include "publisher/core/analysis/AnswerMerge.h"
 #include "publisher/core/analysis/ReportExport.h"
 #include "publisher/core/publishing/FilterFile.h"
 #include "publisher/core/publishing/Publishing.h"
+#include "receiver/ui/FinalFrm.h"
 #include "server/core/ServerAnswers.h"
+#include "shell/core/CommandLine.h"
 #include "shell/core/FlatSettingsFile.h"
 #include "shell/core/Settings.h"
+#include "shell/core/Startup.h"
+#include "shell/core/URLCoding.h"
 #include "tests/model/AnswerTesting.h"
 #include "tests/publisher/AnswerFileBytes.h"
 #include "tests/publisher/PlainPanel.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FileSizeLimit.h"
+#include "testsupport/core/LoopbackPeer.h"
+#include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
+#include "testsupport/gui/Clicks.h"
+#include "testsupport/gui/ScriptedModal.h"
+#include "testsupport/model/KindsTest.h"
+#include "testsupport/model/MultipleChoiceTest.h"
 #include "testsupport/model/TestKinds.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +63,7 @@ using namespace test;
 const std::string kAnn = kLearnerId + "Ann Lee";
 const std::string kBo = std::string("QZ001ANSWERER1403260928000022222") + "Bo Diaz";
 const FilterFile kFilter{"Week one", {2, 5, 6}};
+const PictureSpec kSmallPicture{"Logo", 4, 4, 8};
 
 std::optional<std::string> contentOf(const std::string& path) {
   if (!fs::exists(fs::symlink_status(path)))
@@ -144,10 +165,57 @@ public:
     return set.nodes.count();
   }
 
+  // The final window with the analysis server's reply shown, ready to save.
+  std::shared_ptr<FinalFrm> analysisShown() {
+    const StartupScope server;
+    setCommandLine("/host 127.0.0.1");
+    resetStartup();
+    clock_.pauseInRealTime(true); // the peer answers from its own thread
+    LoopbackPeer peer(LoopbackPeer::httpOk(urlEncode("\r\nFirst\nSecond")));
+    writeSetting("Startup", "AnalysisPort", std::to_string(peer.port()));
+    auto window = std::make_shared<FinalFrm>();
+    window->showPerformance(*makeTest(threeScreenTest()), 2, {}, "Bo Li");
+    click(*window->submitButton());
+    clock_.pauseInRealTime(false);
+    removeSetting("Startup", "AnalysisPort");
+    setCommandLine("");
+    EXPECT_FALSE(window->analysisFrame()->isHidden());
+    return window;
+  }
+
+  // The final window's Save of its analysis as path, replacing a file there:
+  // what it told.
+  std::string savedAnalysis(FinalFrm& window, const std::string& path) {
+    const char* const replace = "File already exists. Replace?";
+    boxes.clear();
+    if (fs::exists(path))
+      boxes.expect(replace, Answer::Yes);
+    dialogs.choose(path);
+    click(*window.saveButton());
+    const std::vector<std::string> told = boxes.texts();
+    return told.empty() || told.back() == replace ? std::string() : told.back();
+  }
+
+  // The picture dialog's Save of the picture as path: what it told.
+  std::string savedPicture(RPicture& picture, const std::string& path) {
+    boxes.clear();
+    dialogs.choose(path);
+    modal.on("RPICCYFrm", [](QDialog& dialog) {
+      dialog.show();
+      QApplication::processEvents();
+      click(*static_cast<RPICCYFrm&>(dialog).saveButton());
+      return 0;
+    });
+    openResourceDialog(picture);
+    return boxes.shown().empty() ? std::string() : boxes.shown().back().text;
+  }
+
   RoleScope role_{Role::Receiver};
   StartupScope startup_{StartupValues{}};
   FakeClock clock_{kSaveTime};
   ScriptedMessages boxes;
+  ScriptedDialogs dialogs;
+  ScriptedModal modal;
   TestKinds kinds_;
   AnswerDir dir;
 };
@@ -297,6 +365,29 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
          return Writer{test, 100, [&f, loaded, test] { return f.published(*loaded, test); },
                        [&f, test] { EXPECT_EQ(1, f.questionsIn(test)); }};
        }},
+      {"the final window's Save of the analysis", "Error (75)\r",
+       [&](FailingWrites& f) {
+         auto window = f.analysisShown();
+         const std::string path = f.dir.file("analysis.txt");
+         writeFileBytes(path, "Old analysis\r\n");
+         return Writer{path, 100, [&f, window, path] { return f.savedAnalysis(*window, path); },
+                       [path] {
+                         const std::string saved = readFileBytes(path);
+                         EXPECT_EQ(0u, saved.find("You should consider storing")) << saved;
+                         EXPECT_TRUE(saved.ends_with("\r\n\r\nFirst\r\nSecond\r\n")) << saved;
+                       }};
+       }},
+      {"the picture dialog's Save", "Error during picture load (75)\r",
+       [&](FailingWrites& f) {
+         f.role_.switchTo(Role::Publish);
+         std::shared_ptr<RPicture> picture = makePicture(kSmallPicture);
+         const std::string path = f.dir.file("logo.bmp");
+         return Writer{path, 500, [&f, picture, path] { return f.savedPicture(*picture, path); },
+                       [picture, path] {
+                         EXPECT_EQ(bitmapFileBytes(picture->header(), picture->pixels()),
+                                   readFileBytes(path));
+                       }};
+       }},
   };
   for (const FailingWrite& c : cases) {
     SCOPED_TRACE(c.what);
@@ -371,6 +462,23 @@ TEST_F(FailingWrites, AFileReplacedThroughALinkIsTheFileBehindIt) {
          return std::string();
        },
        [&](const std::string& target) { EXPECT_EQ(old, readFileBytes(target)); }},
+      {"the final window's Save of the analysis",
+       [](FailingWrites& f, const std::string& link) {
+         return f.savedAnalysis(*f.analysisShown(), link);
+       },
+       [](const std::string& target) {
+         EXPECT_TRUE(readFileBytes(target).ends_with("\r\n\r\nFirst\r\nSecond\r\n"));
+       }},
+      // The picture's Save only makes a new file: behind a link to none yet.
+      {"the picture dialog's Save",
+       [](FailingWrites& f, const std::string& link) {
+         fs::remove(fs::path(link).parent_path() / fs::read_symlink(link));
+         return f.savedPicture(*makePicture(kSmallPicture), link);
+       },
+       [](const std::string& target) {
+         const std::shared_ptr<RPicture> picture = makePicture(kSmallPicture);
+         EXPECT_EQ(bitmapFileBytes(picture->header(), picture->pixels()), readFileBytes(target));
+       }},
   };
   for (const LinkedWrite& c : cases) {
     SCOPED_TRACE(c.what);
