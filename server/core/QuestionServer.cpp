@@ -5,7 +5,9 @@
 #include "net/core/ServerProtocol.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
+#include "net/core/NetWait.h"
 #include "platform/core/RetryBackoff.h"
+#include "server/core/GivingWay.h"
 #include "server/core/RequestAssembly.h"
 #include "shell/core/Startup.h"
 
@@ -24,11 +26,24 @@ constexpr const char* kTooManyConnections = "Unable to accept connection (24024)
 // What one connection may write before the others have their turn: a
 // transfer of a megabyte at once would keep a class's short requests waiting.
 constexpr std::size_t kBytesPerTurn = 256 * 1024;
+// What a parked save holds beside its answer's text (its fields, its place in
+// the reply queue).
+constexpr std::size_t kParkedSaveBytes = 256;
+// How long before its learner's network wait runs out a parked save is
+// answered: the reply still has to cross the network.
+constexpr std::int64_t kReplyMarginMs = 250;
 // Sockets the program keeps for itself (files, the web responder, messages)
 // when the system's limit bounds the connections.
 constexpr int kSocketsKeptBack = 32;
 
 std::string firstOf(const std::string& text, std::size_t n) { return text.substr(0, n); }
+
+// How long a parked save may wait for its answer file from when its request
+// was taken as whole: its learner began to wait for the reply a request gap
+// before that, and waits no longer than the network wait rule allows.
+std::int64_t replyWithinMs(std::int64_t requestGapMs) {
+  return std::max<std::int64_t>(0, NetWait::limitSeconds() * 1000 - requestGapMs - kReplyMarginMs);
+}
 
 // One try of a save; a failure raised inside it is the save's own unexpected
 // error, told to the learner as such rather than left to stall the queue.
@@ -71,7 +86,7 @@ struct QuestionServer::Connection {
   ServerTimers::Id gapTimer = 0;
   ServerTimers::Id deadlineTimer = 0;
   ServerTimers::Id idleTimer = 0;
-  ServerTimers::Id moreTimer = 0; // the next turn of a long reply
+  ServerTimers::Id lingerTimer = 0; // a graceful end that takes too long is reset
   std::int64_t lastProgress = 0;
   std::deque<std::shared_ptr<Reply>> replies;
   std::size_t queued = 0;
@@ -89,13 +104,16 @@ struct QuestionServer::ParkedSave {
   std::string text;
   int tries = 0;
   RetryBackoff backoff;
+  std::int64_t nextTry = 0; // after a busy try: when the back-off lets it try again
+  std::int64_t due = 0;     // when its learner's wait would run out, less a margin
+  ServerSaveTry lastTry;    // the last busy try
 };
 
 QuestionServer::QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers,
                                SocketMaker makeSocket)
     : tests_(tests), log_(log), timers_(timers), makeSocket_(std::move(makeSocket)),
       saver_(saveAnswerRequestOnce), listener_(makeSocket_()),
-      alive_(std::make_shared<bool>(true)) {
+      rounds_(timers, [this](int i) { pump(i); }), alive_(std::make_shared<bool>(true)) {
   listener_->onAccept = [this](std::int64_t id) { accepted(id); };
 }
 
@@ -105,7 +123,7 @@ QuestionServer::~QuestionServer() {
     timers_.cancel(c->gapTimer);
     timers_.cancel(c->deadlineTimer);
     timers_.cancel(c->idleTimer);
-    timers_.cancel(c->moreTimer);
+    timers_.cancel(c->lingerTimer);
     c->socket->onRead = nullptr;
     c->socket->onDisconnect = nullptr;
     c->socket->onWritable = nullptr;
@@ -130,6 +148,14 @@ std::size_t QuestionServer::parkedSaves() const {
   std::size_t n = 0;
   for (const auto& [file, saves] : parked_)
     n += saves.size();
+  return n;
+}
+
+std::size_t QuestionServer::parkedBytes() const {
+  std::size_t n = 0;
+  for (const auto& [file, saves] : parked_)
+    for (const ParkedSave& save : saves)
+      n += save.text.size();
   return n;
 }
 
@@ -182,6 +208,7 @@ void QuestionServer::accepted(std::int64_t id) {
     connections_.push_back(std::move(made));
     i = elements();
     Socket& socket = *connections_.back()->socket;
+    socket.setSendBufferSize(kConnectionSendBuffer);
     socket.onRead = [this, i](std::int32_t) { arrived(i); };
     socket.onDisconnect = [this, i] { peerClosed(i); };
     socket.onWritable = [this, i] { pump(i); };
@@ -207,8 +234,9 @@ void QuestionServer::accepted(std::int64_t id) {
   }
   if (makesRoom != 0) {
     const Connection& old = *connections_[std::size_t(makesRoom - 1)];
-    log_.tcpTextSay("Peer (" + old.peer + ") had completed no request: connection " +
-                        std::to_string(makesRoom) + " closed for a newcomer",
+    log_.tcpTextSay("Peer (" + old.peer + ", " + std::to_string(connectionsFrom(old.peer)) +
+                        " open) gave way: connection " + std::to_string(makesRoom) +
+                        " closed for a newcomer",
                     ServerLogLevel::Problems);
     drop(makesRoom);
   }
@@ -241,22 +269,18 @@ int QuestionServer::connectionsFrom(const std::string& peer) const {
 }
 
 int QuestionServer::givesWay() const {
-  // The oldest that has not completed a request: first among those whose
-  // fixed part is not in (they have shown nothing a learner sends), then
-  // among those whose request is still coming.
-  for (const bool fixedIn : {false, true}) {
-    int oldest = 0;
-    for (int k = 1; k <= elements(); ++k) {
-      const Connection& c = *connections_[std::size_t(k - 1)];
-      if (!c.inUse || c.completedOne || c.fixedIn != fixedIn)
-        continue;
-      if (oldest == 0 || c.order < connections_[std::size_t(oldest - 1)]->order)
-        oldest = k;
-    }
-    if (oldest != 0)
-      return oldest;
+  std::vector<ConnectionStanding> inUse;
+  for (int k = 1; k <= elements(); ++k) {
+    const Connection& c = *connections_[std::size_t(k - 1)];
+    if (!c.inUse)
+      continue;
+    const ConnectionProgress progress = c.fixedIn || !c.replies.empty()
+                                            ? ConnectionProgress::Served
+                                        : c.completedOne ? ConnectionProgress::BetweenRequests
+                                                         : ConnectionProgress::NoRequest;
+    inUse.push_back({k, c.peer, c.order, progress});
   }
-  return 0;
+  return whoGivesWay(inUse);
 }
 
 void QuestionServer::arrived(int i) {
@@ -513,24 +537,58 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
       return;
     }
     save.tries = 1;
+    save.lastTry = tried;
+  }
+  // Past the saves that may wait, it is told at once, as if its tries had
+  // run out.
+  if (const std::optional<std::string> refused = waitRefusal(file, save.peer)) {
+    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
+    const std::string text =
+        unavailableReply(save.question, waiting.empty() ? save.lastTry : waiting.front().lastTry);
+    if (waiting.empty())
+      parked_.erase(file);
+    reply(i, text, text);
+    return;
   }
   // Behind a save that waits for the same file, or waiting itself: the reply
-  // keeps its place among this connection's replies.
-  const auto later = queue(i, nullptr, false, false);
+  // keeps its place among this connection's replies, and the answer it holds
+  // counts against the connection's budget.
+  const auto later = queue(i, nullptr, false, false, kParkedSaveBytes + save.text.size());
   if (!later) {
     if (waiting.empty())
       parked_.erase(file);
     return;
   }
+  const std::int64_t now = clock().tickMs();
   save.reply = later;
   save.backoff = RetryBackoff(startup().netBackoff);
+  save.due = now + replyWithinMs(limits_.requestGapMs);
   const bool first = waiting.empty();
-  waiting.push_back(std::move(save));
-  if (first && waiting.front().tries > 0) {
-    const std::int64_t wait = waiting.front().backoff.waitMs();
-    waiting.front().backoff.grow();
-    retryLater(file, wait);
+  if (first) {
+    save.nextTry = now + save.backoff.waitMs();
+    save.backoff.grow();
   }
+  waiting.push_back(std::move(save));
+  // Those behind wait no longer than the first: their learners' waits end later.
+  if (first)
+    retryLater(file, std::min(waiting.front().nextTry, waiting.front().due) - now);
+}
+
+std::optional<std::string> QuestionServer::waitRefusal(const std::string& file,
+                                                       const std::string& peer) const {
+  const auto found = parked_.find(file);
+  const std::size_t forFile = found == parked_.end() ? 0 : found->second.size();
+  if (forFile >= std::size_t(std::max(limits_.waitingSavesPerFile, 0)))
+    return std::to_string(forFile) + " saves wait for " + file + ": the one from " + peer +
+           " is told the file is unavailable";
+  std::size_t fromPeer = 0;
+  for (const auto& [waitedFor, saves] : parked_)
+    fromPeer += std::size_t(std::count_if(saves.begin(), saves.end(),
+                                          [&peer](const ParkedSave& s) { return s.peer == peer; }));
+  if (fromPeer >= std::size_t(std::max(limits_.waitingSavesPerAddress, 0)))
+    return "Peer (" + peer + ") has " + std::to_string(fromPeer) +
+           " saves waiting: the next is told the answer file is unavailable";
+  return std::nullopt;
 }
 
 std::optional<std::string> QuestionServer::ownerRefusal(const ParkedSave& save) const {
@@ -583,6 +641,7 @@ void QuestionServer::trySave(const std::string& file) {
     return;
   auto& waiting = found->second;
   const int tries = std::max<int>(1, startup().netRetries);
+  const std::int64_t now = clock().tickMs();
   while (!waiting.empty()) {
     ParkedSave& save = waiting.front();
     const std::shared_ptr<Reply> reply = save.reply.lock();
@@ -591,29 +650,41 @@ void QuestionServer::trySave(const std::string& file) {
       waiting.erase(waiting.begin());
       continue;
     }
+    // Its learner's wait about to run out cuts its back-off short: one last
+    // try, then the reply.
+    const bool lastChance = now >= save.due;
+    if (save.tries > 0 && now < save.nextTry && !lastChance)
+      break;
     const ServerSaveTry tried = saveNow(save);
     ++save.tries;
-    if (tried.busy && save.tries < tries) {
-      const std::int64_t wait = save.backoff.waitMs();
+    if (tried.busy && save.tries < tries && !lastChance) {
+      save.lastTry = tried;
+      save.nextTry = now + save.backoff.waitMs();
       save.backoff.grow();
-      retryLater(file, wait);
-      return;
+      break;
     }
     waiting.erase(waiting.begin());
     fill(reply, tried.reply);
   }
-  parked_.erase(found);
+  if (waiting.empty()) {
+    parked_.erase(found);
+    return;
+  }
+  const ParkedSave& first = waiting.front();
+  retryLater(file, std::min(first.nextTry, first.due) - now);
 }
 
 std::shared_ptr<QuestionServer::Reply>
-QuestionServer::queue(int i, std::shared_ptr<const std::string> bytes, bool ready, bool shared) {
+QuestionServer::queue(int i, std::shared_ptr<const std::string> bytes, bool ready, bool shared,
+                      std::size_t held) {
   Connection& c = *connections_[std::size_t(i - 1)];
   auto reply = std::make_shared<Reply>();
   reply->ready = ready;
   reply->element = i;
   reply->generation = c.generation;
-  // A shared transfer costs its place in the queue, not its size.
-  reply->cost = shared ? 4096 : bytes ? bytes->size() : 0;
+  // A shared transfer costs its place in the queue, not its size; a reply
+  // still to come, what is held for it.
+  reply->cost = shared ? 4096 : bytes ? bytes->size() : held;
   reply->bytes = std::move(bytes);
   if (c.queued + reply->cost > limits_.replyQueueBytes) {
     log_.tcpTextSay("Peer (" + c.peer + ") is not taking its replies: connection " +
@@ -671,6 +742,11 @@ void QuestionServer::pump(int i) {
   Connection& c = *connections_[std::size_t(i - 1)];
   if (!c.inUse || c.pumping)
     return;
+  // Once the round has taken its time, writing waits for the next.
+  if (!c.replies.empty() && c.replies.front()->ready && !rounds_.haveTime()) {
+    rounds_.later(i);
+    return;
+  }
   c.pumping = true;
   const std::shared_ptr<bool> alive = alive_;
   const std::uint64_t generation = c.generation;
@@ -679,14 +755,7 @@ void QuestionServer::pump(int i) {
     // One connection's turn ends after a share of bytes even while the
     // system takes more: every other learner is served in between.
     if (turn >= kBytesPerTurn) {
-      if (c.moreTimer == 0)
-        c.moreTimer = timers_.after(0, [this, i, generation] {
-          Connection& again = *connections_[std::size_t(i - 1)];
-          if (again.generation != generation)
-            return;
-          again.moreTimer = 0;
-          pump(i);
-        });
+      rounds_.later(i);
       break;
     }
     // Held here: a write may report the peer gone, which empties the queue.
@@ -730,7 +799,7 @@ void QuestionServer::pump(int i) {
       if (result != 0)
         log_.tcpTextSay("Unable to disconnect (" + std::to_string(c.socket->lastError()) + ")",
                         ServerLogLevel::Problems);
-      drop(i);
+      drop(i, Ending::Graceful);
       return;
     }
   }
@@ -763,7 +832,7 @@ void QuestionServer::idleCheck(int i, std::uint64_t generation) {
   drop(i);
 }
 
-void QuestionServer::drop(int i) {
+void QuestionServer::drop(int i, Ending ending) {
   Connection& c = *connections_[std::size_t(i - 1)];
   if (!c.inUse)
     return;
@@ -772,14 +841,30 @@ void QuestionServer::drop(int i) {
   timers_.cancel(c.gapTimer);
   timers_.cancel(c.deadlineTimer);
   timers_.cancel(c.idleTimer);
-  timers_.cancel(c.moreTimer);
-  c.gapTimer = c.deadlineTimer = c.idleTimer = c.moreTimer = 0;
+  timers_.cancel(c.lingerTimer);
+  c.gapTimer = c.deadlineTimer = c.idleTimer = c.lingerTimer = 0;
+  rounds_.forget(i);
   c.gathered.clear();
   c.fixedIn = false;
   c.replies.clear(); // parked saves whose reply goes are dropped
   c.queued = 0;
-  if (c.socket->state() != SocketState::NotInUse && c.socket->state() != SocketState::Closing)
-    c.socket->close();
+  if (ending == Ending::Reset) {
+    c.socket->abort();
+    return;
+  }
+  if (c.socket->state() == SocketState::NotInUse)
+    return;
+  // A peer that does not take the rest keeps the connection no longer than
+  // an idle one.
+  const std::uint64_t generation = c.generation;
+  c.lingerTimer = timers_.after(limits_.idleMs, [this, i, generation] {
+    Connection& ended = *connections_[std::size_t(i - 1)];
+    if (ended.inUse || ended.generation != generation)
+      return;
+    ended.lingerTimer = 0;
+    if (ended.socket->state() != SocketState::NotInUse)
+      ended.socket->abort();
+  });
 }
 
 void QuestionServer::peerClosed(int i) {

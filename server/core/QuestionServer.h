@@ -7,6 +7,7 @@
 #include "server/core/ServerLog.h"
 #include "server/core/ServerSettings.h"
 #include "server/core/ServerTimers.h"
+#include "server/core/WritingRounds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,18 +29,29 @@ struct ServerLimits {
   // however the bytes come; otherwise the connection is closed.
   std::int64_t fixedPartMs = 15000;
   // A connection that neither sends nor takes any of its replies for this
-  // long is closed.
+  // long is dropped.
   std::int64_t idleMs = 30000;
-  // Connections served at once. A newcomer beyond them takes the place of
-  // the oldest connection that has not completed a request (one whose fixed
-  // part is not in first); with none such it is closed.
+  // Connections served at once. A newcomer beyond them takes the place of a
+  // connection of the address holding the most (whoGivesWay); with none that
+  // may give way it is closed.
   int connections = 1000;
   // Connections served at once from one peer address; a newcomer beyond
   // them is closed.
   int connectionsPerAddress = kDefaultConnectionsPerAddress;
-  // A connection with more reply bytes than this waiting to go is closed.
+  // A connection with more bytes than this held for it (replies waiting to
+  // go, answers waiting for their file) is dropped.
   std::size_t replyQueueBytes = std::size_t(1) << 20;
+  // Saves waiting at once for one answer file, and from one peer address;
+  // one beyond them is answered at once that the file is unavailable.
+  int waitingSavesPerFile = kDefaultWaitingSavesPerFile;
+  int waitingSavesPerAddress = kDefaultWaitingSavesPerAddress;
 };
+
+// What the system may hold for sending on each connection. A peer that reads
+// nothing pins no more of the machine's memory, and a turn at writing hands
+// the system no more at once; a learner on a school network still gets a
+// test at tens of megabytes a second.
+inline constexpr std::int32_t kConnectionSendBuffer = 64 * 1024;
 
 // The question server: a listening socket (element 0) on the test port and
 // one connection element per client (1, 2, ...: the lowest free one is
@@ -51,9 +63,11 @@ struct ServerLimits {
 // and GET FILE are answered once their fixed part is in, the others when
 // the peer falls quiet for the request gap (the scheduler's timer), and a
 // peer that closes before then has nothing stored. Replies queue per
-// connection and go out as the socket makes room, and a save that finds its
-// answer file locked is parked and retried by a timer while every other
-// learner is served.
+// connection and go out as the socket makes room, in turns of bounded
+// rounds (WritingRounds), and a save that finds its answer file locked is
+// parked and retried by a timer while every other learner is served; it is
+// answered before its learner's network wait runs out. A connection the
+// server ends for a rule it broke is reset, never left to linger.
 //
 // An attempt belongs to the address that logged it on: an answer to it from
 // another address, and a second logon record for it, are refused.
@@ -89,13 +103,16 @@ public:
   int elements() const { return int(connections_.size()); }
   Socket* element(int i) const;
   int connectionsInUse() const;
-  // Saves waiting for their answer file.
+  // Saves waiting for their answer file, and the bytes of answer they hold.
   std::size_t parkedSaves() const;
+  std::size_t parkedBytes() const;
 
 private:
   struct Reply;
   struct Connection;
   struct ParkedSave;
+
+  enum class Ending { Reset, Graceful };
 
   void accepted(std::int64_t id);
   int connectionsFrom(const std::string& peer) const;
@@ -116,17 +133,22 @@ private:
   // test shares); null when the queue is over its limit and the connection
   // was closed.
   std::shared_ptr<Reply> queue(int i, std::shared_ptr<const std::string> bytes, bool ready,
-                               bool shared);
+                               bool shared, std::size_t held = 0);
   void reply(int i, const std::string& text, const std::string& told);
   void fill(const std::shared_ptr<Reply>& reply, const std::string& text);
   void pump(int i);
   void touch(int i);
   void idleCheck(int i, std::uint64_t generation);
-  void drop(int i);
+  // Ends connection i: by a reset unless it ends gracefully after its
+  // replies, and then still by a reset when it has not finished closing
+  // within an idle time.
+  void drop(int i, Ending ending = Ending::Reset);
   void peerClosed(int i);
 
   void trySave(const std::string& file);
   void retryLater(const std::string& file, std::int64_t ms);
+  // Why another save from peer may not wait for file; none when it may.
+  std::optional<std::string> waitRefusal(const std::string& file, const std::string& peer) const;
   // The log line of a save the attempt's owner forbids; none when allowed.
   std::optional<std::string> ownerRefusal(const ParkedSave& save) const;
   // A save's try, refused or made; a stored save teaches the attempt's owner.
@@ -141,6 +163,7 @@ private:
   AddressRange range_;
   std::unique_ptr<Socket> listener_;
   std::vector<std::unique_ptr<Connection>> connections_;  // element i at i - 1
+  WritingRounds rounds_;
   std::map<std::string, std::vector<ParkedSave>> parked_; // by answer file, in order
   std::map<std::string, ServerTimers::Id> parkTimers_;
   // By answer file: the address that took each attempt slot, or the first

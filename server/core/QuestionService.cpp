@@ -51,6 +51,8 @@ QuestionService::QuestionService(SocketMaker makeSocket, const ServerSettings& s
   limits.idleMs = settings.idleSeconds * 1000;
   limits.connections = settings.connections;
   limits.connectionsPerAddress = settings.connectionsPerAddress;
+  limits.waitingSavesPerFile = settings.waitingSavesPerFile;
+  limits.waitingSavesPerAddress = settings.waitingSavesPerAddress;
   server_->setLimits(limits);
   server_->listener().setLocalPort(kDefaultTestPort);
   web_->listener().setLocalPort(settings.webPort);

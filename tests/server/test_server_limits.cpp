@@ -66,7 +66,7 @@ TEST(ServerLimits, ANewcomerPastTheLimitTakesThePlaceOfTheOldestThatShowedNoRequ
   EXPECT_TRUE(fifth.open());
   EXPECT_FALSE(silent.open());
   EXPECT_TRUE(world.recording.has(
-      "Peer (10.0.0.2) had completed no request: connection 2 closed for a newcomer"));
+      "Peer (10.0.0.2, 1 open) gave way: connection 2 closed for a newcomer"));
   MemoryNet::Client& sixth = world.learner("10.0.0.6");
   EXPECT_TRUE(sixth.open());
   EXPECT_FALSE(slow.open());
@@ -354,10 +354,11 @@ TEST(ServerLimits, ASaveGivesUpAfterItsTries) {
     MemoryNet::Client& learner = world.learner();
     learner.send(logon ? putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon)
                        : putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
-    // Tries at the gap, 2 s and 4 s later.
-    world.pass(world.gap() + 3850);
+    // Tries at the gap and 2 s later, and a last one before the learner's
+    // wait of 3 s from its request runs out.
+    world.pass(2100);
     EXPECT_EQ("", learner.received());
-    world.pass(200);
+    world.pass(899);
     const std::string said = messageFrame("").size() < learner.received().size()
                                  ? learner.received().substr(10)
                                  : std::string();
