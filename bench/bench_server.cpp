@@ -105,19 +105,6 @@ void plainSender(int listenFd, int n, const std::string& bytes) {
     ::close(fd);
 }
 
-// Reads the bytes in pieces, comparing as it goes: a class of a thousand
-// would otherwise hold a gigabyte.
-bool readsExactly(qz::test::RawLearner& learner, const std::string& bytes) {
-  constexpr std::size_t kPiece = 64 * 1024;
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    const std::size_t n = std::min(kPiece, bytes.size() - at);
-    const auto got = learner.readBytes(n);
-    if (!got || got->compare(0, n, bytes, at, n) != 0)
-      return false;
-  }
-  return true;
-}
-
 double plainTimeMs(int n, const std::string& bytes) {
   const int listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -135,7 +122,7 @@ double plainTimeMs(int n, const std::string& bytes) {
   for (int i = 0; i < n; ++i)
     readers.emplace_back([&, i] {
       qz::test::RawLearner learner(learnerAddress(i), port, 60000);
-      if (readsExactly(learner, bytes))
+      if (learner.readsExactly(bytes))
         whole++;
     });
   for (auto& t : readers)
@@ -237,7 +224,7 @@ Measured serve(int n, const std::string& folder) {
     const auto began = Clock::now();
     serveAClass(n, [&](int i) {
       test::RawLearner learner(learnerAddress(i), port, 60000);
-      if (learner.send("GET FILE " + code) && readsExactly(learner, bytes))
+      if (learner.send("GET FILE " + code) && learner.readsExactly(bytes))
         whole++;
     });
     m.fileMs.push_back(msSince(began));

@@ -1,22 +1,18 @@
 #include "server/core/GivingWay.h"
 
-#include <map>
 #include <tuple>
 
 namespace qz {
 
-int whoGivesWay(const std::vector<ConnectionStanding>& inUse) {
-  std::map<std::string, std::size_t> held;
-  for (const ConnectionStanding& c : inUse)
-    ++held[c.peer];
+int whoGivesWay(const std::vector<ConnectionStanding>& inUse, std::size_t addresses) {
   const ConnectionStanding* chosen = nullptr;
   // The address holding more first, then the least far on, then the oldest.
-  const auto before = [&held](const ConnectionStanding& a, const ConnectionStanding& b) {
-    return std::make_tuple(-std::int64_t(held.at(a.peer)), int(a.progress), a.order) <
-           std::make_tuple(-std::int64_t(held.at(b.peer)), int(b.progress), b.order);
+  const auto before = [](const ConnectionStanding& a, const ConnectionStanding& b) {
+    return std::make_tuple(b.held, int(a.progress), a.order) <
+           std::make_tuple(a.held, int(b.progress), b.order);
   };
   for (const ConnectionStanding& c : inUse) {
-    const bool fewHeld = held.at(c.peer) * held.size() <= inUse.size();
+    const bool fewHeld = c.held * addresses <= inUse.size();
     if (fewHeld && c.progress != ConnectionProgress::NoRequest)
       continue;
     if (!chosen || before(c, *chosen))

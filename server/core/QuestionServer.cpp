@@ -31,7 +31,7 @@ constexpr std::size_t kBytesPerTurn = 256 * 1024;
 constexpr std::size_t kParkedSaveBytes = 256;
 // How long before its learner's network wait runs out a parked save is
 // answered: the reply still has to cross the network.
-constexpr std::int64_t kReplyMarginMs = 250;
+constexpr std::int64_t kReplyMarginMs = 500;
 // Sockets the program keeps for itself (files, the web responder, messages)
 // when the system's limit bounds the connections.
 constexpr int kSocketsKeptBack = 32;
@@ -244,6 +244,7 @@ void QuestionServer::accepted(std::int64_t id) {
   ++c.generation;
   c.order = ++accepts_;
   c.peer = peer;
+  ++openFrom_[peer];
   c.gathered.clear();
   c.fixedIn = false;
   c.completedOne = false;
@@ -264,12 +265,13 @@ void QuestionServer::accepted(std::int64_t id) {
 }
 
 int QuestionServer::connectionsFrom(const std::string& peer) const {
-  return int(std::count_if(connections_.begin(), connections_.end(),
-                           [&peer](const auto& c) { return c->inUse && c->peer == peer; }));
+  const auto found = openFrom_.find(peer);
+  return found == openFrom_.end() ? 0 : int(found->second);
 }
 
 int QuestionServer::givesWay() const {
   std::vector<ConnectionStanding> inUse;
+  inUse.reserve(connections_.size());
   for (int k = 1; k <= elements(); ++k) {
     const Connection& c = *connections_[std::size_t(k - 1)];
     if (!c.inUse)
@@ -278,9 +280,9 @@ int QuestionServer::givesWay() const {
                                             ? ConnectionProgress::Served
                                         : c.completedOne ? ConnectionProgress::BetweenRequests
                                                          : ConnectionProgress::NoRequest;
-    inUse.push_back({k, c.peer, c.order, progress});
+    inUse.push_back({k, c.order, progress, std::size_t(connectionsFrom(c.peer))});
   }
-  return whoGivesWay(inUse);
+  return whoGivesWay(inUse, openFrom_.size());
 }
 
 void QuestionServer::arrived(int i) {
@@ -837,6 +839,8 @@ void QuestionServer::drop(int i, Ending ending) {
   if (!c.inUse)
     return;
   c.inUse = false;
+  if (const auto from = openFrom_.find(c.peer); from != openFrom_.end() && --from->second == 0)
+    openFrom_.erase(from);
   c.releasedAt = clock().tickMs();
   timers_.cancel(c.gapTimer);
   timers_.cancel(c.deadlineTimer);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qz {
@@ -164,6 +165,7 @@ private:
   std::unique_ptr<Socket> listener_;
   std::vector<std::unique_ptr<Connection>> connections_;  // element i at i - 1
   WritingRounds rounds_;
+  std::unordered_map<std::string, std::size_t> openFrom_; // connections in use by peer address
   std::map<std::string, std::vector<ParkedSave>> parked_; // by answer file, in order
   std::map<std::string, ServerTimers::Id> parkTimers_;
   // By answer file: the address that took each attempt slot, or the first
