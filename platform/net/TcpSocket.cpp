@@ -677,8 +677,7 @@ void TcpSocket::abort() {
     // Closed without lingering: the system resets the connection and forgets
     // it, rather than keep it open until a peer that never reads has read.
     const linger none{1, 0};
-    ::setsockopt(int(d.connection->socketDescriptor()), SOL_SOCKET, SO_LINGER, &none,
-                 sizeof none);
+    ::setsockopt(int(d.connection->socketDescriptor()), SOL_SOCKET, SO_LINGER, &none, sizeof none);
   }
   d.dropConnection();
 }

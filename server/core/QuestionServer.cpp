@@ -2,10 +2,10 @@
 
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
+#include "net/core/NetWait.h"
 #include "net/core/ServerProtocol.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
-#include "net/core/NetWait.h"
 #include "platform/core/RetryBackoff.h"
 #include "server/core/GivingWay.h"
 #include "server/core/RequestAssembly.h"
@@ -106,7 +106,6 @@ struct QuestionServer::ParkedSave {
   RetryBackoff backoff;
   std::int64_t nextTry = 0; // after a busy try: when the back-off lets it try again
   std::int64_t due = 0;     // when its learner's wait would run out, less a margin
-  ServerSaveTry lastTry;    // the last busy try
 };
 
 QuestionServer::QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers,
@@ -146,15 +145,15 @@ int QuestionServer::connectionsInUse() const {
 
 std::size_t QuestionServer::parkedSaves() const {
   std::size_t n = 0;
-  for (const auto& [file, saves] : parked_)
-    n += saves.size();
+  for (const auto& [file, waiting] : parked_)
+    n += waiting.saves.size();
   return n;
 }
 
 std::size_t QuestionServer::parkedBytes() const {
   std::size_t n = 0;
-  for (const auto& [file, saves] : parked_)
-    for (const ParkedSave& save : saves)
+  for (const auto& [file, waiting] : parked_)
+    for (const ParkedSave& save : waiting.saves)
       n += save.text.size();
   return n;
 }
@@ -276,8 +275,7 @@ int QuestionServer::givesWay() const {
     const Connection& c = *connections_[std::size_t(k - 1)];
     if (!c.inUse)
       continue;
-    const ConnectionProgress progress = c.fixedIn || !c.replies.empty()
-                                            ? ConnectionProgress::Served
+    const ConnectionProgress progress = c.fixedIn || !c.replies.empty() ? ConnectionProgress::Served
                                         : c.completedOne ? ConnectionProgress::BetweenRequests
                                                          : ConnectionProgress::NoRequest;
     inUse.push_back({k, c.order, progress, std::size_t(connectionsFrom(c.peer))});
@@ -530,25 +528,24 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
                        ? c.peer
                        : c.peer + " (" + (save.text.size() > 32 ? save.text.substr(32) : "") + ")");
   const std::string file = save.file;
-  auto& waiting = parked_[file];
-  if (waiting.empty()) {
-    const ServerSaveTry tried = saveNow(save);
-    if (!tried.busy) {
-      parked_.erase(file);
-      reply(i, tried.reply, tried.reply);
+  const auto found = parked_.find(file);
+  const bool first = found == parked_.end() || found->second.saves.empty();
+  ServerSaveTry busy;
+  if (first) {
+    busy = saveNow(save);
+    if (!busy.busy) {
+      reply(i, busy.reply, busy.reply);
       return;
     }
     save.tries = 1;
-    save.lastTry = tried;
+  } else {
+    busy = found->second.busy;
   }
   // Past the saves that may wait, it is told at once, as if its tries had
   // run out.
   if (const std::optional<std::string> refused = waitRefusal(file, save.peer)) {
     log_.tcpTextSay(*refused, ServerLogLevel::Problems);
-    const std::string text =
-        unavailableReply(save.question, waiting.empty() ? save.lastTry : waiting.front().lastTry);
-    if (waiting.empty())
-      parked_.erase(file);
+    const std::string text = unavailableReply(save.question, busy);
     reply(i, text, text);
     return;
   }
@@ -556,36 +553,33 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   // keeps its place among this connection's replies, and the answer it holds
   // counts against the connection's budget.
   const auto later = queue(i, nullptr, false, false, kParkedSaveBytes + save.text.size());
-  if (!later) {
-    if (waiting.empty())
-      parked_.erase(file);
+  if (!later)
     return;
-  }
   const std::int64_t now = clock().tickMs();
   save.reply = later;
   save.backoff = RetryBackoff(startup().netBackoff);
   save.due = now + replyWithinMs(limits_.requestGapMs);
-  const bool first = waiting.empty();
   if (first) {
     save.nextTry = now + save.backoff.waitMs();
     save.backoff.grow();
+    retryLater(file, std::min(save.nextTry, save.due) - now);
   }
-  waiting.push_back(std::move(save));
   // Those behind wait no longer than the first: their learners' waits end later.
-  if (first)
-    retryLater(file, std::min(waiting.front().nextTry, waiting.front().due) - now);
+  WaitingFile& waiting = parked_[file];
+  waiting.busy = busy;
+  waiting.saves.push_back(std::move(save));
 }
 
 std::optional<std::string> QuestionServer::waitRefusal(const std::string& file,
                                                        const std::string& peer) const {
   const auto found = parked_.find(file);
-  const std::size_t forFile = found == parked_.end() ? 0 : found->second.size();
+  const std::size_t forFile = found == parked_.end() ? 0 : found->second.saves.size();
   if (forFile >= std::size_t(std::max(limits_.waitingSavesPerFile, 0)))
     return std::to_string(forFile) + " saves wait for " + file + ": the one from " + peer +
            " is told the file is unavailable";
   std::size_t fromPeer = 0;
-  for (const auto& [waitedFor, saves] : parked_)
-    fromPeer += std::size_t(std::count_if(saves.begin(), saves.end(),
+  for (const auto& [waitedFor, waiting] : parked_)
+    fromPeer += std::size_t(std::count_if(waiting.saves.begin(), waiting.saves.end(),
                                           [&peer](const ParkedSave& s) { return s.peer == peer; }));
   if (fromPeer >= std::size_t(std::max(limits_.waitingSavesPerAddress, 0)))
     return "Peer (" + peer + ") has " + std::to_string(fromPeer) +
@@ -633,7 +627,9 @@ ServerSaveTry QuestionServer::saveNow(const ParkedSave& save) {
 }
 
 void QuestionServer::retryLater(const std::string& file, std::int64_t ms) {
-  parkTimers_[file] = timers_.after(ms, [this, file] { trySave(file); });
+  ServerTimers::Id& timer = parkTimers_[file];
+  timers_.cancel(timer);
+  timer = timers_.after(ms, [this, file] { trySave(file); });
 }
 
 void QuestionServer::trySave(const std::string& file) {
@@ -641,15 +637,15 @@ void QuestionServer::trySave(const std::string& file) {
   const auto found = parked_.find(file);
   if (found == parked_.end())
     return;
-  auto& waiting = found->second;
+  WaitingFile& waiting = found->second;
   const int tries = std::max<int>(1, startup().netRetries);
   const std::int64_t now = clock().tickMs();
-  while (!waiting.empty()) {
-    ParkedSave& save = waiting.front();
+  while (!waiting.saves.empty()) {
+    ParkedSave& save = waiting.saves.front();
     const std::shared_ptr<Reply> reply = save.reply.lock();
     if (!reply) {
       // The learner has gone: nothing is stored for a reply no one reads.
-      waiting.erase(waiting.begin());
+      waiting.saves.erase(waiting.saves.begin());
       continue;
     }
     // Its learner's wait about to run out cuts its back-off short: one last
@@ -659,21 +655,37 @@ void QuestionServer::trySave(const std::string& file) {
       break;
     const ServerSaveTry tried = saveNow(save);
     ++save.tries;
+    if (tried.busy)
+      waiting.busy = tried;
     if (tried.busy && save.tries < tries && !lastChance) {
-      save.lastTry = tried;
       save.nextTry = now + save.backoff.waitMs();
       save.backoff.grow();
       break;
     }
-    waiting.erase(waiting.begin());
+    waiting.saves.erase(waiting.saves.begin());
     fill(reply, tried.reply);
   }
-  if (waiting.empty()) {
+  if (waiting.saves.empty()) {
     parked_.erase(found);
     return;
   }
-  const ParkedSave& first = waiting.front();
+  const ParkedSave& first = waiting.saves.front();
   retryLater(file, std::min(first.nextTry, first.due) - now);
+}
+
+void QuestionServer::forgetOrphanedSaves() {
+  // Files stay listed (a try under way may hold one); the next try of each
+  // forgets those left with no saves.
+  for (auto& [file, waiting] : parked_) {
+    auto& saves = waiting.saves;
+    const bool firstGone = !saves.empty() && saves.front().reply.expired();
+    saves.erase(std::remove_if(saves.begin(), saves.end(),
+                               [](const ParkedSave& save) { return save.reply.expired(); }),
+                saves.end());
+    // The one that comes first now has not been tried: its turn is at once.
+    if (firstGone)
+      retryLater(file, 0);
+  }
 }
 
 std::shared_ptr<QuestionServer::Reply>
@@ -852,6 +864,8 @@ void QuestionServer::drop(int i, Ending ending) {
   c.fixedIn = false;
   c.replies.clear(); // parked saves whose reply goes are dropped
   c.queued = 0;
+  if (!parked_.empty())
+    forgetOrphanedSaves();
   if (ending == Ending::Reset) {
     c.socket->abort();
     return;

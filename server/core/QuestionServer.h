@@ -147,6 +147,9 @@ private:
   void peerClosed(int i);
 
   void trySave(const std::string& file);
+  // Forgets the saves whose learners have gone: nothing is stored for a
+  // reply no one reads, and nothing is held for it.
+  void forgetOrphanedSaves();
   void retryLater(const std::string& file, std::int64_t ms);
   // Why another save from peer may not wait for file; none when it may.
   std::optional<std::string> waitRefusal(const std::string& file, const std::string& peer) const;
@@ -163,10 +166,16 @@ private:
   ServerLimits limits_;
   AddressRange range_;
   std::unique_ptr<Socket> listener_;
-  std::vector<std::unique_ptr<Connection>> connections_;  // element i at i - 1
+  std::vector<std::unique_ptr<Connection>> connections_; // element i at i - 1
   WritingRounds rounds_;
   std::unordered_map<std::string, std::size_t> openFrom_; // connections in use by peer address
-  std::map<std::string, std::vector<ParkedSave>> parked_; // by answer file, in order
+  // The saves waiting for one answer file, in order, and what the last try
+  // of it found.
+  struct WaitingFile {
+    std::vector<ParkedSave> saves;
+    ServerSaveTry busy;
+  };
+  std::map<std::string, WaitingFile> parked_; // by answer file
   std::map<std::string, ServerTimers::Id> parkTimers_;
   // By answer file: the address that took each attempt slot, or the first
   // to answer to a slot taken before this server started.

@@ -31,8 +31,9 @@ inline constexpr int kDefaultWaitingSavesPerAddress = kDefaultConnectionsPerAddr
 // The question server's limits and the web responder's port and texts, from
 // the Publisher's Startup settings (RequestGapMs, ServerIdleSeconds,
 // ServerConnections, ServerConnectionsPerAddress, ServerWaitingSavesPerFile,
-// ServerWaitingSavesPerAddress, WebPort, WebObtainText, WebContactText). A setting that is missing, not a whole number or outside
-// its bounds keeps its default.
+// ServerWaitingSavesPerAddress, WebPort, WebObtainText, WebContactText). A
+// setting that is missing, not a whole number or outside its bounds keeps
+// its default.
 struct ServerSettings {
   // How long a request may pause once its fixed part is in before it is
   // taken as complete (at least kDefaultRequestGapMs).

@@ -100,7 +100,7 @@ struct Crowd {
   std::atomic<int> probesAnswered{0};
   std::atomic<int> peersReset{0};
   int neverReadersLeft = 0; // the server's sockets of never-reading peers once they were reset
-  std::string heldReply; // the reply to an answer sent while the file was held
+  std::string heldReply;    // the reply to an answer sent while the file was held
 
   // What the server's thread saw between events.
   std::atomic<int> inUse{0};
@@ -304,8 +304,7 @@ constexpr int kNeverReaders = 100;
 void neverReadingLimits(ServerLimits& limits) { limits.idleMs = 1000; }
 
 bool neverReader(const TcpSocketEntry& entry, std::uint16_t port) {
-  return entry.localPort == port && !entry.listening &&
-         entry.remoteAddress.rfind("127.3.", 0) == 0;
+  return entry.localPort == port && !entry.listening && entry.remoteAddress.rfind("127.3.", 0) == 0;
 }
 
 void neverReaders(Crowd& crowd) {
@@ -401,15 +400,15 @@ TEST_P(ServerHostile, LearnersAreServedAndEveryAcknowledgedAnswerIsStoredWhole) 
 
 INSTANTIATE_TEST_SUITE_P(
     Crowds, ServerHostile,
-    ::testing::Values(
-        HostileCase{"pipelining answers while another program holds the answer file",
-                    pipeliningLimits, pipeliningFlood, pipeliningWatch, pipeliningCheck},
-        HostileCase{"dribblers from ten addresses filling the server", dribblingLimits, dribblers,
-                    noWatch, dribblingCheck},
-        HostileCase{"three hundred learners fetching a large test", noLimits, fetches, noWatch,
-                    fetchesCheck},
-        HostileCase{"peers that never read", neverReadingLimits, neverReaders, neverReadingWatch,
-                    neverReadingCheck}),
+    ::testing::Values(HostileCase{"pipelining answers while another program holds the answer file",
+                                  pipeliningLimits, pipeliningFlood, pipeliningWatch,
+                                  pipeliningCheck},
+                      HostileCase{"dribblers from ten addresses filling the server",
+                                  dribblingLimits, dribblers, noWatch, dribblingCheck},
+                      HostileCase{"three hundred learners fetching a large test", noLimits, fetches,
+                                  noWatch, fetchesCheck},
+                      HostileCase{"peers that never read", neverReadingLimits, neverReaders,
+                                  neverReadingWatch, neverReadingCheck}),
     CaseName{});
 
 } // namespace

@@ -44,11 +44,15 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   EXPECT_EQ(30, defaults.idleSeconds);
   EXPECT_EQ(1000, defaults.connections);
   EXPECT_EQ(100, defaults.connectionsPerAddress);
+  EXPECT_EQ(500, defaults.waitingSavesPerFile);
+  EXPECT_EQ(100, defaults.waitingSavesPerAddress);
   EXPECT_EQ(80, defaults.webPort);
   writeSetting("Startup", "RequestGapMs", "500");
   writeSetting("Startup", "ServerIdleSeconds", "ten");
   writeSetting("Startup", "ServerConnections", "-5");
   writeSetting("Startup", "ServerConnectionsPerAddress", "40");
+  writeSetting("Startup", "ServerWaitingSavesPerFile", "50");
+  writeSetting("Startup", "ServerWaitingSavesPerAddress", "0");
   writeSetting("Startup", "WebPort", "70000");
   writeSetting("Startup", "WebContactText", "<P>Us</P>");
   const ServerSettings read = readServerSettings();
@@ -56,14 +60,17 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   EXPECT_EQ(30, read.idleSeconds);
   EXPECT_EQ(1000, read.connections);
   EXPECT_EQ(40, read.connectionsPerAddress);
+  EXPECT_EQ(50, read.waitingSavesPerFile);
+  EXPECT_EQ(100, read.waitingSavesPerAddress);
   EXPECT_EQ(80, read.webPort);
   EXPECT_EQ("<P>Us</P>", read.webContactText);
   EXPECT_EQ(kDefaultWebObtainText, read.webObtainText);
   // A gap short enough to end a request at a lost segment's pause is not taken.
   writeSetting("Startup", "RequestGapMs", "50");
   EXPECT_EQ(350, readServerSettings().requestGapMs);
-  for (const char* key : {"RequestGapMs", "ServerIdleSeconds", "ServerConnections",
-                          "ServerConnectionsPerAddress", "WebPort", "WebContactText"})
+  for (const char* key :
+       {"RequestGapMs", "ServerIdleSeconds", "ServerConnections", "ServerConnectionsPerAddress",
+        "ServerWaitingSavesPerFile", "ServerWaitingSavesPerAddress", "WebPort", "WebContactText"})
     removeSetting("Startup", key);
 }
 

@@ -13,8 +13,7 @@
 
 namespace qz::test {
 
-RawLearner::RawLearner(const std::string& from, std::uint16_t port, int limitMs,
-                       int receiveBuffer)
+RawLearner::RawLearner(const std::string& from, std::uint16_t port, int limitMs, int receiveBuffer)
     : limitMs_(limitMs) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0)
