@@ -33,20 +33,6 @@
 
 namespace qz::test {
 
-// Three multiple-choice screens and, for a larger transfer, learner names of
-// about `nameBytes` in all; `maxAnswers` attempt slots.
-inline QuestionSetRef loopbackTest(std::size_t nameBytes, int maxAnswers) {
-  TestSpec spec = threeScreenTest();
-  for (std::size_t k = 0; k * 100 < nameBytes; ++k)
-    spec.names.push_back("Learner " + std::to_string(k) + " " + std::string(90, 'n'));
-  auto served = makeTest(spec);
-  served->setJUIDCreated("QZ001CREATED 1403260926000011111");
-  served->setJUIDModified(std::string(32, '\0'));
-  served->setJUIDPublished("QZ001PUBLISHD1403260931000067890");
-  served->setMaxAnswers(maxAnswers);
-  return served;
-}
-
 // Tests are framed as the program frames them while the block runs.
 class FramedTransfers {
 public:

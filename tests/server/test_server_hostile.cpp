@@ -378,7 +378,7 @@ TEST_P(ServerHostile, LearnersAreServedAndEveryAcknowledgedAnswerIsStoredWhole) 
   values.netBackoff = 1;
   ServerLimits limits;
   c.limit(limits);
-  LoopbackServing world(loopbackTest(500 * 1000, 500), limits, values);
+  LoopbackServing world(classTest(500 * 1000, 500), limits, values);
   RecordingLog recording;
   world.log.setSink(&recording);
   Crowd crowd(world, recording);
