@@ -559,12 +559,13 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   save.reply = later;
   save.backoff = RetryBackoff(startup().netBackoff);
   save.due = now + replyWithinMs(limits_.requestGapMs);
+  // The first sets the file's timer; those behind need none of their own, as
+  // their learners' waits end later than the first's.
   if (first) {
     save.nextTry = now + save.backoff.waitMs();
     save.backoff.grow();
     retryLater(file, std::min(save.nextTry, save.due) - now);
   }
-  // Those behind wait no longer than the first: their learners' waits end later.
   WaitingFile& waiting = parked_[file];
   waiting.busy = busy;
   waiting.saves.push_back(std::move(save));
