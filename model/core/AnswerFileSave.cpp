@@ -53,8 +53,9 @@ private:
     problem.maxAnswers = test_.maxAnswers();
     throw AnswerFileProblemSignal(std::move(problem));
   }
-  // Asks for another location for the reason; fails with it when no one can
-  // be asked. An empty answer means no answers are stored.
+  // Asks for another location for the reason, with proposed filled in; fails
+  // with the reason when no one can be asked. An empty answer means no answers
+  // are stored.
   void askForLocation(const std::string& proposed, const std::string& reason, Kind kind);
   // Waits the back-off before the next try.
   void waitBackoff();
@@ -76,7 +77,8 @@ private:
 };
 
 void FileSave::askForLocation(const std::string& proposed, const std::string& reason, Kind kind) {
-  const std::optional<std::string> chosen = questions_.otherLocation(proposed, reason);
+  const std::optional<std::string> chosen =
+      questions_.otherLocation(LocationQuestion{proposed, path_, reason});
   if (!chosen)
     fail(kind, 0, reason);
   state_.answerPathOverride = *chosen;
@@ -127,6 +129,8 @@ bool FileSave::afterFailedOpen(const Error& error) {
   }
   if (request_.question != 0)
     return false;
+  // The home folder is offered as a place to try; the path that failed stays
+  // refused.
   const std::string home = learnerHomeFolder();
   askForLocation(home + "/" + answerFileName(path_),
                  "There was an error (" + decimal(error.number()) + ", " + error.description() +
@@ -252,7 +256,7 @@ AnswerFileSaved FileSave::run() {
 class Unattended final : public AnswerQuestions {
 public:
   WaitPolicy& waits() override { return unattendedWaits(); }
-  std::optional<std::string> otherLocation(const std::string&, const std::string&) override {
+  std::optional<std::string> otherLocation(const LocationQuestion&) override {
     return std::nullopt;
   }
 };

@@ -48,17 +48,25 @@ struct AnswerFileProblem {
   Problem forLearner() const;
 };
 
+// The question for another place for the answer file, whose own path could
+// not be used.
+struct LocationQuestion {
+  std::string path;       // filled in for the learner: the failed path, or a place to try
+  std::string failedPath; // the path that could not be used: never a choice
+  std::string reason;     // why, added to the question's text
+  bool operator==(const LocationQuestion&) const = default;
+};
+
 // What a save may ask while it runs, and of whom.
 class AnswerQuestions {
 public:
   virtual ~AnswerQuestions() = default;
   // How the save waits and whether it may ask to keep trying.
   virtual WaitPolicy& waits() = 0;
-  // Another place for the answer file, whose own path was refused for the
-  // reason: the path chosen, empty when the learner chose to store no answers,
-  // nothing when no one can be asked (the save then fails with the reason).
-  virtual std::optional<std::string> otherLocation(const std::string& path,
-                                                   const std::string& reason) = 0;
+  // Another place for the answer file: the path chosen, empty when the
+  // learner chose to store no answers, nothing when no one can be asked (the
+  // save then fails with the reason).
+  virtual std::optional<std::string> otherLocation(const LocationQuestion& question) = 0;
   // Before each pause while the file is busy; logon tells a logon record.
   virtual void beforeRetryWait(bool logon) { (void)logon; }
   // Whether the save itself retries a file it cannot open. A caller that

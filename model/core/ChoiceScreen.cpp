@@ -189,4 +189,19 @@ std::vector<RowPlace> ChoiceScreen::spreadRows(int regionHeight, int questionTop
   return places;
 }
 
+SpokenAnswer ChoiceScreen::spokenRow(const std::vector<ChoiceRow>& rows, std::size_t position,
+                                     const std::string& noun) {
+  const std::string number = noun + " " + std::to_string(position + 1);
+  SpokenAnswer spoken;
+  spoken.description = number + " of " + std::to_string(rows.size());
+  if (position >= rows.size())
+    return spoken;
+  const std::string& text = rows[position].text;
+  const bool blank = text.find_first_not_of(' ') == std::string::npos;
+  const bool shared = std::count_if(rows.begin(), rows.end(),
+                                    [&](const ChoiceRow& row) { return row.text == text; }) > 1;
+  spoken.name = blank ? number : shared ? number + ": " + text : text;
+  return spoken;
+}
+
 } // namespace qz

@@ -2,6 +2,7 @@
 
 #include "model/core/ChoiceRecord.h"
 #include "model/core/Node.h"
+#include "model/core/ScreenFace.h"
 #include "model/core/ScreenRecord.h"
 
 #include <cstdint>
@@ -92,6 +93,12 @@ public:
   static std::vector<RowPlace> spreadRows(int regionHeight, int questionTop, int questionHeight,
                                           const std::vector<int>& optionHeights,
                                           int buttonRaise = 4);
+  // What a screen reader hears of the row shown at `position` (from 0): its
+  // choice's text, which row of how many it is ("Answer 2 of 4", `noun`
+  // naming a row); a row whose text is blank or the same as another row's
+  // is named by its number first ("Answer 2: Yes").
+  static SpokenAnswer spokenRow(const std::vector<ChoiceRow>& rows, std::size_t position,
+                                const std::string& noun);
 
   int showCount() const { return showCount_; }
   std::int16_t shuffleSeed() const { return shuffleSeed_; }

@@ -370,6 +370,8 @@ Ask NAutomation::leaveAsk() {
   Problem box = problem("The question is still running. Are you sure you want to leave?",
                         Buttons::YesNo, Icon::Question);
   box.box.defaultButton = 2;
+  // The test's time running out settles it: the learner is not kept asked.
+  box.box.withdrawable = true;
   return {std::move(box), [this](Answer answer) {
             AskOutcome outcome;
             if (answer != Answer::Yes) {

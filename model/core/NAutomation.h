@@ -58,6 +58,7 @@ public:
   // the view asks leaveAsk(). Without a view nobody sees the run, so the
   // screen goes as it does when it leaves the stage.
   bool queryLeave() override;
+  void leaveNow() override { leaveStage(); }
   void fakeAnswer() override;
 
   const std::string& question() const { return question_; }

@@ -186,6 +186,7 @@ SpotLayout NHotSpot1::spotLayout(bool live) {
     show.height = s.height;
     if (live) {
       show.marked = receiver ? i == answered : scoreField(s) > 0;
+      show.ownName = recordTextOf(s.question);
     } else {
       show.caption =
           "Region for hot spot " + std::to_string(i) + "\r" + recordTextOf(feedbackField(s));
@@ -195,6 +196,46 @@ SpotLayout NHotSpot1::spotLayout(bool live) {
   if (live && receiver && answered && qParent && qParent->feedbackReview() && qParent->secured())
     layout.reviewFeedback = answered;
   return layout;
+}
+
+namespace {
+
+// Where a rectangle lies on the screen area, in thirds of its width and height.
+std::string placeWords(const SpotShow& spot, int areaWidth, int areaHeight) {
+  static const char* const rows[3] = {"top", "middle", "bottom"};
+  static const char* const columns[3] = {"left", "centre", "right"};
+  const auto third = [](int from, int size, int whole) {
+    return whole > 0 ? std::clamp((2 * from + size) * 3 / (2 * whole), 0, 2) : 1;
+  };
+  const int row = third(spot.top, spot.height, areaHeight);
+  const int column = third(spot.left, spot.width, areaWidth);
+  if (row == 1 && column == 1)
+    return "centre";
+  return std::string(rows[row]) + " " + columns[column];
+}
+
+} // namespace
+
+SpokenAnswer spokenSpot(const std::vector<SpotShow>& spots, std::size_t position, int areaWidth,
+                        int areaHeight) {
+  SpokenAnswer spoken;
+  if (position >= spots.size())
+    return spoken;
+  const SpotShow& spot = spots[position];
+  const std::string number = "Hot spot " + std::to_string(spot.spot);
+  const std::string place = placeWords(spot, areaWidth, areaHeight);
+  const std::string& own = spot.ownName;
+  const bool shared = std::count_if(spots.begin(), spots.end(), [&](const SpotShow& other) {
+                        return other.ownName == own;
+                      }) > 1;
+  spoken.name = own.empty() ? number + ", rectangle at the " + place
+                : shared    ? number + ": " + own
+                            : own;
+  spoken.description = number + " of " + std::to_string(spots.size()) + ": a rectangle " +
+                       std::to_string(spot.width) + " by " + std::to_string(spot.height) +
+                       " pixels at the " + place + ", " + std::to_string(spot.left) +
+                       " from the left and " + std::to_string(spot.top) + " from the top";
+  return spoken;
 }
 
 std::vector<bool> NHotSpot1::outlinesShown(bool overRegion) const {

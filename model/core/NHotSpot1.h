@@ -2,6 +2,7 @@
 
 #include "model/core/DescribedBody.h"
 #include "model/core/Node.h"
+#include "model/core/ScreenFace.h"
 #include "model/core/ScreenRecord.h"
 
 #include <cstdint>
@@ -44,6 +45,9 @@ struct SpotShow {
   bool marked = false;
   // Layout view: the spot box's caption (lines end with CR).
   std::string caption;
+  // Live view: the spot's own description, kept in its record's spare text
+  // (empty when it has none).
+  std::string ownName;
 };
 
 struct SpotLayout {
@@ -51,6 +55,15 @@ struct SpotLayout {
   // The answered spot whose feedback pops up (the review after a test); 0 for none.
   int reviewFeedback = 0;
 };
+
+// What a screen reader hears of the spot shown at `position` (from 0) on a
+// screen area of that size: its own description, or its number and where the
+// rectangle lies ("Hot spot 2, rectangle at the top right"), and a
+// description with its number of how many and its size and place. A spot
+// whose own description is the same as another's is named by its number
+// first.
+SpokenAnswer spokenSpot(const std::vector<SpotShow>& spots, std::size_t position, int areaWidth,
+                        int areaHeight);
 
 class NHotSpot1;
 extern template class DescribedBody<NHotSpot1, Node>;

@@ -96,6 +96,9 @@ public:
   // for the Receiver's side, nothing is printed.
   void printMe(PrintTarget& printer, const Picture* stagePicture, Role side);
   virtual bool queryLeave() { return true; }
+  // The screen is left without being asked (the test's time is up): whatever
+  // it runs ends as leaving the stage ends it.
+  virtual void leaveNow() {}
   virtual void fakeAnswer() {}
   virtual void selfCheck(std::int16_t position);
 

@@ -23,6 +23,19 @@ bool countsInScores(const Node& screen) {
   return screen.answerable() && screen.bestAnswerValue() >= screen.worstAnswerValue();
 }
 
+bool answeredBest(const Node& screen) {
+  return !screen.answer().empty() && screen.answervalue() == screen.bestAnswerValue();
+}
+
+bool answeredBetween(const Node& screen) {
+  return !screen.answer().empty() && screen.worstAnswerValue() < screen.answervalue() &&
+         screen.answervalue() < screen.bestAnswerValue();
+}
+
+bool answeredWorst(const Node& screen) {
+  return !screen.answer().empty() && screen.answervalue() == screen.worstAnswerValue();
+}
+
 ScoreBoxEntry scoreBoxEntry(const std::string& typed) {
   ScoreBoxEntry entry;
   entry.text = typed;

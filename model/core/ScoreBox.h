@@ -19,6 +19,14 @@ inline constexpr int kHighestScore = 100;
 // is not below its worst.
 bool countsInScores(const Node& screen);
 
+// How an answered screen scored: its best mark (answered correctly), a mark
+// between its worst and its best (part credit), or its worst (answered
+// wrongly); a screen whose best and worst are the same is both right and
+// wrong. A screen without an answer is none of them.
+bool answeredBest(const Node& screen);
+bool answeredBetween(const Node& screen);
+bool answeredWorst(const Node& screen);
+
 // What a score box does with its typed text on every change.
 struct ScoreBoxEntry {
   std::int16_t value = 0; // the leading number rounded, kept within -100..100

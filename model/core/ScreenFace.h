@@ -6,6 +6,14 @@ namespace qz {
 
 class Node;
 
+// What assistive technology hears of one answer of a screen: the name it is
+// known by among the screen's answers, and a description that adds to it.
+struct SpokenAnswer {
+  std::string name;
+  std::string description;
+  bool operator==(const SpokenAnswer&) const = default;
+};
+
 // A screen kind's form as the model sees it: the face the stage shows and, in
 // the designer, the kind's editor. The widget layer implements it (one form
 // per kind, found or loaded by the form's name); the model never includes a

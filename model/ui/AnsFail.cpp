@@ -65,18 +65,22 @@ AnsFail::AnsFail(QWidget* parent)
   connect(noneButton_, &QPushButton::clicked, this, [this] { noAnswerFile(); });
 }
 
-void AnsFail::prepare(const std::string& path, const std::string& reason) {
-  failedPath_ = path;
+void AnsFail::prepare(const LocationQuestion& question) {
+  failedPath_ = question.failedPath;
   chosen_.clear();
-  guessField_->setText(toQt(path));
+  guessField_->setText(toQt(question.path));
   guessChanged();
-  label_->setText(label_->text() + toQt(reason));
+  label_->setText(label_->text() + toQt(question.reason));
 }
 
 std::string AnsFail::getNewAns(const std::string& path, const std::string& reason) {
+  return getNewAns(LocationQuestion{path, path, reason});
+}
+
+std::string AnsFail::getNewAns(const LocationQuestion& question) {
   PointerScope normal(PointerShape::Normal);
   AnsFail dialog;
-  dialog.prepare(path, reason);
+  dialog.prepare(question);
   runModal(dialog);
   return dialog.chosen();
 }

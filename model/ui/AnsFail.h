@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/core/AnswerFileSave.h"
+
 #include <QDialog>
 
 #include <string>
@@ -24,6 +26,9 @@ public:
   // learner chose "No answer file". The mouse pointer is the normal one
   // meanwhile.
   static std::string getNewAns(const std::string& path, const std::string& reason = {});
+  // The same with a place to try proposed: the question's failed path stays
+  // no choice, its path can be used as offered.
+  static std::string getNewAns(const LocationQuestion& question);
 
   QLineEdit* guessField() const { return guessField_; }
   QPushButton* useFileButton() const { return useButton_; }
@@ -35,7 +40,7 @@ public:
   void reject() override;
 
 private:
-  void prepare(const std::string& path, const std::string& reason);
+  void prepare(const LocationQuestion& question);
   void guessChanged();
   void useThisFile();
   void noAnswerFile();

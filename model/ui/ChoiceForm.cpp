@@ -86,7 +86,6 @@ ChoiceForm::ChoiceForm(const QString& formName, std::string nodeClass,
   button->setPixmap(plain_);
   button->resize(plain_.size());
   button->setCursor(Qt::PointingHandCursor);
-  button->setAccessibleName(toQt(style_.buttonName));
   button->setCheckable(true);
   buttons_ = std::make_unique<ControlArray<ClickableLabel>>(button);
 
@@ -96,7 +95,6 @@ ChoiceForm::ChoiceForm(const QString& formName, std::string nodeClass,
   option->setWordWrap(true);
   option->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   option->setCursor(Qt::PointingHandCursor);
-  option->setCheckable(true);
   // One stop of the Tab key per choice, its button (named by the text).
   option->setFocusPolicy(Qt::NoFocus);
   options_ = std::make_unique<ControlArray<ClickableLabel>>(option);
@@ -146,9 +144,8 @@ void ChoiceForm::layOut(const ChoiceLayout& layout) {
       button->setProperty("wired", true);
       // Copies of the templates do not take their checkability.
       button->setCheckable(true);
-      option->setCheckable(true);
       button->setOneOfMany(style_.oneAnswer);
-      option->setOneOfMany(style_.oneAnswer);
+      option->setLabelFor(button);
       connect(button, &ClickableLabel::clicked, this, [this, d] { rowClicked(d); });
       connect(option, &ClickableLabel::clicked, this, [this, d] { rowTextClicked(d); });
       rowMade(d);
@@ -156,8 +153,6 @@ void ChoiceForm::layOut(const ChoiceLayout& layout) {
     writeLog(style_.fontLogNamesStyle ? "Applying font " + layout.how : "Applying font", 4);
     applyFont(*option, layout.how);
     setButtonPicture(*button, row.selected);
-    option->setChecked(row.selected);
-    button->setAccessibleDescription(toQt(row.text));
     if (style_.positionLog)
       writeLog("Setting position B", 4);
     option->clear();
@@ -172,6 +167,7 @@ void ChoiceForm::layOut(const ChoiceLayout& layout) {
   options_->hideFrom(n + 1);
   hideRowsFrom(n + 1);
   shownRows_ = n;
+  firstShown_ = n > 0 ? choiceButton(layout.rows.front().choice) : nullptr;
   if (n == 0)
     return;
 
@@ -189,7 +185,10 @@ void ChoiceForm::layOut(const ChoiceLayout& layout) {
     option->raise();
     button->show();
     button->raise();
-    button->setAccessibleName(toQt(style_.buttonName + " " + std::to_string(i + 1)));
+    const SpokenAnswer spoken =
+        ChoiceScreen::spokenRow(layout.rows, std::size_t(i), style_.rowNoun);
+    button->setAccessibleName(toQt(spoken.name));
+    button->setAccessibleDescription(toQt(spoken.description));
     rowShown(row.choice, i + 1, row);
     if (previous)
       QWidget::setTabOrder(previous, button);
@@ -203,6 +202,8 @@ void ChoiceForm::setButtonPicture(ClickableLabel& button, bool selected) {
   button.resize(button.pixmap().size());
   button.setChecked(selected);
 }
+
+QWidget* ChoiceForm::firstControl() const { return firstShown_; }
 
 bool ChoiceForm::showsSelected(int choice) {
   return choiceButton(choice)->pixmap().cacheKey() == selectedPic_->pixmap().cacheKey();

@@ -44,6 +44,8 @@ public:
   int shownChoices() const { return shownRows_; }
   // The picture of a plain choice button.
   const QPixmap& plainPicture() const { return plain_; }
+  // The button of the top row shown; none without rows.
+  QWidget* firstControl() const override;
   bool showsSelected(int choice);
 
   // The editing controls of "Content and marking".
@@ -72,10 +74,10 @@ protected:
     int buttonRaise;           // a button stands this far above its text
     Icon makerFailureIcon;     // "Internal consistency failure in choice maker."
     bool oneAnswer;            // one choice is the answer (radio buttons), or any number
-    // What a choice button does, for those who hear it: its row's number
-    // follows, so that each button's name is its own; the text of its choice
-    // is its description.
-    std::string buttonName;
+    // What a row is called ("Answer"): a button is named by its choice's
+    // text, and its description says which row of how many it is ("Answer 2
+    // of 4"); a row without a text of its own is named by its number.
+    std::string rowNoun;
   };
   ChoiceForm(const QString& formName, std::string nodeClass, const std::string& createdText,
              Style style, QPixmap selected, QPixmap plain);
@@ -116,6 +118,7 @@ private:
   QPixmap selected_;
   QPixmap plain_;
   int shownRows_ = 0;
+  ClickableLabel* firstShown_ = nullptr;
 
   QFormLayout* editorRows_ = nullptr;
   QFormLayout* choiceRows_ = nullptr;

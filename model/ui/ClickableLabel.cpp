@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,12 +19,16 @@ public:
       : QAccessibleWidget(label, QAccessible::Button) {}
 
   QAccessible::Role role() const override {
+    if (label()->labelFor())
+      return QAccessible::StaticText;
     if (!label()->isCheckable())
       return QAccessible::Button;
     return label()->oneOfMany() ? QAccessible::RadioButton : QAccessible::CheckBox;
   }
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
+    if (label()->labelFor())
+      return state;
     state.checkable = label()->isCheckable();
     state.checked = label()->isChecked();
     return state;
@@ -34,13 +39,27 @@ public:
     return QAccessibleWidget::text(t);
   }
   QStringList actionNames() const override {
+    if (label()->labelFor())
+      return QAccessibleWidget::actionNames();
     return QStringList{pressAction()} + QAccessibleWidget::actionNames();
   }
   void doAction(const QString& name) override {
-    if (name == pressAction())
+    if (name == pressAction() && !label()->labelFor())
       emit label()->clicked();
     else
       QAccessibleWidget::doAction(name);
+  }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+  relations(QAccessible::Relation match) const override {
+    auto related = QAccessibleWidget::relations(match);
+    auto add = [&](ClickableLabel* other, QAccessible::Relation relation) {
+      if (other && (match & relation))
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(other))
+          related.append({face, relation});
+    };
+    add(label()->labelFor(), QAccessible::Labelled);
+    add(label()->labelledBy(), QAccessible::Label);
+    return related;
   }
 
 private:
@@ -72,6 +91,16 @@ void ClickableLabel::setCheckable(bool checkable) {
   checkable_ = checkable;
   if (!checkable)
     setChecked(false);
+}
+
+void ClickableLabel::setLabelFor(ClickableLabel* control) {
+  if (labelFor_)
+    labelFor_->labelledBy_ = nullptr;
+  labelFor_ = control;
+  if (control) {
+    control->labelledBy_ = this;
+    setFocusPolicy(Qt::NoFocus);
+  }
 }
 
 void ClickableLabel::setChecked(bool checked) {
@@ -110,6 +139,39 @@ void ClickableLabel::paintEvent(QPaintEvent* event) {
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+// The next answer of the same form in the Tab order (or the one before),
+// round past the last; nullptr when this is the only one.
+ClickableLabel* ClickableLabel::nextAnswer(bool forward) const {
+  const auto isAnswer = [this](QWidget* w) {
+    auto* answer = qobject_cast<ClickableLabel*>(w);
+    return answer && answer->parentWidget() == parentWidget() && answer->isCheckable() &&
+           !answer->labelFor() && answer->isVisible() && answer->isEnabled() &&
+           (answer->focusPolicy() & Qt::TabFocus);
+  };
+  QWidget* at = const_cast<ClickableLabel*>(this);
+  for (;;) {
+    at = forward ? at->nextInFocusChain() : at->previousInFocusChain();
+    if (!at || at == this)
+      return nullptr;
+    if (isAnswer(at))
+      return static_cast<ClickableLabel*>(at);
+  }
+}
+
+void ClickableLabel::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool down = key == Qt::Key_Down || key == Qt::Key_Right;
+  const bool up = key == Qt::Key_Up || key == Qt::Key_Left;
+  if (!checkable_ || !(down || up) ||
+      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    QLabel::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (ClickableLabel* next = nextAnswer(down))
+    next->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void ClickableLabel::focusInEvent(QFocusEvent* event) {

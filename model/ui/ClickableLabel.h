@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 
 namespace qz {
 
@@ -11,6 +12,11 @@ namespace qz {
 // focus where it was), and a ring shows while it has the focus. Assistive
 // technology sees a button, or a radio button when it is checkable, with its
 // accessible name (its text when it has none).
+//
+// The checkable labels of one form that take the focus are the answers of a
+// screen: the arrow keys move the focus from one to the next (or back) in
+// the Tab order, round from the last to the first, as in a radio group, and
+// choose nothing; Space or Return answers the one with the focus.
 class ClickableLabel final : public QLabel {
   Q_OBJECT
 public:
@@ -27,6 +33,14 @@ public:
   bool oneOfMany() const { return oneOfMany_; }
   void setOneOfMany(bool oneOfMany) { oneOfMany_ = oneOfMany; }
 
+  // A label that stands beside the control it names (a choice's text beside
+  // its button): assistive technology hears it as that control's label, a
+  // text rather than a second control, and the control as labelled by it.
+  // It takes no focus of its own; a click on it still reports clicked().
+  void setLabelFor(ClickableLabel* control);
+  ClickableLabel* labelFor() const { return labelFor_; }
+  ClickableLabel* labelledBy() const { return labelledBy_; }
+
 signals:
   void clicked();
 
@@ -34,14 +48,19 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
 private:
+  ClickableLabel* nextAnswer(bool forward) const;
+
   bool pressed_ = false;
   bool checkable_ = false;
   bool checked_ = false;
   bool oneOfMany_ = true;
+  QPointer<ClickableLabel> labelFor_;
+  QPointer<ClickableLabel> labelledBy_;
 };
 
 } // namespace qz

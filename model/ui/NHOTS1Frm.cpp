@@ -81,7 +81,8 @@ void NHOTS1Frm::showNode(Node& node, bool live) {
   shown_.attach(*screen, this);
   const SpotLayout layout = screen->spotLayout(live);
   const int n = int(layout.spots.size());
-  for (const SpotShow& spot : layout.spots) {
+  for (std::size_t position = 0; position < layout.spots.size(); ++position) {
+    const SpotShow& spot = layout.spots[position];
     const int i = spot.spot;
     if (i > topControl)
       writeLog("Loading controls for NHOTS1 " + std::to_string(i), 4);
@@ -90,13 +91,15 @@ void NHOTS1Frm::showNode(Node& node, bool live) {
       ClickableLabel* real = realRegion(i);
       if (!real->property("wired").toBool()) {
         real->setProperty("wired", true);
-        real->setAccessibleName(toQt("Hot spot " + std::to_string(i)));
         // One spot is the answer: a radio button to assistive technology,
         // checked as its outline is marked.
         real->setCheckable(true);
         real->installEventFilter(this);
         connect(real, &ClickableLabel::clicked, this, [this, i] { regionClicked(i); });
       }
+      const SpokenAnswer spoken = spokenSpot(layout.spots, position, width(), height());
+      real->setAccessibleName(toQt(spoken.name));
+      real->setAccessibleDescription(toQt(spoken.description));
       control = real;
     } else {
       control = regionBox(i);

@@ -26,8 +26,7 @@ QPixmap choiceButtonPicture(bool selected) {
 NMULTIFrm::NMULTIFrm()
     : ChoiceForm("NMULTIFrm", "NMultipleChoice", "NMULTIFrm initialize",
                  Style{"Region in which to show the multiple choice question",
-                       "Loading controls for NMULTI ", true, true, 4, Icon::None, true,
-                       "Choose answer"},
+                       "Loading controls for NMULTI ", true, true, 4, Icon::None, true, "Answer"},
                  choiceButtonPicture(true), choiceButtonPicture(false)) {}
 
 NMULTIFrm::~NMULTIFrm() = default;
@@ -59,11 +58,8 @@ void NMULTIFrm::rowClicked(int choice) {
 }
 
 void NMULTIFrm::showChosen(int choice) {
-  for (int i = 1; i <= shownChoices(); ++i) {
-    const bool chosen = i == choice;
-    setButtonPicture(*choiceButton(i), chosen);
-    choiceText(i)->setChecked(chosen);
-  }
+  for (int i = 1; i <= shownChoices(); ++i)
+    setButtonPicture(*choiceButton(i), i == choice);
   chosen_ = choice >= 1 && choice <= shownChoices() ? choice : 0;
 }
 

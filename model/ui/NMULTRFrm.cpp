@@ -71,7 +71,7 @@ NMULTRFrm::NMULTRFrm()
     : ChoiceForm("NMULTRFrm", "NMultipleResponse", "MULTR initialise",
                  Style{"Region in which to show the multiple response question",
                        "Loading controls for NMULTR ", false, false, 0, Icon::Critical, false,
-                       "Include response"},
+                       "Response"},
                  responseButtonPicture(true), responseButtonPicture(false)) {
   correct_ = std::make_unique<ControlArray<ClickableLabel>>(makeMark(this, "WasCorrect", true));
   incorrect_ =
@@ -156,7 +156,6 @@ void NMULTRFrm::showSelected(int response, bool selected) {
   if (!choiceRowExists(response))
     return;
   setButtonPicture(*choiceButton(response), selected);
-  choiceText(response)->setChecked(selected);
 }
 
 void NMULTRFrm::screenGone() { shown_.forget(); }

@@ -11,10 +11,13 @@
 #include "platform/ui/Forms.h"
 #include "shell/core/Placement.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace qz {
@@ -32,6 +35,26 @@ constexpr int kMargin = 120 / kTwipsPerPixel;
 // so that a tiny picture never leaves its buttons outside the dialog.
 constexpr int kLeastWidth = kMargin + kLoadWidth + kMargin + kReloadWidth + kMargin;
 constexpr int kLeastHeight = kMargin + kButtonHeight + kMargin;
+
+// Room for a title bar and borders before the window manager has drawn the
+// dialog's frame.
+constexpr int kFrameAllowanceWidth = 16;
+constexpr int kFrameAllowanceHeight = 56;
+
+// The screen the dialog opens on: the area it may take, its frame included.
+QRect availableArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+// The frame's width and height beyond the client area: as drawn, or the
+// allowance while there is none yet.
+QSize frameExtra(const QWidget& window) {
+  const QSize extra = window.frameGeometry().size() - window.size();
+  if (extra.width() > 0 || extra.height() > 0)
+    return extra;
+  return {kFrameAllowanceWidth, kFrameAllowanceHeight};
+}
 
 void tellLoadError(const Error& e) {
   msgBox("Error during picture load (" + std::to_string(e.number()) + ")\r" + e.description());
@@ -110,9 +133,26 @@ void RPICCYFrm::sizeToPicture(const std::string& name) {
   if (!picture)
     return;
   // The client area is the picture where the buttons fit on it; the title
-  // bar and borders are the window's.
-  setFixedSize(std::max(kLeastWidth, int(picture->width())),
+  // bar and borders are the window's. A picture larger than the screen is
+  // shown as far as the screen holds it, so the dialog and its buttons stay
+  // on the screen.
+  QSize client(std::max(kLeastWidth, int(picture->width())),
                std::max(kLeastHeight, int(picture->height())));
+  const QRect area = availableArea();
+  if (area.isValid())
+    client = client.boundedTo(area.size() - frameExtra(*this))
+                 .expandedTo(QSize(kLeastWidth, kLeastHeight));
+  setFixedSize(client);
+  if (area.isValid()) {
+    // A dialog already shown keeps its place where the new size allows.
+    QRect frame = frameGeometry();
+    frame.setSize(size() + frameExtra(*this));
+    frame.moveLeft(std::clamp(frame.left(), area.left(),
+                              std::max(area.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(std::clamp(frame.top(), area.top(),
+                             std::max(area.top(), area.bottom() - frame.height() + 1)));
+    move(frame.topLeft());
+  }
   setWindowTitle(toQt(name + " (" + std::to_string(picture->width()) + "," +
                       std::to_string(picture->height()) + ")"));
   surface_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);

@@ -29,8 +29,9 @@ public:
   bool attach(Resource& resource);
   RPicture* picture() const { return picture_; }
 
-  // The client area fits the held picture, and never less than its buttons
-  // need; the caption names it and its size.
+  // The client area fits the held picture, never less than its buttons need
+  // and never more than keeps the dialog on the screen; the caption names the
+  // picture and its size.
   void sizeToPicture(const std::string& name);
   // Draws the held picture at 0,0 in its own size and offers Reload and Save.
   void activate();

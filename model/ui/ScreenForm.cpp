@@ -132,6 +132,18 @@ bool ScreenForm::attach(Node& node) {
 
 void ScreenForm::showNode(Node&, bool) {}
 
+QWidget* ScreenForm::firstControl() const {
+  auto* self = const_cast<ScreenForm*>(this);
+  if (focusPolicy() & Qt::TabFocus)
+    return self;
+  for (QWidget* at = nextInFocusChain(); at && at != this; at = at->nextInFocusChain()) {
+    if (isAncestorOf(at) && at->isVisible() && at->isEnabled() &&
+        (at->focusPolicy() & Qt::TabFocus))
+      return at;
+  }
+  return nullptr;
+}
+
 void ScreenForm::hideArrayControls() {
   for (QWidget* child : findChildren<QWidget*>()) {
     if (child->objectName().startsWith('A'))

@@ -55,6 +55,10 @@ public:
   // Hides every control whose name begins with "A" (before the stage shows
   // the screen again in another mode).
   void hideArrayControls();
+  // Where the keys go once the screen has been shown: its first answer, or
+  // else the form itself when it takes the focus, or else its first control
+  // on show that Tab reaches; nullptr when there is none.
+  virtual QWidget* firstControl() const;
   // The hidden frame "Content and marking" that holds the kind's editing controls.
   QGroupBox* editingPanel() const { return panel_; }
 

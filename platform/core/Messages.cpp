@@ -73,4 +73,6 @@ std::optional<std::string> inputBox(const std::string& prompt, const std::string
   return messageService().input(InputRequest{prompt, title, defaultText});
 }
 
+void withdrawBoxes() { messageService().withdraw(); }
+
 } // namespace qz

@@ -17,6 +17,9 @@ struct MessageRequest {
   Icon icon = Icon::None;
   std::string title;     // empty: the program's title
   int defaultButton = 1; // 1-based index of the button that Enter presses
+  // The program may take the question back before it is answered, when
+  // something that happened meanwhile settles it (withdrawBoxes).
+  bool withdrawable = false;
 
   bool operator==(const MessageRequest&) const = default;
 };
@@ -35,6 +38,9 @@ public:
   virtual Answer show(const MessageRequest& request) = 0;
   // Empty optional when the user cancels.
   virtual std::optional<std::string> input(const InputRequest& request) = 0;
+  // Closes every withdrawable box that is open now; each gives the answer that
+  // gives up among its buttons, as if the person had chosen it.
+  virtual void withdraw() {}
 };
 
 // The service in use; before any is installed, a service that writes the box to
@@ -47,6 +53,8 @@ Answer msgBox(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon 
               const std::string& title = {}, int defaultButton = 1);
 std::optional<std::string> inputBox(const std::string& prompt, const std::string& title = {},
                                     const std::string& defaultText = {});
+// Takes back every withdrawable box open now (MessageService::withdraw).
+void withdrawBoxes();
 
 // The answer that the first button of a set gives (used by fallbacks and doubles).
 Answer firstAnswer(Buttons buttons);

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,10 @@ QMessageBox::Icon iconOf(Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// The result of a box's modal run when the program took it back; no
+// button gives it.
+constexpr int kWithdrawn = -2;
+
 QString titleOf(const std::string& title) { return toQt(title.empty() ? programTitle() : title); }
 
 } // namespace
@@ -66,7 +71,14 @@ Answer WidgetMessageService::show(const MessageRequest& request) {
     if (int(i) + 1 == request.defaultButton)
       box.setDefaultButton(button);
   }
-  box.exec();
+  if (request.withdrawable)
+    withdrawable_.emplace_back(&box);
+  const int shown = box.exec();
+  if (request.withdrawable) {
+    withdrawable_.erase(std::find(withdrawable_.begin(), withdrawable_.end(), &box));
+    if (shown == kWithdrawn)
+      return givingUp(request.buttons);
+  }
   const auto clicked = box.standardButton(box.clickedButton());
   for (const auto& [standard, answer] : buttons) {
     if (standard == clicked)
@@ -77,6 +89,12 @@ Answer WidgetMessageService::show(const MessageRequest& request) {
                          request.buttons == Buttons::YesNoCancel ||
                          request.buttons == Buttons::RetryCancel;
   return hasCancel ? Answer::Cancel : buttons.back().second;
+}
+
+void WidgetMessageService::withdraw() {
+  for (const QPointer<QMessageBox>& box : withdrawable_)
+    if (box)
+      box->done(kWithdrawn);
 }
 
 std::optional<std::string> WidgetMessageService::input(const InputRequest& request) {

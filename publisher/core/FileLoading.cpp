@@ -92,6 +92,7 @@ PreparedLoad prepareLoad(const std::string& path, const AcceptRead& accept,
     disposeQuestionSet(set.get());
     return load;
   }
+  rememberGoodQuestionFile(load.path);
   if (set->nodes.count() == 0) {
     disposeQuestionSet(set.get());
     load.problems.push_back(

@@ -53,6 +53,7 @@ using TryAgain = std::function<bool(const Problem&)>;
 // question file: a read that fails gives its problems then "Unable to load
 // file " path; a set with no screens gives "File " path " has no questions."
 // CR "Publisher cannot use this file." titled "Cannot use this file". A
+// question file read and accepted is kept as the setting LastGood. A
 // relative path is taken from the working folder.
 PreparedLoad prepareLoad(const std::string& path, const AcceptRead& accept,
                          const TryAgain& tryAgain);

@@ -77,9 +77,24 @@ bool HelperProgram::start() {
     process_ = std::move(process);
     return true;
   } catch (const Error& e) {
-    msgBox("Error launching application (" + std::to_string(e.number()) + ")\r" + e.description());
+    msgBox("Error launching application (" + std::to_string(e.number()) + ")\r" + e.description() +
+           "\r" + lookedFor());
     return false;
   }
+}
+
+std::string HelperProgram::lookedFor() const {
+  const std::string setting = "the setting " + settingKey_ + " in the Startup section";
+  if (!readSetting("Startup", settingKey_).empty()) {
+    const std::vector<std::string> words = command();
+    if (words.empty())
+      return "No program is named by " + setting + ".";
+    return "Looked for " + words.front() + ", named by " + setting + ".";
+  }
+  std::string names;
+  for (std::size_t i = 0; i < candidates_.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == candidates_.size() ? " or " : ", ") + candidates_[i];
+  return "Looked for " + names + " on the search path; " + setting + " can name another program.";
 }
 
 std::vector<std::string> calculatorCandidates() {

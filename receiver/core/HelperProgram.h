@@ -22,7 +22,8 @@ public:
 
   // Starts the program, unless the one started before is still running (then
   // nothing happens). A program that cannot be started is told in the box
-  // "Error launching application (n)" CR description. True when it runs.
+  // "Error launching application (n)" CR description CR what was looked for
+  // and the setting that names the program. True when it runs.
   bool start();
   bool running() const;
   // The program and arguments start() would run now.
@@ -31,6 +32,9 @@ public:
   QProcess* process() const { return process_.get(); }
 
 private:
+  // The program looked for, and the setting that names it (or may).
+  std::string lookedFor() const;
+
   std::string settingKey_;
   std::vector<std::string> candidates_;
   std::unique_ptr<QProcess> process_;

@@ -19,13 +19,12 @@ namespace qz {
 
 WaitPolicy& LearnerAnswerQuestions::waits() { return learnerWaits(); }
 
-std::optional<std::string> LearnerAnswerQuestions::otherLocation(const std::string& path,
-                                                                 const std::string& reason) {
+std::optional<std::string> LearnerAnswerQuestions::otherLocation(const LocationQuestion& question) {
   if (!host_.chooseLocation) {
     writeLog("No answer location dialog", 2);
     return std::string();
   }
-  return host_.chooseLocation(path, reason);
+  return host_.chooseLocation(question);
 }
 
 void LearnerAnswerQuestions::beforeRetryWait(bool logon) {

@@ -15,11 +15,12 @@ class Socket;
 // Receiver's player panel gives them (receiver/ui/QControlFrm.cpp).
 struct LearnerAnswerHost {
   // The learner picks another place for the answer file (the AnsFail dialog,
-  // model/ui/AnsFail.h): path is proposed, reason is added to the dialog's
-  // text. The result is the chosen path, or empty when the learner chose to
-  // store no answers. Without one nothing can be asked: the line "No answer
-  // location dialog" is logged and no answers are stored.
-  std::function<std::string(const std::string& path, const std::string& reason)> chooseLocation;
+  // model/ui/AnsFail.h): the question's path is filled in, its failed path is
+  // no choice, its reason is added to the dialog's text. The result is the
+  // chosen path, or empty when the learner chose to store no answers. Without
+  // one nothing can be asked: the line "No answer location dialog" is logged
+  // and no answers are stored.
+  std::function<std::string(const LocationQuestion& question)> chooseLocation;
   // Runs before each wait for the answer file while an attempt's logon
   // record is being saved: the logon window hides its tab control, so the
   // learner cannot begin a second time meanwhile.
@@ -33,8 +34,7 @@ class LearnerAnswerQuestions final : public AnswerQuestions {
 public:
   explicit LearnerAnswerQuestions(LearnerAnswerHost host = {}) : host_(std::move(host)) {}
   WaitPolicy& waits() override;
-  std::optional<std::string> otherLocation(const std::string& path,
-                                           const std::string& reason) override;
+  std::optional<std::string> otherLocation(const LocationQuestion& question) override;
   void beforeRetryWait(bool logon) override;
 
 private:

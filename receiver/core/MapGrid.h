@@ -16,14 +16,34 @@ enum class MapMark {
   Answered = 8,           // answered, not bookmarked
 };
 
+// How a screen's answer scored, told in the review of a test that gives
+// feedback when reviewing; Untold before that and for a screen that counts in
+// no score or has no answer.
+enum class ReviewOutcome { Untold, Right, PartRight, Wrong };
+
 // One row of the map (qGrid), one per screen in test order.
 struct MapRow {
   std::string number; // column 0: answerable screens numbered 1, 2, 3 ...; others empty
   std::string kind;   // column 1: the kind's small icon (its nodeTypes entry)
   MapMark mark = MapMark::None;
   std::string description; // column 3
+  ReviewOutcome outcome = ReviewOutcome::Untold;
   bool operator==(const MapRow&) const = default;
 };
+
+// What a screen reader hears of a row: each cell's own text (the number as
+// "Question 2", the kind by its name, the mark in words, the description),
+// and the whole row in one sentence, which every cell also carries, so the
+// row is heard whichever cell the keys rest on ("Question 2, Multiple choice:
+// Find the capital. Answered, bookmarked.").
+struct MapRowSpeech {
+  std::string number;
+  std::string kind;
+  std::string mark;
+  std::string description;
+  std::string row;
+};
+MapRowSpeech mapRowSpeech(const MapRow& row);
 
 // Column widths of columns 0 to 2 and the height of every row, in pixels;
 // column 3 is as wide as the grid.

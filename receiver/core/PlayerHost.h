@@ -26,7 +26,8 @@ public:
   virtual bool hostScreen(Node& screen) = 0;
   // showInstances(true): the hosted screen's placed items as the learner sees them.
   virtual void showInstances() = 0;
-  // The hosted form moves into view (top 0); every other screen form hides.
+  // The hosted form moves into view (top 0); every other screen form hides;
+  // the keys go to its first answer.
   virtual void revealScreen() = 0;
 
   // QStatusFrm.sayStatus.

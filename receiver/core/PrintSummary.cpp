@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "model/core/QuestionSet.h"
+#include "model/core/ScoreBox.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
@@ -135,16 +136,9 @@ bool printSummary(PrintTarget& target, const QuestionSet* test, std::int16_t min
     // The lists that speak of answers need an answer: a skipped screen can
     // hold its best mark (nothing, where a wrong answer loses marks) or one
     // between its worst and best without earning it, and is "not answered".
-    screenList(target, *test, "Questions answered correctly", true, [](const Node& n) {
-      return n.answervalue() == n.bestAnswerValue() && !n.answer().empty();
-    });
-    screenList(target, *test, "Questions for which part credit awarded", false, [](const Node& n) {
-      return n.worstAnswerValue() < n.answervalue() && n.answervalue() < n.bestAnswerValue() &&
-             !n.answer().empty();
-    });
-    screenList(target, *test, "Questions answered wrongly", true, [](const Node& n) {
-      return n.answervalue() == n.worstAnswerValue() && !n.answer().empty();
-    });
+    screenList(target, *test, "Questions answered correctly", true, answeredBest);
+    screenList(target, *test, "Questions for which part credit awarded", false, answeredBetween);
+    screenList(target, *test, "Questions answered wrongly", true, answeredWorst);
     screenList(target, *test, "Questions not answered", true,
                [](const Node& n) { return n.answer().empty(); });
 

@@ -40,6 +40,19 @@ private:
   bool& flag_;
 };
 
+// What the review tells of a screen's answer on the map.
+ReviewOutcome reviewOutcome(const Node& screen) {
+  if (!countsInScores(screen))
+    return ReviewOutcome::Untold;
+  if (answeredBest(screen))
+    return ReviewOutcome::Right;
+  if (answeredBetween(screen))
+    return ReviewOutcome::PartRight;
+  if (answeredWorst(screen))
+    return ReviewOutcome::Wrong;
+  return ReviewOutcome::Untold;
+}
+
 } // namespace
 
 TestFlow::TestFlow(PlayerHost& host, PanelView& view, AnswerSaver saver)
@@ -141,11 +154,15 @@ void TestFlow::request(Move move) {
   if (running_) {
     // One move at a time: the first finishes (its save included) before the
     // next starts. The end of the time limit wins over any other move asked
-    // for meanwhile.
-    if (move.kind == MoveKind::TimeUp)
+    // for meanwhile, and takes back a question the move put to the learner
+    // (whether to end, whether to leave a running question): the time has
+    // answered it.
+    if (move.kind == MoveKind::TimeUp) {
       timeUpPending_ = true;
-    else
+      withdrawBoxes();
+    } else {
       pendingMove_ = move;
+    }
     return;
   }
   run(move);
@@ -194,7 +211,8 @@ void TestFlow::run(const Move& move) {
     std::string question = "Really end now?";
     if (test_->allowJump() && test_->tries() != 1)
       question += " You still have time to retry some questions.";
-    if (msgBox(question, Buttons::YesNo, Icon::Question, {}, 2) != Answer::Yes)
+    if (messageService().show(
+            MessageRequest{question, Buttons::YesNo, Icon::Question, {}, 2, true}) != Answer::Yes)
       break;
     // The clock keeps running until the test is secured: a refused end leaves
     // the time limit in force.
@@ -340,10 +358,14 @@ TestFlow::Leaving TestFlow::leaveCurrent(int n, bool timeUp, MapMark& mark) {
       mark = *savedCellMark_;
     return Leaving::Go;
   }
+  // When the time is up nothing is asked: a running question ends as it stands.
+  if (timeUp)
+    node.leaveNow();
+  const auto mayLeave = [&node, timeUp] { return timeUp || node.queryLeave(); };
   const bool bookmarked = bookmarks_[std::size_t(current_)];
   if (node.answer().empty()) {
     if (test_->allowSkip()) {
-      if (!node.queryLeave() && !timeUp)
+      if (!mayLeave())
         return Leaving::Stay;
     } else if (n != 0) {
       host_.beep();
@@ -355,7 +377,7 @@ TestFlow::Leaving TestFlow::leaveCurrent(int n, bool timeUp, MapMark& mark) {
     mark = bookmarked ? MapMark::SkippedBookmarked : MapMark::Skipped;
     return Leaving::Go;
   }
-  if (!node.queryLeave() && !timeUp)
+  if (!mayLeave())
     return Leaving::Stay;
   if (!node.answerSaved() && !saveCurrent(node, timeUp))
     return Leaving::Stay;
@@ -413,6 +435,9 @@ void TestFlow::endTest() {
   step_ = 3;
   saveAgainBeforeSecuring();
   test_->secure();
+  if (test_->feedbackReview())
+    for (int i = 1; i <= int(rows_.size()); ++i)
+      rows_[std::size_t(i - 1)].outcome = reviewOutcome(screen(i));
   stopClock();
   if (test_->tries() > 0) {
     tryIcons_.assign(std::size_t(test_->tries()), TryIcon::None);

@@ -104,7 +104,10 @@ public:
   Host(QShowFrm& stage, QControlFrm& panel) : stage_(stage), panel_(panel) {}
   bool hostScreen(Node& screen) override { return stage_.hostScreen(screen); }
   void showInstances() override { stage_.showInstances(true); }
-  void revealScreen() override { stage_.revealScreen(); }
+  void revealScreen() override {
+    stage_.revealScreen();
+    stage_.focusScreen();
+  }
   void sayStatus(const std::string& text) override { qz::sayStatus(text); }
   void beep() override { QApplication::beep(); }
   void stopAlertTimer() override { stage_.stopAlertCountdown(); }
@@ -305,8 +308,8 @@ QuestionSetRef QControlFrm::runningTest() const {
 
 LearnerAnswerHost QControlFrm::answerWindows() {
   LearnerAnswerHost host;
-  host.chooseLocation = [](const std::string& path, const std::string& reason) {
-    return AnsFail::getNewAns(path, reason);
+  host.chooseLocation = [](const LocationQuestion& question) {
+    return AnsFail::getNewAns(question);
   };
   host.beforeLogonWait = [] {
     if (LogonFrm* logon = LogonFrm::loaded())
@@ -585,7 +588,16 @@ void QControlFrm::showMap() {
       mark->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
     }
     item(3)->setText(toQt(row.description));
+    // The column is narrow: the whole text is in the tooltip, and a screen
+    // reader hears the whole row from any of its cells.
     item(3)->setToolTip(toQt(row.description));
+    const MapRowSpeech speech = mapRowSpeech(row);
+    const std::string* cellTexts[4] = {&speech.number, &speech.kind, &speech.mark,
+                                       &speech.description};
+    for (int c = 0; c < 4; ++c) {
+      item(c)->setData(Qt::AccessibleTextRole, toQt(*cellTexts[c]));
+      item(c)->setData(Qt::AccessibleDescriptionRole, toQt(speech.row));
+    }
     grid_->setRowHeight(r, kMapRowHeight);
   }
   fitMapColumns();

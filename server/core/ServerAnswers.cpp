@@ -48,9 +48,8 @@ std::string reply(const AnswerFileProblem& problem) {
 class NoWaitQuestions final : public AnswerQuestions {
 public:
   WaitPolicy& waits() override { return unattendedAnswerQuestions().waits(); }
-  std::optional<std::string> otherLocation(const std::string& path,
-                                           const std::string& reason) override {
-    return unattendedAnswerQuestions().otherLocation(path, reason);
+  std::optional<std::string> otherLocation(const LocationQuestion& question) override {
+    return unattendedAnswerQuestions().otherLocation(question);
   }
   bool retriesTheFile() const override { return false; }
 };

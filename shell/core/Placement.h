@@ -7,7 +7,8 @@ namespace qz {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-// A window's outer position and size, in twips.
+// A window's client area (without the frame a window manager adds) on the
+// screen, in twips.
 struct TwipsRect {
   int left = 0;
   int top = 0;

@@ -81,6 +81,22 @@ std::string nulsAsBlanks(std::string text) {
   return text;
 }
 
+std::string crLfLineEnds(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      result += "\r\n";
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+        ++i;
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
 void printAt(PrintTarget& target, const std::string& text, std::optional<double> x,
              std::optional<double> y, std::optional<double> size,
              std::optional<std::string> align) {

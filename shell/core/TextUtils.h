@@ -32,6 +32,10 @@ std::string& stripAll(std::string& text, const std::string& sought);
 // never set) a blank, since a box would end the text at the first one.
 std::string nulsAsBlanks(std::string text);
 
+// The text with every line end (CR LF, a lone CR or a lone LF) written as CR
+// LF, the line end of the programs' text files.
+std::string crLfLineEnds(std::string_view text);
+
 // Prints one line on the target: optional size, x and y first; align "Right"
 // ends the line at x, any other align centres it on x.
 void printAt(PrintTarget& target, const std::string& text, std::optional<double> x = {},

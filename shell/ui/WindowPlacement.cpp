@@ -28,6 +28,15 @@ QSize screenSize(const QWidget& window) {
 
 std::string nameOf(const QWidget& window) { return fromQt(window.objectName()); }
 
+// The place kept is the client area, read and set alike: a window manager's
+// frame is known only once the window is on the screen, after its placement
+// was restored, so a place read with the frame but set without it would
+// move the window up by its title bar every time it opened.
+TwipsRect clientAreaOf(const QWidget& window) {
+  const QRect area = window.geometry();
+  return {toTwips(area.x()), toTwips(area.y()), toTwips(area.width()), toTwips(area.height())};
+}
+
 void reportFailure(const QWidget& window, const Error& error) {
   msgBox("Error (" + std::to_string(error.number()) + ") setting window " + nameOf(window) + "\r" +
              error.description(),
@@ -39,22 +48,19 @@ void reportFailure(const QWidget& window, const Error& error) {
 void saveWindowPlacement(QWidget& window) {
   if (window.isMinimized() || window.isMaximized())
     return;
-  const TwipsRect rect{toTwips(window.x()), toTwips(window.y()), toTwips(window.width()),
-                       toTwips(window.height())};
-  writeSetting("Window", nameOf(window), formatPlacement(rect));
+  writeSetting("Window", nameOf(window), formatPlacement(clientAreaOf(window)));
 }
 
 void restoreWindowPlacement(QWidget& window, Border border) {
   try {
     const std::string stored = readSetting("Window", nameOf(window));
     const QSize screen = screenSize(window);
-    const TwipsRect current{toTwips(window.x()), toTwips(window.y()), toTwips(window.width()),
-                            toTwips(window.height())};
-    const TwipsRect rect = restoredPlacement(stored, current, toTwips(screen.width()),
+    const TwipsRect rect = restoredPlacement(stored, clientAreaOf(window), toTwips(screen.width()),
                                              toTwips(screen.height()), border == Border::Sizable);
-    if (border == Border::Sizable)
-      window.resize(toPixels(rect.width), toPixels(rect.height));
-    window.move(toPixels(rect.left), toPixels(rect.top));
+    const QSize size = border == Border::Sizable
+                           ? QSize(toPixels(rect.width), toPixels(rect.height))
+                           : window.size();
+    window.setGeometry(QRect(QPoint(toPixels(rect.left), toPixels(rect.top)), size));
   } catch (const Error& error) {
     reportFailure(window, error);
   } catch (const std::exception& error) {

@@ -7,7 +7,8 @@ class QWidget;
 namespace qz {
 
 // A window's placement between runs, in the "Window" topic of the settings
-// under the window's name, in twips (15 to the pixel).
+// under the window's name, in twips (15 to the pixel): its client area, so a
+// window opens where it closed whatever frame the window manager gives it.
 // Stores nothing for a minimised or maximised window.
 void saveWindowPlacement(QWidget& window);
 // Applies the stored placement, or centres the window when none is stored.

@@ -93,7 +93,9 @@ bool saveAnalysisText(const std::string& text) {
   bool written = false;
   int failure = 0;
   if (file) {
-    const std::string bytes = text + "\r\n";
+    // The window shows the text with its own line breaks: the file has CR LF
+    // throughout, as the programs' other text files.
+    const std::string bytes = crLfLineEnds(text) + "\r\n";
     written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (!written)
       failure = errno;

@@ -39,8 +39,9 @@ std::optional<AnalysisReply> submitAnalysis(const PerformanceReport& report, Soc
                                             WaitPolicy& waits, std::vector<Problem>& problems);
 
 // "&Save": asks for a text file (replacing an existing one only after "File
-// already exists. Replace?") and writes the text with a final line end. False
-// when cancelled, declined or failed (the failure has been shown).
+// already exists. Replace?") and writes the text with a final line end, every
+// line ended by CR LF whatever line breaks the text had. False when
+// cancelled, declined or failed (the failure has been shown).
 bool saveAnalysisText(const std::string& text);
 
 // The title of the window's boxes about opening the web page.

@@ -7,6 +7,8 @@
 #include "stage/core/StageGeometry.h"
 #include "stage/ui/QShowFrm.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -29,6 +31,27 @@ constexpr std::uint32_t kGreyText = 0x80000011;
 
 int wrappedHeight(const QLabel& label, int width) {
   return std::max(label.heightForWidth(width), 0);
+}
+
+// A screen reader hears the pop-up as an alert named by its caption, whose
+// description is the feedback, as it hears a message box: it is announced
+// when it shows, though the learner did not move to it.
+class FeedbackAccessible final : public QAccessibleWidget {
+public:
+  explicit FeedbackAccessible(FeedbackFrm* popup)
+      : QAccessibleWidget(popup, QAccessible::AlertMessage) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description)
+      return static_cast<FeedbackFrm*>(widget())->feedback()->text();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* feedbackAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String(FeedbackFrm::staticMetaObject.className()))
+    if (auto* popup = qobject_cast<FeedbackFrm*>(object))
+      return new FeedbackAccessible(popup);
+  return nullptr;
 }
 
 } // namespace
@@ -61,6 +84,11 @@ void FeedbackFrm::present(const std::string& text, int xTwips, int yTwips) {
 FeedbackFrm::FeedbackFrm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&feedbackAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   loadForm(*this, QStringLiteral("FeedbackFrm"), Placement::Placed, Border::Fixed);
   setWindowTitle(toQt("Feedback"));
   setAttribute(Qt::WA_ShowWithoutActivating, false);
@@ -127,6 +155,8 @@ void FeedbackFrm::say(const std::string& text, int xTwips, int yTwips) {
   show();
   raise();
   activateWindow();
+  QAccessibleEvent shown(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&shown);
 }
 
 void FeedbackFrm::dismiss() {

@@ -193,6 +193,13 @@ void QShowFrm::revealScreen() {
   }
 }
 
+void QShowFrm::focusScreen() {
+  if (!child)
+    return;
+  if (QWidget* first = child->firstControl())
+    first->setFocus(Qt::OtherFocusReason);
+}
+
 bool QShowFrm::showScreen(Node& screen, bool live) {
   if (!hostScreen(screen))
     return false;

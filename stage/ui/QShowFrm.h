@@ -69,6 +69,9 @@ public:
   bool hostScreen(Node& screen);
   // The hosted form moves into view at the top left; every other screen form hides.
   void revealScreen();
+  // The keys go to the hosted screen's first answer (or its first control):
+  // a learner who moved on by the keyboard answers the new screen next.
+  void focusScreen();
   // The whole showing: hostScreen, showInstances, the screen's Show, revealScreen.
   bool showScreen(Node& screen, bool live);
 

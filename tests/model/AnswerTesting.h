@@ -118,10 +118,7 @@ private:
 // gives (host()) must not outlive it.
 class ScriptedChooser {
 public:
-  struct Asked {
-    std::string path;
-    std::string reason;
-  };
+  using Asked = LocationQuestion;
   ScriptedChooser() = default;
   ~ScriptedChooser() {
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted location(s) never asked for";
@@ -129,10 +126,11 @@ public:
   // The learner's windows with this chooser as the answer location dialog.
   LearnerAnswerHost host() {
     LearnerAnswerHost windows;
-    windows.chooseLocation = [this](const std::string& path, const std::string& why) {
-      asked_.push_back({path, why});
+    windows.chooseLocation = [this](const LocationQuestion& question) {
+      asked_.push_back(question);
       if (answers_.empty()) {
-        ADD_FAILURE() << "unexpected answer location dialog: " << path << " / " << why;
+        ADD_FAILURE() << "unexpected answer location dialog: " << question.path << " / "
+                      << question.reason;
         return std::string();
       }
       std::string answer = answers_.front();

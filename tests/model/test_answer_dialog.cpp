@@ -1,5 +1,6 @@
 // The AnsFail dialog, alone and as answer saving opens it.
 #include "AnswerTesting.h"
+#include "model/core/AnswerFileAccess.h"
 #include "model/ui/AnsFail.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
@@ -7,8 +8,10 @@
 #include "server/core/ServerAnswers.h"
 #include "shell/core/Startup.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/ScriptedModal.h"
 
 #include <QCursor>
@@ -63,7 +66,7 @@ protected:
   // The learner's windows with the dialog, as the player panel gives them.
   static Attempt attempt(std::unique_ptr<QuestionSet> test) {
     LearnerAnswerHost windows;
-    windows.chooseLocation = &AnsFail::getNewAns;
+    windows.chooseLocation = [](const LocationQuestion& q) { return AnsFail::getNewAns(q); };
     return Attempt(std::move(test), std::move(windows));
   }
   AnswerDir dir;
@@ -182,6 +185,39 @@ TEST_F(AnsFailDialog, TemporaryFolderThroughTheDialog) {
             readFileBytes(chosen + ".ans").size());
   EXPECT_FALSE(std::filesystem::exists(dir.file("maths.ans")));
   EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
+}
+
+// A logon that cannot reach the answer file, after Cancel: the dialog offers
+// the learner's home folder, and the file offered there is used as it stands.
+TEST_F(AnsFailDialog, TheHomeFolderOfferedIsUsedAsOffered) {
+  const std::string home = dir.file("home");
+  std::filesystem::create_directory(home);
+  const char* old = std::getenv("HOME");
+  const std::string oldHome = old ? old : "";
+  setenv("HOME", home.c_str(), 1);
+  startup_.values().netRetries = 1;
+  FakeClock clock;
+  Attempt maths = attempt(publishedTest(dir.file("maths.qis")));
+  BinaryFile other = openAnswerFile(dir.file("maths.ans"), AnswerFileUse::Update);
+  ScriptedMessages boxes;
+  boxes.expect("Cannot access answer file (70)\rPermission denied\rKeep trying?", Answer::Cancel);
+  const std::string offered = home + "/maths.ans";
+  ScriptedModal modal;
+  modal.on("AnsFail", [&](QDialog& d) {
+    AnsFail& form = ansFail(d);
+    EXPECT_EQ(offered, text(form.guessField()));
+    EXPECT_TRUE(form.useFileButton()->isEnabled());
+    test::click(*form.useFileButton());
+    return int(form.result());
+  });
+  const bool saved = maths.save(0, 0, kAnn);
+  setenv("HOME", oldHome.c_str(), 1);
+  other.close();
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(offered, maths.state().answerPathOverride);
+  EXPECT_EQ(headerBytes("A     ") + recordBytes(1, 0, 0, kAnn, clock.now().toDateNumber()),
+            readFileBytes(offered));
+  EXPECT_EQ("", readFileBytes(dir.file("maths.ans")));
 }
 
 // A read-only answer file: the learner chooses to store nothing; the attempt

@@ -304,6 +304,7 @@ TEST_F(AnswerSaving, ALogonThatCannotReachTheFileOffersAnotherPlace) {
   ASSERT_EQ(1u, chooser.asked().size());
   const char* home = std::getenv("HOME");
   EXPECT_EQ(std::string(home ? home : "") + "/maths.ans", chooser.asked()[0].path);
+  EXPECT_EQ(path, chooser.asked()[0].failedPath) << "only the path that failed is no choice";
   // The reason names the folder the dialog offers.
   EXPECT_EQ("There was an error (70, Permission denied) accessing the answer location " + path +
                 ". You could try saving your answers in your home folder " +

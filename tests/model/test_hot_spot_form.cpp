@@ -68,7 +68,7 @@ TEST_F(HotSpotForm, TheLearnersViewPlacesARegionPerSpotAndOutlinesTheAnswer) {
     EXPECT_FALSE(outlined(i)); // no answer yet
     EXPECT_EQ("3", form.realRegion(i)->property("Tag").toString());
   }
-  EXPECT_EQ("Hot spot 2", form.realRegion(2)->accessibleName());
+  EXPECT_EQ("Hot spot 2, rectangle at the top left", form.realRegion(2)->accessibleName());
   EXPECT_EQ(3, form.topControl);
 
   click(*form.realRegion(2));

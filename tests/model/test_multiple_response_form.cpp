@@ -76,7 +76,7 @@ TEST_F(MultipleResponseForm, TheFifthClickWithOneTryAndFourResponsesIsIgnored) {
   click(*form.choiceText(3));
   EXPECT_TRUE(form.showsSelected(1));
   EXPECT_TRUE(form.showsSelected(3));
-  EXPECT_TRUE(form.choiceText(3)->isChecked());
+  EXPECT_TRUE(form.choiceButton(3)->isChecked());
   click(*form.choiceButton(1)); // unselects
   EXPECT_FALSE(form.showsSelected(1));
   click(*form.choiceButton(2));

@@ -71,7 +71,7 @@ protected:
       std::make_shared<test::RecordingHost>(ShownFor::Learner, test.get());
 };
 
-TEST_F(NewFormsKeyboard, AResponseButtonIsACheckBoxNamedForWhatTickingDoes) {
+TEST_F(NewFormsKeyboard, AResponseButtonIsACheckBoxNamedByItsText) {
   test::ResponseScreenSpec spec;
   spec.question = "Which are even?";
   spec.responses = {{"2", 1}, {"7", -1}};
@@ -83,10 +83,18 @@ TEST_F(NewFormsKeyboard, AResponseButtonIsACheckBoxNamedForWhatTickingDoes) {
   for (int d = 1; d <= 2; ++d) {
     const Face face = faceOf(*form.choiceButton(d));
     EXPECT_EQ(QAccessible::CheckBox, face.role) << d;
-    EXPECT_EQ("Include response " + std::to_string(d), face.name) << d; // each its own
-    EXPECT_EQ(d == 1 ? "2" : "7", face.description) << d;
+    EXPECT_EQ(d == 1 ? "2" : "7", face.name) << d;
+    EXPECT_EQ("Response " + std::to_string(d) + " of 2", face.description) << d;
     EXPECT_FALSE(face.checked) << d;
     EXPECT_TRUE(face.tabStop) << d;
+    // The text beside it is its label, not a second control.
+    const Face text = faceOf(*form.choiceText(d));
+    EXPECT_EQ(QAccessible::StaticText, text.role) << d;
+    EXPECT_FALSE(text.tabStop) << d;
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(form.choiceButton(d));
+    const auto labels = button->relations(QAccessible::Label);
+    ASSERT_EQ(1, labels.size()) << d;
+    EXPECT_EQ(form.choiceText(d), labels[0].first->object()) << d;
   }
   // Space ticks the response and Return unticks it again.
   press(*form.choiceButton(2), Qt::Key_Space);
@@ -144,19 +152,38 @@ TEST_F(NewFormsKeyboard, AReviewMarkIsNamedAndExplainsItselfFromTheKeyboard) {
 
 TEST_F(NewFormsKeyboard, AHotSpotIsANamedRadioButtonThatAnswersFromTheKeyboard) {
   test::SpotScreenSpec spec;
-  spec.spots = {{10, 10, 50, 50, 3, "Yes"}, {100, 10, 50, 50, -1, "No"}};
+  spec.spots = {{10, 10, 50, 50, 3, "Yes"}, {300, 320, 120, 80, -1, "No"}};
   auto screen = test::makeSpotScreen(test.get(), spec);
   NHOTS1Frm form;
   screen->setHost(host);
   ASSERT_TRUE(form.attach(*screen));
   form.showNode(*screen, true);
+  // Each says which region it is, never its feedback.
+  const std::pair<std::string, std::string> spoken[2] = {
+      {"Hot spot 1, rectangle at the top left",
+       "Hot spot 1 of 2: a rectangle 50 by 50 pixels at the top left, 10 from the left and 10 "
+       "from the top"},
+      {"Hot spot 2, rectangle at the bottom right",
+       "Hot spot 2 of 2: a rectangle 120 by 80 pixels at the bottom right, 300 from the left "
+       "and 320 from the top"}};
   for (int i = 1; i <= 2; ++i) {
     const Face face = faceOf(*form.realRegion(i));
     EXPECT_EQ(QAccessible::RadioButton, face.role) << i;
-    EXPECT_EQ("Hot spot " + std::to_string(i), face.name) << i;
+    EXPECT_EQ(spoken[i - 1].first, face.name) << i;
+    EXPECT_EQ(spoken[i - 1].second, face.description) << i;
     EXPECT_FALSE(face.checked) << i;
     EXPECT_TRUE(face.tabStop) << i;
   }
+  // The arrows move between the spots, round from the last to the first,
+  // and choose none of them.
+  form.show();
+  form.realRegion(1)->setFocus();
+  for (const auto& [key, to] : {std::pair{Qt::Key_Down, 2}, std::pair{Qt::Key_Right, 1},
+                                std::pair{Qt::Key_Up, 2}, std::pair{Qt::Key_Left, 1}}) {
+    press(*form.focusWidget(), key);
+    EXPECT_EQ(form.realRegion(to), form.focusWidget()) << key;
+  }
+  EXPECT_EQ("", screen->answer());
   press(*form.realRegion(2), Qt::Key_Space);
   EXPECT_EQ("2", screen->answer());
   EXPECT_EQ(-1, screen->answervalue());
@@ -169,6 +196,38 @@ TEST_F(NewFormsKeyboard, AHotSpotIsANamedRadioButtonThatAnswersFromTheKeyboard) 
   form.showNode(*screen, true);
   EXPECT_TRUE(faceOf(*form.realRegion(1)).checked);
   EXPECT_FALSE(faceOf(*form.realRegion(2)).checked);
+}
+
+// An answer is heard by its own text; only a blank text or one that another
+// answer shares is told apart by its number.
+TEST(SpokenAnswers, EachAnswerHasANameOfItsOwn) {
+  const std::vector<ChoiceRow> rows = {{3, "Paris"}, {1, "  "}, {2, "Lyon"}, {4, "Lyon"}};
+  const SpokenAnswer rowCases[] = {{"Paris", "Answer 1 of 4"},
+                                   {"Answer 2", "Answer 2 of 4"},
+                                   {"Answer 3: Lyon", "Answer 3 of 4"},
+                                   {"Answer 4: Lyon", "Answer 4 of 4"}};
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(rowCases[i], ChoiceScreen::spokenRow(rows, i, "Answer")) << i;
+
+  const auto spot = [](int number, int left, int top, const std::string& ownName) {
+    SpotShow show;
+    show.spot = number;
+    show.left = left;
+    show.top = top;
+    show.width = 90;
+    show.height = 100;
+    show.ownName = ownName;
+    return show;
+  };
+  const SpotShow square = spot(1, 0, 0, "The square");
+  const SpotShow circle = spot(2, 200, 165, "");
+  const SpotShow star = spot(3, 400, 330, "The square");
+  const std::vector<SpotShow> spots = {square, circle, star};
+  const std::string names[] = {"Hot spot 1: The square", "Hot spot 2, rectangle at the centre",
+                               "Hot spot 3: The square"};
+  for (std::size_t i = 0; i < spots.size(); ++i)
+    EXPECT_EQ(names[i], spokenSpot(spots, i, 489, 430).name) << i;
+  EXPECT_EQ("The square", spokenSpot({square, circle}, 0, 489, 430).name);
 }
 
 TEST_F(NewFormsKeyboard, AnAlertThatEndsOnAClickEndsOnAKey) {

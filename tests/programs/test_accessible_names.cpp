@@ -6,6 +6,7 @@
 #include "model/core/QuestionFileCodec.h"
 #include "model/ui/AnsFail.h"
 #include "model/ui/NAUTOMFrm.h"
+#include "model/ui/NHOTS1Frm.h"
 #include "platform/ui/TaskWindow.h"
 #include "publisher/core/publishing/PublishConfirmation.h"
 #include "publisher/ui/BasePFrm.h"
@@ -43,6 +44,7 @@
 #include "testsupport/model/AutomationTest.h"
 #include "testsupport/model/KindsTest.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -51,6 +53,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <chrono>
 #include <filesystem>
@@ -71,6 +74,34 @@ void expectNamed(QWidget& window, const std::string& state, bool hasControls = t
   }
   for (const std::string& fault : found.faults)
     ADD_FAILURE() << state << ": " << fault;
+}
+
+// What a screen reader hears of the map's marks, top to bottom; every cell
+// of a row is heard, and tells the whole row in its description.
+std::vector<std::string> heardMarks(QTableWidget& map) {
+  std::vector<std::string> marks;
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&map);
+  QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+  if (!table) {
+    ADD_FAILURE() << "the map is no table to assistive technology";
+    return marks;
+  }
+  for (int r = 0; r < table->rowCount(); ++r) {
+    for (int c = 0; c < table->columnCount(); ++c) {
+      QAccessibleInterface* cell = table->cellAt(r, c);
+      EXPECT_TRUE(cell && !cell->text(QAccessible::Name).isEmpty()) << r << ", " << c;
+      EXPECT_TRUE(cell && !cell->text(QAccessible::Description).isEmpty()) << r << ", " << c;
+    }
+    // The description, cut short in its narrow column, is whole in its
+    // tooltip and in what is heard.
+    const QString description = map.item(r, 3)->text();
+    EXPECT_EQ(description, map.item(r, 3)->toolTip()) << r;
+    QAccessibleInterface* text = table->cellAt(r, 3);
+    EXPECT_TRUE(text && text->text(QAccessible::Description).contains(description)) << r;
+    QAccessibleInterface* mark = table->cellAt(r, 2);
+    marks.push_back(mark ? mark->text(QAccessible::Name).toStdString() : std::string());
+  }
+  return marks;
 }
 
 void settle() {
@@ -163,11 +194,20 @@ TEST_F(AccessibleNames, EveryReceiverWindow) {
   QControlFrm* panel = run.panel();
   ASSERT_TRUE(panel);
 
-  // Each kind of screen on the stage, beside the player panel.
+  // Each kind of screen on the stage, beside the player panel; the keys rest
+  // on the screen's first answer, heard by its text.
   expectNamed(stage, "a multiple-choice screen");
+  ASSERT_TRUE(stage.focusWidget());
+  EXPECT_EQ("Lyon", stage.focusWidget()->accessibleName().toStdString());
   run.choose("Paris");
-  if (FeedbackFrm* popup = FeedbackFrm::loaded())
-    expectNamed(*popup, "feedback", false);
+  FeedbackFrm* popup = FeedbackFrm::loaded();
+  ASSERT_TRUE(popup);
+  expectNamed(*popup, "feedback", false);
+  QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(popup);
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(QAccessible::AlertMessage, alert->role());
+  EXPECT_EQ("Feedback", alert->text(QAccessible::Name).toStdString());
+  EXPECT_EQ(popup->feedback()->text(), alert->text(QAccessible::Description));
   FeedbackFrm::unload();
   panel->clickButton(2);
   expectNamed(stage, "a user alert");
@@ -176,9 +216,17 @@ TEST_F(AccessibleNames, EveryReceiverWindow) {
   settle();
   ASSERT_EQ(3, panel->flow().currentNode());
   expectNamed(stage, "a multiple-response screen");
+  panel->clickButton(1); // bookmarked, and left unanswered
   panel->clickButton(2);
   ASSERT_EQ(4, panel->flow().currentNode());
   expectNamed(stage, "a hot-spot screen");
+  EXPECT_EQ((std::vector<std::string>{"Answered", "No answer needed", "Skipped, bookmarked",
+                                      "Shown now"}),
+            heardMarks(*panel->qGrid()));
+  auto* spots = dynamic_cast<NHOTS1Frm*>(run.stage()->child.data());
+  ASSERT_TRUE(spots);
+  emit spots->realRegion(2)->clicked(); // the circle, a wrong answer
+  FeedbackFrm::unload();
 
   // The final window, before and after the analysis server's reply.
   setCommandLine("/host 127.0.0.1");
@@ -207,6 +255,10 @@ TEST_F(AccessibleNames, EveryReceiverWindow) {
     expectNamed(stage, "review of screen " + std::to_string(screen));
     FeedbackFrm::unload();
   }
+  // The review tells how each answer scored.
+  EXPECT_EQ((std::vector<std::string>{"Answered, right", "No answer needed", "Skipped, bookmarked",
+                                      "Shown now, wrong"}),
+            heardMarks(*panel->qGrid()));
   boxes.clear();
 
   AnsFail answerFile;

@@ -9,7 +9,8 @@
 namespace qz::test {
 
 // A graph surface that keeps what is drawn on it, in graph units. A
-// character is 1 unit wide and a line of text 4 units high.
+// character is characterWidth units wide (1 unless a test says otherwise)
+// and a line of text 4 units high.
 class RecordingGraph final : public GraphSurface {
 public:
   struct Bar {
@@ -38,7 +39,9 @@ public:
       onBar();
     bars.push_back({left, bottom, width, height});
   }
-  double textWidth(const std::string& text) const override { return double(text.size()); }
+  double textWidth(const std::string& text) const override {
+    return double(text.size()) * characterWidth;
+  }
   double textHeight(const std::string&) const override { return 4; }
   void text(const std::string& text, double left, double top) override {
     texts.push_back({text, left, top});
@@ -56,7 +59,7 @@ public:
   std::vector<std::string> yLabels() const {
     std::vector<std::string> out;
     for (const Text& t : texts)
-      if (t.left + double(t.text.size()) == -4)
+      if (t.left + textWidth(t.text) == -4)
         out.push_back(t.text);
     return out;
   }
@@ -69,6 +72,7 @@ public:
   }
 
   bool keeps = false;
+  double characterWidth = 1;
   int clears = 0;
   // Runs before each bar is drawn (a test makes it throw).
   std::function<void()> onBar;

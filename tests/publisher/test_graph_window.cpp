@@ -4,8 +4,10 @@
 #include "testsupport/core/PrinterScope.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/PdfPrinter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -89,6 +91,35 @@ TEST_F(GraphWindow, ALabelShowsTheGraphAsItsPicture) {
   ASSERT_EQ(image.size(), QSize(200, 220));
   EXPECT_GT(hatchedPixels(image, Qt::white), 100);
   EXPECT_GT(blackPixels(image), 100);
+  const QStringList bars = label.accessibleDescription().split(QLatin1Char('\n'));
+  ASSERT_EQ(bars.size(), 10);
+  EXPECT_EQ(bars[1].toStdString(), "10% to 20%: 1 attempt");
+  EXPECT_EQ(bars[9].toStdString(), "90% to 100%: 2 attempts");
+}
+
+// A screen reader finds the popped-out graph as a window, and in it a chart
+// whose bars are read as text, redrawn bars included.
+TEST_F(GraphWindow, TheBarsAreReadAsTextInAWindow) {
+  GraphFrm window;
+  window.setWindowTitle(QStringLiteral("Maths"));
+  window.attach({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10}, 10);
+  window.show();
+  QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->role(), QAccessible::Window);
+  EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("Maths"));
+  QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(window.picture());
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->role(), QAccessible::Chart);
+  EXPECT_EQ(chart->text(QAccessible::Name), QStringLiteral("Score graph"));
+  const auto bars = [&] { return chart->text(QAccessible::Description).split(QLatin1Char('\n')); };
+  ASSERT_EQ(bars().size(), 10);
+  EXPECT_EQ(bars()[0].toStdString(), "0% to 10%: 0 attempts");
+  EXPECT_EQ(bars()[9].toStdString(), "90% to 100%: 3 attempts");
+  test::click(*window.fineButton());
+  ASSERT_EQ(bars().size(), 15);
+  EXPECT_EQ(bars()[13].toStdString(), "87% to 93%: 1 attempt");
+  EXPECT_EQ(bars()[14].toStdString(), "93% to 100%: 2 attempts");
 }
 
 TEST_F(GraphWindow, FineAndCoarseRedrawAndStopAtTheirEnds) {

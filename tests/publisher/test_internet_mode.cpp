@@ -17,6 +17,7 @@
 #include "server/core/TestTransferBytes.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/Locations.h"
+#include "shell/core/Settings.h"
 #include "shell/core/Startup.h"
 #include "stage/ui/QShowFrm.h"
 #include "testsupport/common/RoleScope.h"
@@ -123,6 +124,7 @@ TEST_F(InternetWindows, ModeOffIsRefusedWhileATestIsLive) {
   window.chooseServedTest = [&](const std::string&) { return path; };
   window.netItem(3)->trigger();
   ASSERT_EQ(1, window.questionService().activeTests().highest());
+  EXPECT_EQ(path, readSetting("Startup", "LastGood"));
 
   boxes.expect("You cannot disable Internet features\rwhile tests are still being run.");
   window.internetModeClicked();

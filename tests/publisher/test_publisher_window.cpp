@@ -9,6 +9,7 @@
 #include "platform/core/Cp1252.h"
 #include "publisher/core/PublisherTabs.h"
 #include "publisher/ui/BasePFrm.h"
+#include "publisher/ui/FileChooser.h"
 #include "publisher/ui/publishing/CheckPubFrm.h"
 #include "publisher/ui/publishing/FindFltFrm.h"
 #include "publisher/ui/publishing/PQFrame.h"
@@ -42,7 +43,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -1001,6 +1004,63 @@ const PanelMouseCase kPanelMouseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PanelUnderTheMouse, ::testing::ValuesIn(kPanelMouseCases),
                          test::CaseName());
+
+// An item of a menu of the window's menu bar, clicked as a person does: the
+// menu's title, then the item.
+void clickMenuItem(QMainWindow& window, QMenu& menu, const char* item) {
+  QMenuBar& bar = *window.menuBar();
+  test::click(bar, bar.actionGeometry(menu.menuAction()).center());
+  ASSERT_TRUE(menu.isVisible()) << item;
+  for (QAction* action : menu.actions())
+    if (action->text() == QString::fromLatin1(item)) {
+      test::click(menu, menu.actionGeometry(action).center());
+      return;
+    }
+  ADD_FAILURE() << item << " is not in the menu";
+}
+
+TEST_F(PublisherWindow, PutATestStartsWhereTheLastSetWasReadOrSaved) {
+  writeSet("week.ego");
+  rememberSetsFolder();
+  const std::string elsewhere = dir.file("elsewhere") + "/";
+  std::filesystem::create_directory(elsewhere);
+  BasePFrm window;
+  window.questionService().testListener().setLocalPort(0);
+  window.questionService().webListener().setLocalPort(0);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  PanelUse use{window, boxes, dialogs, modal, folder()};
+  EXPECT_EQ(readSetting("Startup", "LastGood"), "");
+
+  clickFile(use, PublisherPage::Questions, "week.ego");
+  EXPECT_EQ(readSetting("Startup", "LastGood"), folder() + "week.ego");
+  EXPECT_EQ(readSetting("Kelvory", "Quenza Publisher Startup", "LastGood"), folder() + "week.ego");
+  // Published elsewhere: the test written is the one kept.
+  use.dialogs.choose(elsewhere + "week.qis");
+  clickTab(*use.panel().qTab(), PQFrame::PublishTab);
+  use.modal.on(QStringLiteral("CheckPubFrm"), [](QDialog& d) {
+    test::click(*static_cast<CheckPubFrm&>(d).okButton());
+    return d.result();
+  });
+  test::click(*use.panel().publishButton(PQFrame::PublishButton));
+  EXPECT_EQ(readSetting("Startup", "LastGood"), elsewhere + "week.qis");
+
+  clickMenuItem(window, *window.fileMenu(), "&Internet Mode");
+  ASSERT_TRUE(window.questionService().serving());
+  std::string startedIn;
+  modal.on(QStringLiteral("FindQisFrm"), [&startedIn](QDialog& d) {
+    auto& chooser = static_cast<FileChooser&>(d);
+    startedIn = chooser.folder();
+    test::click(*chooser.cancelButton());
+    return d.result();
+  });
+  clickMenuItem(window, *window.internetMenu(), "&Put a Test on the Internet...");
+  EXPECT_EQ(startedIn, elsewhere);
+  EXPECT_TRUE(boxes.shown().empty());
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
 
 TEST_F(PublisherWindow, AFileListMovesWithTheKeysFindsByTypingAndNamesItsRows) {
   writeSet("week.ego");

@@ -1,3 +1,4 @@
+#include "platform/ui/WidgetPointer.h"
 #include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/ui/analysis/ReportFrm.h"
 #include "shell/core/Settings.h"
@@ -7,13 +8,18 @@
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/PdfPrinter.h"
 
 #include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -108,7 +114,8 @@ TEST_F(ReportWindow, ChangesWaitForTheSecondTick) {
   w->includeCheck(IncludeRank)->click();
   EXPECT_TRUE(w->timer()->isActive());
   EXPECT_FALSE(w->changeLabel()->isHidden());
-  EXPECT_FALSE(w->outputButton(0)->isEnabled());
+  // Live meanwhile: a click compiles at once.
+  EXPECT_TRUE(w->outputButton(0)->isEnabled());
   EXPECT_FALSE(w->sortOption(ReportSort::ByScore)->isEnabled());
   w->timerTick();
   EXPECT_EQ(w->timerTag(), QStringLiteral("GO"));
@@ -152,16 +159,28 @@ TEST_F(ReportWindow, DoneKeepsTheChoicesForNextTime) {
   EXPECT_TRUE(again->directionOption(true)->isChecked());
 }
 
-TEST_F(ReportWindow, ACsvExportReadsBack) {
+// Export clicked while the report waits to be compiled: the busy pointer
+// shows from the change on, and the click compiles, asks and writes at once.
+TEST_F(ReportWindow, AnEarlyClickOnExportCompilesAndWritesTheFile) {
+  WidgetPointer pointer;
+  PointerService* previous = setPointerService(&pointer);
   auto w = window();
-  w->destinationOption(ReportDestination::Csv)->click();
-  w->sortOption(ReportSort::ByScore)->click();
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  test::click(*w->destinationOption(ReportDestination::Csv));
+  EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
+  test::click(*w->sortOption(ReportSort::ByScore));
+  ASSERT_TRUE(w->timer()->isActive());
+  ASSERT_TRUE(QGuiApplication::overrideCursor());
+  EXPECT_EQ(Qt::WaitCursor, QGuiApplication::overrideCursor()->shape());
   test::ScriptedDialogs dialogs;
   const std::string path = dir.file("out.csv");
   dialogs.choose(path);
-  // While a compilation is pending the button is off; Export compiles first.
-  EXPECT_FALSE(w->outputButton(0)->isEnabled());
-  w->output();
+  ASSERT_TRUE(w->outputButton(0)->isEnabled());
+  test::click(*w->outputButton(0));
+  EXPECT_FALSE(w->timer()->isActive());
+  EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
   ASSERT_EQ(dialogs.requests().size(), 1u);
   EXPECT_EQ(dialogs.requests()[0].fileName, "report.csv");
   EXPECT_EQ(dialogs.requests()[0].filter, "CSV files (*.csv)|*.csv");
@@ -177,6 +196,69 @@ TEST_F(ReportWindow, ACsvExportReadsBack) {
   EXPECT_EQ(rows[1], (std::vector<std::string>{"\"Al\"", "10/Dec 00:00", "30.0%", "1", "2"}));
   EXPECT_EQ(rows[2][0], "'=bad");
   EXPECT_EQ(rows[2][4], "1");
+
+  // A change left waiting when the window goes takes its pointer with it.
+  test::click(*w->directionOption(true));
+  EXPECT_TRUE(QGuiApplication::overrideCursor());
+  test::click(*w->outputButton(1));
+  EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
+  setPointerService(previous);
+}
+
+// Every column of the preview as wide as its heading and its widest cell:
+// a whole start time and percentage, a mark of -10, and each question headed
+// by its number as the attempt grid heads it.
+TEST_F(ReportWindow, ThePreviewShowsItsCellsWholeAndHeadsEveryQuestion) {
+  AnswerSet wide;
+  wide.path = dir.file("wide.ans");
+  wide.questionCount = 12;
+  wide.bestMarks.assign(12, 10);
+  wide.answerableFlags.assign(12, true);
+  wide.answerableFlags[11] = false;
+  wide.bestMarks[11] = 0;
+  wide.bestSum = 110;
+  std::vector<AnswerRecord> records;
+  for (const char* name : {"Zoe", "Al", "Nobody"}) {
+    AttemptStats a;
+    a.name = name;
+    a.start = 46000.5;
+    wide.attempts.push_back(a);
+  }
+  for (std::int16_t q = 1; q <= 11; ++q) {
+    records.push_back({1, q, std::int16_t(q == 1 ? -10 : 1), 0, "a"});
+    records.push_back({2, q, 10, 0, "a"});
+  }
+  wide.records = makeAnswerRecords(3, 12, records);
+  const AnswerStatistics wideStats = analyseAnswers(wide);
+  ReportFrm w(wide, {1, 2, 3}, wideStats.statLabels);
+  test::click(*w.includeCheck(IncludeQuestions));
+  test::click(*w.destinationOption(ReportDestination::Printer));
+  w.show();
+  QTableView& view = *w.reportGrid();
+  const QAbstractItemModel& model = *view.model();
+  ASSERT_EQ(model.columnCount(), 17);
+  const auto shown = [&](int row, int column) {
+    return model.index(row, column).data().toString().toStdString();
+  };
+  // By name: Al, Nobody, Zoe.
+  EXPECT_EQ(shown(0, 2), "100.0%");
+  EXPECT_EQ(shown(2, 5), "-10");
+  EXPECT_EQ(shown(1, 5), ".");
+  EXPECT_EQ(shown(0, 16), ">");
+  for (int c = 0; c < model.columnCount(); ++c) {
+    const std::string heading = model.headerData(c, Qt::Horizontal).toString().toStdString();
+    const char* const fixed[] = {"Name", "Start", "%", "Tried", "Rank"};
+    EXPECT_EQ(heading, c < 5 ? std::string(fixed[c]) : std::to_string(c - 4));
+    EXPECT_GE(view.horizontalHeader()->sectionSize(c), view.horizontalHeader()->sectionSizeHint(c))
+        << heading;
+    for (int r = 0; r < model.rowCount(); ++r) {
+      const QModelIndex cell = model.index(r, c);
+      EXPECT_GE(view.visualRect(cell).width(), view.sizeHintForIndex(cell).width())
+          << heading << " " << shown(r, c);
+    }
+  }
+  EXPECT_EQ(model.headerData(14, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+            QStringLiteral("Question 10"));
 }
 
 TEST_F(ReportWindow, PrintingMakesAPageWithTheSummary) {

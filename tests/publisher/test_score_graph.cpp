@@ -41,10 +41,50 @@ TEST(ScoreGraph, ScoresFallIntoTheirBarsAndTheTopMarkIntoTheLast) {
   EXPECT_EQ(graph.bars[4].width, 10);
 }
 
-TEST(ScoreGraph, ManyBarsLabelOnlyTheEnds) {
-  const RecordingGraph graph = drawn({3, 7}, 10, 25);
-  EXPECT_EQ(graph.xLabels(), (std::vector<std::string>{"0", "100"}));
-  EXPECT_EQ(graph.bars.size(), 25u);
+// The labels below the bars at evenly spaced ticks from the first to the
+// last, each wholly in its own room: a character 3.7 units wide is the graph
+// window at its first size, 1 a wider window or a printed page.
+TEST(ScoreGraph, TheScoreLabelsThatFitAreDrawnEvenlyWithoutMeeting) {
+  using Labels = std::vector<std::string>;
+  struct Case {
+    int bars;
+    double characterWidth;
+    Labels labels;
+  };
+  const Labels fifths{"0", "20", "40", "60", "80", "100"};
+  const Case cases[] = {
+      {10, 3.7, fifths},
+      {15, 3.7, fifths},
+      {20, 3.7, fifths},
+      {22, 3.7, {"0", "50", "100"}},
+      {10, 1, {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
+      {15,
+       1,
+       {"0", "7", "13", "20", "27", "33", "40", "47", "53", "60", "67", "73", "80", "87", "93",
+        "100"}},
+      {25, 1.5, fifths},
+      {7, 40, {"0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bars << " bars, " << c.characterWidth);
+    RecordingGraph graph;
+    graph.characterWidth = c.characterWidth;
+    drawGraph(graph, Scores{3, 7}, 10, 0, 10, c.bars);
+    EXPECT_EQ(graph.bars.size(), std::size_t(c.bars));
+    EXPECT_EQ(graph.xLabels(), c.labels);
+    std::vector<const RecordingGraph::Text*> below;
+    for (const RecordingGraph::Text& t : graph.texts)
+      if (t.top == -3)
+        below.push_back(&t);
+    for (std::size_t k = 1; k < below.size(); ++k) {
+      const double end = below[k - 1]->left + graph.textWidth(below[k - 1]->text);
+      EXPECT_LE(end + graph.textWidth(" "), below[k]->left) << below[k]->text;
+      const auto centre = [&](std::size_t n) {
+        return below[n]->left + graph.textWidth(below[n]->text) / 2;
+      };
+      EXPECT_NEAR(centre(k) - centre(k - 1), centre(1) - centre(0), 1e-9);
+    }
+  }
 }
 
 TEST(ScoreGraph, CountTicksGoUpInPowersOfTen) {

@@ -9,13 +9,16 @@
 #include "receiver/ui/TakeTest.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/model/AutomationTest.h"
 
 #include <QCoreApplication>
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
 
 namespace qz {
 namespace {
@@ -389,6 +392,79 @@ TEST_F(AutomationRun, AnAnswerGivenWhileTheLeaveBoxIsOpenIsKeptWhenTheLearnerSta
   ASSERT_EQ(2u, content.records.size());
   EXPECT_EQ("blue", content.records[1].text);
   EXPECT_EQ(3, content.records[1].mark);
+}
+
+// A one-minute test whose automation question has been answered and is
+// running again when the time runs out.
+class TimeUp : public AutomationRun {
+protected:
+  void publishTimed() {
+    std::filesystem::remove(folder.file("task.ans"));
+    test::TestSpec spec = test::threeScreenTest();
+    spec.timeLimit = 1;
+    answers = publish(skyQuestion(), spec);
+  }
+  void answerAndRunAgain(ReceiverRun& run) {
+    logOn(run);
+    ASSERT_TRUE(form(run));
+    answerTask(run, "Blue");
+    test::click(*form(run)->restartButton());
+    ASSERT_TRUE(form(run)->keyPreview());
+    ASSERT_EQ(1u, TaskWindow::openWindows().size());
+  }
+  // The minute passes; the clock's next tick comes at once.
+  void timeRunsOut(ReceiverRun& run, const std::function<bool()>& until) {
+    clock.advance(61'000);
+    run.panel()->quizTimer().setInterval(1);
+    EXPECT_TRUE(QTest::qWaitFor(until, 5000));
+  }
+  // The test has ended with the answer given before the question ran again.
+  void expectEndedWithTheAnswerKept(ReceiverRun& run) {
+    EXPECT_TRUE(currentQuestionSet()->secured());
+    EXPECT_FALSE(run.panel()->quizTimer().isActive());
+    EXPECT_TRUE(TaskWindow::openWindows().empty()) << "the running question ended";
+    const auto content = test::readAnswers(answers);
+    ASSERT_EQ(2u, content.records.size());
+    EXPECT_EQ("blue", content.records[1].text);
+    EXPECT_EQ(3, content.records[1].mark);
+  }
+  std::string answers;
+};
+
+TEST_F(TimeUp, ARunningQuestionEndsWithTheTestWithoutAsking) {
+  publishTimed();
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+  answerAndRunAgain(run);
+  boxes.expect("You may now review the test");
+  timeRunsOut(run, [] { return currentQuestionSet()->secured(); });
+  expectEndedWithTheAnswerKept(run);
+}
+
+// A question put to the learner when the time runs out is taken back: the
+// time has answered it, and the test ends at once.
+TEST_F(TimeUp, TakesBackTheQuestionOpenAtThatMoment) {
+  const struct {
+    const char* button;
+    std::string question;
+  } cases[] = {
+      {"End", "Really end now? You still have time to retry some questions."},
+      {"Forward", "The question is still running. Are you sure you want to leave?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    publishTimed();
+    ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Alice Smith");
+    answerAndRunAgain(run);
+    test::ScriptedMessages asked;
+    asked.expect(c.question, Answer::No,
+                 [&] { timeRunsOut(run, [&] { return !asked.withdrawn().empty(); }); });
+    asked.expect("You may now review the test");
+    test::click(std::string(c.button) == "End" ? *run.panel()->endButton()
+                                               : *run.panel()->forwardButton());
+    EXPECT_EQ(std::vector<std::string>{c.question}, asked.withdrawn());
+    expectEndedWithTheAnswerKept(run);
+    EXPECT_EQ(1, run.panel()->flow().currentNode()) << "review begins";
+  }
 }
 
 TEST_F(AutomationRun, AFileTypeThatCanNeverBeWrittenIsRefusedAtOnce) {

@@ -258,6 +258,36 @@ TEST_F(Flow, ReviewModeWritesNothingAndGivesTheMarksBack) {
   EXPECT_EQ(before, answers.calls);
 }
 
+// A test that gives feedback when reviewing tells on the map how each
+// answer scored; one that does not keeps it untold.
+TEST_F(Flow, TheReviewTellsOnTheMapHowEachAnswerScored) {
+  for (const bool review : {true, false}) {
+    SCOPED_TRACE(review);
+    test = test::standInTest(4);
+    test->setFeedbackReview(review);
+    for (int n = 1; n <= 4; ++n) {
+      screen(n).best = 5;
+      screen(n).worst = -1;
+    }
+    start();
+    const std::int16_t marks[3] = {5, 2, -1};
+    for (int n = 1; n <= 3; ++n) {
+      screen(n).answerWith(std::to_string(n), marks[n - 1]);
+      flow->forward();
+    }
+    boxes.expect(kReallyEnd, Answer::Yes).expect(kReview);
+    flow->end();
+    std::vector<ReviewOutcome> told;
+    for (const MapRow& row : flow->mapRows())
+      told.push_back(row.outcome);
+    const std::vector<ReviewOutcome> expected =
+        review ? std::vector<ReviewOutcome>{ReviewOutcome::Right, ReviewOutcome::PartRight,
+                                            ReviewOutcome::Wrong, ReviewOutcome::Untold}
+               : std::vector<ReviewOutcome>(4, ReviewOutcome::Untold);
+    EXPECT_EQ(expected, told);
+  }
+}
+
 TEST_F(Flow, TriesAreShownForTheScreenAndClearedAtTheEnd) {
   test->setTries(3);
   start();
@@ -366,9 +396,12 @@ TEST_F(Flow, TheTimeLimitHoldsWhenLeavingIsRefused) {
     endByButton();
     EXPECT_FALSE(test->secured()) << "End is refused like any other move";
     EXPECT_TRUE(panel.running(PanelTimer::Quiz)) << "and the clock goes on";
+    const int asked = screen(1).queryLeaveCalls;
     clock.advance(60'000);
     flow->quizTick();
     EXPECT_TRUE(test->secured()) << "the time limit holds";
+    EXPECT_EQ(asked, screen(1).queryLeaveCalls) << "the screen is not asked when the time is up";
+    EXPECT_EQ(1, screen(1).leftNow);
     EXPECT_EQ(1u, host.performances.size());
     EXPECT_EQ(c.unsaved, host.lastUnsaved);
     EXPECT_EQ(c.unsaved, flow->unsavedAnswers());

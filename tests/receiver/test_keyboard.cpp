@@ -17,6 +17,7 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ScriptedRandom.h"
 #include "testsupport/core/StartupScope.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/PdfPrinter.h"
 
 #include <QAccessible>
@@ -130,6 +131,31 @@ protected:
     activate(*run.stage());
   }
 
+  // From the logon to the first screen by keys alone: the only test listed,
+  // the name typed, Begin by Return in the name box and OK in the take-test
+  // dialog; the stage is then the active window.
+  void beginByKeys(ReceiverRun& run) {
+    ASSERT_TRUE(run.started);
+    activate(*run.stage());
+    LogonFrm& logon = *run.logon();
+    logon.finishLoad();
+    ASSERT_TRUE(tabTo(*logon.qFileList()));
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
+    modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+      activate(d);
+      EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).okButton()));
+      press(Qt::Key_Return);
+      return d.result();
+    });
+    press(Qt::Key_Return); // in the name box, Return is Begin
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(run.panel());
+    ASSERT_EQ(1, run.panel()->flow().currentNode());
+    activate(*run.stage());
+  }
+
   test::FakeClock clock;
   test::ScriptedMessages boxes;
   test::ScriptedModal modal;
@@ -230,14 +256,18 @@ const ControlCase kControls[] = {
      [](ReceiverRun& run) { return run.panel()->calculatorButton(); },
      {Qt::Key_Space},
      [](test::ScriptedMessages& boxes) {
-       boxes.expect("Error launching application (53)\rFile not found");
+       boxes.expect("Error launching application (53)\rFile not found\rLooked for "
+                    "/nonexistent/calculator, named by the setting CalculatorProgram in the "
+                    "Startup section.");
      },
      [](ReceiverRun&) { writeSetting("Startup", "CalculatorProgram", "/nonexistent/calculator"); }},
     {"Notepad",
      [](ReceiverRun& run) { return run.panel()->notepadButton(); },
      {Qt::Key_Return},
      [](test::ScriptedMessages& boxes) {
-       boxes.expect("Error launching application (53)\rFile not found");
+       boxes.expect("Error launching application (53)\rFile not found\rLooked for "
+                    "/nonexistent/notepad, named by the setting NotepadProgram in the Startup "
+                    "section.");
      },
      [](ReceiverRun&) { writeSetting("Startup", "NotepadProgram", "/nonexistent/notepad"); }},
 };
@@ -420,26 +450,9 @@ TEST_F(Keyboard, TheHighlightedNameIsTheNameLoggedOn) {
 TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   publish(test::arithmeticCheck());
   ReceiverRun run(modal, "/c p:" + folder.path());
-  ASSERT_TRUE(run.started);
-  activate(*run.stage());
-  LogonFrm& logon = *run.logon();
-  logon.finishLoad();
-  ASSERT_TRUE(tabTo(*logon.qFileList()));
-  press(Qt::Key_Down);
-  press(Qt::Key_Return);
-  QTest::keyClicks(keyTarget(), QStringLiteral("Bo Li"));
-  modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-    activate(d);
-    EXPECT_TRUE(tabTo(*static_cast<TakeTest&>(d).okButton()));
-    press(Qt::Key_Return);
-    return d.result();
-  });
-  press(Qt::Key_Return); // in the name box, Return is Begin
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  beginByKeys(run);
   QControlFrm* panel = run.panel();
   ASSERT_TRUE(panel);
-  ASSERT_EQ(1, panel->flow().currentNode());
-  activate(*run.stage());
 
   const char* const answers[3] = {"Paris", "100 degrees Celsius", "29"};
   for (int screen = 1; screen <= 3; ++screen) {
@@ -502,6 +515,104 @@ TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   EXPECT_FALSE(QControlFrm::loaded());
 }
 
+// What a screen reader says of the control the keys go to now.
+std::string heard(QAccessible::Text which = QAccessible::Name) {
+  QWidget* target = test::keyTarget();
+  QAccessibleInterface* face = target ? QAccessible::queryAccessibleInterface(target) : nullptr;
+  return face ? fromQt(face->text(which)) : std::string();
+}
+
+// A learner who hears rather than sees the screen: after each move the keys
+// rest on the new screen's first answer, heard by its text; the arrows go
+// from answer to answer (round from the last to the first) and choose
+// nothing; Space answers the one heard, and the answer file holds exactly the
+// answers chosen. Every key goes to the focused control.
+TEST_F(Keyboard, ALearnerAnswersByArrowsAndJumpsByTheMap) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.allowJump = true;
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path());
+  beginByKeys(run);
+  QControlFrm* panel = run.panel();
+  ASSERT_TRUE(panel);
+  const auto answerShown = [&] { return run.stage()->nParent->answer(); };
+
+  // The first screen: the keys are on its first answer.
+  ASSERT_EQ(1, panel->flow().currentNode());
+  EXPECT_EQ("Lyon", heard());
+  EXPECT_EQ("Answer 1 of 4", heard(QAccessible::Description));
+  test::typeKey(Qt::Key_Down);
+  EXPECT_EQ("Paris", heard());
+  EXPECT_EQ("", answerShown()) << "an arrow chooses nothing";
+  test::typeKey(Qt::Key_Space);
+  EXPECT_EQ("2", answerShown());
+  test::typeKey(Qt::Key_Up);
+  test::typeKey(Qt::Key_Up);
+  EXPECT_EQ("Toulouse", heard()) << "round from the first to the last";
+  test::typeKey(Qt::Key_Right);
+  EXPECT_EQ("Lyon", heard());
+  EXPECT_EQ("2", answerShown());
+  EXPECT_EQ(1, run.screen()->shownScreen()->tries);
+
+  // Forward: the keys go to the next screen's first answer.
+  ASSERT_TRUE(tabTo(*panel->forwardButton()));
+  test::typeKey(Qt::Key_Return);
+  ASSERT_EQ(2, panel->flow().currentNode());
+  EXPECT_EQ("90 degrees Celsius", heard());
+  test::typeKey(Qt::Key_Down);
+  test::typeKey(Qt::Key_Return);
+  EXPECT_EQ("2", answerShown());
+
+  // The map: down to the third line and Return jumps there.
+  ASSERT_TRUE(tabTo(*panel->qGrid()));
+  test::typeKey(Qt::Key_Down);
+  test::typeKey(Qt::Key_Return);
+  ASSERT_EQ(3, panel->flow().currentNode());
+  ASSERT_TRUE(run.screen());
+  EXPECT_EQ(run.screen()->firstControl(), test::keyTarget());
+  for (int moves = 0; moves < 5 && heard() != "29"; ++moves)
+    test::typeKey(Qt::Key_Down);
+  ASSERT_EQ("29", heard());
+  test::typeKey(Qt::Key_Space);
+  EXPECT_EQ("3", answerShown());
+
+  // The end, the final window and the review, which starts with the keys on
+  // the first screen's first answer.
+  modal.on(QStringLiteral("FinalFrm"), [](QDialog& d) {
+    auto& window = static_cast<FinalFrm&>(d);
+    activate(window);
+    EXPECT_TRUE(tabTo(*window.okButton()));
+    test::typeKey(Qt::Key_Space);
+    return d.result();
+  });
+  boxes.expect("Really end now? You still have time to retry some questions.", Answer::Yes);
+  ASSERT_TRUE(tabTo(*panel->endButton()));
+  test::typeKey(Qt::Key_Return);
+  ASSERT_TRUE(currentQuestionSet()->secured());
+  activate(*run.stage());
+  EXPECT_EQ(1, panel->flow().currentNode());
+  EXPECT_EQ("Lyon", heard());
+
+  const auto content = test::readAnswers(folder.file("maths.ans"));
+  ASSERT_EQ(4u, content.records.size());
+  const std::pair<std::string, int> chosen[3] = {{"2", 4}, {"2", 2}, {"3", 2}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    const auto& record = content.records[std::size_t(i + 1)];
+    EXPECT_EQ(i + 1, record.question);
+    EXPECT_EQ(chosen[i].first, record.text);
+    EXPECT_EQ(chosen[i].second, record.mark);
+  }
+
+  // Close leaves the program.
+  boxes.expect("There is a test currently loaded.\r\nAre you sure you want to exit?", Answer::Yes);
+  ASSERT_TRUE(tabTo(*panel->endButton()));
+  test::typeKey(Qt::Key_Space);
+  QApplication::sendPostedEvents(run.stage(), QEvent::MetaCall);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(QControlFrm::loaded());
+}
+
 // In the final window Return presses the button that has the focus, as a
 // click on it does; Print is pressed only when the focus is on it, or on no
 // button at all as when the window opens.
@@ -559,8 +670,8 @@ TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(paris);
   ASSERT_TRUE(face);
   EXPECT_EQ(QAccessible::RadioButton, face->role());
-  EXPECT_EQ("Choose answer 2", fromQt(face->text(QAccessible::Name))); // its row, as shown
-  EXPECT_EQ("Paris", fromQt(face->text(QAccessible::Description)));
+  EXPECT_EQ("Paris", fromQt(face->text(QAccessible::Name)));
+  EXPECT_EQ("Answer 2 of 4", fromQt(face->text(QAccessible::Description))); // its row, as shown
   EXPECT_TRUE(accessibleState(*paris).checkable);
   EXPECT_FALSE(accessibleState(*paris).checked);
 
@@ -570,9 +681,13 @@ TEST_F(Keyboard, TheChosenAnswerReadsAsCheckedAndTheFocusShows) {
   EXPECT_EQ(Qt::NoFocus, choiceText(run, "Paris")->focusPolicy()); // one stop per choice
   press(Qt::Key_Space);
   EXPECT_TRUE(accessibleState(*paris).checked);
-  EXPECT_TRUE(accessibleState(*choiceText(run, "Paris")).checked);
   EXPECT_FALSE(accessibleState(*lyon).checked);
-  EXPECT_FALSE(accessibleState(*choiceText(run, "Lyon")).checked);
+  // The text beside the button is its label, not a second answer.
+  QAccessibleInterface* text = QAccessible::queryAccessibleInterface(choiceText(run, "Paris"));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(QAccessible::StaticText, text->role());
+  EXPECT_FALSE(text->state().checkable);
+  EXPECT_FALSE(text->state().focusable);
 
   // A second try moves the check.
   ASSERT_TRUE(tabTo(*lyon));
@@ -607,9 +722,14 @@ TEST_F(Keyboard, TabGoesDownTheChoicesAsTheyAreShown) {
   for (int i = 1; i <= 4; ++i)
     shown.emplace_back(form->choiceButton(i)->y(), form->choiceButton(i));
   std::sort(shown.begin(), shown.end());
-  // Each is named for its row as shown, whichever choice it holds.
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    EXPECT_EQ("Choose answer " + std::to_string(i + 1), fromQt(shown[i].second->accessibleName()));
+  // Each is named by the text beside it and tells its row as shown,
+  // whichever choice it holds.
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    ClickableLabel* button = shown[i].second;
+    ASSERT_TRUE(button->labelledBy());
+    EXPECT_EQ(button->labelledBy()->text(), button->accessibleName());
+    EXPECT_EQ("Answer " + std::to_string(i + 1) + " of 4", fromQt(button->accessibleDescription()));
+  }
   ASSERT_TRUE(tabTo(*shown[0].second));
   for (std::size_t i = 1; i < shown.size(); ++i) {
     press(Qt::Key_Tab);

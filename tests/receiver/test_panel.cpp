@@ -9,6 +9,7 @@
 #include "receiver/core/PaceGauge.h"
 #include "receiver/core/PortPreset.h"
 #include "receiver/core/TakeTestText.h"
+#include "shell/core/KindCatalogue.h"
 #include "stage/core/NameLabel.h"
 #include "stage/core/TryIcons.h"
 #include "tests/receiver/FlowDoubles.h"
@@ -110,6 +111,52 @@ TEST(MapGrid, PlacementAndScrolling) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.result, mapTopRowFor(c.row, c.top, c.visible, c.count)) << c.row;
+}
+
+// A learner who cannot see the map's pictures hears each cell in words, and
+// the whole row from whichever cell the keys rest on.
+TEST(MapGrid, EachCellAndTheWholeRowInWords) {
+  describeKind({"TESTQ", true, "Test question", "NTestScreen", ""});
+  struct Case {
+    MapRow row;
+    MapRowSpeech speech;
+  };
+  const Case cases[] = {
+      {{"1", "TESTQ", MapMark::Current, "Capital of France"},
+       {"Question 1", "Test question", "Shown now", "Capital of France",
+        "Question 1, Test question: Capital of France. Shown now."}},
+      {{"2", "TESTQ", MapMark::AnsweredBookmarked, "Boiling water"},
+       {"Question 2", "Test question", "Answered, bookmarked", "Boiling water",
+        "Question 2, Test question: Boiling water. Answered, bookmarked."}},
+      {{"3", "TESTQ", MapMark::Answered, "Primes", ReviewOutcome::Wrong},
+       {"Question 3", "Test question", "Answered, wrong", "Primes",
+        "Question 3, Test question: Primes. Answered, wrong."}},
+      {{"4", "TESTQ", MapMark::Current, "", ReviewOutcome::PartRight},
+       {"Question 4", "Test question", "Shown now, part right", "No description",
+        "Question 4, Test question. Shown now, part right."}},
+      {{"5", "TESTQ", MapMark::Skipped, "Even numbers"},
+       {"Question 5", "Test question", "Skipped", "Even numbers",
+        "Question 5, Test question: Even numbers. Skipped."}},
+      {{"6", "TESTQ", MapMark::SkippedBookmarked, "Odd", ReviewOutcome::Untold},
+       {"Question 6", "Test question", "Skipped, bookmarked", "Odd",
+        "Question 6, Test question: Odd. Skipped, bookmarked."}},
+      {{"7", "TESTQ", MapMark::None, "Shapes"},
+       {"Question 7", "Test question", "Not visited", "Shapes",
+        "Question 7, Test question: Shapes. Not visited."}},
+      {{"", "OTHER", MapMark::None, "Break"},
+       {"Not a question", "OTHER", "No answer needed", "Break",
+        "Not a question, OTHER: Break. No answer needed."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speech.row);
+    const MapRowSpeech speech = mapRowSpeech(c.row);
+    EXPECT_EQ(c.speech.number, speech.number);
+    EXPECT_EQ(c.speech.kind, speech.kind);
+    EXPECT_EQ(c.speech.mark, speech.mark);
+    EXPECT_EQ(c.speech.description, speech.description);
+    EXPECT_EQ(c.speech.row, speech.row);
+  }
+  forgetKind("TESTQ");
 }
 
 TEST(TryIcons, RowAndPictures) {

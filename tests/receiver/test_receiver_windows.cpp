@@ -15,11 +15,14 @@
 #include "shell/core/Startup.h"
 #include "shell/core/URLCoding.h"
 #include "tests/model/MemoryChannel.h"
+#include "testsupport/common/FileBytes.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/LoopbackServer.h"
+#include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
+#include "testsupport/gui/Clicks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -464,7 +467,9 @@ TEST_F(ReceiverWindows, TheCalculatorStartsOnceAtATime) {
   ReceiverRun run(modal, "");
   QControlFrm& panel = *run.panel();
   writeSetting("Startup", "CalculatorProgram", "/nonexistent/calculator");
-  boxes.expect("Error launching application (53)\rFile not found");
+  boxes.expect("Error launching application (53)\rFile not found\rLooked for "
+               "/nonexistent/calculator, named by the setting CalculatorProgram in the Startup "
+               "section.");
   panel.clickButton(4);
   // A stand-in that runs until it is stopped; started directly, no shell.
   writeSetting("Startup", "CalculatorProgram", "sleep 60");
@@ -480,6 +485,45 @@ TEST_F(ReceiverWindows, TheCalculatorStartsOnceAtATime) {
   EXPECT_NE(first, panel.calculator().process()->processId());
   panel.calculator().process()->kill();
   panel.calculator().process()->waitForFinished(5000);
+}
+
+// A helper program that is not there: the box names the program looked for
+// and the setting that names it.
+TEST_F(ReceiverWindows, AHelperProgramThatIsNotThereIsNamedWithItsSetting) {
+  publish(test::arithmeticCheck());
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  run.takeOnlyTest(modal);
+  QControlFrm& panel = *run.panel();
+  const std::string emptyFolder = folder.file("bin");
+  std::filesystem::create_directory(emptyFolder);
+  const std::string path = qEnvironmentVariable("PATH").toStdString();
+  struct Case {
+    const char* name;
+    QLabel* button;
+    const char* setting;
+    std::string value;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"named by its setting", panel.calculatorButton(), "CalculatorProgram",
+       "/nonexistent/calculator",
+       "Error launching application (53)\rFile not found\rLooked for /nonexistent/calculator, "
+       "named by the setting CalculatorProgram in the Startup section."},
+      {"none of the usual ones installed", panel.notepadButton(), "NotepadProgram", "",
+       "Error launching application (53)\rFile not found\rLooked for gnome-text-editor, gedit, "
+       "mousepad, kwrite, kate, pluma, xed, featherpad, leafpad or xedit on the search path; the "
+       "setting NotepadProgram in the Startup section can name another program."},
+  };
+  qputenv("PATH", QByteArray::fromStdString(emptyFolder));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSetting("Startup", c.setting, c.value);
+    boxes.expect(c.box);
+    test::click(*c.button);
+    EXPECT_EQ(c.box, boxes.last().text);
+    removeSetting("Startup", c.setting);
+  }
+  qputenv("PATH", QByteArray::fromStdString(path));
 }
 
 TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
@@ -524,6 +568,38 @@ TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
     EXPECT_TRUE(window.closedByOk());
   }
   FinalFrm::setWebPageOpener(previous);
+}
+
+// The server's analysis may break its lines in any way; the saved text ends
+// every line with CR LF.
+TEST_F(ReceiverWindows, TheSavedAnalysisEndsEveryLineWithCrLf) {
+  const QuestionSetRef set = test::makeTest(test::arithmeticCheck());
+  currentQuestionSet() = set;
+  setCommandLine("/host 127.0.0.1");
+  resetStartup();
+  clock.pauseInRealTime(true); // the peer answers from its own thread
+  test::LoopbackPeer peer(
+      test::LoopbackPeer::httpOk(urlEncode("\r\nFirst\nSecond\rThird\r\n\nLast")));
+  writeSetting("Startup", "AnalysisPort", std::to_string(peer.port()));
+  FinalFrm window;
+  window.showPerformance(*set, 2, {}, "Bo Li");
+  test::click(*window.submitButton());
+  ASSERT_FALSE(window.analysisFrame()->isHidden());
+  const std::string path = folder.file("analysis.txt");
+  test::ScriptedDialogs dialogs;
+  dialogs.choose(path);
+  test::click(*window.saveButton());
+  const std::string saved = test::readFileBytes(path);
+  EXPECT_NE(std::string::npos, saved.find("\r\n\r\nFirst\r\nSecond\r\nThird\r\n\r\nLast\r\n"))
+      << saved;
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i] == '\n') {
+      EXPECT_TRUE(i > 0 && saved[i - 1] == '\r') << "a line feed alone at " << i;
+    } else if (saved[i] == '\r') {
+      EXPECT_TRUE(i + 1 < saved.size() && saved[i + 1] == '\n') << "a CR alone at " << i;
+    }
+  }
+  EXPECT_EQ("\r\n", saved.substr(saved.size() - 2));
 }
 
 TEST_F(ReceiverWindows, SubmitIsUnavailableWithoutAHighestScoreAndLostAnswersAreNamed) {

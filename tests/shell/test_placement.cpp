@@ -7,11 +7,14 @@
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace qz {
 namespace {
@@ -71,9 +74,8 @@ protected:
 };
 
 TEST_F(PlacementKeeping, SavesInTwipsUnderTheWindowsName) {
-  window.setGeometry(1, 2, 320, 240);
   window.show();
-  window.move(1, 2);
+  window.setGeometry(1, 2, 320, 240);
   saveWindowPlacement(window);
   EXPECT_EQ("   15   30 4800 3600", readSetting("Window", "TestFrm"));
   EXPECT_EQ("   15   30 4800 3600", readSetting("Kelvory", "Quenza Publisher Window", "TestFrm"));
@@ -93,7 +95,7 @@ TEST_F(PlacementKeeping, RestoresFixedWindowsWithoutResizing) {
   writeSetting("Window", "TestFrm", "   15   30 4800 3600");
   window.resize(200, 100);
   restoreWindowPlacement(window, Border::Fixed);
-  EXPECT_EQ(QPoint(1, 2), window.pos());
+  EXPECT_EQ(QPoint(1, 2), window.geometry().topLeft());
   EXPECT_EQ(QSize(200, 100), window.size());
   restoreWindowPlacement(window, Border::Sizable);
   EXPECT_EQ(QSize(320, 240), window.size());
@@ -103,25 +105,62 @@ TEST_F(PlacementKeeping, CentresWhenNothingIsStoredOrTheLeftIsOffScreen) {
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
   window.resize(200, 100);
   restoreWindowPlacement(window, Border::Fixed);
-  EXPECT_EQ(QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2), window.pos());
+  EXPECT_EQ(QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2),
+            window.geometry().topLeft());
 
   writeSetting("Window", "TestFrm", formatPlacement({screen.width() * 15, 450, 0, 0}));
   restoreWindowPlacement(window, Border::Fixed);
-  EXPECT_EQ(QPoint((screen.width() - 200) / 2, 30), window.pos());
+  EXPECT_EQ(QPoint((screen.width() - 200) / 2, 30), window.geometry().topLeft());
 }
 
+// The offscreen windows have a frame round their client area, as a window
+// manager gives them, known as soon as they are shown; under a window manager
+// it is known only later. Either way a window reopens where it closed.
+TEST_F(PlacementKeeping, AWindowReopensWhereItClosed) {
+  writeSetting("Window", "TestFrm", "  750 3945 4800 3000");
+  const QRect stored(50, 263, 320, 200);
+  for (int opened = 1; opened <= 3; ++opened) {
+    QWidget again;
+    again.setObjectName(QStringLiteral("TestFrm"));
+    again.show();
+    restoreWindowPlacement(again, Border::Sizable);
+    ASSERT_NE(again.frameGeometry().topLeft(), again.geometry().topLeft()) << "no frame";
+    EXPECT_EQ(stored, again.geometry()) << "opened " << opened;
+    saveWindowPlacement(again);
+    EXPECT_EQ("  750 3945 4800 3000", readSetting("Window", "TestFrm")) << "opened " << opened;
+  }
+}
+
+// Through the keeper every program installs: restored on the first show,
+// saved on every hide, for plain windows and dialogs, sizable or fixed.
 TEST_F(PlacementKeeping, LoadedWindowsRestoreOnShowAndSaveOnHide) {
   SettingsPlacementKeeper keeper;
   PlacementKeeper* previous = setPlacementKeeper(&keeper);
-  writeSetting("Window", "KeptFrm", "   30   45 3000 1500");
-  {
-    QWidget kept;
-    loadForm(kept, QStringLiteral("KeptFrm"), Placement::Kept, Border::Sizable);
-    kept.show();
-    EXPECT_EQ(QRect(2, 3, 200, 100), QRect(kept.pos(), kept.size()));
-    kept.move(4, 5);
-    kept.hide();
-    EXPECT_EQ("   60   75 3000 1500", readSetting("Window", "KeptFrm"));
+  for (const bool dialog : {false, true}) {
+    for (const Border border : {Border::Sizable, Border::Fixed}) {
+      SCOPED_TRACE(testing::Message()
+                   << "dialog " << dialog << " sizable " << (border == Border::Sizable));
+      writeSetting("Window", "KeptFrm", "   30   45 3000 1500");
+      const QSize size = border == Border::Sizable ? QSize(200, 100) : QSize(150, 90);
+      for (int opened = 1; opened <= 3; ++opened) {
+        std::unique_ptr<QWidget> kept =
+            dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+        kept->resize(150, 90);
+        loadForm(*kept, QStringLiteral("KeptFrm"), Placement::Kept, border);
+        kept->show();
+        EXPECT_EQ(QRect(QPoint(2, 3), size), kept->geometry()) << "opened " << opened;
+        kept->hide();
+      }
+      {
+        QWidget moved;
+        loadForm(moved, QStringLiteral("KeptFrm"), Placement::Kept, border);
+        moved.show();
+        moved.setGeometry(QRect(QPoint(4, 5), moved.size()));
+        moved.hide();
+        EXPECT_EQ(formatPlacement({60, 75, moved.width() * 15, moved.height() * 15}),
+                  readSetting("Window", "KeptFrm"));
+      }
+    }
   }
   setPlacementKeeper(previous);
   removeSetting("Window", "KeptFrm");

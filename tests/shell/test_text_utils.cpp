@@ -90,6 +90,21 @@ TEST(TextUtils, stripAll) {
   }
 }
 
+TEST(TextUtils, CrLfLineEnds) {
+  struct Case {
+    std::string text, written;
+  };
+  const Case cases[] = {{"a\nb\n", "a\r\nb\r\n"},
+                        {"a\rb", "a\r\nb"},
+                        {"a\r\nb", "a\r\nb"},
+                        {"\n\r", "\r\n\r\n"}, // LF then CR: two ends
+                        {"\r\r\n", "\r\n\r\n"},
+                        {"", ""},
+                        {std::string("x\0\ny", 4), std::string("x\0\r\ny", 5)}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.written, crLfLineEnds(c.text));
+}
+
 TEST(TextUtils, UpperCaseCoversCodePage1252Letters) {
   EXPECT_EQ("ABC-\xC9\xC0\x8A\x8C\x8E\x9F\xDF\xB5\xF7",
             upperCase("abC-\xE9\xE0\x9A\x9C\x9E\xFF\xDF\xB5\xF7"));

@@ -81,9 +81,24 @@ Answer ScriptedMessages::show(const MessageRequest& request) {
   if (step.text) {
     EXPECT_EQ(*step.text, request.text);
   }
-  if (step.meanwhile)
+  if (step.meanwhile) {
+    open_.push_back({&request});
     step.meanwhile();
+    const bool withdrawn = open_.back().withdrawn;
+    open_.pop_back();
+    if (withdrawn)
+      return givingUp(request.buttons);
+  }
   return step.answer;
+}
+
+void ScriptedMessages::withdraw() {
+  for (Open& box : open_) {
+    if (box.request->withdrawable && !box.withdrawn) {
+      box.withdrawn = true;
+      withdrawn_.push_back(box.request->text);
+    }
+  }
 }
 
 std::optional<std::string> ScriptedMessages::input(const InputRequest& request) {

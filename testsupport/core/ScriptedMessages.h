@@ -26,7 +26,9 @@ public:
   // The next box must show exactly this text; it gets this answer.
   ScriptedMessages& expect(const std::string& text, Answer answer = Answer::Ok);
   // The same, and `meanwhile` runs while that box is open, before it is
-  // answered (what the program's other windows do as the box waits).
+  // answered (what the program's other windows do as the box waits). A
+  // withdrawable box taken back meanwhile gives the answer that gives up
+  // instead of this one.
   ScriptedMessages& expect(const std::string& text, Answer answer, std::function<void()> meanwhile);
   // Every box without a scripted answer gets this answer instead of failing the test.
   ScriptedMessages& answerAllWith(Answer answer);
@@ -38,9 +40,12 @@ public:
   // The last box shown; fails the test when none was.
   MessageRequest last() const;
   void clear() { shown_.clear(); }
+  // The texts of the boxes the program took back, in the order it did.
+  const std::vector<std::string>& withdrawn() const { return withdrawn_; }
 
   Answer show(const MessageRequest& request) override;
   std::optional<std::string> input(const InputRequest& request) override;
+  void withdraw() override;
 
 private:
   struct Step {
@@ -52,6 +57,13 @@ private:
   std::deque<std::optional<std::string>> inputs_;
   std::optional<Answer> fallback_;
   std::vector<MessageRequest> shown_;
+  // The boxes open now (while their `meanwhile` runs), innermost last.
+  struct Open {
+    const MessageRequest* request;
+    bool withdrawn = false;
+  };
+  std::vector<Open> open_;
+  std::vector<std::string> withdrawn_;
   MessageService* previous_;
 };
 

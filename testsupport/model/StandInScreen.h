@@ -41,6 +41,7 @@ public:
       throw Error(err::corruptFile, "File seems corrupted (test)");
     return mayLeave;
   }
+  void leaveNow() override { ++leftNow; }
   void fakeAnswer() override { ++fakeAnswers; }
   std::shared_ptr<Node> clone(QuestionSet* newParent) const override {
     auto copy = std::make_shared<StandInScreen>(kind_);
@@ -69,6 +70,7 @@ public:
   bool mayLeave = true;
   bool failLeave = false;
   int queryLeaveCalls = 0;
+  int leftNow = 0; // left without being asked
   int fakeAnswers = 0;
   // 1: the body writer says it failed; 2: it throws.
   static inline int failWrites = 0;

@@ -91,6 +91,33 @@ std::string ReportGrid::fixedCell(int attempt, int source) const {
   return attemptCell(*set_, attempt, source).text;
 }
 
+std::string ReportGrid::longestCell(int column) const {
+  if (order_.empty())
+    return {};
+  const ColumnCells cells = columnCells(column);
+  switch (cells.kind) {
+  case ColumnCells::Fixed:
+    return longestAttemptCell(*set_, columns_.at(std::size_t(column)).source);
+  case ColumnCells::Blank:
+    return {};
+  case ColumnCells::NotScored:
+    return ">";
+  case ColumnCells::Marks:
+    break;
+  }
+  // The longest mark is the lowest or the highest; an attempt without one
+  // shows ".", no longer than any mark.
+  const auto answers = set_->records.ofQuestion(cells.question);
+  if (answers.empty())
+    return ".";
+  const auto [lowest, highest] = std::minmax_element(
+      answers.begin(), answers.end(),
+      [](const StoredAnswer& a, const StoredAnswer& b) { return a.mark < b.mark; });
+  std::string low = std::to_string(lowest->mark);
+  std::string high = std::to_string(highest->mark);
+  return low.size() >= high.size() ? low : high;
+}
+
 ReportGrid::ColumnCells ReportGrid::columnCells(int column) const {
   const int question = columns_.at(std::size_t(column)).source - (kFixedAttemptColumns - 1);
   if (question < 1)

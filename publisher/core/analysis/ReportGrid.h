@@ -59,6 +59,10 @@ public:
   template <class StartRow, class Take> void forEveryCell(StartRow&& startRow, Take&& take) const;
   // The include mask it was compiled with.
   int mask() const { return mask_; }
+  // The longest text of a column over every row ("" without rows): in a
+  // font whose digits share one width, the widest. What a column is sized
+  // by so that none of its cells is cut.
+  std::string longestCell(int column) const;
 
   // What a column's cells hold: the attempt's own figures (cell() gives
   // them), nothing, ">" for a question that is not answerable, or the marks

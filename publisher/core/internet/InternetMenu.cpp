@@ -46,6 +46,7 @@ int putTestOnInternet(ActiveTests& tests,
       return readQuestionFile(*read, path, ReadPurpose::Publisher, ReadDepth::Whole, &progress);
     });
     if (report.ok && tellInOrder(report.problems)) {
+      rememberGoodQuestionFile(path);
       test = read;
       break;
     }

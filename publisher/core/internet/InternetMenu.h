@@ -36,8 +36,9 @@ std::vector<TestMenuItem> activeTestItems(const ActiveTests& tests);
 // folder of the setting LastGood and gives a path or nothing), refuses one
 // whose file is served already (the absolute paths compared exactly) or whose
 // identity is served under another file, asks again when it cannot be read,
-// and asks whether an ended test's list of users is kept. The entry it went
-// to, or 0. The questions and notices go through the platform's boxes.
+// and asks whether an ended test's list of users is kept; a test read is kept
+// as the setting LastGood. The entry it went to, or 0. The questions and notices go through the
+// platform's boxes.
 int putTestOnInternet(ActiveTests& tests,
                       const std::function<std::string(const std::string&)>& choose);
 

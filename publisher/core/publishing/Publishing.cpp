@@ -28,13 +28,19 @@ bool isFile(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-// Writes the copy; every problem is told in order. True when it was written
-// without a problem.
-// The hourglass and the progress show while the file is written, and are gone
-// before any box.
-SaveReport savedUnderHourglass(const std::function<SaveReport(ProgressSink&)>& save) {
-  return whileShowingProgress(save);
+// Writes the copy to `path`. The hourglass and the progress show while the
+// file is written, and are gone before any box. A file written is the one the
+// Publisher starts from next time (LastGood).
+SaveReport savedUnderHourglass(const std::string& path,
+                               const std::function<SaveReport(ProgressSink&)>& save) {
+  SaveReport report = whileShowingProgress(save);
+  if (report.written)
+    rememberGoodQuestionFile(path);
+  return report;
 }
+
+// Tells every problem of a save in order. True when it was written without a
+// problem.
 
 bool written(const SaveReport& report, const PublishSteps& steps) {
   for (const Problem& p : report.problems)
@@ -90,9 +96,10 @@ PublishResult publishNew(QuestionSet& copy, const AliveFlags& alive, const Setti
     steps.tell(*name.problem);
     return {PublishEnd::Failed, {}};
   }
-  if (!written(savedUnderHourglass([&](ProgressSink& progress) {
-                 return writeQuestionFile(copy, *target, false, &progress);
-               }),
+  if (!written(savedUnderHourglass(*target,
+                                   [&](ProgressSink& progress) {
+                                     return writeQuestionFile(copy, *target, false, &progress);
+                                   }),
                steps))
     return {PublishEnd::Failed, {}};
   return {PublishEnd::Published, *target};
@@ -112,9 +119,10 @@ PublishResult reviseNames(QuestionSet& copy, const PublishChoices& choices,
   copy.flushNames();
   for (const std::string& name : choices.names)
     copy.addName(name);
-  if (!written(savedUnderHourglass([&](ProgressSink& progress) {
-                 return writeQuestionFile(copy, std::nullopt, true, &progress);
-               }),
+  if (!written(savedUnderHourglass(copy.fileName(),
+                                   [&](ProgressSink& progress) {
+                                     return writeQuestionFile(copy, std::nullopt, true, &progress);
+                                   }),
                steps))
     return {PublishEnd::Failed, {}};
   return {PublishEnd::NamesSaved, copy.fileName()};

@@ -59,7 +59,8 @@ struct PublishResult {
 //
 // The loaded set is never changed: its file, names, settings, screens and
 // resources stay as they were, and its screens still belong to it. After
-// Published the window offers the new file's folder as a location.
+// Published the window offers the new file's folder as a location. A file
+// written is kept as the setting LastGood.
 PublishResult publishTest(const QuestionSet& loaded, const AliveFlags& alive,
                           const SettingsPanel& panel, const PublishChoices& choices,
                           const PublishSteps& steps);

@@ -4,6 +4,8 @@
 #include "platform/core/Role.h"
 #include "publisher/core/analysis/ScoreGraph.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPixmap>
@@ -61,7 +63,33 @@ void ImageGraph::text(const std::string& text, double left, double top) {
   painter_.drawText(at(left, top) + QPointF(0, metrics.ascent()), toQt(text));
 }
 
+namespace {
+
+// A screen reader hears the picture as a chart, its bars in its description.
+QAccessibleInterface* chartAccessible(const QString&, QObject* object) {
+  if (auto* picture = qobject_cast<GraphPicture*>(object))
+    return new QAccessibleWidget(picture, QAccessible::Chart);
+  return nullptr;
+}
+
+// The bars as text, one line each; nothing in the learner's program.
+QString barsDescription(const std::vector<std::int32_t>& scores, std::int32_t maximum, int bars) {
+  if (!isPublish())
+    return {};
+  QStringList lines;
+  for (const std::string& bar : graphBarTexts(scores, maximum, 0, maximum, bars))
+    lines << QString::fromStdString(bar);
+  return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 GraphPicture::GraphPicture(QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&chartAccessible);
+    return true;
+  }();
+  (void)factoryInstalled;
   setAccessibleName(QStringLiteral("Score graph"));
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
@@ -72,12 +100,14 @@ void GraphPicture::showGraph(std::vector<std::int32_t> scores, std::int32_t maxi
   maximum_ = maximum;
   bars_ = bars;
   shown_ = true;
+  setAccessibleDescription(barsDescription(scores_, maximum_, bars_));
   update();
 }
 
 void GraphPicture::clearGraph() {
   shown_ = false;
   scores_.clear();
+  setAccessibleDescription({});
   update();
 }
 
@@ -162,6 +192,7 @@ void paintGraphOn(QLabel& picture, const std::vector<std::int32_t>& scores, std:
     drawGraph(surface, scores, maximum, 0, maximum, bars);
   }
   picture.setPixmap(QPixmap::fromImage(image));
+  picture.setAccessibleDescription(barsDescription(scores, maximum, bars));
 }
 
 } // namespace qz

@@ -38,8 +38,10 @@ private:
   QPalette palette_;
 };
 
-// The picture that shows a score graph (the Graph tab's and the graph
-// window's): it keeps the scores and draws them whenever it is painted.
+// The picture that shows a score graph (the graph window's): it keeps the
+// scores and draws them whenever it is painted. Assistive technology finds a
+// chart named "Score graph" whose description gives each bar's range and
+// count, one line each.
 class GraphPicture final : public QWidget {
   Q_OBJECT
 public:
@@ -74,7 +76,8 @@ QSize graphSizeFitting(QSize size, const QFont& font, const std::vector<std::int
                        std::int32_t maximum, int bars);
 
 // Paints the graph of scores over 0..maximum in `bars` bars as the picture a
-// label shows, as large as the label.
+// label shows, as large as the label; the label's accessible description
+// gives each bar's range and count, one line each.
 void paintGraphOn(QLabel& picture, const std::vector<std::int32_t>& scores, std::int32_t maximum,
                   int bars = 10);
 

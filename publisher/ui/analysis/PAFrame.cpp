@@ -18,13 +18,13 @@
 #include "publisher/core/analysis/GraphPrinting.h"
 #include "publisher/ui/FindQisFrm.h"
 #include "publisher/ui/analysis/AttemptGridModel.h"
+#include "publisher/ui/analysis/ColumnFit.h"
 #include "publisher/ui/analysis/LearnerGridModel.h"
 #include "publisher/ui/analysis/LearnerListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,13 +32,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 
 namespace qz {
@@ -266,6 +264,7 @@ void PAFrame::showAnswers(const AnswerStatistics& statistics) {
   fillStudentCombo();
   fillTestGrid(std::nullopt);
   graphPicture_->clear();
+  graphPicture_->setAccessibleDescription({});
   loadSource_->setEnabled(true);
   sourceLabel_->setText(QString::fromLatin1(kLoadTestText));
   studentGrid_->hide();
@@ -281,22 +280,16 @@ void PAFrame::prepareTestGrid() {
   header->setDefaultSectionSize(kCell);
   const int widths[kFixedAttemptColumns] = {32, 132, 96, 32, 32, 32};
   // The number columns are as designed unless their heading or their widest
-  // value needs more: a cut "100.0%" reads as "1…". The grid measures the
-  // rows it would show first; the longest text of all is measured too, with
-  // the text's margins, the grid line and a pixel for rounding.
+  // value needs more. The grid measures the rows it would show first, with
+  // their pictures; the longest text of all is measured too.
   const bool fitted[kFixedAttemptColumns] = {true, false, false, true, true, true};
-  const QFontMetricsF metrics(testGrid_->font());
-  const int margin =
-      2 * (testGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, testGrid_) + 1) +
-      (testGrid_->showGrid() ? 1 : 0) + 1;
   auto* view = static_cast<QAbstractItemView*>(testGrid_);
   for (int c = 0; c < kFixedAttemptColumns && c < testModel_->columnCount(); ++c) {
     int width = widths[c];
-    if (fitted[c]) {
-      const QString widest = toQtDisplay(longestAttemptCell(documents_.answerSet, c));
-      const int longest = int(std::ceil(metrics.horizontalAdvance(widest))) + margin;
-      width = std::max({width, longest, view->sizeHintForColumn(c), header->sectionSizeHint(c)});
-    }
+    if (fitted[c])
+      width = std::max(fittedColumnWidth(*testGrid_, c, width,
+                                         toQtDisplay(longestAttemptCell(documents_.answerSet, c))),
+                       view->sizeHintForColumn(c));
     header->resizeSection(c, width);
   }
 }
@@ -366,14 +359,17 @@ void PAFrame::loadSource() {
       const ReadReport report = readQuestionSetShown(*test, path, ReadPurpose::Publisher);
       if (!report.ok) {
         tellInOrder(report.problems);
-      } else if (test->jUIDs() == set.testIdentity()) {
-        documents_.sourceTest = test;
-        accepted = true;
-        if (studentCombo_->currentIndex() >= 0)
-          showStudent();
       } else {
-        msgBox("That was not the question file\r\ncorresponding to these answers.", Buttons::Ok,
-               Icon::Exclamation);
+        rememberGoodQuestionFile(path);
+        if (test->jUIDs() == set.testIdentity()) {
+          documents_.sourceTest = test;
+          accepted = true;
+          if (studentCombo_->currentIndex() >= 0)
+            showStudent();
+        } else {
+          msgBox("That was not the question file\r\ncorresponding to these answers.", Buttons::Ok,
+                 Icon::Exclamation);
+        }
       }
     }
   } catch (const Error& e) {

@@ -6,8 +6,10 @@
 #include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
+#include "publisher/core/analysis/AttemptGrid.h"
 #include "publisher/core/analysis/ReportExport.h"
 #include "publisher/core/analysis/ReportPrinting.h"
+#include "publisher/ui/analysis/ColumnFit.h"
 #include "shell/core/Progress.h"
 
 #include <QAbstractTableModel>
@@ -32,7 +34,8 @@ constexpr int kRowHeight = 16;
 constexpr int kTimerMs = 1000;
 
 // The compiled report as the preview shows it: headings above, cells made
-// when they are painted.
+// when they are painted. Each question column is headed as the attempt grid
+// heads it, so the preview reads as the grid it copies.
 class ReportGridModel final : public QAbstractTableModel {
 public:
   explicit ReportGridModel(const ReportGrid& grid, QObject* parent)
@@ -56,11 +59,17 @@ public:
     return toQtDisplay(grid_.cell(index.row(), index.column()));
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+    if (orientation != Qt::Horizontal ||
+        (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
       return {};
     if (section >= grid_.columnCount())
       return QString();
-    return toQtDisplay(grid_.columns()[std::size_t(section)].heading);
+    const int question = grid_.columnCells(section).question;
+    if (question == 0)
+      return toQtDisplay(grid_.columns()[std::size_t(section)].heading);
+    if (role == Qt::AccessibleTextRole)
+      return QStringLiteral("Question %1").arg(question);
+    return QString::fromStdString(questionColumnHeader(question));
   }
 
 private:
@@ -101,9 +110,9 @@ ReportFrm::ReportFrm(const AnswerSet& set, std::vector<int> gridOrder,
     include_[i] = new QCheckBox(QString::fromLatin1(includes[i]), includeBox);
     includeLayout->addWidget(include_[i]);
     connect(include_[i], &QCheckBox::clicked, this, [this, i](bool ticked) {
-      markStale();
       options_.setIncluded(int(i), ticked);
       showOptions();
+      markStale();
     });
   }
 
@@ -116,9 +125,9 @@ ReportFrm::ReportFrm(const AnswerSet& set, std::vector<int> gridOrder,
     sortGroup->addButton(sort_[i]);
     sortLayout->addWidget(sort_[i]);
     connect(sort_[i], &QRadioButton::clicked, this, [this, i] {
-      markStale();
       options_.chooseSort(ReportSort(i));
       showOptions();
+      markStale();
     });
   }
   auto* directionGroup = new QButtonGroup(sortBox);
@@ -128,9 +137,9 @@ ReportFrm::ReportFrm(const AnswerSet& set, std::vector<int> gridOrder,
     directionGroup->addButton(direction_[i]);
     sortLayout->addWidget(direction_[i]);
     connect(direction_[i], &QRadioButton::clicked, this, [this, i] {
-      markStale();
       options_.chooseDescending(i == 1);
       showOptions();
+      markStale();
     });
   }
 
@@ -166,6 +175,11 @@ ReportFrm::ReportFrm(const AnswerSet& set, std::vector<int> gridOrder,
   timer_ = new QTimer(this);
   timer_->setInterval(kTimerMs);
   connect(timer_, &QTimer::timeout, this, [this] { timerTick(); });
+  // A report left stale keeps no busy pointer once the window has gone.
+  connect(this, &QDialog::finished, this, [this] {
+    timer_->stop();
+    stalePointer_.reset();
+  });
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(sendTo, 0, 0);
@@ -227,8 +241,12 @@ void ReportFrm::markStale() {
   // Greyed as inactive caption text, until it is compiled again.
   grey.setColor(QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
   view_->setPalette(grey);
-  outputs_[0]->setEnabled(false);
+  // The button stays live: a click before the timer compiles at once and
+  // then prints or exports, as the busy pointer promises.
+  outputs_[0]->setEnabled(options_.includeMask() > 0);
   changeLabel_->show();
+  if (!stalePointer_)
+    stalePointer_.emplace(PointerShape::Busy);
 }
 
 void ReportFrm::timerTick() {
@@ -245,13 +263,16 @@ void ReportFrm::compile() {
   grid_ = compileReport(set_, gridOrder_, options_);
   static_cast<ReportGridModel*>(model_)->reload();
   for (int c = 0; c < grid_.columnCount(); ++c)
-    view_->setColumnWidth(c, grid_.columns()[std::size_t(c)].widthPixels);
+    view_->setColumnWidth(c,
+                          fittedColumnWidth(*view_, c, grid_.columns()[std::size_t(c)].widthPixels,
+                                            toQtDisplay(grid_.longestCell(c))));
   outputs_[0]->setEnabled(options_.includeMask() > 0);
   view_->setVisible(options_.showsGrid());
   summaryOnly_->setVisible(options_.onlySummary());
   compiling_->hide();
   view_->setPalette(palette());
   changeLabel_->hide();
+  stalePointer_.reset();
 }
 
 void ReportFrm::output() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Pointer.h"
 #include "publisher/core/analysis/AnswerSet.h"
 #include "publisher/core/analysis/ReportGrid.h"
 #include "publisher/core/analysis/ReportOptions.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,9 @@ namespace qz {
 
 // "Report": the analysed answer file as a report of chosen columns, one row
 // per attempt in the chosen order, previewed here and then printed or
-// exported. Every change marks the preview stale; it is compiled again on
-// the second tick of Timer1 after the last change, or at once by a
-// destination, Print or Export.
+// exported. Every change marks the preview stale, with the busy pointer; it
+// is compiled again on the second tick of Timer1 after the last change, or at
+// once by a destination, Print or Export, which stay live meanwhile.
 class ReportFrm final : public QDialog {
   Q_OBJECT
 public:
@@ -83,6 +85,7 @@ private:
   QLabel* compiling_ = nullptr;
   QTimer* timer_ = nullptr;
   QString timerTag_;
+  std::optional<PointerScope> stalePointer_;
 };
 
 } // namespace qz
