@@ -50,6 +50,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -433,6 +434,9 @@ CrowdRounds aFloodWhileTheFileIsHeld(const std::string& folder) {
     });
     std::optional<qz::BinaryFile> held =
         qz::openAnswerFile(served.answers, qz::AnswerFileUse::Update);
+    // What the crowds before freed goes back to the system first, so the
+    // flood cannot hide in it.
+    ::malloc_trim(0);
     const double before = residentMB();
     double most = before;
     serveAClass(

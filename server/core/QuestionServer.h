@@ -48,11 +48,12 @@ struct ServerLimits {
   int waitingSavesPerAddress = kDefaultWaitingSavesPerAddress;
 };
 
-// What the system may hold for sending on each connection. A peer that reads
-// nothing pins no more of the machine's memory, and a turn at writing hands
-// the system no more at once; a learner on a school network still gets a
-// test at tens of megabytes a second.
-inline constexpr std::int32_t kConnectionSendBuffer = 64 * 1024;
+// What the system may hold for sending on each connection (it grows it to
+// megabytes when left to itself). A peer that reads nothing pins no more of
+// the machine's memory, and a turn at writing hands the system no more at
+// once; a learner on a school network still gets a test at tens of megabytes
+// a second.
+inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 
 // The question server: a listening socket (element 0) on the test port and
 // one connection element per client (1, 2, ...: the lowest free one is
