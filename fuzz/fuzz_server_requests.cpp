@@ -105,8 +105,12 @@ void check(bool ok, const char* what) {
   }
 }
 
-// Whether some peer sent a whole PUT ANSWER that asks for exactly this.
-bool askedForWhole(const std::vector<Peer>& peers, const Stored& stored, std::int64_t gap) {
+// Whether some peer sent a PUT ANSWER with the record's question, mark and
+// text and a slot that `slotFits`, and `holds` holds for it (the request
+// runs from a to b in the peer's stream).
+template <typename SlotFits, typename Holds>
+bool someRequest(const std::vector<Peer>& peers, const Stored& stored, SlotFits slotFits,
+                 Holds holds) {
   for (const Peer& peer : peers) {
     for (std::size_t a = peer.stream.find(kPutAnswerPrefix); a != std::string::npos;
          a = peer.stream.find(kPutAnswerPrefix, a + 1)) {
@@ -114,18 +118,40 @@ bool askedForWhole(const std::vector<Peer>& peers, const Stored& stored, std::in
       if (b > peer.stream.size())
         continue;
       const PutAnswerRead read = readPutAnswer(std::string_view(peer.stream).substr(a, b - a));
-      if (!read.fields || read.fields->text != stored.text ||
-          read.fields->question != stored.question || read.fields->mark != stored.mark ||
-          read.fields->slot != stored.attempt)
-        continue;
-      const std::int64_t last = peer.arrived[b - 1];
-      const bool quietAfter = b == peer.stream.size() || peer.arrived[b] >= last + gap;
-      const bool openThrough = !peer.closedAt || *peer.closedAt >= last + gap;
-      if (quietAfter && openThrough)
+      if (read.fields && read.fields->text == stored.text &&
+          read.fields->question == stored.question && read.fields->mark == stored.mark &&
+          slotFits(read.fields->slot) && holds(peer, a, b))
         return true;
     }
   }
   return false;
+}
+
+// Whether some peer sent a whole PUT ANSWER that asks for exactly this.
+bool askedForWhole(const std::vector<Peer>& peers, const Stored& stored, std::int64_t gap) {
+  return someRequest(
+      peers, stored, [&](std::int32_t slot) { return slot == stored.attempt; },
+      [gap](const Peer& peer, std::size_t, std::size_t b) {
+        const std::int64_t last = peer.arrived[b - 1];
+        const bool quietAfter = b == peer.stream.size() || peer.arrived[b] >= last + gap;
+        const bool openThrough = !peer.closedAt || *peer.closedAt >= last + gap;
+        return quietAfter && openThrough;
+      });
+}
+
+// Whether some peer sent a PUT ANSWER whose text paused longer than the gap
+// and then went on to be exactly this: the rest of an answer, stored again
+// whole (into the attempt its logon was given, for a logon record).
+bool continuedAnswer(const std::vector<Peer>& peers, const Stored& stored, std::int64_t gap) {
+  return someRequest(
+      peers, stored, [&](std::int32_t slot) { return slot == stored.attempt || slot == 0; },
+      [gap](const Peer& peer, std::size_t a, std::size_t b) {
+        for (std::size_t k = a + kPutAnswerFixedLength + 1; k < b; ++k) {
+          if (peer.arrived[k] >= peer.arrived[k - 1] + gap)
+            return true;
+        }
+        return false;
+      });
 }
 
 } // namespace
@@ -251,7 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       timers.runDue();
     }
     for (const Stored& record : stored)
-      check(askedForWhole(peers, record, gap), "an answer was stored that no whole request sent");
+      check(askedForWhole(peers, record, gap) || continuedAnswer(peers, record, gap),
+            "an answer was stored that no whole request sent");
     check(server.connectionsInUse() <= limits.connections, "more connections than the limit");
     server.stopListening();
   }

@@ -10,6 +10,7 @@
 #include "shell/core/Startup.h"
 
 #include <cstdlib>
+#include <optional>
 #include <sys/stat.h>
 
 namespace qz {
@@ -149,6 +150,11 @@ void FileSave::appendTo(BinaryFile& file) {
   // Only the header is read, however long the file has grown.
   file.setReadAhead(4096);
   const std::int64_t length = file.length();
+  int slot = slot_;
+  // A new attempt's slot map, as it was and with the slot taken.
+  std::optional<std::string> mapBefore;
+  std::string mapTaken;
+  std::int64_t mapPosition = 0;
   if (length > 0) {
     AnswerFileHeader header;
     readAnswerFileIdentifiers(file, header);
@@ -170,27 +176,53 @@ void FileSave::appendTo(BinaryFile& file) {
         file.close();
         fail(Kind::Full);
       }
+      mapBefore = map;
       map[free] = kSlotInUse;
-      file.seek(header.slotMapPosition);
-      file.write(map);
-      takeSlot(int(free) + 1);
+      mapTaken = std::move(map);
+      mapPosition = header.slotMapPosition;
+      slot = int(free) + 1;
     }
   } else {
     if (slot_ != 0) {
       file.close();
       fail(Kind::Emptied);
     }
-    writeAnswerFileHeader(file, newAnswerFileHeader(test_));
-    takeSlot(1);
+    slot = 1;
   }
   AnswerRecord record;
-  record.attempt = std::int16_t(slot_);
+  record.attempt = std::int16_t(slot);
   record.question = std::int16_t(request_.question);
   record.mark = std::int16_t(request_.mark);
   record.date = clock().now().toDateNumber();
   record.text = request_.text;
-  file.seek(file.length());
-  writeAnswerRecord(file, record);
+  try {
+    if (length == 0) {
+      writeAnswerFileHeader(file, newAnswerFileHeader(test_));
+    } else if (mapBefore) {
+      // The slot is taken before its record lands: a save cut off between
+      // the two leaves a slot nobody answers in, never two attempts in one.
+      file.seek(mapPosition);
+      file.write(mapTaken);
+    }
+    file.seek(file.length());
+    writeAnswerRecord(file, record);
+    file.flush();
+  } catch (...) {
+    // Half a record would put every later one out of step for every reader:
+    // the file goes back to what it was, its slot map included.
+    try {
+      file.cutBack(length);
+      if (mapBefore) {
+        file.seek(mapPosition);
+        file.write(*mapBefore);
+      }
+      file.close();
+    } catch (...) {
+      // The failure that started this is the one to tell.
+    }
+    throw;
+  }
+  takeSlot(slot);
   file.close();
 }
 

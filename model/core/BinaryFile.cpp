@@ -343,6 +343,30 @@ void BinaryFile::flushWrites() {
   writeBuf_.clear();
 }
 
+void BinaryFile::flush() {
+  if (open_)
+    flushWrites();
+}
+
+void BinaryFile::cutBack(std::int64_t length) {
+  if (!open_ || !writable_)
+    throw Error(err::badFileMode, errorDescription(err::badFileMode));
+  writeBuf_.clear();
+  readBufLength_ = 0;
+  if (inMemory_) {
+    memory_.resize(std::size_t(length));
+  } else {
+    int result;
+    do {
+      result = ::ftruncate(fd_, off_t(length));
+    } while (result != 0 && errno == EINTR);
+    if (result != 0)
+      throw errorFromErrno(errno, path_);
+  }
+  size_ = length;
+  pos_ = std::min(pos_, length);
+}
+
 int BinaryFile::openCount() { return gOpenCount; }
 
 } // namespace qz

@@ -57,6 +57,14 @@ public:
   // Bytes a read may still take from the current position.
   std::int64_t remaining() const;
 
+  // Passes what is pending to the system, the file staying open; throws
+  // when that fails (a full disk), so the caller can still take it back.
+  void flush();
+  // Takes a failed write back: the file is cut to `length` bytes and what is
+  // pending is dropped, as if nothing had been written past it. Throws when
+  // the system refuses the cut.
+  void cutBack(std::int64_t length);
+
   void read(char* into, std::size_t count);
   std::string readBytes(std::size_t count);
   void write(std::string_view bytes);

@@ -420,7 +420,20 @@ void encodeQuestionFile(const QuestionSet& set, BinaryFile& file, ProgressSink& 
 SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>& target,
                              bool keepPublished, ProgressSink* shownProgress) {
   SaveReport report;
-  const std::string path = target ? *target : set.fileName();
+  const std::string named = target ? *target : set.fileName();
+  const auto tellError = [&](const Error& error) {
+    report.problems.push_back(problem(
+        "Error (" + numberText(error.number()) + ") saving " + named + "\r" + error.description(),
+        Buttons::Ok, Icon::Critical, "Couldn't save file", error.number()));
+  };
+  // A link keeps its place: the file behind it is the one written.
+  std::string path;
+  try {
+    path = fileBehindLinks(named);
+  } catch (const Error& e) {
+    tellError(e);
+    return report;
+  }
   // A file already at the path is kept aside until the new one is complete,
   // so a failed save leaves it as it was.
   std::optional<FileKeptAside> old;
@@ -464,10 +477,7 @@ SaveReport writeQuestionFile(QuestionSet& set, const std::optional<std::string>&
     return report;
   } catch (const std::exception& e) {
     undo();
-    const Error error = errorOf(e);
-    report.problems.push_back(problem(
-        "Error (" + numberText(error.number()) + ") saving " + path + "\r" + error.description(),
-        Buttons::Ok, Icon::Critical, "Couldn't save file", error.number()));
+    tellError(errorOf(e));
     return report;
   }
 

@@ -355,6 +355,13 @@ std::string socketErrorText(int code) {
   }
 }
 
+std::string readFailureText(const Socket& socket) {
+  if (socket.lastError() != 0)
+    return socketErrorText(socket.lastError());
+  return socket.connected() ? "The server stopped sending and the wait ran out"
+                            : "The server closed the connection before all had come";
+}
+
 std::string toHexText(std::string_view text) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string hex;

@@ -59,6 +59,10 @@ StepOutcome waitForReplyHeader(Socket& socket, std::string& text, const std::str
 
 // The words for a socket error number, or the number itself.
 std::string socketErrorText(int code);
+// Why a read from the socket came short, as the learner is told it: the
+// socket's error when it has one; otherwise that the other end stopped
+// sending and the wait ran out, or that it closed the connection first.
+std::string readFailureText(const Socket& socket);
 // Every character as two upper-case hexadecimal digits; texts shorter than two
 // characters give the empty text.
 std::string toHexText(std::string_view text);

@@ -21,8 +21,14 @@ constexpr std::size_t kTimeAt = kMarkAt + 5;
 constexpr std::size_t kTextAt = kTimeAt + 6;
 static_assert(kTextAt == kPutAnswerFixedLength);
 
+// A field's number is read with its blanks skipped wherever they stand: "+   2"
+// and " 0 2" are both 2.
 std::int32_t fieldNumber(std::string_view request, std::size_t at) {
-  const double value = std::nearbyint(leadingNumber(std::string(request.substr(at, 5))));
+  std::string field(request.substr(at, 5));
+  field.erase(
+      std::remove_if(field.begin(), field.end(), [](char c) { return c == ' ' || c == '\t'; }),
+      field.end());
+  const double value = std::nearbyint(leadingNumber(field));
   return std::int32_t(std::clamp(value, double(INT32_MIN), double(INT32_MAX)));
 }
 
@@ -68,6 +74,11 @@ PutAnswerRead readPutAnswer(std::string_view request) {
   fields.mark = fieldNumber(request, kMarkAt);
   fields.text = request.substr(kTextAt);
   return {std::move(fields), PutAnswerFault::None};
+}
+
+std::string attemptBudgetReply(std::int64_t records) {
+  return "This attempt has stored all the answers it may (" + std::to_string(records) +
+         "). Please ask your teacher.";
 }
 
 std::string slotReply(int slot) {

@@ -44,8 +44,8 @@ inline constexpr std::size_t kPutAnswerFixedLength = 128;
 struct PutAnswerFields {
   std::string code; // the test identity, 96 bytes
   // The numbers as their fields' leading characters form them (blanks
-  // skipped; nothing numeric is 0), kept whole so that checks see what the
-  // peer sent.
+  // skipped wherever they stand; nothing numeric is 0), kept whole so that
+  // checks see what the peer sent.
   std::int32_t slot = 0;
   std::int32_t question = 0;
   std::int32_t mark = 0;
@@ -69,5 +69,16 @@ bool isSlotReply(const std::string& reply);
 // The server's reply to a request whose slot, question, mark or text the test
 // cannot hold; nothing is written for it.
 inline constexpr const char* kInvalidAnswerRequest = "Invalid answer request.";
+// The server's reply to an answer for an attempt that another computer began
+// (the learner's address may have changed since the logon).
+inline constexpr const char* kAttemptBegunElsewhere =
+    "This attempt was begun from another computer. Please ask your teacher.";
+// The server's reply to a logon from an address that has begun its share of
+// attempts in the last minute.
+inline constexpr const char* kTooManyAttempts =
+    "Too many attempts have been begun from this computer in the last minute. Please wait a "
+    "minute and log on again.";
+// The server's reply to an answer past what its attempt may store.
+std::string attemptBudgetReply(std::int64_t records);
 
 } // namespace qz

@@ -176,30 +176,61 @@ std::string readWholeFile(const std::string& path) {
   return readFileStart(path, std::string::npos);
 }
 
+std::string fileBehindLinks(const std::string& path) {
+  // As many links as the system itself follows in one name.
+  constexpr int kMostLinks = 40;
+  std::string at = path;
+  for (int followed = 0;; ++followed) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+      return at;
+    if (followed == kMostLinks)
+      throw errorFromErrno(ELOOP, path);
+    std::string target(std::size_t(info.st_size > 0 ? info.st_size : 256), '\0');
+    for (;;) {
+      const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+      if (length < 0)
+        throw errorFromErrno(errno, path);
+      if (std::size_t(length) < target.size()) {
+        target.resize(std::size_t(length));
+        break;
+      }
+      // The link changed since it was looked at: take it again, with room.
+      target.resize(target.size() * 2);
+    }
+    const std::size_t slash = at.rfind('/');
+    if (!target.empty() && target.front() != '/' && slash != std::string::npos)
+      target.insert(0, at, 0, slash + 1);
+    at = std::move(target);
+  }
+}
+
 void replaceWholeFileInPieces(const std::string& path,
                               const std::function<void(const PieceSink&)>& make,
                               FileAccess access) {
+  // A link stays where it is; the file behind it takes the bytes.
+  const std::string target = fileBehindLinks(path);
   mode_t mode = 0600;
   if (access == FileAccess::AsBefore) {
     struct stat old {};
-    mode = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : modeOfNewFile();
+    mode = ::stat(target.c_str(), &old) == 0 ? old.st_mode & 07777 : modeOfNewFile();
   }
-  std::string beside = path + ".qz-new-XXXXXX";
+  std::string beside = target + ".qz-new-XXXXXX";
   FileDescriptor file(::mkostemp(beside.data(), O_CLOEXEC));
   if (file.get() < 0)
-    throw errorFromErrno(errno, path);
+    throw errorFromErrno(errno, target);
   try {
     {
-      PieceWriter writer(file.get(), path);
+      PieceWriter writer(file.get(), target);
       make([&writer](std::string_view piece) { writer.put(piece); });
       writer.finish();
     }
     if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0)
-      throw errorFromErrno(errno, path);
+      throw errorFromErrno(errno, target);
     if (const int closeError = file.close(); closeError != 0)
-      throw errorFromErrno(closeError, path);
-    if (::rename(beside.c_str(), path.c_str()) != 0)
-      throw errorFromErrno(errno, path);
+      throw errorFromErrno(closeError, target);
+    if (::rename(beside.c_str(), target.c_str()) != 0)
+      throw errorFromErrno(errno, target);
   } catch (...) {
     ::unlink(beside.c_str());
     throw;

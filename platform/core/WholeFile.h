@@ -22,10 +22,18 @@ enum class FileAccess {
   OwnerOnly, // read and write for the owner alone, whatever the old file had
 };
 
+// The file a path names once the symbolic links its last name goes through
+// are followed, link by link (a relative one from the link's own folder):
+// the path itself when it is no link, and the name a dangling link points
+// at, where the file would be made. A loop of links fails (75).
+std::string fileBehindLinks(const std::string& path);
+
 // Puts the bytes in place of the file at path, or as a new file: they are
 // written to a new file beside it (under a name no other writer shares) and
 // flushed to the disk first, and renamed over it only once complete, so a
-// failure (a full disk) leaves the old file as it was and nothing beside it.
+// failure (a full disk, the file-size limit) leaves the old file as it was and
+// nothing beside it. A path that is a symbolic link keeps its link: the file
+// behind it is the one replaced (or made, behind a dangling link).
 void replaceWholeFile(const std::string& path, std::string_view bytes,
                       FileAccess access = FileAccess::AsBefore);
 

@@ -18,8 +18,8 @@ bool isPlainClickKey(const QKeyEvent& key) {
 
 class KeyClickWatch final : public QObject {
 public:
-  KeyClickWatch(QWidget& control, std::function<void()> click)
-      : QObject(&control), click_(std::move(click)) {
+  KeyClickWatch(QWidget& control, std::function<void()> click, std::function<void()> open)
+      : QObject(&control), click_(std::move(click)), open_(std::move(open)) {
     control.installEventFilter(this);
   }
 
@@ -31,19 +31,28 @@ protected:
     if (!isPlainClickKey(*key))
       return false;
     // A held key clicks once; its repeats go nowhere either.
-    if (!key->isAutoRepeat())
+    if (key->isAutoRepeat())
+      return true;
+    if (open_ && key->key() != Qt::Key_Space)
+      open_();
+    else
       click_();
     return true;
   }
 
 private:
   std::function<void()> click_;
+  std::function<void()> open_;
 };
 
 } // namespace
 
 void clickOnKeys(QWidget& control, std::function<void()> click) {
-  new KeyClickWatch(control, std::move(click));
+  new KeyClickWatch(control, std::move(click), {});
+}
+
+void clickOnKeys(QWidget& control, std::function<void()> click, std::function<void()> open) {
+  new KeyClickWatch(control, std::move(click), std::move(open));
 }
 
 } // namespace qz

@@ -11,5 +11,9 @@ namespace qz {
 // go no further; a held key clicks once. The control keeps its focus policy;
 // the watch lives as long as the control.
 void clickOnKeys(QWidget& control, std::function<void()> click);
+// The same for a row of a list or grid that a double-click opens: Space
+// calls `click` (the row is chosen) and Return or Enter call `open`, the
+// handler a double-click calls.
+void clickOnKeys(QWidget& control, std::function<void()> click, std::function<void()> open);
 
 } // namespace qz

@@ -421,6 +421,13 @@ void BasePFrm::showPage(PublisherPage page) {
     tabChanged(int(page));
   else
     publisherTab_->setCurrentIndex(int(page));
+  // The keys go on from the list that was asked for, never from a panel
+  // that has just given way to another.
+  QTableView* list = lists_[std::size_t(page)];
+  QWidget* next = list->isVisibleTo(publisherTab_) && list->isEnabled()
+                      ? static_cast<QWidget*>(list)
+                      : refreshButtons_[std::size_t(page)];
+  next->setFocus(Qt::OtherFocusReason);
 }
 
 void BasePFrm::tabChanged(int index) {

@@ -4,6 +4,7 @@
 #include "platform/core/Error.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "platform/ui/KeyboardRules.h"
 #include "shell/core/Locations.h"
 
 #include <QDir>
@@ -147,7 +148,12 @@ FileChooser::FileChooser(QWidget* parent, const QString& formName, const QString
     if (row >= 0)
       rowClicked(row);
   });
-  clickOnKeys(*fileGrid_, [this] { rowClicked(fileGrid_->currentRow()); });
+  clickOnKeys(
+      *fileGrid_, [this] { rowClicked(fileGrid_->currentRow()); },
+      [this] {
+        if (fileGrid_->currentRow() >= 0)
+          rowDoubleClicked(fileGrid_->currentRow());
+      });
   connect(folderList_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { folderActivated(folderList_->row(item)); });
   clickOnKeys(*folderList_, [this] { folderActivated(folderList_->currentRow()); });
@@ -188,6 +194,7 @@ void FileChooser::fillFolders() {
     item->setData(kNameRole, sub.absoluteFilePath());
     folderList_->addItem(item);
   }
+  listsFolder(*folderList_, pathText(folder_));
 }
 
 void FileChooser::folderActivated(int row) {
@@ -218,7 +225,12 @@ void FileChooser::fillFileGrid() {
     fileGrid_->setItem(row, 0, name);
     setDescription(row, kindText(files[std::size_t(row)]));
   }
-  fileGrid_->setCurrentCell(-1, -1);
+  // The first row takes the keys when the grid takes the focus; nothing is
+  // chosen until Space, Return or a click.
+  if (!files.empty())
+    fileGrid_->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+  else
+    fileGrid_->setCurrentCell(-1, -1);
 }
 
 std::string FileChooser::rowName(int row) const {

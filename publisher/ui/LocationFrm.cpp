@@ -6,6 +6,7 @@
 #include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyboardRules.h"
 #include "publisher/core/LocationEditing.h"
 #include "shell/core/Locations.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +53,15 @@ QString shownPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
 std::string pathOf(const QString& shown) { return QFile::encodeName(shown).toStdString(); }
+
+// A cell of the files grid: a narrow column elides it, and its tooltip and
+// accessible description still hold it whole.
+QTableWidgetItem* wholeInTooltip(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setToolTip(text);
+  item->setData(Qt::AccessibleDescriptionRole, text);
+  return item;
+}
 
 std::string numbered(const std::string& lead, const Problem& p) {
   return lead + std::to_string(p.number) + ")\r" + p.box.text;
@@ -107,6 +118,14 @@ LocationFrm::LocationFrm(QWidget* parent) : QDialog(parent) {
   fileGrid_->verticalHeader()->hide();
   fileGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   fileGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  fileGrid_->horizontalHeader()->setStretchLastSection(true);
+  // The line that says a folder has no relevant files shows whole: the grid
+  // is at least as wide as it, with the cell's margins and the frame.
+  const int margins =
+      2 * (fileGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, fileGrid_) + 1);
+  fileGrid_->setMinimumWidth(
+      fileGrid_->fontMetrics().horizontalAdvance(QString::fromLatin1(kNoRelevantFiles)) + margins +
+      2 * fileGrid_->frameWidth() + 4);
   fileGrid_->hide();
 
   likelyProblem_ = new QPushButton(QStringLiteral("Likely problem"), this);
@@ -141,8 +160,8 @@ LocationFrm::LocationFrm(QWidget* parent) : QDialog(parent) {
   for (QPushButton* button : {likelyProblem_, add_, remove_, network_, details_, finish_})
     buttons->addWidget(button);
   layout->addLayout(buttons, 6, 0, 1, 2);
-  setTabOrder(locationList_, folderList_);
-  setTabOrder(folderList_, fileGrid_);
+  tabInOrder({locationList_, folderList_, fileGrid_, addCare_, likelyProblem_, add_, remove_,
+              network_, details_, finish_});
 
   const auto onClick = [this](QPushButton* button, void (LocationFrm::*step)()) {
     connect(button, &QPushButton::clicked, this,
@@ -232,23 +251,21 @@ void LocationFrm::fillFolders() {
     item->setData(Qt::UserRole, sub.absoluteFilePath() + QLatin1Char('/'));
     folderList_->addItem(item);
   }
+  listsFolder(*folderList_, shownPath(view_.folder));
 }
 
 void LocationFrm::fillFiles() {
   fileGrid_->clear();
   fileGrid_->setColumnCount(1);
-  const int width = fileGrid_->viewport()->width();
   if (view_.files.empty()) {
     fileGrid_->setRowCount(1);
-    fileGrid_->setItem(0, 0, new QTableWidgetItem(QString::fromLatin1(kNoRelevantFiles)));
-    fileGrid_->setColumnWidth(0, width);
+    fileGrid_->setItem(0, 0, wholeInTooltip(QString::fromLatin1(kNoRelevantFiles)));
     fileGrid_->setEnabled(false);
     details_->setEnabled(false);
   } else {
     fileGrid_->setRowCount(int(view_.files.size()));
     for (std::size_t r = 0; r < view_.files.size(); ++r)
-      fileGrid_->setItem(int(r), 0, new QTableWidgetItem(shownPath(view_.files[r])));
-    fileGrid_->setColumnWidth(0, std::max(0, width - 3));
+      fileGrid_->setItem(int(r), 0, wholeInTooltip(shownPath(view_.files[r])));
     fileGrid_->setEnabled(true);
     details_->setEnabled(true);
   }
@@ -329,7 +346,7 @@ void LocationFrm::details() {
   fileGrid_->setColumnWidth(0, width / 3);
   fileGrid_->setColumnWidth(1, std::max(0, width - width / 3 - 4));
   for (std::size_t r = 0; r < texts.size(); ++r)
-    fileGrid_->setItem(int(r), 1, new QTableWidgetItem(toQt(texts[r])));
+    fileGrid_->setItem(int(r), 1, wholeInTooltip(toQt(texts[r])));
 }
 
 void LocationFrm::locationChosen(int row) {

@@ -94,7 +94,7 @@ StepOutcome SocketAnswerTransport::send(AnswerState& state, std::int16_t questio
     }
     std::string reply;
     if (StepOutcome read = ipRead(socket_, reply, waits_); !read)
-      return failed(std::move(read), socket_.lastError());
+      return failedFor(std::move(read), readFailureText(socket_), socket_.lastError());
     if (const int refused = socket_.disconnect(); refused != 0)
       return failed(StepOutcome::failed(), refused);
     if (!isSlotReply(reply) || std::atoi(reply.c_str()) > 32767)

@@ -19,10 +19,13 @@ namespace qz {
 
 namespace {
 
+Problem internetFailure(const Socket& socket, const std::string& reason) {
+  return problem("Failed to read or write to Internet (" + reason + ").", Buttons::Ok, Icon::None,
+                 {}, socket.lastError());
+}
+
 Problem internetFailure(const Socket& socket) {
-  return problem("Failed to read or write to Internet (" + socketErrorText(socket.lastError()) +
-                     ").",
-                 Buttons::Ok, Icon::None, {}, socket.lastError());
+  return internetFailure(socket, socketErrorText(socket.lastError()));
 }
 
 StepOutcome exchange(QuestionSet& test, Socket& socket, const std::string& code, int messagePort,
@@ -43,10 +46,12 @@ StepOutcome exchange(QuestionSet& test, Socket& socket, const std::string& code,
 
   // The reader's own boxes (a wait that ran out, a bad checksum) come first.
   std::vector<Problem> readProblems;
+  bool cameShort = false;
   MessageChannel channel(Role::Receiver, {}, [&](std::string& text) {
     StepOutcome read = ipRead(socket, text, waits);
     for (Problem& p : read.problems)
       readProblems.push_back(std::move(p));
+    cameShort = cameShort || !read.ok;
     return read.ok;
   });
   const std::unique_ptr<ProgressSink> progress = openProgress();
@@ -58,7 +63,11 @@ StepOutcome exchange(QuestionSet& test, Socket& socket, const std::string& code,
   case TransferReadResult::Failed:
     writeLog(
         "Test " + code + " could not be read from " + socket.peerAddress() + ": " + read.reason, 2);
-    return fail(read.unexpected ? std::move(*read.unexpected) : internetFailure(socket));
+    // The learner is told why: what stopped the messages, or what was wrong
+    // with those that came.
+    if (read.unexpected)
+      return fail(std::move(*read.unexpected));
+    return fail(internetFailure(socket, cameShort ? readFailureText(socket) : read.reason));
   case TransferReadResult::Read:
     break;
   }

@@ -11,6 +11,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "platform/ui/KeyboardRules.h"
 #include "receiver/core/LearnerWaits.h"
 #include "receiver/core/LogonSteps.h"
 #include "receiver/core/ServerTestRead.h"
@@ -589,6 +590,7 @@ bool LogonFrm::listFolders(const std::string& folder) {
     item->setData(Qt::UserRole, sub.absoluteFilePath());
     folderList_->addItem(item);
   }
+  listsFolder(*folderList_, toQt(addBackslash(dirPath_)));
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "platform/ui/KeyboardRules.h"
 #include "receiver/core/LogonSteps.h"
 #include "receiver/core/PortPreset.h"
 #include "receiver/ui/FinalFrm.h"
@@ -182,6 +183,9 @@ QControlFrm::QControlFrm(QShowFrm& stage)
     button->hide();
     navButtons_[std::size_t(i)] = button;
   }
+  // Tab goes along the row as it is drawn: End stands at its right end.
+  tabInOrder({navButtons_[0], navButtons_[1], navButtons_[2], navButtons_[5], navButtons_[4],
+              navButtons_[3]});
   auto clockPart = [this](const char* name, int left, int cell, const QString& accessibleName) {
     auto* glyph = new QLabel(this);
     glyph->setObjectName(QString::fromLatin1(name));

@@ -1,5 +1,6 @@
 #include "server/core/QuestionServer.h"
 
+#include "model/core/AnswerPath.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
 #include "net/core/NetWait.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <limits>
 
 namespace qz {
 
@@ -37,6 +39,9 @@ constexpr std::int64_t kReplyMarginMs = 500;
 constexpr int kSocketsKeptBack = 32;
 
 std::string firstOf(const std::string& text, std::size_t n) { return text.substr(0, n); }
+
+// No learner waits for it.
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
 // How long a parked save may wait for its answer file from when its request
 // was taken as whole: its learner began to wait for the reply a request gap
@@ -71,6 +76,23 @@ struct QuestionServer::Reply {
   std::uint64_t generation = 0;
 };
 
+struct QuestionServer::ParkedSave {
+  std::weak_ptr<Reply> reply;
+  QuestionSetRef test;
+  std::string file;
+  std::string answers; // the answer file
+  std::string peer;
+  std::int32_t question = 0;
+  std::int32_t mark = 0;
+  std::int32_t attempt = 0;
+  std::string text;
+  bool continued = false; // the whole text again of an answer already stored
+  int tries = 0;
+  RetryBackoff backoff;
+  std::int64_t nextTry = 0; // after a busy try: when the back-off lets it try again
+  std::int64_t due = 0;     // when its learner's wait runs out, less a margin (kNever: none waits)
+};
+
 struct QuestionServer::Connection {
   std::unique_ptr<Socket> socket;
   bool inUse = false;
@@ -81,7 +103,10 @@ struct QuestionServer::Connection {
   std::string gathered;
   bool fixedIn = false;
   bool completedOne = false; // a request has been handled
-  bool lastWasAnswer = false;
+  // The last request, while it was an answer that is stored (attempt: its
+  // slot) or waits for its file (reply: the learner's): what more of its
+  // text continues.
+  std::optional<ParkedSave> lastAnswer;
   bool ending = false; // an unrecognised request: no more are taken
   ServerTimers::Id gapTimer = 0;
   ServerTimers::Id deadlineTimer = 0;
@@ -91,21 +116,6 @@ struct QuestionServer::Connection {
   std::deque<std::shared_ptr<Reply>> replies;
   std::size_t queued = 0;
   bool pumping = false;
-};
-
-struct QuestionServer::ParkedSave {
-  std::weak_ptr<Reply> reply;
-  QuestionSetRef test;
-  std::string file;
-  std::string peer;
-  std::int32_t question = 0;
-  std::int32_t mark = 0;
-  std::int32_t attempt = 0;
-  std::string text;
-  int tries = 0;
-  RetryBackoff backoff;
-  std::int64_t nextTry = 0; // after a busy try: when the back-off lets it try again
-  std::int64_t due = 0;     // when its learner's wait would run out, less a margin
 };
 
 QuestionServer::QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers,
@@ -247,7 +257,7 @@ void QuestionServer::accepted(std::int64_t id) {
   c.gathered.clear();
   c.fixedIn = false;
   c.completedOne = false;
-  c.lastWasAnswer = false;
+  c.lastAnswer.reset();
   c.ending = false;
   c.replies.clear();
   c.queued = 0;
@@ -381,15 +391,15 @@ void QuestionServer::complete(int i) {
   c.fixedIn = false;
   c.completedOne = true;
   const std::string request = std::exchange(c.gathered, {});
-  const RequestCommand command = requestCommand(request);
   const std::string peer = c.peer;
-  // An answer's own bytes that came after a pause longer than the gap: the
-  // answer before them was taken as whole without them.
-  if (std::exchange(c.lastWasAnswer, command == RequestCommand::PutAnswer) &&
-      command == RequestCommand::None)
-    log_.tcpTextSay("Peer (" + peer + ") sent more after its answer; that answer may be cut short",
-                    ServerLogLevel::Problems);
   try {
+    // An answer's own bytes that came after a pause longer than the gap: the
+    // answer before them was taken as whole without them.
+    if (c.lastAnswer && beginsNoCommand(request)) {
+      continueAnswer(i, request);
+      return;
+    }
+    c.lastAnswer.reset();
     handle(i, request);
   } catch (const std::exception& e) {
     // The request ends unanswered; the connection and the server go on.
@@ -517,35 +527,30 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   save.text = asked.text;
   save.test = tests_.entry(k).test;
   save.file = save.test->fileName();
+  save.answers = answerFilePath(save.file, answerFolderSwitch()).value_or(save.file);
   save.peer = c.peer;
-  if (const std::optional<std::string> refused = ownerRefusal(save)) {
-    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
-    reply(i, kInvalidAnswerRequest, kInvalidAnswerRequest);
+  if (const std::optional<AttemptGuard::Refusal> refused = refusal(save)) {
+    log_.tcpTextSay(refused->logged, ServerLogLevel::Problems);
+    reply(i, refused->reply, refused->reply);
     return;
   }
   tests_.addClient(k, c.peer,
                    save.question != 0
                        ? c.peer
                        : c.peer + " (" + (save.text.size() > 32 ? save.text.substr(32) : "") + ")");
-  const std::string file = save.file;
-  const auto found = parked_.find(file);
-  const bool first = found == parked_.end() || found->second.saves.empty();
-  ServerSaveTry busy;
-  if (first) {
-    busy = saveNow(save);
-    if (!busy.busy) {
-      reply(i, busy.reply, busy.reply);
-      return;
+  if (const std::optional<ServerSaveTry> tried = saveFirst(save)) {
+    if (isSlotReply(tried->reply)) {
+      c.lastAnswer = save;
+      c.lastAnswer->attempt = std::int32_t(std::stol(tried->reply));
     }
-    save.tries = 1;
-  } else {
-    busy = found->second.busy;
+    reply(i, tried->reply, tried->reply);
+    return;
   }
   // Past the saves that may wait, it is told at once, as if its tries had
   // run out.
-  if (const std::optional<std::string> refused = waitRefusal(file, save.peer)) {
+  if (const std::optional<std::string> refused = waitRefusal(save.file, save.peer)) {
     log_.tcpTextSay(*refused, ServerLogLevel::Problems);
-    const std::string text = unavailableReply(save.question, busy);
+    const std::string text = unavailableReply(save.question, parked_[save.file].busy);
     reply(i, text, text);
     return;
   }
@@ -555,20 +560,46 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   const auto later = queue(i, nullptr, false, false, kParkedSaveBytes + save.text.size());
   if (!later)
     return;
-  const std::int64_t now = clock().tickMs();
   save.reply = later;
+  // The waiting save holds the text; the connection learns it once stored.
+  c.lastAnswer = save;
+  c.lastAnswer->text.clear();
+  park(std::move(save));
+}
+
+std::optional<ServerSaveTry> QuestionServer::saveFirst(ParkedSave& save) {
+  if (const auto waiting = parked_.find(save.file);
+      waiting != parked_.end() && !waiting->second.saves.empty())
+    return std::nullopt;
+  ServerSaveTry tried = saveNow(save);
+  if (!tried.busy)
+    return tried;
+  save.tries = 1;
+  parked_[save.file].busy = std::move(tried);
+  return std::nullopt;
+}
+
+void QuestionServer::park(ParkedSave save) {
+  const std::string file = save.file;
+  const std::int64_t now = clock().tickMs();
   save.backoff = RetryBackoff(startup().netBackoff);
-  save.due = now + replyWithinMs(limits_.requestGapMs);
-  // The first sets the file's timer; those behind need none of their own, as
-  // their learners' waits end later than the first's.
-  if (first) {
+  // A learner waits for its reply no longer than its network wait; no one
+  // waits for the rest of an answer already stored.
+  save.due = save.continued ? kNever : now + replyWithinMs(limits_.requestGapMs);
+  if (save.tries > 0) {
     save.nextTry = now + save.backoff.waitMs();
     save.backoff.grow();
-    retryLater(file, std::min(save.nextTry, save.due) - now);
   }
-  WaitingFile& waiting = parked_[file];
-  waiting.busy = busy;
-  waiting.saves.push_back(std::move(save));
+  parked_[file].saves.push_back(std::move(save));
+  scheduleTry(file, now);
+}
+
+void QuestionServer::scheduleTry(const std::string& file, std::int64_t now) {
+  const std::vector<ParkedSave>& saves = parked_.at(file).saves;
+  std::int64_t next = saves.front().tries > 0 ? saves.front().nextTry : now;
+  for (const ParkedSave& save : saves)
+    next = std::min(next, save.due);
+  retryLater(file, std::max<std::int64_t>(next - now, 0));
 }
 
 std::optional<std::string> QuestionServer::waitRefusal(const std::string& file,
@@ -588,43 +619,76 @@ std::optional<std::string> QuestionServer::waitRefusal(const std::string& file,
   return std::nullopt;
 }
 
-std::optional<std::string> QuestionServer::ownerRefusal(const ParkedSave& save) const {
-  if (save.question == 0) {
-    // A logon record begins an attempt; one naming a slot would write a
-    // second learner into an attempt already in use.
-    if (save.attempt != 0)
-      return "Refusing a second logon record for attempt " + std::to_string(save.attempt) +
-             " from " + save.peer;
-    return std::nullopt;
-  }
-  const auto file = slotOwners_.find(save.file);
-  if (save.attempt == 0 || file == slotOwners_.end())
-    return std::nullopt;
-  const auto owner = file->second.find(save.attempt);
-  if (owner == file->second.end() || owner->second == save.peer)
-    return std::nullopt;
-  return "Refusing an answer from " + save.peer + " to attempt " + std::to_string(save.attempt) +
-         ", which " + owner->second + " logged on";
+std::optional<AttemptGuard::Refusal> QuestionServer::refusal(const ParkedSave& save) {
+  return guard_.refusal({save.answers, save.peer, save.question, save.attempt,
+                         save.test->nodes.count(), save.continued},
+                        clock().tickMs(), limits_.attemptsPerMinute, limits_.recordsPerScreen);
 }
 
 ServerSaveTry QuestionServer::saveNow(const ParkedSave& save) {
-  if (const std::optional<std::string> refused = ownerRefusal(save)) {
-    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
-    return {kInvalidAnswerRequest};
+  if (const std::optional<AttemptGuard::Refusal> refused = refusal(save)) {
+    log_.tcpTextSay(refused->logged, ServerLogLevel::Problems);
+    return {refused->reply};
   }
-  ServerSaveTry tried =
+  const ServerSaveTry tried =
       trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
-  if (!tried.busy && isSlotReply(tried.reply)) {
-    auto& owners = slotOwners_[save.file];
-    const auto slot = std::int32_t(std::stol(tried.reply));
-    // A new attempt is its logon's address's; a slot given out before this
-    // server knew it goes to the first address that answers to it.
-    if (save.attempt == 0)
-      owners[slot] = save.peer;
-    else
-      owners.emplace(slot, save.peer);
+  if (tried.busy || !isSlotReply(tried.reply))
+    return tried;
+  // The slot's owner is on disk before the learner is told the slot.
+  if (const std::optional<AttemptGuard::Refusal> lost =
+          guard_.stored({save.answers, save.peer, save.question, save.attempt, 0, save.continued},
+                        std::int32_t(std::stol(tried.reply)), clock().tickMs())) {
+    log_.tcpTextSay(lost->logged, ServerLogLevel::Problems);
+    return {lost->reply};
   }
   return tried;
+}
+
+void QuestionServer::continueAnswer(int i, const std::string& more) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  ParkedSave& last = *c.lastAnswer;
+  const std::string told = "Peer (" + c.peer + ") sent " + std::to_string(more.size()) +
+                           " more characters of its answer to question " +
+                           std::to_string(last.question) + " after a pause";
+  // Still waiting for its file: it is stored whole the first time.
+  if (const std::shared_ptr<Reply> waiting = last.reply.lock()) {
+    for (ParkedSave& parked : parked_[last.file].saves) {
+      if (parked.reply.lock() == waiting)
+        parked.text += more;
+    }
+    log_.tcpTextSay(told + "; it waits to be stored whole", ServerLogLevel::Problems);
+    return;
+  }
+  last.text += more;
+  log_.tcpTextSay(told + ": stored again whole as a later record of attempt " +
+                      std::to_string(last.attempt),
+                  ServerLogLevel::Problems);
+  ParkedSave again = last;
+  again.continued = true;
+  again.reply.reset();
+  saveContinuation(std::move(again));
+}
+
+void QuestionServer::saveContinuation(ParkedSave save) {
+  if (const std::optional<ServerSaveTry> tried = saveFirst(save)) {
+    continuationTold(save, tried->reply);
+    return;
+  }
+  if (const std::optional<std::string> refused = waitRefusal(save.file, save.peer)) {
+    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
+    continuationTold(save, unavailableReply(save.question, parked_[save.file].busy));
+    return;
+  }
+  park(std::move(save));
+}
+
+void QuestionServer::continuationTold(const ParkedSave& save, const std::string& reply) {
+  if (isSlotReply(reply))
+    return;
+  log_.tcpTextSay("The rest of (" + save.peer + ")'s answer to question " +
+                      std::to_string(save.question) + " of attempt " +
+                      std::to_string(save.attempt) + " was not stored: " + reply,
+                  ServerLogLevel::Problems);
 }
 
 void QuestionServer::retryLater(const std::string& file, std::int64_t ms) {
@@ -641,49 +705,78 @@ void QuestionServer::trySave(const std::string& file) {
   WaitingFile& waiting = found->second;
   const int tries = std::max<int>(1, startup().netRetries);
   const std::int64_t now = clock().tickMs();
+  const auto overdue = [now](const ParkedSave& save) { return save.due <= now; };
   while (!waiting.saves.empty()) {
     ParkedSave& save = waiting.saves.front();
     const std::shared_ptr<Reply> reply = save.reply.lock();
-    if (!reply) {
+    if (!reply && !save.continued) {
       // The learner has gone: nothing is stored for a reply no one reads.
       waiting.saves.erase(waiting.saves.begin());
       continue;
     }
-    // Its learner's wait about to run out cuts its back-off short: one last
-    // try, then the reply.
-    const bool lastChance = now >= save.due;
-    if (save.tries > 0 && now < save.nextTry && !lastChance)
+    // A learner whose wait is running out, this one's or one behind, cuts
+    // the back-off short: one more try now.
+    if (save.tries > 0 && now < save.nextTry &&
+        std::none_of(waiting.saves.begin(), waiting.saves.end(), overdue))
       break;
     const ServerSaveTry tried = saveNow(save);
     ++save.tries;
     if (tried.busy)
       waiting.busy = tried;
-    if (tried.busy && save.tries < tries && !lastChance) {
+    if (tried.busy && save.tries < tries && !overdue(save)) {
       save.nextTry = now + save.backoff.waitMs();
       save.backoff.grow();
       break;
     }
+    ParkedSave made = std::move(save);
     waiting.saves.erase(waiting.saves.begin());
-    fill(reply, tried.reply);
+    endWaiting(reply, std::move(made), tried.reply);
+  }
+  // The file is still held: those behind whose learners can wait no longer
+  // are told so now, as their tries would have.
+  std::vector<ParkedSave> late;
+  for (auto it = waiting.saves.begin(); it != waiting.saves.end();) {
+    if (it == waiting.saves.begin() || !overdue(*it)) {
+      ++it;
+      continue;
+    }
+    late.push_back(std::move(*it));
+    it = waiting.saves.erase(it);
+  }
+  const ServerSaveTry busy = waiting.busy;
+  for (ParkedSave& made : late) {
+    const std::shared_ptr<Reply> reply = made.reply.lock();
+    if (reply || made.continued)
+      endWaiting(reply, std::move(made), unavailableReply(made.question, busy));
   }
   if (waiting.saves.empty()) {
     parked_.erase(found);
     return;
   }
-  const ParkedSave& first = waiting.saves.front();
-  retryLater(file, std::min(first.nextTry, first.due) - now);
+  scheduleTry(file, now);
+}
+
+void QuestionServer::endWaiting(const std::shared_ptr<Reply>& reply, ParkedSave made,
+                                const std::string& text) {
+  if (!reply) {
+    continuationTold(made, text);
+    return;
+  }
+  settled(reply, std::move(made), text);
+  fill(reply, text);
 }
 
 void QuestionServer::forgetOrphanedSaves() {
   // Files stay listed (a try under way may hold one); the next try of each
   // forgets those left with no saves.
+  const auto orphaned = [](const ParkedSave& save) {
+    return !save.continued && save.reply.expired();
+  };
   for (auto& [file, waiting] : parked_) {
     auto& saves = waiting.saves;
-    const bool firstGone = !saves.empty() && saves.front().reply.expired();
-    saves.erase(std::remove_if(saves.begin(), saves.end(),
-                               [](const ParkedSave& save) { return save.reply.expired(); }),
-                saves.end());
-    // The one that comes first now has not been tried: its turn is at once.
+    const bool firstGone = !saves.empty() && orphaned(saves.front());
+    saves.erase(std::remove_if(saves.begin(), saves.end(), orphaned), saves.end());
+    // The one that comes first now may not have been tried: its turn is at once.
     if (firstGone)
       retryLater(file, 0);
   }
@@ -720,6 +813,22 @@ void QuestionServer::reply(int i, const std::string& text, const std::string& to
   if (!told.empty())
     log_.tcpTextSay("Told peer (" + c.peer + ") \"" + told + "\".", ServerLogLevel::Problems);
   pump(i);
+}
+
+void QuestionServer::settled(const std::shared_ptr<Reply>& reply, ParkedSave made,
+                             const std::string& text) {
+  Connection& c = *connections_[std::size_t(reply->element - 1)];
+  if (!c.inUse || c.generation != reply->generation || !c.lastAnswer ||
+      c.lastAnswer->reply.lock() != reply)
+    return;
+  // Stored: what more comes of it goes into that attempt; refused: nothing.
+  if (!isSlotReply(text)) {
+    c.lastAnswer.reset();
+    return;
+  }
+  made.attempt = std::int32_t(std::stol(text));
+  made.reply.reset();
+  c.lastAnswer = std::move(made);
 }
 
 void QuestionServer::fill(const std::shared_ptr<Reply>& reply, const std::string& text) {
@@ -863,6 +972,7 @@ void QuestionServer::drop(int i, Ending ending) {
   rounds_.forget(i);
   c.gathered.clear();
   c.fixedIn = false;
+  c.lastAnswer.reset();
   c.replies.clear(); // parked saves whose reply goes are dropped
   c.queued = 0;
   if (!parked_.empty())
@@ -890,6 +1000,11 @@ void QuestionServer::peerClosed(int i) {
   Connection& c = *connections_[std::size_t(i - 1)];
   if (!c.inUse)
     return;
+  // The rest of an answer may come with the close: the learner had the
+  // answer acknowledged and has gone, and the rest is stored all the same.
+  readPending(i);
+  if (c.lastAnswer && !c.ending && beginsNoCommand(c.gathered))
+    continueAnswer(i, std::exchange(c.gathered, {}));
   log_.tcpGridSay(i, servergrid::status, "Client has disconnected");
   log_.tcpTextSay("Client has disconnected from socket " + std::to_string(i),
                   ServerLogLevel::Problems);

@@ -3,6 +3,7 @@
 #include "platform/core/Socket.h"
 #include "server/core/ActiveTests.h"
 #include "server/core/AddressRange.h"
+#include "server/core/AttemptGuard.h"
 #include "server/core/ServerAnswers.h"
 #include "server/core/ServerLog.h"
 #include "server/core/ServerSettings.h"
@@ -46,6 +47,11 @@ struct ServerLimits {
   // one beyond them is answered at once that the file is unavailable.
   int waitingSavesPerFile = kDefaultWaitingSavesPerFile;
   int waitingSavesPerAddress = kDefaultWaitingSavesPerAddress;
+  // Attempts one peer address may begin in a minute; more logons are refused.
+  int attemptsPerMinute = kDefaultAttemptsPerMinute;
+  // Records an attempt may store for each screen of its test, its logon
+  // besides; more are refused.
+  int recordsPerScreen = kDefaultRecordsPerScreen;
 };
 
 // What the system may hold for sending on each connection (it grows it to
@@ -71,8 +77,16 @@ inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 // answered before its learner's network wait runs out. A connection the
 // server ends for a rule it broke is reset, never left to linger.
 //
-// An attempt belongs to the address that logged it on: an answer to it from
-// another address, and a second logon record for it, are refused.
+// Only a logon record begins an attempt, and an attempt belongs to the
+// address that logged it on: an answer to it from another address, and a
+// second logon record for it, are refused. Who owns each attempt is kept on
+// disk (keepOwnersIn), so a restart changes nothing of it. One address begins
+// only so many attempts a minute, and an attempt stores only so many records.
+//
+// Bytes that begin no command and come on a connection after its answer was
+// taken as whole are the rest of that answer, delayed longer than the gap:
+// the whole text is stored again as a later record of the same attempt and
+// question, which is the one that counts.
 class QuestionServer {
 public:
   using SocketMaker = std::function<std::unique_ptr<Socket>()>;
@@ -93,6 +107,9 @@ public:
   const ServerLimits& limits() const { return limits_; }
   void setRange(const AddressRange& range) { range_ = range; }
   void setAnswerSaver(AnswerSaver saver) { saver_ = std::move(saver); }
+  // Keeps the attempts' owners in files of that folder (SlotOwners); until
+  // then they are kept in memory only.
+  void keepOwnersIn(const std::string& folder) { guard_.keepOwnersIn(folder); }
 
   // Starts listening on the listener's port; 0 or the socket's error number.
   int startListening();
@@ -130,6 +147,8 @@ private:
   void handleGetFile(int i, const std::string& request);
   void handlePutAnswer(int i, const std::string& request);
   void unrecognised(int i, const std::string& request);
+  // The rest of connection i's last answer: stored with it.
+  void continueAnswer(int i, const std::string& more);
 
   // Adds a reply to connection i's queue (shared: bytes every transfer of a
   // test shares); null when the queue is over its limit and the connection
@@ -138,6 +157,8 @@ private:
                                bool shared, std::size_t held = 0);
   void reply(int i, const std::string& text, const std::string& told);
   void fill(const std::shared_ptr<Reply>& reply, const std::string& text);
+  // A waiting answer was stored (or refused): its connection's last answer.
+  void settled(const std::shared_ptr<Reply>& reply, ParkedSave made, const std::string& text);
   void pump(int i);
   void touch(int i);
   void idleCheck(int i, std::uint64_t generation);
@@ -148,16 +169,33 @@ private:
   void peerClosed(int i);
 
   void trySave(const std::string& file);
+  // Sets the file's timer: when its first save's back-off ends, or sooner
+  // when a learner's wait would run out first.
+  void scheduleTry(const std::string& file, std::int64_t now);
+  // A waiting save's end: its learner is told, or for the rest of an answer,
+  // the log.
+  void endWaiting(const std::shared_ptr<Reply>& reply, ParkedSave made, const std::string& text);
   // Forgets the saves whose learners have gone: nothing is stored for a
   // reply no one reads, and nothing is held for it.
   void forgetOrphanedSaves();
   void retryLater(const std::string& file, std::int64_t ms);
   // Why another save from peer may not wait for file; none when it may.
   std::optional<std::string> waitRefusal(const std::string& file, const std::string& peer) const;
-  // The log line of a save the attempt's owner forbids; none when allowed.
-  std::optional<std::string> ownerRefusal(const ParkedSave& save) const;
-  // A save's try, refused or made; a stored save teaches the attempt's owner.
+  // The save made at once, when no other waits for its file and the file is
+  // free; none otherwise (tried once, when it came first).
+  std::optional<ServerSaveTry> saveFirst(ParkedSave& save);
+  // Behind the saves that wait for its file, or first of them (retried
+  // after its back-off when it has been tried once).
+  void park(ParkedSave save);
+  // Why a save may not be made (the log line and the reply); none when it may.
+  std::optional<AttemptGuard::Refusal> refusal(const ParkedSave& save);
+  // A save's try, refused or made; a stored save teaches the attempt's owner
+  // (on disk before the reply goes) and counts against its budget.
   ServerSaveTry saveNow(const ParkedSave& save);
+  // A continued answer's save, which no one awaits a reply to: made now, or
+  // behind the saves that wait for its file.
+  void saveContinuation(ParkedSave save);
+  void continuationTold(const ParkedSave& save, const std::string& reply);
 
   ActiveTests& tests_;
   ServerLog& log_;
@@ -178,9 +216,7 @@ private:
   };
   std::map<std::string, WaitingFile> parked_; // by answer file
   std::map<std::string, ServerTimers::Id> parkTimers_;
-  // By answer file: the address that took each attempt slot, or the first
-  // to answer to a slot taken before this server started.
-  std::map<std::string, std::map<std::int32_t, std::string>> slotOwners_;
+  AttemptGuard guard_;
   std::uint64_t accepts_ = 0;
   std::shared_ptr<bool> alive_;
 };

@@ -3,6 +3,7 @@
 #include "net/core/MdlIP.h"
 #include "server/core/TestTransferBytes.h"
 #include "shell/core/Log.h"
+#include "shell/core/Settings.h"
 
 namespace qz {
 
@@ -53,7 +54,10 @@ QuestionService::QuestionService(SocketMaker makeSocket, const ServerSettings& s
   limits.connectionsPerAddress = settings.connectionsPerAddress;
   limits.waitingSavesPerFile = settings.waitingSavesPerFile;
   limits.waitingSavesPerAddress = settings.waitingSavesPerAddress;
+  limits.attemptsPerMinute = settings.attemptsPerMinute;
+  limits.recordsPerScreen = settings.recordsPerScreen;
   server_->setLimits(limits);
+  server_->keepOwnersIn(programDataFolder() + kAttemptOwnersFolder);
   server_->listener().setLocalPort(kDefaultTestPort);
   web_->listener().setLocalPort(settings.webPort);
   web_->setTexts(settings.webObtainText, settings.webContactText);

@@ -17,6 +17,10 @@
 
 namespace qz {
 
+// The folder, inside the Publisher's own data folder (programDataFolder), that
+// keeps who began each attempt of the served tests' answer files.
+inline constexpr const char* kAttemptOwnersFolder = "Attempt owners/";
+
 // The Publisher's Internet service as its main window owns it: the table of
 // served tests, the question server on the test port (1013 unless /p says
 // otherwise), the web responder on the WebPort setting (80), their log and

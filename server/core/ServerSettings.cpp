@@ -39,6 +39,10 @@ ServerSettings readServerSettings() {
   if (const auto most =
           wholeNumber(readSetting("Startup", "ServerWaitingSavesPerAddress"), 1, 1000000))
     settings.waitingSavesPerAddress = int(*most);
+  if (const auto most = wholeNumber(readSetting("Startup", "ServerAttemptsPerMinute"), 1, 1000000))
+    settings.attemptsPerMinute = int(*most);
+  if (const auto most = wholeNumber(readSetting("Startup", "ServerRecordsPerScreen"), 1, 1000000))
+    settings.recordsPerScreen = int(*most);
   if (const auto port = wholeNumber(readSetting("Startup", "WebPort"), 1, 65535))
     settings.webPort = int(*port);
   const std::string obtain = readSetting("Startup", "WebObtainText");

@@ -27,13 +27,20 @@ inline constexpr int kDefaultConnectionsPerAddress = 100;
 // one address (a class behind it). Each may hold up to 64 KB of answer.
 inline constexpr int kDefaultWaitingSavesPerFile = 500;
 inline constexpr int kDefaultWaitingSavesPerAddress = kDefaultConnectionsPerAddress;
+// Attempts one peer address may begin in a minute: a whole class logging on
+// at once from behind one address fits.
+inline constexpr int kDefaultAttemptsPerMinute = 100;
+// Records an attempt may store for each screen of its test, its logon
+// besides: an answer is stored each time its screen is left changed, so a
+// real attempt stores a few a screen at most.
+inline constexpr int kDefaultRecordsPerScreen = 40;
 
 // The question server's limits and the web responder's port and texts, from
 // the Publisher's Startup settings (RequestGapMs, ServerIdleSeconds,
 // ServerConnections, ServerConnectionsPerAddress, ServerWaitingSavesPerFile,
-// ServerWaitingSavesPerAddress, WebPort, WebObtainText, WebContactText). A
-// setting that is missing, not a whole number or outside its bounds keeps
-// its default.
+// ServerWaitingSavesPerAddress, ServerAttemptsPerMinute,
+// ServerRecordsPerScreen, WebPort, WebObtainText, WebContactText). A setting
+// that is missing, not a whole number or outside its bounds keeps its default.
 struct ServerSettings {
   // How long a request may pause once its fixed part is in before it is
   // taken as complete (at least kDefaultRequestGapMs).
@@ -47,6 +54,10 @@ struct ServerSettings {
   // Saves waiting at once for one answer file, and from one peer address.
   int waitingSavesPerFile = kDefaultWaitingSavesPerFile;
   int waitingSavesPerAddress = kDefaultWaitingSavesPerAddress;
+  // Attempts one peer address may begin in a minute.
+  int attemptsPerMinute = kDefaultAttemptsPerMinute;
+  // Records an attempt may store for each screen of its test.
+  int recordsPerScreen = kDefaultRecordsPerScreen;
   int webPort = 80;
   std::string webObtainText = kDefaultWebObtainText;
   std::string webContactText = kDefaultWebContactText;

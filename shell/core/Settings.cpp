@@ -8,6 +8,8 @@
 #include "shell/core/FlatSettingsFile.h"
 #include "shell/core/Startup.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <functional>
@@ -138,6 +140,14 @@ void writeSetting(const std::string& topic, const std::string& key, const std::s
 
 void removeSetting(const std::string& topic, const std::string& key) {
   removeSetting(kSettingsApp, settingsSection(topic), key);
+}
+
+std::string programDataFolder() {
+  const QSettings store(QSettings::IniFormat, QSettings::UserScope, toQt(kSettingsApp));
+  const QString folder = QFileInfo(store.fileName()).absolutePath() + QLatin1Char('/') +
+                         toQt(kSettingsApp) + QLatin1Char('/') + toQt(programTitle()) +
+                         QLatin1Char('/');
+  return QFile::encodeName(folder).toStdString();
 }
 
 void resetSettingsWarnings() { gSilenced[Read] = gSilenced[Save] = gSilenced[Remove] = false; }

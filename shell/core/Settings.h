@@ -26,6 +26,13 @@ std::string readSetting(const std::string& topic, const std::string& key);
 void writeSetting(const std::string& topic, const std::string& key, const std::string& value);
 void removeSetting(const std::string& topic, const std::string& key);
 
+// The folder of this program's own beside the per-user settings store
+// ("Kelvory/Quenza Publisher/" in the user's configuration folder), ending in
+// "/": what the program keeps between runs that is no preference, such as the
+// question server's attempt owners. It is the same whatever /r says, and
+// whoever writes there makes it, for the user alone.
+std::string programDataFolder();
+
 // Shows the three warnings again (the run's flags back to off); for tests.
 void resetSettingsWarnings();
 

@@ -1,8 +1,10 @@
 #include "shell/ui/Program.h"
 
+#include "platform/core/FileSizeSignal.h"
 #include "platform/core/Problem.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyboardRules.h"
 #include "platform/ui/QtPrintTarget.h"
 #include "platform/ui/WidgetCommonDialog.h"
 #include "platform/ui/WidgetMessageService.h"
@@ -35,6 +37,9 @@ ProgramStart::~ProgramStart() {
 }
 
 bool ProgramStart::run(const std::string& line) {
+  // Before any file is written: an export, a merge or an answer that meets
+  // the file-size limit fails and is told, rather than ending the program.
+  ignoreFileSizeSignal();
   setCommandLine(line);
   if (previousCopy_->anotherCopyRunning())
     return false;
@@ -76,6 +81,7 @@ bool ProgramStart::run(const std::string& line) {
 int runProgram(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(programTitle().c_str()));
+  installKeyboardRules();
   WidgetMessageService messages;
   setMessageService(&messages);
   setProblemSink([](const Problem& problem) { tell(problem); });

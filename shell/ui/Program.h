@@ -16,7 +16,8 @@ class SettingsPlacementKeeper;
 // Builds the program's main window once start-up is done.
 using MainWindowFactory = std::function<QWidget*()>;
 
-// The start of both programs up to the event loop, in this order: refuse a
+// The start of both programs up to the event loop, in this order: a write
+// past the file-size limit made to fail rather than end the program; refuse a
 // second copy; debug mode, log, network tweaks, settings file and temporary
 // folder from the switches; the automation folders that ended copies left
 // there removed; the about box as a modal splash (which builds

@@ -96,7 +96,8 @@ TEST_F(RemoteSaving, LaterAnswersKeepTheSlotAndSendItExactly) {
 }
 
 TEST_F(RemoteSaving, AnyReplyButFiveDigitsIsAFailure) {
-  for (const std::string reply : {"Error", "0007", "000007", "0000x", "", "99999"}) {
+  for (const std::string reply :
+       {"Error", "0007", "000007", "0000x", "", "99999", kAttemptBegunElsewhere}) {
     SCOPED_TRACE(reply);
     FakeSocket socket;
     socket.arrive(messageFrame(reply));

@@ -20,8 +20,10 @@
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FakeSocket.h"
+#include "testsupport/core/LoopbackPeer.h"
 #include "testsupport/core/LoopbackServer.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/model/AutomationTest.h"
 #include "testsupport/model/KindsTest.h"
@@ -406,18 +408,29 @@ TEST_F(Transfer, TheLearnerIsToldWhatWentWrong) {
     std::string arrives;
     std::string box;
   };
+  const std::string header = messageFrame(ids + "00001" + "00000" + "00000" + "10>0>");
   const Case cases[] = {
       {"unavailable", messageFrame("Test unavailable"), "This test was unavailable."},
       {"short header", messageFrame("Brand") + messageFrame(ids),
-       "Failed to read or write to Internet (0)."},
+       "Failed to read or write to Internet (The test's header is too short)."},
       {"counts too large",
        messageFrame("Brand") + messageFrame(ids + "40000" + "00000" + "00000" + "10>0>"),
-       "Failed to read or write to Internet (0)."},
+       "Failed to read or write to Internet (The test's header gives an impossible screen "
+       "count)."},
+      {"the server closes midway", messageFrame("Brand") + header.substr(0, 60),
+       "Failed to read or write to Internet (The server closed the connection before all had "
+       "come)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::FakeSocket socket;
     socket.arrive(c.arrives);
+    // The transfer stops midway: the learner is asked whether to keep
+    // waiting, and meanwhile the server closes.
+    const std::string what = c.what;
+    if (what == "the server closes midway")
+      boxes.expect("Waiting for data from host (Received 0 of 116). Keep trying?", Answer::Yes,
+                   [&socket] { socket.closeByPeer(); });
     QuestionSet read;
     const StepOutcome outcome =
         readServerTest(read, socket, std::string(96, 'C'), 1014, learnerWaits());
@@ -425,9 +438,36 @@ TEST_F(Transfer, TheLearnerIsToldWhatWentWrong) {
     ASSERT_EQ(1u, outcome.problems.size());
     EXPECT_EQ(c.box, outcome.problems[0].box.text);
     EXPECT_EQ("GET FILE " + std::string(96, 'C'), socket.written());
-    EXPECT_EQ(1, socket.disconnectCalls());
+    EXPECT_EQ(what == "the server closes midway" ? 0 : 1, socket.disconnectCalls());
     EXPECT_FALSE(read.origin().fromServer());
   }
+}
+
+// On the loopback network: a server that sends part of the test, then
+// nothing, and holds the connection open.
+TEST_F(Transfer, ALearnerWhoseTransferStopsMidwayIsToldWhy) {
+  RoleScope role(Role::Receiver);
+  test::StartupScope startup;
+  startup.values().netRetries = 1;
+  startup.values().netBackoff = 1;
+  const std::string code(96, 'C');
+  const std::string header = messageFrame(code + "00001" + "00000" + "00000" + "10>0>");
+  test::LoopbackPeer server({test::LoopbackPeer::bytes(9 + code.size()),
+                             {messageFrame("Brand") + header.substr(0, 60)},
+                             std::chrono::milliseconds(0),
+                             false});
+  TcpSocket socket;
+  socket.setHostAddress("127.0.0.1");
+  socket.setRemotePort(server.port());
+  clock.pauseInRealTime(true);
+  boxes.expect("Waiting for data from host (Received 0 of 116). Keep trying?", Answer::No);
+  QuestionSet read;
+  const StepOutcome outcome = readServerTest(read, socket, code, 1014, learnerWaits());
+  EXPECT_FALSE(outcome.ok);
+  ASSERT_EQ(1u, outcome.problems.size());
+  EXPECT_EQ(
+      "Failed to read or write to Internet (The server stopped sending and the wait ran out).",
+      outcome.problems[0].box.text);
 }
 
 } // namespace

@@ -25,13 +25,8 @@ unsigned modeOf(const std::string& path) {
   return st.st_mode & 0777;
 }
 
-std::vector<std::string> namesIn(const test::TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::namesIn;
+std::vector<std::string> namesIn(const test::TempDir& dir) { return namesIn(dir.path()); }
 
 TEST(WholeFile, AReplacedFileHoldsTheNewBytesAndTheOldPermissions) {
   struct Case {
@@ -155,6 +150,60 @@ TEST(WholeFile, APieceTheDiskRefusesFailsTheReplace) {
   EXPECT_EQ(0, WEXITSTATUS(status));
   EXPECT_EQ("old", test::readFileBytes(path));
   EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir));
+}
+
+// A name that is a symbolic link keeps its link: the file behind it, however
+// many links away and whether or not it exists yet, takes the bytes, and the
+// new file is made beside that file, not beside the link.
+TEST(WholeFile, AReplaceThroughALinkReplacesTheFileBehindIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links; // name -> what it holds
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"a link to a file in another folder", {{"report.csv", "../kept/report.csv"}}, true},
+      {"a chain of a relative and an absolute link",
+       {{"report.csv", "second.csv"}, {"second.csv", "@/kept/report.csv"}},
+       true},
+      {"a dangling link", {{"report.csv", "../kept/report.csv"}}, false},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    fs::create_directories(dir.file("links"));
+    fs::create_directories(dir.file("kept"));
+    const std::string target = dir.file("kept/report.csv");
+    if (c.targetExists) {
+      test::writeFileBytes(target, "old report");
+      ::chmod(target.c_str(), 0640);
+    }
+    for (auto [name, to] : c.links) {
+      if (to.front() == '@')
+        to = dir.path() + to.substr(1);
+      fs::create_symlink(to, dir.file("links/" + name));
+    }
+    const std::string path = dir.file("links/report.csv");
+    replaceWholeFile(path, "new report");
+    EXPECT_TRUE(fs::is_symlink(path)) << c.what;
+    EXPECT_EQ("new report", test::readFileBytes(target)) << c.what;
+    if (c.targetExists) {
+      EXPECT_EQ(0640u, modeOf(target)) << c.what;
+    }
+    EXPECT_EQ(std::vector<std::string>{"report.csv"}, namesIn(dir.file("kept"))) << c.what;
+    EXPECT_EQ(c.links.size(), namesIn(dir.file("links")).size()) << c.what;
+  }
+
+  // Links that go round for ever write nothing.
+  test::TempDir dir;
+  fs::create_symlink("b", dir.file("a"));
+  fs::create_symlink("a", dir.file("b"));
+  try {
+    replaceWholeFile(dir.file("a"), "new");
+    ADD_FAILURE() << "wrote through a loop of links";
+  } catch (const Error& e) {
+    EXPECT_EQ(err::pathFileAccess, e.number());
+  }
+  EXPECT_EQ((std::vector<std::string>{"a", "b"}), namesIn(dir));
 }
 
 TEST(WholeFile, AnExclusiveCreateRefusesATakenNameAndFollowsNoLink) {

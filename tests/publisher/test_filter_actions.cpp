@@ -8,6 +8,7 @@
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/ScriptedModal.h"
 
 #include <QPushButton>
@@ -43,8 +44,8 @@ test::ScriptedModal::Action openFile(const std::string& name) {
     auto& window = static_cast<FindFltFrm&>(dialog);
     for (int row = 0; row < window.fileGrid()->rowCount(); ++row)
       if (window.rowName(row) == name)
-        window.fileGrid()->setCurrentCell(row, 0);
-    window.openButton()->click();
+        test::clickItem(*window.fileGrid(), window.fileGrid()->model()->index(row, 0));
+    test::click(*window.openButton());
     return dialog.result();
   };
 }

@@ -370,6 +370,12 @@ void clickOpen(FileChooser& window, const Find& cell, const std::string& name) {
   test::click(*window.openButton());
 }
 
+// The chooser made the window that takes the keys.
+void activate(FileChooser& window) {
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 const MouseCase kMouseCases[] = {
     {"a test clicked, then Open", Chooser::Tests,
      [](FileChooser& w, const Find& cell) { clickOpen(w, cell, "b.qis"); }, "b.qis"},
@@ -404,7 +410,7 @@ const MouseCase kMouseCases[] = {
        test::doubleClickItem(*w.fileGrid(), cell(kLongName + ".txt"));
      },
      kLongName + ".txt"},
-    {"the grid reached with Tab chooses nothing until a key moves in it", Chooser::Filters,
+    {"the grid reached with Tab chooses nothing until a key acts in it", Chooser::Filters,
      [](FileChooser& w, const Find&) {
        w.activateWindow();
        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -412,15 +418,46 @@ const MouseCase kMouseCases[] = {
          test::typeKey(Qt::Key_Tab);
        ASSERT_TRUE(w.fileGrid()->hasFocus());
        EXPECT_FALSE(w.openButton()->isEnabled());
-       // Down rests on the first file, the long name ("a " before "a.").
-       test::typeKey(Qt::Key_Down);
+       // The keys start on the first file, the long name ("a " before "a."):
+       // Space chooses it.
+       EXPECT_EQ(w.fileGrid()->currentRow(), 0);
+       test::typeKey(Qt::Key_Space);
        EXPECT_TRUE(w.openButton()->isEnabled());
        EXPECT_EQ(w.selection(), w.folder() + kLongName + ".txt");
+       // An arrow resting on a file chooses it too.
        test::typeKey(Qt::Key_Down);
        EXPECT_EQ(w.selection(), w.folder() + "a.txt");
        test::click(*w.openButton());
      },
      "a.txt"},
+    {"a folder entered by Return is announced, and Return on a file opens it", Chooser::Tests,
+     [](FileChooser& w, const Find&) {
+       const std::string folder = w.folder();
+       QListWidget* folders = w.folderList();
+       activate(w);
+       test::tabTo(*folders);
+       test::arrowDownTo(*folders, QStringLiteral("empty"));
+       test::typeKey(Qt::Key_Return);
+       EXPECT_EQ(w.folder(), folder + "empty/");
+       // The list keeps the focus, starts at its top and names its folder.
+       EXPECT_TRUE(folders->hasFocus());
+       EXPECT_EQ(folders->currentItem()->text(), "..");
+       EXPECT_EQ(folders->accessibleName().toStdString(), "Folders in " + folder + "empty/");
+       test::typeKey(Qt::Key_Return);
+       EXPECT_EQ(w.folder(), folder);
+       test::typeKey(Qt::Key_Tab);
+       ASSERT_TRUE(w.fileGrid()->hasFocus());
+       test::arrowDownTo(*w.fileGrid(), QStringLiteral("b.qis"));
+       test::typeKey(Qt::Key_Return);
+     },
+     "b.qis"},
+    {"a filter opened by Return as the grid takes the focus", Chooser::Filters,
+     [](FileChooser& w, const Find&) {
+       activate(w);
+       test::tabTo(*w.fileGrid());
+       test::typeKey(Qt::Key_Return);
+     },
+     kLongName + ".txt"},
     {"the folder is shown, and a file is chosen after an empty folder", Chooser::Tests,
      [](FileChooser& w, const Find& cell) {
        const std::string folder = w.folder();

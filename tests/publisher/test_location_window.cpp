@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -145,6 +146,25 @@ TEST_F(LocationWindow, ReturnOnAFolderGoesInAndDotDotComesBack) {
   EXPECT_EQ(window.folder(), dir.path() + "/");
   // After a folder without relevant files the grid takes input again.
   EXPECT_TRUE(window.fileGrid()->isEnabled());
+}
+
+// The window opening at a folder without relevant files says so on a line
+// that shows whole, and holds it whole in its tooltip and description too.
+TEST_F(LocationWindow, TheLineForAFolderWithoutFilesShowsWhole) {
+  writeSetting("Startup", "Dir", folder("empty"));
+  LocationFrm window;
+  window.show();
+  QApplication::processEvents();
+  const QTableWidget& grid = *window.fileGrid();
+  const QString line = QStringLiteral("Error: That location contains no relevant files");
+  ASSERT_EQ(grid.item(0, 0)->text(), line);
+  const QModelIndex cell = grid.model()->index(0, 0);
+  const QRect shown = grid.visualRect(cell).intersected(grid.viewport()->rect());
+  const int margins =
+      2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+  EXPECT_GE(shown.width(), grid.fontMetrics().horizontalAdvance(line) + margins);
+  EXPECT_EQ(cell.data(Qt::ToolTipRole).toString().toStdString(), line.toStdString());
+  EXPECT_EQ(cell.data(Qt::AccessibleDescriptionRole).toString().toStdString(), line.toStdString());
 }
 
 TEST_F(LocationWindow, AFolderWithAnEgoTxtFileOffersTheLikelyProblem) {

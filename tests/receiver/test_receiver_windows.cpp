@@ -262,6 +262,10 @@ TEST_F(ReceiverWindows, TheFolderBrowserListsFoldersAndTests) {
   logon.fileListClicked(); // told once
   logon.setDirPath(folder.file("empty"));
   EXPECT_EQ(folder.file("empty"), fromQt(logon.fileText()->text()));
+  // The folder list starts at its top and says which folder it lists.
+  EXPECT_EQ(0, logon.folderList()->currentRow());
+  EXPECT_EQ("Folders in " + folder.file("empty") + "/",
+            fromQt(logon.folderList()->accessibleName()));
   EXPECT_TRUE(logon.fileList()->isHidden());
   EXPECT_EQ("That file location or network path contains no published tests",
             fromQt(logon.folderNote()->text()));

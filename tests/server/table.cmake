@@ -5,3 +5,4 @@ qz_test(server.web SOURCES test_web_responder.cpp DEPS qz_server_core qz_testsup
 qz_test(server.load SOURCES test_server_load.cpp DEPS qz_server_core qz_testsupport_model TIMEOUT 180)
 qz_test(server.settings SOURCES test_server_settings.cpp DEPS qz_server_core)
 qz_test(server.hostile SOURCES test_server_hostile.cpp DEPS qz_server_core qz_testsupport_model TIMEOUT 120)
+qz_test(server.attempts SOURCES test_server_attempts.cpp DEPS qz_server_core qz_testsupport_model)

@@ -543,6 +543,32 @@ TEST(ServerLimits, ALearnersAnswerIsAnsweredWithinItsWaitWhateverWaitsBeforeIt) 
     EXPECT_EQ(frame("Answer file unavailable (70) Permission denied"), learner->received());
 }
 
+// The rest of an answer that waits for the file has no learner waiting for
+// it; an answer behind it is still answered before its learner's wait ends.
+TEST(ServerLimits, AnAnswerBehindTheRestOfAnotherIsAnsweredWithinItsWait) {
+  ServerWorld world;
+  world.startupScope.values().netRetries = 5;
+  world.startupScope.values().netBackoff = 1;
+  ScriptedRandom random({}, 0.9);
+  for (int slot = 1; slot <= 2; ++slot)
+    ASSERT_EQ(slotReply(slot), saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+  MemoryNet::Client& ann = world.learner("10.0.0.1");
+  ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "Answ"));
+  world.settle();
+  HeldAnswerFile other(world.answerPath());
+  ann.send("er text");
+  world.settle();
+  ASSERT_EQ(1u, world.server.parkedSaves());
+  MemoryNet::Client& bo = world.learner("10.0.0.2");
+  bo.send(putAnswer(kSecondCode, "    2", "    1", "   10", "3"));
+  world.pass(4990);
+  EXPECT_EQ(frame("Answer file unavailable (70) Permission denied"), bo.received());
+  other.release();
+  world.pass(10000);
+  EXPECT_EQ(frame("00001"), ann.received());
+  EXPECT_EQ("1/1/10/Answer text", world.records().back());
+}
+
 TEST(ServerLimits, StoppingClosesEveryConnectionAndDropsWaitingSaves) {
   ServerWorld world;
   HeldAnswerFile other(world.answerPath());

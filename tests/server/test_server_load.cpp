@@ -352,7 +352,8 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
     }
     // Nothing a learner sent into another's attempt, or as a second logon.
     if (faultOf(i) == Fault::TriesAClassmatesAttempt) {
-      EXPECT_EQ((std::vector<std::string>{invalidRequest(), invalidRequest()}), result.thefts);
+      EXPECT_EQ((std::vector<std::string>{kAttemptBegunElsewhere, invalidRequest()}),
+                result.thefts);
       EXPECT_EQ(0, inFile["THEFT" + std::to_string(i)]);
       EXPECT_EQ(0, inFile[logonText(i).substr(0, 32) + "THIEF" + std::to_string(i)]);
     }

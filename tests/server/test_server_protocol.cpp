@@ -260,33 +260,101 @@ TEST(ServerProtocol, APauseOf300MsAnywhereInsideARequestDoesNotCutIt) {
       world.settle();
       ASSERT_EQ(c.reply, learner.received());
       ASSERT_EQ(c.records, world.records());
-      ASSERT_FALSE(world.recording.hasPrefix("Peer (127.0.0.7) sent more after its answer"));
+      ASSERT_FALSE(world.recording.hasPrefix("Peer (127.0.0.7) sent "));
     }
   }
 }
 
-// What remains: bytes that come longer than the gap after the rest of an
-// answer are another request, and the log says the answer may be cut.
-TEST(ServerProtocol, BytesAfterAnAnswerThatBeginNoRequestAreAProblem) {
-  const std::string answer = putAnswer(kSecondCode, "    0", "    0", "    0", kLogon);
+// Bytes that come longer than the gap after the rest of an answer, and begin
+// no request, are the rest of that answer: the whole text is stored again as
+// a later record of the same attempt and question, without another reply,
+// whether they come alone, with the close, in two pieces or while the answer
+// still waits for its file.
+TEST(ServerProtocol, TheRestOfAnAnswerAfterALongPauseIsStoredWithIt) {
+  const std::string logon = putAnswer(kSecondCode, "    0", "    0", "    0", kLogon);
+  const std::string answer = putAnswer(kSecondCode, "    1", "    1", "   10", "Answer text");
+  const std::string cutLogon = "1/0/0/" + kLogon.substr(0, 2);
+  struct Case {
+    const char* what;
+    std::string request;
+    std::vector<std::size_t> cuts; // where the pauses fall
+    bool closesWithTheRest = false;
+    bool fileHeld = false;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"a logon", logon, {130}, false, false, {cutLogon, "1/0/0/" + kLogon}},
+      {"an answer",
+       answer,
+       {133},
+       false,
+       false,
+       {"1/0/0/" + kLogon, "1/1/10/Answe", "1/1/10/Answer text"}},
+      {"the rest with the close", logon, {130}, true, false, {cutLogon, "1/0/0/" + kLogon}},
+      {"two pauses",
+       logon,
+       {130, 140},
+       false,
+       false,
+       {cutLogon, "1/0/0/" + kLogon.substr(0, 12), "1/0/0/" + kLogon}},
+      {"the answer waiting for its file", logon, {130}, false, true, {"1/0/0/" + kLogon}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerWorld world;
+    world.startupScope.values().netBackoff = 1;
+    if (c.request == answer) {
+      ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+    }
+    std::optional<BinaryFile> held;
+    if (c.fileHeld)
+      held = openAnswerFile(world.answerPath(), AnswerFileUse::Update);
+    MemoryNet::Client& learner = world.learner();
+    std::size_t from = 0;
+    for (const std::size_t cut : c.cuts) {
+      learner.send(c.request.substr(from, cut - from));
+      world.pass(world.gap() + 100);
+      from = cut;
+    }
+    if (c.closesWithTheRest) {
+      learner.sendUnannounced(c.request.substr(from));
+      learner.closeUnannounced();
+      learner.announce();
+    } else {
+      learner.send(c.request.substr(from));
+    }
+    world.settle();
+    held.reset();
+    world.pass(3000);
+    EXPECT_EQ(frame("00001"), learner.received());
+    EXPECT_EQ(c.records, world.records());
+    if (!c.closesWithTheRest) {
+      EXPECT_FALSE(learner.closedByServer()) << "the connection serves on";
+    }
+    EXPECT_TRUE(world.recording.hasPrefix("Peer (127.0.0.7) sent " +
+                                          std::to_string(c.request.size() - c.cuts.back()) +
+                                          " more characters of its answer to question "));
+  }
+  // Bytes after an answer that was not stored continue nothing.
   ServerWorld world;
   MemoryNet::Client& learner = world.learner();
-  learner.send(answer.substr(0, 130));
+  const std::string stranger = putAnswer(kSecondCode, "    1", "    1", "   10", "Answer text");
+  learner.send(stranger.substr(0, 133));
   world.pass(world.gap() + 100);
-  learner.send(answer.substr(130));
+  learner.send(stranger.substr(133));
   world.settle();
-  EXPECT_EQ(frame("00001"), learner.received());
+  EXPECT_EQ(frame("Critical error saving answer. Answer file has disappeared or been emptied."),
+            learner.received());
   EXPECT_TRUE(learner.closedByServer());
-  EXPECT_TRUE(world.recording.has(
-      "Peer (127.0.0.7) sent more after its answer; that answer may be cut short"));
-  // Another request after an answer is no problem.
+  EXPECT_TRUE(world.records().empty());
+  // Another request after an answer is no continuation.
   ServerWorld next;
   MemoryNet::Client& lister = next.learner();
-  lister.send(answer);
+  lister.send(logon);
   next.settle();
   lister.send("GET TESTS");
   EXPECT_EQ(frame("00001") + frame("00002"), lister.received());
-  EXPECT_FALSE(next.recording.hasPrefix("Peer (127.0.0.7) sent more after its answer"));
+  EXPECT_FALSE(next.recording.hasPrefix("Peer (127.0.0.7) sent "));
 }
 
 TEST(ServerProtocol, RequestsOfAFixedLengthAreAnsweredAtOnce) {
@@ -353,6 +421,7 @@ TEST(ServerProtocol, WhatCameDuringTheGapCountsBeforeTheGapEndsARequest) {
 
 TEST(ServerProtocol, AnAttemptTakesAnswersOnlyFromTheAddressThatLoggedItOn) {
   const std::string invalid = frame("Invalid answer request.");
+  const std::string elsewhere = frame(kAttemptBegunElsewhere);
   struct Case {
     const char* what;
     const char* from;
@@ -364,8 +433,9 @@ TEST(ServerProtocol, AnAttemptTakesAnswersOnlyFromTheAddressThatLoggedItOn) {
       {"an answer from the learner", "10.0.0.12",
        putAnswer(kSecondCode, "    1", "    1", "   10", "3"), frame("00001"), ""},
       {"an answer from another address", "10.0.0.1",
-       putAnswer(kSecondCode, "    1", "    1", "   10", "3"), invalid,
-       "Refusing an answer from 10.0.0.1 to attempt 1, which 10.0.0.12 logged on"},
+       putAnswer(kSecondCode, "    1", "    1", "   10", "3"), elsewhere,
+       "Refusing an answer from 10.0.0.1 to attempt 1, which 10.0.0.12 logged on (begun from "
+       "another computer)"},
       {"a second logon from another address", "10.0.0.1",
        putAnswer(kSecondCode, "    1", "    0", "    0", kLogonId + "Eve"), invalid,
        "Refusing a second logon record for attempt 1 from 10.0.0.1"},
@@ -386,7 +456,7 @@ TEST(ServerProtocol, AnAttemptTakesAnswersOnlyFromTheAddressThatLoggedItOn) {
     peer.send(c.request);
     world.settle();
     EXPECT_EQ(c.reply, peer.received());
-    const bool stored = c.reply != invalid;
+    const bool stored = c.reply != invalid && c.reply != elsewhere;
     EXPECT_EQ(stored ? 2u : 1u, world.records().size());
     EXPECT_EQ(stored && std::string(c.from) != "10.0.0.12" ? 2u : 1u,
               world.tests.entry(2).clients.size());
@@ -406,7 +476,7 @@ TEST(ServerProtocol, AnAttemptFromBeforeTheServerStartedBelongsToItsFirstAnswer)
   eve.send(putAnswer(kSecondCode, "    1", "    1", "   -5", "1"));
   world.settle();
   EXPECT_EQ(frame("00001"), ann.received());
-  EXPECT_EQ(frame("Invalid answer request."), eve.received());
+  EXPECT_EQ(frame(kAttemptBegunElsewhere), eve.received());
   EXPECT_EQ((std::vector<std::string>{"1/0/0/" + kLogon, "1/1/10/3"}), world.records());
 }
 

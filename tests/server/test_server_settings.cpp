@@ -46,6 +46,8 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   EXPECT_EQ(100, defaults.connectionsPerAddress);
   EXPECT_EQ(500, defaults.waitingSavesPerFile);
   EXPECT_EQ(100, defaults.waitingSavesPerAddress);
+  EXPECT_EQ(100, defaults.attemptsPerMinute);
+  EXPECT_EQ(40, defaults.recordsPerScreen);
   EXPECT_EQ(80, defaults.webPort);
   writeSetting("Startup", "RequestGapMs", "500");
   writeSetting("Startup", "ServerIdleSeconds", "ten");
@@ -53,6 +55,8 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   writeSetting("Startup", "ServerConnectionsPerAddress", "40");
   writeSetting("Startup", "ServerWaitingSavesPerFile", "50");
   writeSetting("Startup", "ServerWaitingSavesPerAddress", "0");
+  writeSetting("Startup", "ServerAttemptsPerMinute", "30");
+  writeSetting("Startup", "ServerRecordsPerScreen", "0");
   writeSetting("Startup", "WebPort", "70000");
   writeSetting("Startup", "WebContactText", "<P>Us</P>");
   const ServerSettings read = readServerSettings();
@@ -62,6 +66,8 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   EXPECT_EQ(40, read.connectionsPerAddress);
   EXPECT_EQ(50, read.waitingSavesPerFile);
   EXPECT_EQ(100, read.waitingSavesPerAddress);
+  EXPECT_EQ(30, read.attemptsPerMinute);
+  EXPECT_EQ(40, read.recordsPerScreen);
   EXPECT_EQ(80, read.webPort);
   EXPECT_EQ("<P>Us</P>", read.webContactText);
   EXPECT_EQ(kDefaultWebObtainText, read.webObtainText);
@@ -70,7 +76,8 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   EXPECT_EQ(350, readServerSettings().requestGapMs);
   for (const char* key :
        {"RequestGapMs", "ServerIdleSeconds", "ServerConnections", "ServerConnectionsPerAddress",
-        "ServerWaitingSavesPerFile", "ServerWaitingSavesPerAddress", "WebPort", "WebContactText"})
+        "ServerWaitingSavesPerFile", "ServerWaitingSavesPerAddress", "ServerAttemptsPerMinute",
+        "ServerRecordsPerScreen", "WebPort", "WebContactText"})
     removeSetting("Startup", key);
 }
 

@@ -68,6 +68,11 @@ TEST_F(SettingsStore, PerUserStoreKeepsEachProgramsValuesApart) {
   const QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvory"));
   EXPECT_TRUE(store.fileName().endsWith(QStringLiteral("/Kelvory.ini")));
   EXPECT_TRUE(store.childGroups().contains(QStringLiteral("Quenza Receiver Startup")));
+  // The program's own data lives beside the store, apart from the other program's.
+  const std::string beside = store.fileName().chopped(4).toStdString();
+  EXPECT_EQ(beside + "/Quenza Publisher/", programDataFolder());
+  role_.switchTo(Role::Receiver);
+  EXPECT_EQ(beside + "/Quenza Receiver/", programDataFolder());
 }
 
 TEST_F(SettingsStore, ValuesKeepTheirBytesInTheStore) {

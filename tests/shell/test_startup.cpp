@@ -1,3 +1,4 @@
+#include "platform/core/FileSizeSignal.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
 #include "publisher/ui/BasePFrm.h"
@@ -23,6 +24,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,8 +76,11 @@ TEST_F(Startup, PublisherWaitsForOkOnTheSplashThenOpensItsWindow) {
     about.okButton()->click();
     return about.result();
   });
+  std::signal(SIGXFSZ, SIG_DFL);
   ProgramStart start(mainWindowOf(Role::Publish), uniqueInstance());
   ASSERT_TRUE(start.run("/l 2," + log + " /n 3.4"));
+  // A write past the file-size limit fails and is told; it does not end the program.
+  EXPECT_TRUE(fileSizeSignalIgnored());
 
   EXPECT_EQ(QStringLiteral("Version 1.1.21 (Publisher)"), version);
   EXPECT_TRUE(tablesBuilt);
@@ -117,8 +123,10 @@ TEST_F(Startup, ReceiverSplashClosesByItsTimerThenTheStageOpens) {
     EXPECT_FALSE(about.isVisible());
     return about.result();
   });
+  std::signal(SIGXFSZ, SIG_DFL);
   ProgramStart start(mainWindowOf(Role::Receiver), uniqueInstance());
   ASSERT_TRUE(start.run("/d ON"));
+  EXPECT_TRUE(fileSizeSignalIgnored());
 
   ASSERT_NE(nullptr, start.mainWindow());
   EXPECT_EQ(QStringLiteral("Quenza Receiver"), start.mainWindow()->windowTitle());

@@ -1,5 +1,6 @@
 #include "testsupport/gui/Clicks.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,8 +20,11 @@ std::string describe(const QWidget* widget) {
   if (!widget)
     return "nothing";
   std::string text = widget->metaObject()->className();
+  const auto* button = qobject_cast<const QAbstractButton*>(widget);
   if (!widget->accessibleName().isEmpty())
     text += " \"" + widget->accessibleName().toStdString() + "\"";
+  else if (button && !button->text().isEmpty())
+    text += " \"" + button->text().toStdString() + "\"";
   else if (!widget->objectName().isEmpty())
     text += " " + widget->objectName().toStdString();
   return text;
@@ -97,6 +101,9 @@ void doubleClickItem(QAbstractItemView& view, const QModelIndex& index) {
 }
 
 QWidget* keyTarget() {
+  // An open menu takes the keyboard while it is shown.
+  if (QWidget* popup = QApplication::activePopupWidget())
+    return popup->focusWidget() ? popup->focusWidget() : popup;
   QWidget* active = QApplication::activeWindow();
   if (!active)
     return nullptr;
@@ -108,6 +115,33 @@ void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   QWidget* target = keyTarget();
   ASSERT_TRUE(target) << "no window takes keys";
   QTest::keyClick(target, key, modifiers);
+}
+
+void typeText(const QString& text) {
+  for (const QChar c : text) {
+    QWidget* target = keyTarget();
+    ASSERT_TRUE(target) << "no window takes keys";
+    QTest::keyClicks(target, QString(c));
+  }
+}
+
+void tabTo(QWidget& control, bool forward) {
+  constexpr int kMostPresses = 40;
+  for (int press = 0; press < kMostPresses && QApplication::focusWidget() != &control; ++press)
+    typeKey(forward ? Qt::Key_Tab : Qt::Key_Backtab);
+  if (QApplication::focusWidget() != &control)
+    ADD_FAILURE() << (forward ? "Tab" : "Shift+Tab") << " never reached " << describe(&control)
+                  << "; the focus is on " << describe(QApplication::focusWidget());
+}
+
+void arrowDownTo(QAbstractItemView& view, const QString& text) {
+  const auto reads = [&view] { return view.currentIndex().siblingAtColumn(0).data().toString(); };
+  const int rows = view.model() ? view.model()->rowCount(view.rootIndex()) : 0;
+  for (int press = 0; press <= rows && reads() != text; ++press)
+    typeKey(Qt::Key_Down);
+  if (reads() != text)
+    ADD_FAILURE() << "the arrows never reached \"" << text.toStdString() << "\" in "
+                  << describe(&view);
 }
 
 } // namespace qz::test

@@ -2,6 +2,7 @@
 
 #include <QModelIndex>
 #include <QPoint>
+#include <QString>
 #include <Qt>
 
 class QAbstractItemView;
@@ -21,9 +22,18 @@ void doubleClick(QWidget& widget, QPoint at = {});
 void clickItem(QAbstractItemView& view, const QModelIndex& index);
 void doubleClickItem(QAbstractItemView& view, const QModelIndex& index);
 
-// A key pressed and released where the keyboard sends it: to the widget with
-// the focus in the active window.
+// A key pressed and released where the keyboard sends it: to the open menu,
+// or else to the widget with the focus in the active window.
 void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Text typed there, a key for each character.
+void typeText(const QString& text);
+// Tab (or Shift+Tab) pressed until `control` has the focus, as a person
+// listens for it; a window's worth of presses at most, then the test fails
+// with what has the focus.
+void tabTo(QWidget& control, bool forward = true);
+// Down pressed in the focused list or table until its current row reads
+// `text` in its first column; fails the test when it never does.
+void arrowDownTo(QAbstractItemView& view, const QString& text);
 
 // The widget the keyboard sends keys to now; none when no window is active.
 QWidget* keyTarget();

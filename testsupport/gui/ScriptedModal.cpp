@@ -1,6 +1,8 @@
 #include "testsupport/gui/ScriptedModal.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -27,11 +29,18 @@ int ScriptedModal::exec(QDialog& dialog) {
   auto [name, action] = std::move(steps_.front());
   steps_.pop_front();
   EXPECT_EQ(name.toStdString(), dialog.objectName().toStdString());
+  // As a window manager does, the window that opened the dialog is the
+  // active one again once it closes.
+  const QPointer<QWidget> opener = QApplication::activeWindow();
   dialog.setModal(true);
   dialog.show();
   const int result = action(dialog);
   dialog.setResult(result);
   dialog.hide();
+  if (opener && opener != &dialog && opener->isVisible()) {
+    opener->activateWindow();
+    QApplication::processEvents();
+  }
   return result;
 }
 

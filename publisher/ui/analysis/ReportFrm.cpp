@@ -6,6 +6,7 @@
 #include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/KeyboardRules.h"
 #include "publisher/core/analysis/AttemptGrid.h"
 #include "publisher/core/analysis/ReportExport.h"
 #include "publisher/core/analysis/ReportPrinting.h"
@@ -191,6 +192,9 @@ ReportFrm::ReportFrm(const AnswerSet& set, std::vector<int> gridOrder,
   layout->addWidget(view_, 5, 0, 1, 2);
   layout->setRowStretch(5, 1);
   layout->addLayout(buttons, 6, 0, 1, 2);
+  // Down the left column, then the right one.
+  tabInOrder({destination_[0], destination_[1], destination_[2], sort_[0], sort_[1], sort_[2],
+              sort_[3], direction_[0], direction_[1], include_[0]});
 
   loadForm(*this, QStringLiteral("ReportFrm"), Placement::Kept, Border::Sizable);
 

@@ -127,12 +127,15 @@ bool NameBox::eventFilter(QObject* watched, QEvent* event) {
     addName();
     return true;
   }
-  // Shortcuts (paste, select all) and keys without a character (arrows,
-  // Home, Delete) work as in any box; what they bring in is checked after.
+  // Shortcuts (paste, select all) and keys that type no character (arrows,
+  // Home, Delete, Tab, Escape) work as in any box; what they bring in is
+  // checked after.
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
     return false;
   const QList<uint> typed = key->text().toUcs4();
-  if (typed.isEmpty() || key->key() == Qt::Key_Backspace)
+  const bool typesNothing =
+      std::all_of(typed.begin(), typed.end(), [](uint c) { return !QChar::isPrint(char32_t(c)); });
+  if (typesNothing || key->key() == Qt::Key_Backspace)
     return false;
   for (const uint c : typed) {
     if (nameKey(char32_t(c)) == NameKey::Refuse) {

@@ -10,6 +10,7 @@
 #include "platform/core/Pointer.h"
 #include "platform/core/Problem.h"
 #include "platform/ui/KeyClick.h"
+#include "platform/ui/KeyboardRules.h"
 #include "publisher/core/FileLoading.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherTabs.h"
@@ -133,6 +134,7 @@ PQFrame::PQFrame(PublisherDocuments& documents, QWidget* parent)
   fileNameText_->setTextFormat(Qt::PlainText);
   layout->addWidget(fileNameText_);
   layout->addWidget(qTab_, 1);
+  followTheLayoutByTab();
 
   questionMenu_ = new QMenu(QStringLiteral("Question"), this);
   const char* const items[] = {
@@ -145,6 +147,38 @@ PQFrame::PQFrame(PublisherDocuments& documents, QWidget* parent)
     if (i != 2)
       connect(action, &QAction::triggered, this, [this, i] { menuCommand(i); });
   }
+}
+
+void PQFrame::followTheLayoutByTab() {
+  // The buttons are made before the pages that show them.
+  const auto box = [this](PanelText text) { return headerText(text); };
+  tabInOrder({box(PanelText::Name),
+              qTab_,
+              box(PanelText::TimeLimit),
+              box(PanelText::Tries),
+              checks_[0],
+              checks_[1],
+              checks_[2],
+              checks_[3],
+              checks_[4],
+              checks_[5],
+              answerCheck_,
+              buttons_[ReapplyDefaults],
+              aliveGrid_,
+              buttons_[IncludeAll],
+              buttons_[ImportFilter],
+              buttons_[PrintList],
+              buttons_[ExportFilter],
+              box(PanelText::Marks),
+              box(PanelText::LowestScore),
+              box(PanelText::HighestScore),
+              namesList_,
+              nameEntry_,
+              buttons_[ImportNames],
+              buttons_[AddName],
+              buttons_[RemoveName],
+              useNames_,
+              buttons_[PublishButton]});
 }
 
 PQFrame::~PQFrame() {

@@ -108,6 +108,8 @@ private:
   QWidget* makeBehaviourTab();
   QWidget* makeContentTab();
   QWidget* makePublishTab();
+  // Tab follows the panel as it is drawn, page by page.
+  void followTheLayoutByTab();
   void showMark(int row);
   void showAllMarks();
   void recomputeScores();

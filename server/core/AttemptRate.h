@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+namespace qz {
+
+// The attempts each peer address has begun in the last minute, so that one
+// address cannot take every attempt slot of a test. A whole class may sit
+// behind one address (a terminal server), so the share is a class's logons,
+// not one.
+class AttemptRate {
+public:
+  // How many attempts the address has begun in the minute before nowMs.
+  int inLastMinute(const std::string& address, std::int64_t nowMs);
+  // The address began an attempt at nowMs.
+  void begun(const std::string& address, std::int64_t nowMs);
+
+private:
+  void forgetOlderThanAMinute(std::int64_t nowMs);
+
+  std::map<std::string, std::deque<std::int64_t>> begun_;
+  std::int64_t lastSweep_ = 0;
+};
+
+} // namespace qz

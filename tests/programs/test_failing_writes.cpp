@@ -1,0 +1,395 @@
+// Every writer of both programs meets a write that fails part-way: the
+// file-size limit stops it as a full disk would, after what fits. The file
+// is left as it was with nothing beside it, the failure is told, and the next
+// write is stored whole and reads back. Files replaced whole through a
+// symbolic link keep the link and replace the file behind it.
+#include "model/core/AnswerFile.h"
+#include "model/core/AnswerFileAccess.h"
+#include "model/core/QuestionFileCodec.h"
+#include "platform/core/Role.h"
+#include "publisher/core/analysis/AnswerMerge.h"
+#include "publisher/core/analysis/ReportExport.h"
+#include "publisher/core/publishing/FilterFile.h"
+#include "publisher/core/publishing/Publishing.h"
+#include "server/core/ServerAnswers.h"
+#include "shell/core/FlatSettingsFile.h"
+#include "shell/core/Settings.h"
+#include "tests/model/AnswerTesting.h"
+#include "tests/publisher/AnswerFileBytes.h"
+#include "tests/publisher/PlainPanel.h"
+#include "testsupport/common/RoleScope.h"
+#include "testsupport/core/FakeClock.h"
+#include "testsupport/core/FileSizeLimit.h"
+#include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/StartupScope.h"
+#include "testsupport/model/TestKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test;
+
+const std::string kAnn = kLearnerId + "Ann Lee";
+const std::string kBo = std::string("QZ001ANSWERER1403260928000022222") + "Bo Diaz";
+const FilterFile kFilter{"Week one", {2, 5, 6}};
+
+std::optional<std::string> contentOf(const std::string& path) {
+  if (!fs::exists(fs::symlink_status(path)))
+    return std::nullopt;
+  return readFileBytes(path);
+}
+
+// A record as attempt/question/mark/text.
+std::string record(int attempt, int question, int mark, const std::string& text) {
+  return std::to_string(attempt) + "/" + std::to_string(question) + "/" + std::to_string(mark) +
+         "/" + text;
+}
+
+std::vector<std::string> recordsOf(const std::string& path) {
+  BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
+  // Every record whole, to the end of the file.
+  std::vector<std::string> records;
+  for (const AnswerRecord& r : readAnswerFile(file).records)
+    records.push_back(record(r.attempt, r.question, r.mark, r.text));
+  return records;
+}
+
+std::string toldText(const Outcome& outcome) {
+  return outcome.ok() ? std::string() : outcome.problem->box.text;
+}
+
+std::string toldText(const std::vector<Problem>& problems) {
+  return problems.empty() ? std::string() : problems.front().box.text;
+}
+
+// What a server reply tells: nothing when it is the slot.
+std::string toldText(const std::string& reply) {
+  const bool slot = reply.size() == 5 && std::all_of(reply.begin(), reply.end(), ::isdigit);
+  return slot ? std::string() : reply;
+}
+
+// The table's rows reach the fixture from their own functions.
+class FailingWrites : public ::testing::Test {
+public:
+  // The learner's program saving into the answer file: what its box said.
+  std::string saved(Attempt& attempt, std::int16_t question, std::int16_t mark,
+                    const std::string& text) {
+    boxes.clear();
+    if (attempt.save(question, mark, text))
+      return {};
+    return boxes.shown().empty() ? "not stored, nothing told" : boxes.shown().front().text;
+  }
+
+  Attempt attempt() { return Attempt(publishedTest(dir.file("maths.qis"))); }
+
+  // Two answer files of one test to merge, in a folder of their own.
+  std::vector<std::string> answerFilesToMerge() {
+    fs::create_directories(dir.file("answers"));
+    std::vector<std::string> paths;
+    for (const char* name : {"Ann", "Bo"}) {
+      paths.push_back(dir.file("answers/" + std::string(name) + ".ans"));
+      writeFileBytes(paths.back(), answerHeader("1>", "A" + std::string(9, ' '), "Sums") +
+                                       logonRecord(1, name) + answerRecord(1, 1, 1, "2"));
+    }
+    return paths;
+  }
+
+  std::shared_ptr<QuestionSet> loadedSet() {
+    QuestionSet source;
+    source.setHName("Week one");
+    auto screen = testScreen(&source, "S1");
+    screen->best = 5;
+    source.addNode(screen);
+    const std::string path = dir.file("week one.ego");
+    EXPECT_TRUE(writeQuestionFile(source, path, true).ok());
+    auto loaded = std::make_shared<QuestionSet>();
+    EXPECT_TRUE(readQuestionFile(*loaded, path, ReadPurpose::Publisher).ok);
+    return loaded;
+  }
+
+  std::string published(const QuestionSet& loaded, const std::string& target) {
+    PlainPanel panel;
+    fillSettingsPanel(panel, loaded);
+    AliveFlags alive;
+    alive.reset(loaded.nodes.count());
+    std::string told;
+    PublishSteps steps;
+    steps.tell = [&](const Problem& p) {
+      if (told.empty())
+        told = p.box.text;
+      return Answer::Ok;
+    };
+    steps.confirm = [](const PublishConfirmation&) { return true; };
+    steps.chooseTarget = [&](const QuestionSet&) { return std::optional<std::string>(target); };
+    const PublishEnd end = publishTest(loaded, alive, panel, {}, steps).end;
+    if (end != PublishEnd::Published && told.empty())
+      told = "not published, nothing told";
+    return told;
+  }
+
+  int questionsIn(const std::string& path) {
+    QuestionSet set;
+    EXPECT_TRUE(readQuestionFile(set, path, ReadPurpose::Publisher).ok) << path;
+    return set.nodes.count();
+  }
+
+  RoleScope role_{Role::Receiver};
+  StartupScope startup_{StartupValues{}};
+  FakeClock clock_{kSaveTime};
+  ScriptedMessages boxes;
+  TestKinds kinds_;
+  AnswerDir dir;
+};
+
+// One writer of the table, set up: the file its write must leave as it was,
+// how far files may grow while it fails, the write itself (what it told,
+// empty when it went through) and what the write after the fault stored.
+struct Writer {
+  std::string file;
+  std::int64_t limit = 0;
+  std::function<std::string()> write;
+  std::function<void()> readBack;
+};
+
+struct FailingWrite {
+  const char* what;
+  const char* told; // how the failure's text begins
+  std::function<Writer(FailingWrites&)> prepare;
+};
+
+std::int64_t sizeOf(const std::string& path) { return std::int64_t(fs::file_size(path)); }
+
+TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
+  boxes.answerAllWith(Answer::Ok);
+  removeSetting("Publish", "DontDate");
+  const std::string answerFile = dir.file("maths.ans");
+  // The attempts a row's write goes on with between its calls.
+  std::vector<std::shared_ptr<Attempt>> attempts;
+  const auto keep = [&](Attempt a) {
+    attempts.push_back(std::make_shared<Attempt>(std::move(a)));
+    return attempts.back();
+  };
+  const std::string answer(200, 'x');
+
+  const FailingWrite cases[] = {
+      {"the learner's first logon into an empty answer file", "Trouble saving answers (75)\r",
+       [&](FailingWrites& f) {
+         writeFileBytes(answerFile, "");
+         auto ann = keep(f.attempt());
+         return Writer{answerFile, 40, [&f, ann] { return f.saved(*ann, 0, 0, kAnn); },
+                       [&, ann] {
+                         EXPECT_EQ(1, ann->state().attemptSlot);
+                         EXPECT_EQ(std::vector{record(1, 0, 0, kAnn)}, recordsOf(answerFile));
+                       }};
+       }},
+      {"the learner's logon, which takes a slot", "Trouble saving answers (75)\r",
+       [&](FailingWrites& f) {
+         EXPECT_TRUE(f.attempt().save(0, 0, kAnn));
+         auto bo = keep(f.attempt());
+         return Writer{answerFile, sizeOf(answerFile) + 10,
+                       [&f, bo] { return f.saved(*bo, 0, 0, kBo); },
+                       [&, bo] {
+                         EXPECT_EQ(2, bo->state().attemptSlot);
+                         EXPECT_EQ((std::vector{record(1, 0, 0, kAnn), record(2, 0, 0, kBo)}),
+                                   recordsOf(answerFile));
+                       }};
+       }},
+      {"the learner's answer", "Trouble saving answers (75)\r",
+       [&](FailingWrites& f) {
+         auto ann = keep(f.attempt());
+         EXPECT_TRUE(ann->save(0, 0, kAnn));
+         return Writer{answerFile, sizeOf(answerFile) + 16 + 100,
+                       [&f, ann, answer] { return f.saved(*ann, 1, 10, answer); },
+                       [&] {
+                         EXPECT_EQ((std::vector{record(1, 0, 0, kAnn), record(1, 1, 10, answer)}),
+                                   recordsOf(answerFile));
+                       }};
+       }},
+      {"the server's logon", "Trouble saving answers (75)Path/File access error",
+       [&](FailingWrites& f) {
+         f.role_.switchTo(Role::Publish);
+         auto maths = keep(f.attempt());
+         EXPECT_EQ("00001", saveAnswerRequest(**maths, 0, 0, kAnn, 0));
+         return Writer{answerFile, sizeOf(answerFile) + 10,
+                       [maths] { return toldText(saveAnswerRequest(**maths, 0, 0, kBo, 0)); },
+                       [&] {
+                         EXPECT_EQ((std::vector{record(1, 0, 0, kAnn), record(2, 0, 0, kBo)}),
+                                   recordsOf(answerFile));
+                       }};
+       }},
+      {"the server's answer", "Trouble saving answers (75)Path/File access error",
+       [&](FailingWrites& f) {
+         f.role_.switchTo(Role::Publish);
+         auto maths = keep(f.attempt());
+         EXPECT_EQ("00001", saveAnswerRequest(**maths, 0, 0, kAnn, 0));
+         return Writer{
+             answerFile, sizeOf(answerFile) + 16 + 100,
+             [maths, answer] { return toldText(saveAnswerRequest(**maths, 1, 10, answer, 1)); },
+             [&] {
+               EXPECT_EQ((std::vector{record(1, 0, 0, kAnn), record(1, 1, 10, answer)}),
+                         recordsOf(answerFile));
+             }};
+       }},
+      {"the report export", "Error during results export (75)\r",
+       [&](FailingWrites& f) {
+         const std::string report = f.dir.file("report.csv");
+         writeFileBytes(report, "old report");
+         const std::string bytes(5000, 'r');
+         return Writer{report, 1000, [=] { return toldText(writeReportExport(report, bytes)); },
+                       [=] { EXPECT_EQ(bytes, readFileBytes(report)); }};
+       }},
+      {"the filter export", "Error during filter export (75)\r",
+       [&](FailingWrites& f) {
+         const std::string filter = f.dir.file("filter.txt");
+         writeFileBytes(filter, "\"Old\"\r\n1\r\n");
+         return Writer{filter, 5, [=] { return toldText(exportFilter(filter, kFilter)); },
+                       [=] { EXPECT_EQ(filterFileBytes(kFilter), readFileBytes(filter)); }};
+       }},
+      {"the settings file", "(75) Path/File access error",
+       [&](FailingWrites& f) {
+         const std::string settings = f.dir.file("quenza.dat");
+         FlatSettingsFile(settings).write("Kelvory", "Startup", "Report", "0001111100");
+         const auto write = [=]() -> std::string {
+           try {
+             FlatSettingsFile(settings).write("Kelvory", "Startup", "Report", "2211111100");
+             return {};
+           } catch (const Error& e) {
+             return "(" + std::to_string(e.number()) + ") " + e.description();
+           }
+         };
+         return Writer{settings, 10, write, [=] {
+                         EXPECT_EQ("2211111100",
+                                   FlatSettingsFile(settings).read("Kelvory", "Startup", "Report"));
+                       }};
+       }},
+      {"the merge", "Error during merge (75)\r",
+       [&](FailingWrites& f) {
+         f.role_.switchTo(Role::Publish);
+         const std::vector<std::string> files = f.answerFilesToMerge();
+         const std::string merged = f.dir.file("Merged.ans");
+         // The slot map alone passes this size.
+         return Writer{merged, 20000,
+                       [=] { return toldText(mergeAnswerFiles(files[0], {files[1]}, merged, {})); },
+                       [=] {
+                         EXPECT_EQ((std::vector{record(1, 0, 0, std::string(32, 'L') + "Ann"),
+                                                record(1, 1, 1, "2"),
+                                                record(2, 0, 0, std::string(32, 'L') + "Bo"),
+                                                record(2, 1, 1, "2")}),
+                                   recordsOf(merged));
+                       }};
+       }},
+      {"the publish", "Error (75) saving ",
+       [&](FailingWrites& f) {
+         f.role_.switchTo(Role::Publish);
+         auto loaded = f.loadedSet();
+         const std::string test = f.dir.file("week one.qis");
+         return Writer{test, 100, [&f, loaded, test] { return f.published(*loaded, test); },
+                       [&f, test] { EXPECT_EQ(1, f.questionsIn(test)); }};
+       }},
+  };
+  for (const FailingWrite& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : namesIn(dir.path()))
+      fs::remove_all(dir.file(name));
+    role_.switchTo(Role::Receiver);
+    attempts.clear();
+    const Writer writer = c.prepare(*this);
+    const std::string folder = fs::path(writer.file).parent_path().string();
+    const std::optional<std::string> before = contentOf(writer.file);
+    const std::vector<std::string> names = namesIn(folder);
+    std::string told;
+    {
+      FileSizeLimit limit(writer.limit);
+      told = writer.write();
+    }
+    EXPECT_EQ(0u, told.rfind(c.told, 0)) << told;
+    EXPECT_EQ(before, contentOf(writer.file));
+    EXPECT_EQ(names, namesIn(folder));
+    EXPECT_EQ("", writer.write());
+    EXPECT_NO_THROW(writer.readBack());
+  }
+  removeSetting("Publish", "DontDate");
+}
+
+// One whole-file writer, writing through a link to the file at target.
+struct LinkedWrite {
+  const char* what;
+  std::function<std::string(FailingWrites&, const std::string& link)> write; // what it told
+  std::function<void(const std::string& target)> check; // the file behind the link afterwards
+};
+
+TEST_F(FailingWrites, AFileReplacedThroughALinkIsTheFileBehindIt) {
+  role_.switchTo(Role::Publish);
+  // An empty settings text, which every writer here may replace.
+  const std::string old(4, '\0');
+  const LinkedWrite cases[] = {
+      {"the report export",
+       [](FailingWrites&, const std::string& link) {
+         return toldText(writeReportExport(link, "new report"));
+       },
+       [](const std::string& target) { EXPECT_EQ("new report", readFileBytes(target)); }},
+      {"the filter export",
+       [](FailingWrites&, const std::string& link) {
+         return toldText(exportFilter(link, kFilter));
+       },
+       [](const std::string& target) {
+         EXPECT_EQ(filterFileBytes(kFilter), readFileBytes(target));
+       }},
+      {"the settings file",
+       [](FailingWrites&, const std::string& link) {
+         FlatSettingsFile(link).write("Kelvory", "Startup", "Report", "2211111100");
+         return std::string();
+       },
+       [](const std::string& target) {
+         EXPECT_EQ("2211111100", FlatSettingsFile(target).read("Kelvory", "Startup", "Report"));
+       }},
+      {"a question file saved",
+       [](FailingWrites& f, const std::string& link) {
+         auto set = f.loadedSet();
+         fs::remove(f.dir.file("week one.ego"));
+         const SaveReport saved = writeQuestionFile(*set, link, true);
+         return saved.problems.empty() ? std::string() : saved.problems.front().box.text;
+       },
+       [&](const std::string& target) { EXPECT_EQ(1, questionsIn(target)); }},
+      // A merge only ever makes a new file: a link is a name taken.
+      {"the merge",
+       [](FailingWrites& f, const std::string& link) {
+         const std::vector<std::string> files = f.answerFilesToMerge();
+         EXPECT_EQ("Cannot save to " + link + ".\rThat file already exists.",
+                   toldText(mergeAnswerFiles(files[0], {files[1]}, link, {})));
+         return std::string();
+       },
+       [&](const std::string& target) { EXPECT_EQ(old, readFileBytes(target)); }},
+  };
+  for (const LinkedWrite& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : namesIn(dir.path()))
+      fs::remove_all(dir.file(name));
+    fs::create_directories(dir.file("kept"));
+    fs::create_directories(dir.file("links"));
+    // A name every writer takes, the question file's reader too.
+    const std::string target = dir.file("kept/week.ego");
+    writeFileBytes(target, old);
+    const std::string link = dir.file("links/week.ego");
+    fs::create_symlink("../kept/week.ego", link);
+    EXPECT_EQ("", c.write(*this, link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    c.check(target);
+    EXPECT_EQ(std::vector<std::string>{"week.ego"}, namesIn(dir.file("kept")));
+    EXPECT_EQ(std::vector<std::string>{"week.ego"}, namesIn(dir.file("links")));
+  }
+}
+
+} // namespace
+} // namespace qz

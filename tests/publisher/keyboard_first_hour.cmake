@@ -1,0 +1,1 @@
+qz_test(publisher.keyboard_first_hour GUI SOURCES test_keyboard_first_hour.cpp DEPS qz_publisher qz_receiver_core qz_testsupport_gui qz_testsupport_model Qt6::Test)
