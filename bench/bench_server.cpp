@@ -12,11 +12,22 @@
 // several rounds on each side and the medians are compared: other programs
 // on the machine make single rounds vary by more than the goal.
 //
+// Then the server under crowds that take too much, with a prober from an
+// address of its own: 300 learners fetching a test of 4.8 MB at once, and
+// 400 peers that ask for it and never read (goal: the worst probe under 1 s
+// in each, the median of the rounds' worsts given with the worst of all;
+// the machine's TCP memory is given too); and 50 connections from one
+// address sending 65 KB answers every 400 ms without reading their replies
+// while another program holds the answer file for 10 s (goal: the program
+// grows by under 60 MB).
+//
 // bench_server [--folder=DIR] [--learners=N] [--runs=R]: the answer file goes
 // into DIR, outside every temporary folder; by default beside the program.
 // One class of N learners instead of the four; R rounds of the fetch on each
-// side (5 unless given).
+// side, and of each crowd (5 unless given).
 
+#include "model/core/AnswerFileAccess.h"
+#include "model/core/BinaryFile.h"
 #include "model/core/QuestionSet.h"
 #include "net/core/ServerProtocol.h"
 #include "platform/core/Role.h"
@@ -39,6 +50,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -49,7 +61,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,19 +122,6 @@ void plainSender(int listenFd, int n, const std::string& bytes) {
     ::close(fd);
 }
 
-// Reads the bytes in pieces, comparing as it goes: a class of a thousand
-// would otherwise hold a gigabyte.
-bool readsExactly(qz::test::RawLearner& learner, const std::string& bytes) {
-  constexpr std::size_t kPiece = 64 * 1024;
-  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
-    const std::size_t n = std::min(kPiece, bytes.size() - at);
-    const auto got = learner.readBytes(n);
-    if (!got || got->compare(0, n, bytes, at, n) != 0)
-      return false;
-  }
-  return true;
-}
-
 double plainTimeMs(int n, const std::string& bytes) {
   const int listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -135,7 +139,7 @@ double plainTimeMs(int n, const std::string& bytes) {
   for (int i = 0; i < n; ++i)
     readers.emplace_back([&, i] {
       qz::test::RawLearner learner(learnerAddress(i), port, 60000);
-      if (readsExactly(learner, bytes))
+      if (learner.readsExactly(bytes))
         whole++;
     });
   for (auto& t : readers)
@@ -159,18 +163,23 @@ struct Measured {
   double worstProbeMs = 0;
 };
 
-// Runs the event loop until done() holds.
-void serveUntil(const std::function<bool()>& done) {
+// Runs the event loop until done() holds; `between` runs between events.
+void serveUntil(const std::function<bool()>& done, const std::function<void()>& between = {}) {
   QTimer wake;
   wake.start(10);
-  while (!done())
+  while (!done()) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    if (between)
+      between();
+  }
 }
 
 // Runs learner(i) for i from 0 to n - 1, each on a thread of its own, while
 // this thread serves: threads are started and joined elsewhere, so the
-// server's event loop never stands still for them.
-void serveAClass(int n, const std::function<void(int)>& learner) {
+// server's event loop never stands still for them. `between` runs here
+// between events.
+void serveAClass(int n, const std::function<void(int)>& learner,
+                 const std::function<void()>& between = {}) {
   std::atomic<bool> done{false};
   std::thread launcher([&] {
     std::vector<std::thread> learners;
@@ -181,55 +190,95 @@ void serveAClass(int n, const std::function<void(int)>& learner) {
       t.join();
     done = true;
   });
-  serveUntil([&] { return done.load(); });
+  serveUntil([&] { return done.load(); }, between);
   launcher.join();
 }
+
+// One test served on loopback with the program's limits, its answer file
+// new in the folder.
+struct BenchServer {
+  BenchServer(const std::string& folder, const std::string& name, std::size_t nameBytes) {
+    auto served = qz::test::classTest(nameBytes, 2000);
+    const std::string path = folder + "/bench-server-" + name + ".qis";
+    answers = folder + "/bench-server-" + name + ".ans";
+    std::filesystem::remove(answers);
+    served->setFileName(path);
+    timers.runWithEventLoop();
+    qz::ServerLimits limits;
+    limits.connections = 2000;
+    server.setLimits(limits);
+    tests.add(served, path);
+    code = tests.entry(1).code;
+    if (!tests.entry(1).transfer.ok())
+      throw std::runtime_error("the test cannot be served: " + tests.entry(1).transfer.refusal);
+    bytes = *tests.entry(1).transfer.bytes;
+    server.startListening();
+    port = std::uint16_t(server.listener().localPort());
+  }
+  ~BenchServer() { server.stopListening(); }
+
+  qz::ActiveTests tests;
+  qz::ServerLog log;
+  qz::ServerTimers timers;
+  qz::QuestionServer server{tests, log, timers, [] { return std::make_unique<qz::TcpSocket>(); }};
+  std::string answers;
+  std::string code;
+  std::string bytes;
+  std::uint16_t port = 0;
+};
+
+// Asks for the test list every 50 ms from an address no crowd uses, while it
+// runs; keeps the worst time a probe took (a probe not answered counts as
+// 10^9 ms).
+class Prober {
+public:
+  explicit Prober(std::uint16_t port)
+      : thread_([this, port] {
+          while (probing_) {
+            const auto began = Clock::now();
+            qz::test::RawLearner probe("127.0.3.1", port, 10000);
+            const bool ok = probe.send("GET TESTS") && probe.readFrame() == "00001";
+            const double took = ok ? msSince(began) : 1e9;
+            double seen = worst_;
+            while (took > seen && !worst_.compare_exchange_weak(seen, took)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          }
+        }) {}
+  ~Prober() {
+    probing_ = false;
+    if (thread_.joinable())
+      thread_.join();
+  }
+  // Stops, serving meanwhile (the last probe needs the server); the worst.
+  double stop() {
+    probing_ = false;
+    std::atomic<bool> joined{false};
+    std::thread waiter([&] {
+      thread_.join();
+      joined = true;
+    });
+    serveUntil([&] { return joined.load(); });
+    waiter.join();
+    return worst_;
+  }
+
+private:
+  std::atomic<bool> probing_{true};
+  std::atomic<double> worst_{0};
+  std::thread thread_;
+};
 
 Measured serve(int n, const std::string& folder) {
   using namespace qz;
   Measured m;
-  test::TestSpec spec = test::threeScreenTest();
   // About 1 MB of names travels with the test.
-  for (int k = 0; k < 10000; ++k)
-    spec.names.push_back("Learner " + std::to_string(k) + " " + std::string(90, 'n'));
-  auto served = test::makeTest(spec);
-  served->setJUIDCreated("QZ001CREATED 1403260926000011111");
-  served->setJUIDModified("QZ001MODIFIED1403260926000011111");
-  served->setJUIDPublished("QZ001PUBLISHD1403260931000067890");
-  served->setMaxAnswers(2000);
-  const std::string path = folder + "/bench-server-" + std::to_string(n) + ".qis";
-  std::filesystem::remove(folder + "/bench-server-" + std::to_string(n) + ".ans");
-  served->setFileName(path);
-
-  ActiveTests tests;
-  ServerLog log;
-  ServerTimers timers;
-  timers.runWithEventLoop();
-  QuestionServer server(tests, log, timers, [] { return std::make_unique<TcpSocket>(); });
-  ServerLimits limits;
-  limits.connections = 2000;
-  server.setLimits(limits);
-  tests.add(served, path);
-  const std::string code = tests.entry(1).code;
-  const std::string bytes = *tests.entry(1).transfer.bytes;
+  BenchServer served(folder, std::to_string(n), 1000 * 1000);
+  const std::string& code = served.code;
+  const std::string& bytes = served.bytes;
+  const std::uint16_t port = served.port;
   m.transfer = bytes;
-  server.startListening();
-  const auto port = std::uint16_t(server.listener().localPort());
-
-  std::atomic<bool> probing{true};
-  std::atomic<double> worst{0};
-  std::thread prober([&] {
-    while (probing) {
-      const auto began = Clock::now();
-      test::RawLearner probe("127.0.3.1", port, 10000);
-      const bool ok = probe.send("GET TESTS") && probe.readFrame() == "00001";
-      const double took = ok ? msSince(began) : 1e9;
-      double seen = worst;
-      while (took > seen && !worst.compare_exchange_weak(seen, took)) {
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  });
+  Prober prober(port);
 
   // Every learner fetches the test at once, in rounds.
   for (int round = 0; round < gRounds; ++round) {
@@ -237,7 +286,7 @@ Measured serve(int n, const std::string& folder) {
     const auto began = Clock::now();
     serveAClass(n, [&](int i) {
       test::RawLearner learner(learnerAddress(i), port, 60000);
-      if (learner.send("GET FILE " + code) && readsExactly(learner, bytes))
+      if (learner.send("GET FILE " + code) && learner.readsExactly(bytes))
         whole++;
     });
     m.fileMs.push_back(msSince(began));
@@ -271,24 +320,160 @@ Measured serve(int n, const std::string& folder) {
   });
   m.answerPhaseMs = msSince(began);
   m.requests = requests;
-  probing = false;
-  std::atomic<bool> proberDone{false};
-  std::thread waiter([&] {
-    prober.join();
-    proberDone = true;
-  });
-  serveUntil([&] { return proberDone.load(); });
-  waiter.join();
-  m.worstProbeMs = worst;
-  server.stopListening();
+  m.worstProbeMs = prober.stop();
   return m;
 }
 
+// The machine's memory in TCP buffers (/proc/net/sockstat), in MB.
+double tcpMemoryMB() {
+  std::ifstream stat("/proc/net/sockstat");
+  std::string line;
+  while (std::getline(stat, line)) {
+    if (line.rfind("TCP:", 0) != 0)
+      continue;
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word)
+      if (word == "mem" && words >> word)
+        return std::stod(word) * double(::sysconf(_SC_PAGESIZE)) / 1e6;
+  }
+  return 0;
+}
+
+// This program's resident memory (/proc/self/status), in MB.
+double residentMB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::stod(line.substr(6)) / 1000;
+  return 0;
+}
+
+struct CrowdRounds {
+  std::vector<double> worstProbeMs; // each round's
+  std::vector<double> extra;        // each round's figure of the crowd's own
+};
+
+void printCrowd(const char* what, const CrowdRounds& rounds, const char* extra) {
+  const double median = *qz::bench::medianOf(rounds.worstProbeMs);
+  const double worst = *std::max_element(rounds.worstProbeMs.begin(), rounds.worstProbeMs.end());
+  std::printf("%s: worst GET TESTS probe, median of %zu rounds %.1f ms, worst %.1f ms "
+              "(goal: under 1000 ms)%s; %s %.1f\n",
+              what, rounds.worstProbeMs.size(), median, worst, median < 1000 ? "" : " -- missed",
+              extra, *qz::bench::medianOf(rounds.extra));
+}
+
+// 300 learners fetch a test of 4.8 MB at once.
+CrowdRounds aClassFetchesALargeTest(const std::string& folder) {
+  constexpr int kFetchers = 300;
+  BenchServer served(folder, "large", 4800 * 1000);
+  CrowdRounds rounds;
+  for (int round = 0; round < gRounds; ++round) {
+    std::atomic<int> whole{0};
+    Prober prober(served.port);
+    const auto began = Clock::now();
+    serveAClass(kFetchers, [&](int i) {
+      qz::test::RawLearner learner(learnerAddress(i), served.port, 60000);
+      if (learner.send("GET FILE " + served.code) && learner.readsExactly(served.bytes))
+        whole++;
+    });
+    rounds.extra.push_back(msSince(began));
+    rounds.worstProbeMs.push_back(prober.stop());
+    if (whole != kFetchers)
+      std::printf("only %d of %d fetches were whole\n", whole.load(), kFetchers);
+  }
+  return rounds;
+}
+
+// 400 peers ask for the test of 4.8 MB and read nothing for 3 s.
+CrowdRounds peersThatNeverRead(const std::string& folder) {
+  constexpr int kPeers = 400;
+  BenchServer served(folder, "unread", 4800 * 1000);
+  CrowdRounds rounds;
+  for (int round = 0; round < gRounds; ++round) {
+    const double before = tcpMemoryMB();
+    double most = before;
+    Prober prober(served.port);
+    serveAClass(
+        kPeers,
+        [&](int i) {
+          qz::test::RawLearner peer(learnerAddress(i), served.port, 10000);
+          peer.send("GET FILE " + served.code);
+          std::this_thread::sleep_for(std::chrono::seconds(3));
+        },
+        [&] { most = std::max(most, tcpMemoryMB()); });
+    rounds.worstProbeMs.push_back(prober.stop());
+    rounds.extra.push_back(most - before);
+    // The peers have gone: the server lets go of their connections.
+    serveUntil([&] { return served.server.connectionsInUse() == 0; });
+  }
+  return rounds;
+}
+
+// 50 connections from one address send 65 KB answers every 400 ms for 10 s
+// without reading their replies while another program holds the answer
+// file. The program's growth over the flood, at its most.
+std::size_t mostParked = 0;      // saves waiting at once for the file held, in any round
+std::size_t mostParkedBytes = 0; // and the bytes of answer they held
+
+CrowdRounds aFloodWhileTheFileIsHeld(const std::string& folder) {
+  constexpr int kConnections = 50;
+  BenchServer served(folder, "held", 0);
+  CrowdRounds rounds;
+  for (int round = 0; round < gRounds; ++round) {
+    const std::string floodAddress = "127.0.5." + std::to_string(1 + round);
+    std::vector<int> attempts(kConnections);
+    serveAClass(kConnections, [&](int i) {
+      qz::test::RawLearner learner(floodAddress, served.port, 10000);
+      learner.send(*qz::putAnswerRequest(served.code, 0, 0, 0,
+                                         qz::LocalTime{2026, 3, 14, 12, 0, 0, 0},
+                                         std::string(32, 'I') + "Flood " + std::to_string(i)));
+      const auto reply = learner.readFrame();
+      attempts[std::size_t(i)] = reply && qz::isSlotReply(*reply) ? std::stoi(*reply) : 0;
+    });
+    std::optional<qz::BinaryFile> held =
+        qz::openAnswerFile(served.answers, qz::AnswerFileUse::Update);
+    // What the crowds before freed goes back to the system first, so the
+    // flood cannot hide in it.
+    ::malloc_trim(0);
+    const double before = residentMB();
+    double most = before;
+    serveAClass(
+        kConnections,
+        [&](int i) {
+          qz::test::RawLearner learner(floodAddress, served.port, 20000);
+          const std::string text(65000, 'a');
+          for (int k = 0; k < 25; ++k) {
+            learner.send(*qz::putAnswerRequest(served.code, attempts[std::size_t(i)], 1, 0,
+                                               qz::LocalTime{2026, 3, 14, 12, 0, 0, 0}, text));
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+          }
+        },
+        [&] {
+          most = std::max(most, residentMB());
+          mostParked = std::max(mostParked, served.server.parkedSaves());
+          mostParkedBytes = std::max(mostParkedBytes, served.server.parkedBytes());
+        });
+    held.reset();
+    rounds.extra.push_back(most - before);
+    serveUntil([&] { return served.server.parkedSaves() == 0; });
+  }
+  return rounds;
+}
 double percentile(std::vector<double> values, double p) {
   if (values.empty())
     return 0;
   std::sort(values.begin(), values.end());
   return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
+}
+
+// The machine's load averages, as uptime gives them.
+std::string loadAverage() {
+  std::ifstream load("/proc/loadavg");
+  std::string one, five, fifteen;
+  load >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
 }
 
 } // namespace
@@ -312,7 +497,8 @@ int main(int argc, char** argv) {
   if (!folder)
     return 2;
   // Both ends of every connection are in this program.
-  qz::test::raiseOpenFileLimit(rlim_t(4 * *std::max_element(sizes.begin(), sizes.end()) + 512));
+  qz::test::raiseOpenFileLimit(
+      rlim_t(4 * std::max(*std::max_element(sizes.begin(), sizes.end()), 400) + 512));
   qz::test::RoleScope role{qz::Role::Publish};
   qz::resetStartup();
   qz::setTestTransferBuilder(qz::framedTestTransfer);
@@ -340,5 +526,17 @@ int main(int argc, char** argv) {
     std::printf("  worst GET TESTS probe: %.1f ms (goal at N = 1,000: under 1000 ms)\n",
                 m.worstProbeMs);
   }
+  std::printf("Crowds, each with a prober from elsewhere (load %s):\n", loadAverage().c_str());
+  printCrowd("  300 learners fetching a 4.8 MB test", aClassFetchesALargeTest(*folder),
+             "fetch ms, median");
+  printCrowd("  400 peers never reading it", peersThatNeverRead(*folder),
+             "TCP memory grown MB, median");
+  const CrowdRounds flood = aFloodWhileTheFileIsHeld(*folder);
+  const double grown = *qz::bench::medianOf(flood.extra);
+  std::printf("  50 connections pipelining 65 KB answers while the file is held 10 s: the "
+              "program grew %.1f MB at most, median of %zu rounds (goal: under 60 MB)%s; at "
+              "most %zu saves waited, holding %.1f MB\n",
+              grown, flood.extra.size(), grown < 60 ? "" : " -- missed", mostParked,
+              double(mostParkedBytes) / 1e6);
   return 0;
 }

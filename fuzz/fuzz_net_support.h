@@ -62,6 +62,8 @@ public:
   int close() override { return 0; }
   void flush() override {}
   void cleanup() override {}
+  void abort() override {}
+  void setSendBufferSize(std::int32_t) override {}
 
 private:
   std::string input_;

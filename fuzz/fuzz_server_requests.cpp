@@ -189,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     server.setAnswerSaver([&](QuestionSet&, std::int32_t question, std::int32_t mark,
                               const std::string& text, std::int32_t attempt) {
       if (fileBusy)
-        return ServerSaveTry{"Answer file unavailable (70) Permission denied", true};
+        return ServerSaveTry{"Answer file unavailable (70) Permission denied", true, 70,
+                             "Permission denied"};
       const std::int32_t slot = attempt != 0 ? attempt : ++slots;
       stored.push_back({question, mark, text, attempt});
       return ServerSaveTry{slotReply(slot)};

@@ -108,6 +108,16 @@ public:
   virtual void flush() = 0;
   // Abandons a connection attempt that has not completed.
   virtual void cleanup() = 0;
+  // Ends the connection at once: what still waits to be sent is dropped and
+  // the peer is told by a reset, so nothing of the connection stays behind
+  // in the system, however little the peer reads.
+  virtual void abort() = 0;
+  // Caps what the system holds for sending on this socket's connections, now
+  // and later ones (the system may reserve up to twice as much for its own
+  // bookkeeping); 0 leaves the system's own sizing. A peer that reads nothing
+  // then pins no more of the machine's memory, and one write hands the
+  // system no more at once.
+  virtual void setSendBufferSize(std::int32_t bytes) = 0;
 
   // Free text kept for the program.
   const std::string& tag() const { return tag_; }

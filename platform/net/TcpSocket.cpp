@@ -130,6 +130,8 @@ struct TcpSocket::Impl {
   std::string taken;
   std::size_t takenFrom = 0;
   bool closingByUs = false;
+  // What the system may hold for sending on each connection (0: its own sizing).
+  std::int32_t sendBufferSize = 0;
   // A write found no room: the next bytes the system takes make room.
   bool wantsRoom = false;
   // Handlers may destroy the socket they were called for; objects whose
@@ -202,7 +204,7 @@ struct TcpSocket::Impl {
     ++connectionNumber;
     forgetTaken();
     QObject::connect(socket, &QTcpSocket::connected, &context, [this] {
-      sendAtOnce(connection);
+      applyOptions(connection);
       peerAddress = dotted(connection->peerAddress());
       runHandler([this] { owner.fireConnect(); });
     });
@@ -248,9 +250,12 @@ struct TcpSocket::Impl {
   }
 
   // Messages go out in small pieces and the other end waits for each reply:
-  // holding pieces back to gather larger segments would only add delay.
-  static void sendAtOnce(QTcpSocket* socket) {
+  // holding pieces back to gather larger segments would only add delay. The
+  // send buffer keeps the size asked for, if any.
+  void applyOptions(QTcpSocket* socket) const {
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (sendBufferSize > 0)
+      socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, sendBufferSize);
   }
 
   // Announces, once events run, what polls found; a reader that took it all
@@ -533,7 +538,7 @@ int TcpSocket::accept(std::int64_t id) {
   beginConnection();
   d.lastError = 0;
   d.adopt(incoming);
-  Impl::sendAtOnce(incoming);
+  d.applyOptions(incoming);
   d.peerAddress = dotted(incoming->peerAddress());
   // Whatever arrived before the connection was taken is announced as new.
   d.readSeen = incoming->bytesAvailable() > 0;
@@ -665,6 +670,24 @@ int TcpSocket::close() {
 }
 
 void TcpSocket::flush() {}
+
+void TcpSocket::abort() {
+  Impl& d = *d_;
+  if (d.connection && d.connection->socketDescriptor() != -1) {
+    // Closed without lingering: the system resets the connection and forgets
+    // it, rather than keep it open until a peer that never reads has read.
+    const linger none{1, 0};
+    ::setsockopt(int(d.connection->socketDescriptor()), SOL_SOCKET, SO_LINGER, &none, sizeof none);
+  }
+  d.dropConnection();
+}
+
+void TcpSocket::setSendBufferSize(std::int32_t bytes) {
+  Impl& d = *d_;
+  d.sendBufferSize = std::max(bytes, 0);
+  if (d.sendBufferSize > 0 && d.connection && d.connection->socketDescriptor() != -1)
+    d.connection->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, d.sendBufferSize);
+}
 
 void TcpSocket::cleanup() {
   Impl& d = *d_;

@@ -55,6 +55,8 @@ public:
   // is held back, so there is nothing to discard.
   void flush() override;
   void cleanup() override;
+  void abort() override;
+  void setSendBufferSize(std::int32_t bytes) override;
 
   // How many characters the send buffer holds before writes are refused.
   static constexpr std::int32_t kSendRoom = 64 * 1024;

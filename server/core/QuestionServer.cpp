@@ -3,16 +3,19 @@
 #include "model/core/AnswerPath.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
+#include "net/core/NetWait.h"
 #include "net/core/ServerProtocol.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/core/RetryBackoff.h"
+#include "server/core/GivingWay.h"
 #include "server/core/RequestAssembly.h"
 #include "shell/core/Startup.h"
 
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <limits>
 
 namespace qz {
 
@@ -25,11 +28,27 @@ constexpr const char* kTooManyConnections = "Unable to accept connection (24024)
 // What one connection may write before the others have their turn: a
 // transfer of a megabyte at once would keep a class's short requests waiting.
 constexpr std::size_t kBytesPerTurn = 256 * 1024;
+// What a parked save holds beside its answer's text (its fields, its place in
+// the reply queue).
+constexpr std::size_t kParkedSaveBytes = 256;
+// How long before its learner's network wait runs out a parked save is
+// answered: the reply still has to cross the network.
+constexpr std::int64_t kReplyMarginMs = 500;
 // Sockets the program keeps for itself (files, the web responder, messages)
 // when the system's limit bounds the connections.
 constexpr int kSocketsKeptBack = 32;
 
 std::string firstOf(const std::string& text, std::size_t n) { return text.substr(0, n); }
+
+// No learner waits for it.
+constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+
+// How long a parked save may wait for its answer file from when its request
+// was taken as whole: its learner began to wait for the reply a request gap
+// before that, and waits no longer than the network wait rule allows.
+std::int64_t replyWithinMs(std::int64_t requestGapMs) {
+  return std::max<std::int64_t>(0, NetWait::limitSeconds() * 1000 - requestGapMs - kReplyMarginMs);
+}
 
 // One try of a save; a failure raised inside it is the save's own unexpected
 // error, told to the learner as such rather than left to stall the queue.
@@ -70,6 +89,8 @@ struct QuestionServer::ParkedSave {
   bool continued = false; // the whole text again of an answer already stored
   int tries = 0;
   RetryBackoff backoff;
+  std::int64_t nextTry = 0; // after a busy try: when the back-off lets it try again
+  std::int64_t due = 0;     // when its learner's wait runs out, less a margin (kNever: none waits)
 };
 
 struct QuestionServer::Connection {
@@ -90,7 +111,7 @@ struct QuestionServer::Connection {
   ServerTimers::Id gapTimer = 0;
   ServerTimers::Id deadlineTimer = 0;
   ServerTimers::Id idleTimer = 0;
-  ServerTimers::Id moreTimer = 0; // the next turn of a long reply
+  ServerTimers::Id lingerTimer = 0; // a graceful end that takes too long is reset
   std::int64_t lastProgress = 0;
   std::deque<std::shared_ptr<Reply>> replies;
   std::size_t queued = 0;
@@ -101,7 +122,7 @@ QuestionServer::QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers&
                                SocketMaker makeSocket)
     : tests_(tests), log_(log), timers_(timers), makeSocket_(std::move(makeSocket)),
       saver_(saveAnswerRequestOnce), listener_(makeSocket_()),
-      alive_(std::make_shared<bool>(true)) {
+      rounds_(timers, [this](int i) { pump(i); }), alive_(std::make_shared<bool>(true)) {
   listener_->onAccept = [this](std::int64_t id) { accepted(id); };
 }
 
@@ -111,7 +132,7 @@ QuestionServer::~QuestionServer() {
     timers_.cancel(c->gapTimer);
     timers_.cancel(c->deadlineTimer);
     timers_.cancel(c->idleTimer);
-    timers_.cancel(c->moreTimer);
+    timers_.cancel(c->lingerTimer);
     c->socket->onRead = nullptr;
     c->socket->onDisconnect = nullptr;
     c->socket->onWritable = nullptr;
@@ -134,8 +155,16 @@ int QuestionServer::connectionsInUse() const {
 
 std::size_t QuestionServer::parkedSaves() const {
   std::size_t n = 0;
-  for (const auto& [file, saves] : parked_)
-    n += saves.size();
+  for (const auto& [file, waiting] : parked_)
+    n += waiting.saves.size();
+  return n;
+}
+
+std::size_t QuestionServer::parkedBytes() const {
+  std::size_t n = 0;
+  for (const auto& [file, waiting] : parked_)
+    for (const ParkedSave& save : waiting.saves)
+      n += save.text.size();
   return n;
 }
 
@@ -188,6 +217,7 @@ void QuestionServer::accepted(std::int64_t id) {
     connections_.push_back(std::move(made));
     i = elements();
     Socket& socket = *connections_.back()->socket;
+    socket.setSendBufferSize(kConnectionSendBuffer);
     socket.onRead = [this, i](std::int32_t) { arrived(i); };
     socket.onDisconnect = [this, i] { peerClosed(i); };
     socket.onWritable = [this, i] { pump(i); };
@@ -213,8 +243,9 @@ void QuestionServer::accepted(std::int64_t id) {
   }
   if (makesRoom != 0) {
     const Connection& old = *connections_[std::size_t(makesRoom - 1)];
-    log_.tcpTextSay("Peer (" + old.peer + ") had completed no request: connection " +
-                        std::to_string(makesRoom) + " closed for a newcomer",
+    log_.tcpTextSay("Peer (" + old.peer + ", " + std::to_string(connectionsFrom(old.peer)) +
+                        " open) gave way: connection " + std::to_string(makesRoom) +
+                        " closed for a newcomer",
                     ServerLogLevel::Problems);
     drop(makesRoom);
   }
@@ -222,6 +253,7 @@ void QuestionServer::accepted(std::int64_t id) {
   ++c.generation;
   c.order = ++accepts_;
   c.peer = peer;
+  ++openFrom_[peer];
   c.gathered.clear();
   c.fixedIn = false;
   c.completedOne = false;
@@ -242,27 +274,23 @@ void QuestionServer::accepted(std::int64_t id) {
 }
 
 int QuestionServer::connectionsFrom(const std::string& peer) const {
-  return int(std::count_if(connections_.begin(), connections_.end(),
-                           [&peer](const auto& c) { return c->inUse && c->peer == peer; }));
+  const auto found = openFrom_.find(peer);
+  return found == openFrom_.end() ? 0 : int(found->second);
 }
 
 int QuestionServer::givesWay() const {
-  // The oldest that has not completed a request: first among those whose
-  // fixed part is not in (they have shown nothing a learner sends), then
-  // among those whose request is still coming.
-  for (const bool fixedIn : {false, true}) {
-    int oldest = 0;
-    for (int k = 1; k <= elements(); ++k) {
-      const Connection& c = *connections_[std::size_t(k - 1)];
-      if (!c.inUse || c.completedOne || c.fixedIn != fixedIn)
-        continue;
-      if (oldest == 0 || c.order < connections_[std::size_t(oldest - 1)]->order)
-        oldest = k;
-    }
-    if (oldest != 0)
-      return oldest;
+  std::vector<ConnectionStanding> inUse;
+  inUse.reserve(connections_.size());
+  for (int k = 1; k <= elements(); ++k) {
+    const Connection& c = *connections_[std::size_t(k - 1)];
+    if (!c.inUse)
+      continue;
+    const ConnectionProgress progress = c.fixedIn || !c.replies.empty() ? ConnectionProgress::Served
+                                        : c.completedOne ? ConnectionProgress::BetweenRequests
+                                                         : ConnectionProgress::NoRequest;
+    inUse.push_back({k, c.order, progress, std::size_t(connectionsFrom(c.peer))});
   }
-  return 0;
+  return whoGivesWay(inUse, openFrom_.size());
 }
 
 void QuestionServer::arrived(int i) {
@@ -518,9 +546,18 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
     reply(i, tried->reply, tried->reply);
     return;
   }
+  // Past the saves that may wait, it is told at once, as if its tries had
+  // run out.
+  if (const std::optional<std::string> refused = waitRefusal(save.file, save.peer)) {
+    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
+    const std::string text = unavailableReply(save.question, parked_[save.file].busy);
+    reply(i, text, text);
+    return;
+  }
   // Behind a save that waits for the same file, or waiting itself: the reply
-  // keeps its place among this connection's replies.
-  const auto later = queue(i, nullptr, false, false);
+  // keeps its place among this connection's replies, and the answer it holds
+  // counts against the connection's budget.
+  const auto later = queue(i, nullptr, false, false, kParkedSaveBytes + save.text.size());
   if (!later)
     return;
   save.reply = later;
@@ -532,26 +569,54 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
 
 std::optional<ServerSaveTry> QuestionServer::saveFirst(ParkedSave& save) {
   if (const auto waiting = parked_.find(save.file);
-      waiting != parked_.end() && !waiting->second.empty())
+      waiting != parked_.end() && !waiting->second.saves.empty())
     return std::nullopt;
   ServerSaveTry tried = saveNow(save);
   if (!tried.busy)
     return tried;
   save.tries = 1;
+  parked_[save.file].busy = std::move(tried);
   return std::nullopt;
 }
 
 void QuestionServer::park(ParkedSave save) {
   const std::string file = save.file;
-  auto& waiting = parked_[file];
+  const std::int64_t now = clock().tickMs();
   save.backoff = RetryBackoff(startup().netBackoff);
-  const bool first = waiting.empty();
-  waiting.push_back(std::move(save));
-  if (first && waiting.front().tries > 0) {
-    const std::int64_t wait = waiting.front().backoff.waitMs();
-    waiting.front().backoff.grow();
-    retryLater(file, wait);
+  // A learner waits for its reply no longer than its network wait; no one
+  // waits for the rest of an answer already stored.
+  save.due = save.continued ? kNever : now + replyWithinMs(limits_.requestGapMs);
+  if (save.tries > 0) {
+    save.nextTry = now + save.backoff.waitMs();
+    save.backoff.grow();
   }
+  parked_[file].saves.push_back(std::move(save));
+  scheduleTry(file, now);
+}
+
+void QuestionServer::scheduleTry(const std::string& file, std::int64_t now) {
+  const std::vector<ParkedSave>& saves = parked_.at(file).saves;
+  std::int64_t next = saves.front().tries > 0 ? saves.front().nextTry : now;
+  for (const ParkedSave& save : saves)
+    next = std::min(next, save.due);
+  retryLater(file, std::max<std::int64_t>(next - now, 0));
+}
+
+std::optional<std::string> QuestionServer::waitRefusal(const std::string& file,
+                                                       const std::string& peer) const {
+  const auto found = parked_.find(file);
+  const std::size_t forFile = found == parked_.end() ? 0 : found->second.saves.size();
+  if (forFile >= std::size_t(std::max(limits_.waitingSavesPerFile, 0)))
+    return std::to_string(forFile) + " saves wait for " + file + ": the one from " + peer +
+           " is told the file is unavailable";
+  std::size_t fromPeer = 0;
+  for (const auto& [waitedFor, waiting] : parked_)
+    fromPeer += std::size_t(std::count_if(waiting.saves.begin(), waiting.saves.end(),
+                                          [&peer](const ParkedSave& s) { return s.peer == peer; }));
+  if (fromPeer >= std::size_t(std::max(limits_.waitingSavesPerAddress, 0)))
+    return "Peer (" + peer + ") has " + std::to_string(fromPeer) +
+           " saves waiting: the next is told the answer file is unavailable";
+  return std::nullopt;
 }
 
 std::optional<AttemptGuard::Refusal> QuestionServer::refusal(const ParkedSave& save) {
@@ -587,7 +652,7 @@ void QuestionServer::continueAnswer(int i, const std::string& more) {
                            std::to_string(last.question) + " after a pause";
   // Still waiting for its file: it is stored whole the first time.
   if (const std::shared_ptr<Reply> waiting = last.reply.lock()) {
-    for (ParkedSave& parked : parked_[last.file]) {
+    for (ParkedSave& parked : parked_[last.file].saves) {
       if (parked.reply.lock() == waiting)
         parked.text += more;
     }
@@ -609,6 +674,11 @@ void QuestionServer::saveContinuation(ParkedSave save) {
     continuationTold(save, tried->reply);
     return;
   }
+  if (const std::optional<std::string> refused = waitRefusal(save.file, save.peer)) {
+    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
+    continuationTold(save, unavailableReply(save.question, parked_[save.file].busy));
+    return;
+  }
   park(std::move(save));
 }
 
@@ -622,7 +692,9 @@ void QuestionServer::continuationTold(const ParkedSave& save, const std::string&
 }
 
 void QuestionServer::retryLater(const std::string& file, std::int64_t ms) {
-  parkTimers_[file] = timers_.after(ms, [this, file] { trySave(file); });
+  ServerTimers::Id& timer = parkTimers_[file];
+  timers_.cancel(timer);
+  timer = timers_.after(ms, [this, file] { trySave(file); });
 }
 
 void QuestionServer::trySave(const std::string& file) {
@@ -630,45 +702,97 @@ void QuestionServer::trySave(const std::string& file) {
   const auto found = parked_.find(file);
   if (found == parked_.end())
     return;
-  auto& waiting = found->second;
+  WaitingFile& waiting = found->second;
   const int tries = std::max<int>(1, startup().netRetries);
-  while (!waiting.empty()) {
-    ParkedSave& save = waiting.front();
+  const std::int64_t now = clock().tickMs();
+  const auto overdue = [now](const ParkedSave& save) { return save.due <= now; };
+  while (!waiting.saves.empty()) {
+    ParkedSave& save = waiting.saves.front();
     const std::shared_ptr<Reply> reply = save.reply.lock();
     if (!reply && !save.continued) {
       // The learner has gone: nothing is stored for a reply no one reads.
-      waiting.erase(waiting.begin());
+      waiting.saves.erase(waiting.saves.begin());
       continue;
     }
+    // A learner whose wait is running out, this one's or one behind, cuts
+    // the back-off short: one more try now.
+    if (save.tries > 0 && now < save.nextTry &&
+        std::none_of(waiting.saves.begin(), waiting.saves.end(), overdue))
+      break;
     const ServerSaveTry tried = saveNow(save);
     ++save.tries;
-    if (tried.busy && save.tries < tries) {
-      const std::int64_t wait = save.backoff.waitMs();
+    if (tried.busy)
+      waiting.busy = tried;
+    if (tried.busy && save.tries < tries && !overdue(save)) {
+      save.nextTry = now + save.backoff.waitMs();
       save.backoff.grow();
-      retryLater(file, wait);
-      return;
+      break;
     }
     ParkedSave made = std::move(save);
-    waiting.erase(waiting.begin());
-    if (reply) {
-      settled(reply, std::move(made), tried.reply);
-      fill(reply, tried.reply);
-    } else {
-      continuationTold(made, tried.reply);
-    }
+    waiting.saves.erase(waiting.saves.begin());
+    endWaiting(reply, std::move(made), tried.reply);
   }
-  parked_.erase(found);
+  // The file is still held: those behind whose learners can wait no longer
+  // are told so now, as their tries would have.
+  std::vector<ParkedSave> late;
+  for (auto it = waiting.saves.begin(); it != waiting.saves.end();) {
+    if (it == waiting.saves.begin() || !overdue(*it)) {
+      ++it;
+      continue;
+    }
+    late.push_back(std::move(*it));
+    it = waiting.saves.erase(it);
+  }
+  const ServerSaveTry busy = waiting.busy;
+  for (ParkedSave& made : late) {
+    const std::shared_ptr<Reply> reply = made.reply.lock();
+    if (reply || made.continued)
+      endWaiting(reply, std::move(made), unavailableReply(made.question, busy));
+  }
+  if (waiting.saves.empty()) {
+    parked_.erase(found);
+    return;
+  }
+  scheduleTry(file, now);
+}
+
+void QuestionServer::endWaiting(const std::shared_ptr<Reply>& reply, ParkedSave made,
+                                const std::string& text) {
+  if (!reply) {
+    continuationTold(made, text);
+    return;
+  }
+  settled(reply, std::move(made), text);
+  fill(reply, text);
+}
+
+void QuestionServer::forgetOrphanedSaves() {
+  // Files stay listed (a try under way may hold one); the next try of each
+  // forgets those left with no saves.
+  const auto orphaned = [](const ParkedSave& save) {
+    return !save.continued && save.reply.expired();
+  };
+  for (auto& [file, waiting] : parked_) {
+    auto& saves = waiting.saves;
+    const bool firstGone = !saves.empty() && orphaned(saves.front());
+    saves.erase(std::remove_if(saves.begin(), saves.end(), orphaned), saves.end());
+    // The one that comes first now may not have been tried: its turn is at once.
+    if (firstGone)
+      retryLater(file, 0);
+  }
 }
 
 std::shared_ptr<QuestionServer::Reply>
-QuestionServer::queue(int i, std::shared_ptr<const std::string> bytes, bool ready, bool shared) {
+QuestionServer::queue(int i, std::shared_ptr<const std::string> bytes, bool ready, bool shared,
+                      std::size_t held) {
   Connection& c = *connections_[std::size_t(i - 1)];
   auto reply = std::make_shared<Reply>();
   reply->ready = ready;
   reply->element = i;
   reply->generation = c.generation;
-  // A shared transfer costs its place in the queue, not its size.
-  reply->cost = shared ? 4096 : bytes ? bytes->size() : 0;
+  // A shared transfer costs its place in the queue, not its size; a reply
+  // still to come, what is held for it.
+  reply->cost = shared ? 4096 : bytes ? bytes->size() : held;
   reply->bytes = std::move(bytes);
   if (c.queued + reply->cost > limits_.replyQueueBytes) {
     log_.tcpTextSay("Peer (" + c.peer + ") is not taking its replies: connection " +
@@ -742,6 +866,11 @@ void QuestionServer::pump(int i) {
   Connection& c = *connections_[std::size_t(i - 1)];
   if (!c.inUse || c.pumping)
     return;
+  // Once the round has taken its time, writing waits for the next.
+  if (!c.replies.empty() && c.replies.front()->ready && !rounds_.haveTime()) {
+    rounds_.later(i);
+    return;
+  }
   c.pumping = true;
   const std::shared_ptr<bool> alive = alive_;
   const std::uint64_t generation = c.generation;
@@ -750,14 +879,7 @@ void QuestionServer::pump(int i) {
     // One connection's turn ends after a share of bytes even while the
     // system takes more: every other learner is served in between.
     if (turn >= kBytesPerTurn) {
-      if (c.moreTimer == 0)
-        c.moreTimer = timers_.after(0, [this, i, generation] {
-          Connection& again = *connections_[std::size_t(i - 1)];
-          if (again.generation != generation)
-            return;
-          again.moreTimer = 0;
-          pump(i);
-        });
+      rounds_.later(i);
       break;
     }
     // Held here: a write may report the peer gone, which empties the queue.
@@ -801,7 +923,7 @@ void QuestionServer::pump(int i) {
       if (result != 0)
         log_.tcpTextSay("Unable to disconnect (" + std::to_string(c.socket->lastError()) + ")",
                         ServerLogLevel::Problems);
-      drop(i);
+      drop(i, Ending::Graceful);
       return;
     }
   }
@@ -834,24 +956,44 @@ void QuestionServer::idleCheck(int i, std::uint64_t generation) {
   drop(i);
 }
 
-void QuestionServer::drop(int i) {
+void QuestionServer::drop(int i, Ending ending) {
   Connection& c = *connections_[std::size_t(i - 1)];
   if (!c.inUse)
     return;
   c.inUse = false;
+  if (const auto from = openFrom_.find(c.peer); from != openFrom_.end() && --from->second == 0)
+    openFrom_.erase(from);
   c.releasedAt = clock().tickMs();
   timers_.cancel(c.gapTimer);
   timers_.cancel(c.deadlineTimer);
   timers_.cancel(c.idleTimer);
-  timers_.cancel(c.moreTimer);
-  c.gapTimer = c.deadlineTimer = c.idleTimer = c.moreTimer = 0;
+  timers_.cancel(c.lingerTimer);
+  c.gapTimer = c.deadlineTimer = c.idleTimer = c.lingerTimer = 0;
+  rounds_.forget(i);
   c.gathered.clear();
   c.fixedIn = false;
   c.lastAnswer.reset();
   c.replies.clear(); // parked saves whose reply goes are dropped
   c.queued = 0;
-  if (c.socket->state() != SocketState::NotInUse && c.socket->state() != SocketState::Closing)
-    c.socket->close();
+  if (!parked_.empty())
+    forgetOrphanedSaves();
+  if (ending == Ending::Reset) {
+    c.socket->abort();
+    return;
+  }
+  if (c.socket->state() == SocketState::NotInUse)
+    return;
+  // A peer that does not take the rest keeps the connection no longer than
+  // an idle one.
+  const std::uint64_t generation = c.generation;
+  c.lingerTimer = timers_.after(limits_.idleMs, [this, i, generation] {
+    Connection& ended = *connections_[std::size_t(i - 1)];
+    if (ended.inUse || ended.generation != generation)
+      return;
+    ended.lingerTimer = 0;
+    if (ended.socket->state() != SocketState::NotInUse)
+      ended.socket->abort();
+  });
 }
 
 void QuestionServer::peerClosed(int i) {

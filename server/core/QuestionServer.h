@@ -8,6 +8,7 @@
 #include "server/core/ServerLog.h"
 #include "server/core/ServerSettings.h"
 #include "server/core/ServerTimers.h"
+#include "server/core/WritingRounds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qz {
@@ -29,23 +31,35 @@ struct ServerLimits {
   // however the bytes come; otherwise the connection is closed.
   std::int64_t fixedPartMs = 15000;
   // A connection that neither sends nor takes any of its replies for this
-  // long is closed.
+  // long is dropped.
   std::int64_t idleMs = 30000;
-  // Connections served at once. A newcomer beyond them takes the place of
-  // the oldest connection that has not completed a request (one whose fixed
-  // part is not in first); with none such it is closed.
+  // Connections served at once. A newcomer beyond them takes the place of a
+  // connection of the address holding the most (whoGivesWay); with none that
+  // may give way it is closed.
   int connections = 1000;
   // Connections served at once from one peer address; a newcomer beyond
   // them is closed.
   int connectionsPerAddress = kDefaultConnectionsPerAddress;
-  // A connection with more reply bytes than this waiting to go is closed.
+  // A connection with more bytes than this held for it (replies waiting to
+  // go, answers waiting for their file) is dropped.
   std::size_t replyQueueBytes = std::size_t(1) << 20;
+  // Saves waiting at once for one answer file, and from one peer address;
+  // one beyond them is answered at once that the file is unavailable.
+  int waitingSavesPerFile = kDefaultWaitingSavesPerFile;
+  int waitingSavesPerAddress = kDefaultWaitingSavesPerAddress;
   // Attempts one peer address may begin in a minute; more logons are refused.
   int attemptsPerMinute = kDefaultAttemptsPerMinute;
   // Records an attempt may store for each screen of its test, its logon
   // besides; more are refused.
   int recordsPerScreen = kDefaultRecordsPerScreen;
 };
+
+// What the system may hold for sending on each connection (it grows it to
+// megabytes when left to itself). A peer that reads nothing pins no more of
+// the machine's memory, and a turn at writing hands the system no more at
+// once; a learner on a school network still gets a test at tens of megabytes
+// a second.
+inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 
 // The question server: a listening socket (element 0) on the test port and
 // one connection element per client (1, 2, ...: the lowest free one is
@@ -57,9 +71,11 @@ struct ServerLimits {
 // and GET FILE are answered once their fixed part is in, the others when
 // the peer falls quiet for the request gap (the scheduler's timer), and a
 // peer that closes before then has nothing stored. Replies queue per
-// connection and go out as the socket makes room, and a save that finds its
-// answer file locked is parked and retried by a timer while every other
-// learner is served.
+// connection and go out as the socket makes room, in turns of bounded
+// rounds (WritingRounds), and a save that finds its answer file locked is
+// parked and retried by a timer while every other learner is served; it is
+// answered before its learner's network wait runs out. A connection the
+// server ends for a rule it broke is reset, never left to linger.
 //
 // Only a logon record begins an attempt, and an attempt belongs to the
 // address that logged it on: an answer to it from another address, and a
@@ -106,13 +122,16 @@ public:
   int elements() const { return int(connections_.size()); }
   Socket* element(int i) const;
   int connectionsInUse() const;
-  // Saves waiting for their answer file.
+  // Saves waiting for their answer file, and the bytes of answer they hold.
   std::size_t parkedSaves() const;
+  std::size_t parkedBytes() const;
 
 private:
   struct Reply;
   struct Connection;
   struct ParkedSave;
+
+  enum class Ending { Reset, Graceful };
 
   void accepted(std::int64_t id);
   int connectionsFrom(const std::string& peer) const;
@@ -135,7 +154,7 @@ private:
   // test shares); null when the queue is over its limit and the connection
   // was closed.
   std::shared_ptr<Reply> queue(int i, std::shared_ptr<const std::string> bytes, bool ready,
-                               bool shared);
+                               bool shared, std::size_t held = 0);
   void reply(int i, const std::string& text, const std::string& told);
   void fill(const std::shared_ptr<Reply>& reply, const std::string& text);
   // A waiting answer was stored (or refused): its connection's last answer.
@@ -143,11 +162,25 @@ private:
   void pump(int i);
   void touch(int i);
   void idleCheck(int i, std::uint64_t generation);
-  void drop(int i);
+  // Ends connection i: by a reset unless it ends gracefully after its
+  // replies, and then still by a reset when it has not finished closing
+  // within an idle time.
+  void drop(int i, Ending ending = Ending::Reset);
   void peerClosed(int i);
 
   void trySave(const std::string& file);
+  // Sets the file's timer: when its first save's back-off ends, or sooner
+  // when a learner's wait would run out first.
+  void scheduleTry(const std::string& file, std::int64_t now);
+  // A waiting save's end: its learner is told, or for the rest of an answer,
+  // the log.
+  void endWaiting(const std::shared_ptr<Reply>& reply, ParkedSave made, const std::string& text);
+  // Forgets the saves whose learners have gone: nothing is stored for a
+  // reply no one reads, and nothing is held for it.
+  void forgetOrphanedSaves();
   void retryLater(const std::string& file, std::int64_t ms);
+  // Why another save from peer may not wait for file; none when it may.
+  std::optional<std::string> waitRefusal(const std::string& file, const std::string& peer) const;
   // The save made at once, when no other waits for its file and the file is
   // free; none otherwise (tried once, when it came first).
   std::optional<ServerSaveTry> saveFirst(ParkedSave& save);
@@ -172,8 +205,16 @@ private:
   ServerLimits limits_;
   AddressRange range_;
   std::unique_ptr<Socket> listener_;
-  std::vector<std::unique_ptr<Connection>> connections_;  // element i at i - 1
-  std::map<std::string, std::vector<ParkedSave>> parked_; // by answer file, in order
+  std::vector<std::unique_ptr<Connection>> connections_; // element i at i - 1
+  WritingRounds rounds_;
+  std::unordered_map<std::string, std::size_t> openFrom_; // connections in use by peer address
+  // The saves waiting for one answer file, in order, and what the last try
+  // of it found.
+  struct WaitingFile {
+    std::vector<ParkedSave> saves;
+    ServerSaveTry busy;
+  };
+  std::map<std::string, WaitingFile> parked_; // by answer file
   std::map<std::string, ServerTimers::Id> parkTimers_;
   AttemptGuard guard_;
   std::uint64_t accepts_ = 0;

@@ -52,6 +52,8 @@ QuestionService::QuestionService(SocketMaker makeSocket, const ServerSettings& s
   limits.idleMs = settings.idleSeconds * 1000;
   limits.connections = settings.connections;
   limits.connectionsPerAddress = settings.connectionsPerAddress;
+  limits.waitingSavesPerFile = settings.waitingSavesPerFile;
+  limits.waitingSavesPerAddress = settings.waitingSavesPerAddress;
   limits.attemptsPerMinute = settings.attemptsPerMinute;
   limits.recordsPerScreen = settings.recordsPerScreen;
   server_->setLimits(limits);

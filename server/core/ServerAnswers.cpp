@@ -72,7 +72,9 @@ ServerSaveTry saveWith(QuestionSet& test, std::int32_t question, std::int32_t ma
     return {kInvalidAnswerRequest};
   const bool busy =
       saved.problem->kind == Kind::Unavailable || saved.problem->kind == Kind::CannotAccess;
-  return {reply(*saved.problem), busy};
+  if (!busy)
+    return {reply(*saved.problem)};
+  return {reply(*saved.problem), true, saved.problem->number, saved.problem->description};
 }
 
 } // namespace
@@ -99,6 +101,14 @@ bool answerRequestFits(const QuestionSet& test, std::int32_t question, std::int3
 std::string saveAnswerRequest(QuestionSet& test, std::int32_t question, std::int32_t mark,
                               const std::string& text, std::int32_t attempt) {
   return saveWith(test, question, mark, text, attempt, unattendedAnswerQuestions()).reply;
+}
+
+std::string unavailableReply(std::int32_t question, const ServerSaveTry& busy) {
+  AnswerFileProblem problem;
+  problem.kind = question == 0 ? Kind::CannotAccess : Kind::Unavailable;
+  problem.number = busy.number;
+  problem.description = busy.description;
+  return reply(problem);
 }
 
 ServerSaveTry saveAnswerRequestOnce(QuestionSet& test, std::int32_t question, std::int32_t mark,

@@ -24,9 +24,18 @@ std::string saveAnswerRequest(QuestionSet& test, std::int32_t question, std::int
 struct ServerSaveTry {
   std::string reply;
   bool busy = false;
+  // Busy: why the file could not be opened (its error number and words).
+  int number = 0;
+  std::string description = {};
 };
 ServerSaveTry saveAnswerRequestOnce(QuestionSet& test, std::int32_t question, std::int32_t mark,
                                     const std::string& text, std::int32_t attempt);
+
+// What a save that can wait no longer for its answer file is answered,
+// though it was not tried itself: what the last of its tries would say, for
+// an answer or a logon record (question 0), when the file is as busy as a try
+// of it found it.
+std::string unavailableReply(std::int32_t question, const ServerSaveTry& busy);
 
 // Whether the test can hold what a peer asks to store: a slot that can exist,
 // a screen the test has (0: the logon record, with mark 0), a mark that screen

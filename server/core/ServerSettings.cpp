@@ -33,6 +33,12 @@ ServerSettings readServerSettings() {
   if (const auto most =
           wholeNumber(readSetting("Startup", "ServerConnectionsPerAddress"), 1, 1000000))
     settings.connectionsPerAddress = int(*most);
+  if (const auto most =
+          wholeNumber(readSetting("Startup", "ServerWaitingSavesPerFile"), 1, 1000000))
+    settings.waitingSavesPerFile = int(*most);
+  if (const auto most =
+          wholeNumber(readSetting("Startup", "ServerWaitingSavesPerAddress"), 1, 1000000))
+    settings.waitingSavesPerAddress = int(*most);
   if (const auto most = wholeNumber(readSetting("Startup", "ServerAttemptsPerMinute"), 1, 1000000))
     settings.attemptsPerMinute = int(*most);
   if (const auto most = wholeNumber(readSetting("Startup", "ServerRecordsPerScreen"), 1, 1000000))

@@ -22,6 +22,11 @@ inline constexpr std::int64_t kDefaultRequestGapMs = 350;
 // Connections one peer address may hold at once. A terminal server carries a
 // whole class behind one address, so this is far from one per learner.
 inline constexpr int kDefaultConnectionsPerAddress = 100;
+// Saves that may wait at once for an answer file another program holds: for
+// one file (a large class, each learner with an answer on its way) and from
+// one address (a class behind it). Each may hold up to 64 KB of answer.
+inline constexpr int kDefaultWaitingSavesPerFile = 500;
+inline constexpr int kDefaultWaitingSavesPerAddress = kDefaultConnectionsPerAddress;
 // Attempts one peer address may begin in a minute: a whole class logging on
 // at once from behind one address fits.
 inline constexpr int kDefaultAttemptsPerMinute = 100;
@@ -32,7 +37,8 @@ inline constexpr int kDefaultRecordsPerScreen = 40;
 
 // The question server's limits and the web responder's port and texts, from
 // the Publisher's Startup settings (RequestGapMs, ServerIdleSeconds,
-// ServerConnections, ServerConnectionsPerAddress, ServerAttemptsPerMinute,
+// ServerConnections, ServerConnectionsPerAddress, ServerWaitingSavesPerFile,
+// ServerWaitingSavesPerAddress, ServerAttemptsPerMinute,
 // ServerRecordsPerScreen, WebPort, WebObtainText, WebContactText). A setting
 // that is missing, not a whole number or outside its bounds keeps its default.
 struct ServerSettings {
@@ -45,6 +51,9 @@ struct ServerSettings {
   int connections = 1000;
   // Connections served at once from one peer address.
   int connectionsPerAddress = kDefaultConnectionsPerAddress;
+  // Saves waiting at once for one answer file, and from one peer address.
+  int waitingSavesPerFile = kDefaultWaitingSavesPerFile;
+  int waitingSavesPerAddress = kDefaultWaitingSavesPerAddress;
   // Attempts one peer address may begin in a minute.
   int attemptsPerMinute = kDefaultAttemptsPerMinute;
   // Records an attempt may store for each screen of its test.

@@ -21,10 +21,22 @@ ServerTimers::Id ServerTimers::after(std::int64_t ms, std::function<void()> task
   return id;
 }
 
+ServerTimers::Id ServerTimers::atNextPass(std::function<void()> task) {
+  const Id id = ++nextId_;
+  nextPass_.push_back({id, passes_ + 1, std::move(task)});
+  rearm();
+  return id;
+}
+
 void ServerTimers::cancel(Id id) {
   const auto it = dueOf_.find(id);
-  if (it == dueOf_.end())
+  if (it == dueOf_.end()) {
+    const auto waiting = std::find_if(nextPass_.begin(), nextPass_.end(),
+                                      [id](const PassTask& t) { return t.id == id; });
+    if (waiting != nextPass_.end())
+      nextPass_.erase(waiting);
     return;
+  }
   timers_.erase(Key{it->second, id});
   dueOf_.erase(it);
   rearm();
@@ -42,6 +54,13 @@ int ServerTimers::runDue() {
       timers.rearm();
     }
   } finish{*this};
+  const std::uint64_t pass = ++passes_;
+  while (!nextPass_.empty() && nextPass_.front().pass <= pass) {
+    std::function<void()> task = std::move(nextPass_.front().task);
+    nextPass_.pop_front();
+    ++ran;
+    task();
+  }
   while (!timers_.empty()) {
     const auto first = timers_.begin();
     if (first->first.due > clock().tickMs())
@@ -56,6 +75,8 @@ int ServerTimers::runDue() {
 }
 
 std::optional<std::int64_t> ServerTimers::nextDueInMs() const {
+  if (!nextPass_.empty())
+    return 0;
   if (timers_.empty())
     return std::nullopt;
   return std::max<std::int64_t>(timers_.begin()->first.due - clock().tickMs(), 0);

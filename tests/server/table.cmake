@@ -4,4 +4,5 @@ qz_test(server.limits SOURCES test_server_limits.cpp DEPS qz_server_core qz_test
 qz_test(server.web SOURCES test_web_responder.cpp DEPS qz_server_core qz_testsupport_model)
 qz_test(server.load SOURCES test_server_load.cpp DEPS qz_server_core qz_testsupport_model TIMEOUT 180)
 qz_test(server.settings SOURCES test_server_settings.cpp DEPS qz_server_core)
+qz_test(server.hostile SOURCES test_server_hostile.cpp DEPS qz_server_core qz_testsupport_model TIMEOUT 120)
 qz_test(server.attempts SOURCES test_server_attempts.cpp DEPS qz_server_core qz_testsupport_model)

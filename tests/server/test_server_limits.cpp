@@ -2,6 +2,8 @@
 // many at once, silent ones, ones that do not read their replies, and saves
 // whose answer file another program holds. Nothing waits; time is the test's.
 #include "ServerTesting.h"
+#include "server/core/GivingWay.h"
+#include "server/core/WritingRounds.h"
 #include "testsupport/core/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +67,8 @@ TEST(ServerLimits, ANewcomerPastTheLimitTakesThePlaceOfTheOldestThatShowedNoRequ
   MemoryNet::Client& fifth = world.learner("10.0.0.5");
   EXPECT_TRUE(fifth.open());
   EXPECT_FALSE(silent.open());
-  EXPECT_TRUE(world.recording.has(
-      "Peer (10.0.0.2) had completed no request: connection 2 closed for a newcomer"));
+  EXPECT_TRUE(
+      world.recording.has("Peer (10.0.0.2, 1 open) gave way: connection 2 closed for a newcomer"));
   MemoryNet::Client& sixth = world.learner("10.0.0.6");
   EXPECT_TRUE(sixth.open());
   EXPECT_FALSE(slow.open());
@@ -84,6 +86,72 @@ TEST(ServerLimits, ANewcomerPastTheLimitTakesThePlaceOfTheOldestThatShowedNoRequ
   EXPECT_TRUE(lister.open());
   world.settle();
   EXPECT_EQ(frame("00001"), answering.received());
+}
+
+// Who gives way to a newcomer when the server is full: connections given as
+// (address, how far on), in the order accepted.
+TEST(ServerLimits, TheAddressHoldingTheMostGivesWayAndAFewHoldersLearnerNever) {
+  using P = ConnectionProgress;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, ConnectionProgress>> inUse;
+    int givesWay; // its place in inUse, from 1; 0 for none
+  };
+  const Case cases[] = {
+      {"the address holding the most, its least far on first",
+       {{"b", P::NoRequest}, {"a", P::Served}, {"a", P::BetweenRequests}, {"a", P::NoRequest}},
+       4},
+      {"then its oldest",
+       {{"b", P::NoRequest}, {"a", P::Served}, {"a", P::Served}, {"a", P::Served}},
+       2},
+      {"a crowd's served connections before a learner's silent one",
+       {{"a", P::Served}, {"a", P::Served}, {"a", P::Served}, {"b", P::NoRequest}},
+       1},
+      {"among those holding few, the oldest silent one",
+       {{"a", P::Served}, {"c", P::NoRequest}, {"b", P::NoRequest}, {"d", P::BetweenRequests}},
+       2},
+      {"one that has shown a request, from an address holding few, never",
+       {{"a", P::Served}, {"b", P::BetweenRequests}, {"c", P::Served}},
+       0},
+      {"holding the average is holding few",
+       {{"a", P::Served}, {"a", P::Served}, {"b", P::Served}, {"b", P::BetweenRequests}},
+       0},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::size_t> held;
+    for (const auto& [peer, progress] : c.inUse)
+      ++held[peer];
+    std::vector<ConnectionStanding> standings;
+    for (std::size_t k = 0; k < c.inUse.size(); ++k)
+      standings.push_back({int(k + 1) * 10, k, c.inUse[k].second, held[c.inUse[k].first]});
+    EXPECT_EQ(c.givesWay * 10, whoGivesWay(standings, held.size())) << c.what;
+  }
+}
+
+// Turns at writing: a round ends once its time is spent, the rest keep their
+// places for the next, which comes only after the event loop has run.
+TEST(ServerLimits, ARoundOfWritingEndsWhenItsTimeIsSpent) {
+  FakeClock clock;
+  ServerTimers timers;
+  std::vector<int> turns;
+  WritingRounds rounds(timers, [&](int element) {
+    turns.push_back(element);
+    clock.advance(WritingRounds::kRoundMs / 3 + 1);
+  });
+  for (const int element : {1, 2, 3, 4, 2})
+    rounds.later(element);
+  EXPECT_EQ(4u, rounds.waiting());
+  rounds.forget(3);
+  timers.runDue();
+  EXPECT_EQ((std::vector<int>{1, 2, 4}), turns);
+  rounds.later(5);
+  for (const int element : {6, 7, 8})
+    rounds.later(element);
+  timers.runDue();
+  EXPECT_EQ((std::vector<int>{1, 2, 4, 5, 6, 7}), turns);
+  timers.runDue();
+  EXPECT_EQ((std::vector<int>{1, 2, 4, 5, 6, 7, 8}), turns);
+  EXPECT_EQ(0u, rounds.waiting());
 }
 
 TEST(ServerLimits, OneAddressHoldsNoMoreThanItsShare) {
@@ -354,10 +422,11 @@ TEST(ServerLimits, ASaveGivesUpAfterItsTries) {
     MemoryNet::Client& learner = world.learner();
     learner.send(logon ? putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon)
                        : putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
-    // Tries at the gap, 2 s and 4 s later.
-    world.pass(world.gap() + 3850);
+    // Tries at the gap and 2 s later, and a last one before the learner's
+    // wait of 3 s from its request runs out.
+    world.pass(2100);
     EXPECT_EQ("", learner.received());
-    world.pass(200);
+    world.pass(899);
     const std::string said = messageFrame("").size() < learner.received().size()
                                  ? learner.received().substr(10)
                                  : std::string();
@@ -368,6 +437,136 @@ TEST(ServerLimits, ASaveGivesUpAfterItsTries) {
     other.release();
     EXPECT_EQ(std::vector<std::string>{"1/0/0/" + kLogon}, world.records());
   }
+}
+
+// Saves past those that may wait are told at once what their tries would
+// have said; the waiting answers count against their connection's budget;
+// and a learner behind them all is answered before its wait runs out.
+TEST(ServerLimits, WhatWaitsForAHeldFileIsBounded) {
+  struct Case {
+    const char* what;
+    int perFile;
+    int perAddress;
+    std::vector<std::string> from; // one save each, in order
+    bool logon;                    // the last is a logon record
+    std::string toldAtOnce;
+  };
+  const Case cases[] = {
+      {"per address, an answer",
+       9,
+       2,
+       {"10.0.0.1", "10.0.0.1", "10.0.0.2", "10.0.0.1"},
+       false,
+       "Answer file unavailable (70) Permission denied"},
+      {"per file, a logon",
+       3,
+       9,
+       {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"},
+       true,
+       "Critical error saving answer. Permission denied? (70)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerWorld world;
+    world.startupScope.values().netBackoff = 1;
+    ScriptedRandom random({}, 0.0);
+    ServerLimits limits;
+    limits.waitingSavesPerFile = c.perFile;
+    limits.waitingSavesPerAddress = c.perAddress;
+    world.server.setLimits(limits);
+    for (int slot = 1; slot <= 4; ++slot)
+      ASSERT_EQ(slotReply(slot), saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+    HeldAnswerFile other(world.answerPath());
+    std::vector<MemoryNet::Client*> learners;
+    for (std::size_t k = 0; k < c.from.size(); ++k) {
+      learners.push_back(&world.learner(c.from[k]));
+      const bool logon = c.logon && k + 1 == c.from.size();
+      learners.back()->send(
+          logon ? putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon)
+                : putAnswer(kSecondCode, "    " + std::to_string(k + 1), "    1", "   10", "3"));
+      world.settle();
+    }
+    EXPECT_EQ(c.from.size() - 1, world.server.parkedSaves());
+    EXPECT_EQ(frame(c.toldAtOnce), learners.back()->received());
+    other.release();
+    world.pass(2000);
+    for (std::size_t k = 0; k + 1 < learners.size(); ++k)
+      EXPECT_EQ(frame(slotReply(int(k + 1))), learners[k]->received()) << k;
+  }
+}
+
+TEST(ServerLimits, WaitingAnswersCountAgainstTheirConnectionsBudget) {
+  ServerWorld world;
+  ServerLimits limits;
+  limits.replyQueueBytes = 3 * 60000;
+  world.server.setLimits(limits);
+  ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+  HeldAnswerFile other(world.answerPath());
+  MemoryNet::Client& pipeliner = world.learner();
+  for (int k = 0; k < 3 && pipeliner.open(); ++k) {
+    pipeliner.send(putAnswer(kSecondCode, "    1", "    1", "   10", std::string(60000, 'p')));
+    world.settle();
+  }
+  EXPECT_FALSE(pipeliner.open());
+  EXPECT_TRUE(pipeliner.reset());
+  EXPECT_TRUE(world.recording.hasPrefix("Peer (127.0.0.7) is not taking its replies"));
+  EXPECT_EQ(0u, world.server.parkedBytes());
+}
+
+TEST(ServerLimits, ALearnersAnswerIsAnsweredWithinItsWaitWhateverWaitsBeforeIt) {
+  ServerWorld world;
+  world.startupScope.values().netRetries = 5;
+  world.startupScope.values().netBackoff = 1;
+  ScriptedRandom random({}, 0.9);
+  for (int slot = 1; slot <= 6; ++slot)
+    ASSERT_EQ(slotReply(slot), saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+  HeldAnswerFile other(world.answerPath());
+  // Six learners answer a second apart while the file stays held; each waits
+  // five seconds (5 x 1 s) for its reply.
+  std::vector<MemoryNet::Client*> learners;
+  std::vector<std::int64_t> sentAt;
+  std::vector<std::string> late;
+  for (std::int64_t t = 0; t < 12000; t += 10) {
+    if (t % 1000 == 0 && learners.size() < 6) {
+      learners.push_back(&world.learner("10.0.0." + std::to_string(learners.size() + 1)));
+      learners.back()->send(
+          putAnswer(kSecondCode, "    " + std::to_string(learners.size()), "    1", "   10", "3"));
+      sentAt.push_back(world.clock.tickMs());
+    }
+    world.pass(10);
+    for (std::size_t k = 0; k < learners.size(); ++k)
+      if (world.clock.tickMs() - sentAt[k] >= 4990 && learners[k]->received().empty())
+        late.push_back(std::to_string(k));
+  }
+  EXPECT_TRUE(late.empty()) << late.size() << " checks found a learner still waiting";
+  for (const MemoryNet::Client* learner : learners)
+    EXPECT_EQ(frame("Answer file unavailable (70) Permission denied"), learner->received());
+}
+
+// The rest of an answer that waits for the file has no learner waiting for
+// it; an answer behind it is still answered before its learner's wait ends.
+TEST(ServerLimits, AnAnswerBehindTheRestOfAnotherIsAnsweredWithinItsWait) {
+  ServerWorld world;
+  world.startupScope.values().netRetries = 5;
+  world.startupScope.values().netBackoff = 1;
+  ScriptedRandom random({}, 0.9);
+  for (int slot = 1; slot <= 2; ++slot)
+    ASSERT_EQ(slotReply(slot), saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+  MemoryNet::Client& ann = world.learner("10.0.0.1");
+  ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "Answ"));
+  world.settle();
+  HeldAnswerFile other(world.answerPath());
+  ann.send("er text");
+  world.settle();
+  ASSERT_EQ(1u, world.server.parkedSaves());
+  MemoryNet::Client& bo = world.learner("10.0.0.2");
+  bo.send(putAnswer(kSecondCode, "    2", "    1", "   10", "3"));
+  world.pass(4990);
+  EXPECT_EQ(frame("Answer file unavailable (70) Permission denied"), bo.received());
+  other.release();
+  world.pass(10000);
+  EXPECT_EQ(frame("00001"), ann.received());
+  EXPECT_EQ("1/1/10/Answer text", world.records().back());
 }
 
 TEST(ServerLimits, StoppingClosesEveryConnectionAndDropsWaitingSaves) {

@@ -44,6 +44,8 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   EXPECT_EQ(30, defaults.idleSeconds);
   EXPECT_EQ(1000, defaults.connections);
   EXPECT_EQ(100, defaults.connectionsPerAddress);
+  EXPECT_EQ(500, defaults.waitingSavesPerFile);
+  EXPECT_EQ(100, defaults.waitingSavesPerAddress);
   EXPECT_EQ(100, defaults.attemptsPerMinute);
   EXPECT_EQ(40, defaults.recordsPerScreen);
   EXPECT_EQ(80, defaults.webPort);
@@ -51,6 +53,8 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   writeSetting("Startup", "ServerIdleSeconds", "ten");
   writeSetting("Startup", "ServerConnections", "-5");
   writeSetting("Startup", "ServerConnectionsPerAddress", "40");
+  writeSetting("Startup", "ServerWaitingSavesPerFile", "50");
+  writeSetting("Startup", "ServerWaitingSavesPerAddress", "0");
   writeSetting("Startup", "ServerAttemptsPerMinute", "30");
   writeSetting("Startup", "ServerRecordsPerScreen", "0");
   writeSetting("Startup", "WebPort", "70000");
@@ -60,6 +64,8 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   EXPECT_EQ(30, read.idleSeconds);
   EXPECT_EQ(1000, read.connections);
   EXPECT_EQ(40, read.connectionsPerAddress);
+  EXPECT_EQ(50, read.waitingSavesPerFile);
+  EXPECT_EQ(100, read.waitingSavesPerAddress);
   EXPECT_EQ(30, read.attemptsPerMinute);
   EXPECT_EQ(40, read.recordsPerScreen);
   EXPECT_EQ(80, read.webPort);
@@ -70,7 +76,8 @@ TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
   EXPECT_EQ(350, readServerSettings().requestGapMs);
   for (const char* key :
        {"RequestGapMs", "ServerIdleSeconds", "ServerConnections", "ServerConnectionsPerAddress",
-        "ServerAttemptsPerMinute", "ServerRecordsPerScreen", "WebPort", "WebContactText"})
+        "ServerWaitingSavesPerFile", "ServerWaitingSavesPerAddress", "ServerAttemptsPerMinute",
+        "ServerRecordsPerScreen", "WebPort", "WebContactText"})
     removeSetting("Startup", key);
 }
 

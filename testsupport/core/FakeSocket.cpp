@@ -165,6 +165,14 @@ int FakeSocket::close() {
   return 0;
 }
 
+void FakeSocket::abort() {
+  ++abortCalls_;
+  const bool was = connected_;
+  connected_ = false;
+  if (was && peerSocket_)
+    peerSocket_->closeByPeer();
+}
+
 void FakeSocket::cleanup() {
   ++cleanupCalls_;
   connecting_ = false;

@@ -68,6 +68,8 @@ public:
   int disconnectCalls() const { return disconnectCalls_; }
   int flushCalls() const { return flushCalls_; }
   int cleanupCalls() const { return cleanupCalls_; }
+  int abortCalls() const { return abortCalls_; }
+  std::int32_t sendBufferSize() const { return sendBufferSize_; }
   // The pending connections refused, by id, in order.
   const std::vector<std::int64_t>& refused() const { return refused_; }
   // Characters that have arrived and not been read.
@@ -102,6 +104,8 @@ public:
   int close() override;
   void flush() override { ++flushCalls_; }
   void cleanup() override;
+  void abort() override;
+  void setSendBufferSize(std::int32_t bytes) override { sendBufferSize_ = bytes; }
 
 private:
   std::string hostAddress_;
@@ -133,6 +137,8 @@ private:
   int disconnectCalls_ = 0;
   int flushCalls_ = 0;
   int cleanupCalls_ = 0;
+  int abortCalls_ = 0;
+  std::int32_t sendBufferSize_ = 0;
   FakeSocket* peerSocket_ = nullptr;
   std::vector<std::int64_t> refused_;
 };

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace qz::test {
@@ -33,6 +35,42 @@ bool pollReady(int fd, short events) {
   constexpr int kPollMs = 20;
   pollfd p{fd, events, 0};
   return ::poll(&p, 1, kPollMs) > 0;
+}
+
+namespace {
+
+// "0100007F:03F5": the address as the system holds it, and the port.
+void readEndpoint(const std::string& text, std::string& address, std::uint16_t& port) {
+  const std::size_t colon = text.find(':');
+  in_addr raw{};
+  raw.s_addr = in_addr_t(std::stoul(text.substr(0, colon), nullptr, 16));
+  char dotted[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &raw, dotted, sizeof dotted);
+  address = dotted;
+  port = std::uint16_t(std::stoul(text.substr(colon + 1), nullptr, 16));
+}
+
+} // namespace
+
+std::vector<TcpSocketEntry> tcpSockets() {
+  constexpr int kListen = 0x0A;
+  std::vector<TcpSocketEntry> entries;
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line); // the headings
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues;
+    if (!(fields >> slot >> local >> remote >> state >> queues))
+      continue;
+    TcpSocketEntry entry;
+    readEndpoint(local, entry.localAddress, entry.localPort);
+    readEndpoint(remote, entry.remoteAddress, entry.remotePort);
+    entry.listening = std::stoi(state, nullptr, 16) == kListen;
+    entry.sendQueue = std::size_t(std::stoul(queues.substr(0, queues.find(':')), nullptr, 16));
+    entries.push_back(entry);
+  }
+  return entries;
 }
 
 } // namespace qz::test

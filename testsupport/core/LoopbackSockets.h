@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace qz::test {
 
@@ -9,5 +12,18 @@ namespace qz::test {
 int listenOnLoopback(std::uint16_t& port);
 // Waits a short while for fd to be ready for `events`; false when it is not (yet).
 bool pollReady(int fd, short events);
+
+// One IPv4 TCP socket of this machine's network, as the system lists it.
+struct TcpSocketEntry {
+  std::string localAddress; // dotted
+  std::uint16_t localPort = 0;
+  std::string remoteAddress;
+  std::uint16_t remotePort = 0;
+  bool listening = false;
+  std::size_t sendQueue = 0; // bytes sent and not yet taken by the peer, or not sent yet
+};
+// Every IPv4 TCP socket the system holds for this network, listening,
+// connected or closing.
+std::vector<TcpSocketEntry> tcpSockets();
 
 } // namespace qz::test

@@ -121,6 +121,13 @@ public:
   }
   void flush() override {}
   void cleanup() override {}
+  void abort() override {
+    if (client_)
+      client_->reset_ = true;
+    unlink(true);
+  }
+  void setSendBufferSize(std::int32_t bytes) override { sendBufferSize_ = bytes; }
+  std::int32_t sendBufferSize() const { return sendBufferSize_; }
 
   // --- from the client
   void arrive(std::string_view bytes) {
@@ -175,6 +182,7 @@ private:
   std::string inbox_;
   int localPort_ = 0;
   int lastError_ = 0;
+  std::int32_t sendBufferSize_ = 0;
   bool listening_ = false;
   bool wantsRoom_ = false;
   bool heldRead_ = false;

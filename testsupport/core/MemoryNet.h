@@ -46,6 +46,8 @@ public:
     bool refused() const { return refused_; }
     // The server ended the connection (or refused it).
     bool closedByServer() const { return closedByServer_; }
+    // The server ended it by a reset, dropping what it had still to send.
+    bool reset() const { return reset_; }
     bool open() const { return server_ != nullptr && !closedByServer_ && !closedByClient_; }
     const std::string& address() const { return address_; }
 
@@ -61,6 +63,7 @@ public:
     bool refused_ = false;
     bool closedByServer_ = false;
     bool closedByClient_ = false;
+    bool reset_ = false;
   };
 
   MemoryNet();

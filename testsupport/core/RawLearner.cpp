@@ -7,12 +7,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 namespace qz::test {
 
-RawLearner::RawLearner(const std::string& from, std::uint16_t port, int limitMs) {
+RawLearner::RawLearner(const std::string& from, std::uint16_t port, int limitMs, int receiveBuffer)
+    : limitMs_(limitMs) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0)
     return;
@@ -21,6 +23,8 @@ RawLearner::RawLearner(const std::string& from, std::uint16_t port, int limitMs)
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
   const int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  if (receiveBuffer > 0)
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sockaddr_in own{};
   own.sin_family = AF_INET;
   if (::inet_pton(AF_INET, from.c_str(), &own.sin_addr) != 1 ||
@@ -71,6 +75,17 @@ std::optional<std::string> RawLearner::readBytes(std::size_t n) {
   return got;
 }
 
+bool RawLearner::readsExactly(std::string_view bytes) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+    const std::size_t n = std::min(kPiece, bytes.size() - at);
+    const auto got = readBytes(n);
+    if (!got || std::string_view(*got) != bytes.substr(at, n))
+      return false;
+  }
+  return true;
+}
+
 std::optional<std::string> RawLearner::readFrame() {
   const std::optional<std::string> header = readBytes(10);
   if (!header)
@@ -85,6 +100,22 @@ bool RawLearner::closedByServer() {
   char byte = 0;
   const ssize_t r = ::recv(fd_, &byte, 1, 0);
   return r == 0;
+}
+
+bool RawLearner::resetByServer() {
+  for (int waited = 0; fd_ >= 0 && waited <= limitMs_; waited += 10) {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+      return false;
+    // A reset closes this end at once; a close leaves it waiting for ours.
+    if (info.tcpi_state == TCP_CLOSE)
+      return true;
+    if (info.tcpi_state == TCP_CLOSE_WAIT)
+      return false;
+    ::usleep(10000);
+  }
+  return false;
 }
 
 bool RawLearner::closedYet() {

@@ -15,7 +15,9 @@ namespace qz::test {
 class RawLearner {
 public:
   // Connects from `from` to 127.0.0.1:port; connected() tells whether it did.
-  RawLearner(const std::string& from, std::uint16_t port, int limitMs = 10000);
+  // A receiveBuffer above 0 caps what the system takes in for it unread.
+  RawLearner(const std::string& from, std::uint16_t port, int limitMs = 10000,
+             int receiveBuffer = 0);
   ~RawLearner();
   RawLearner(const RawLearner&) = delete;
   RawLearner& operator=(const RawLearner&) = delete;
@@ -26,14 +28,22 @@ public:
   std::optional<std::string> readFrame();
   // Exactly n bytes; none when they did not come in time.
   std::optional<std::string> readBytes(std::size_t n);
+  // Whether exactly these bytes come next, in time. They are read and
+  // compared a piece at a time: a class of a thousand reading a large test
+  // at once would otherwise hold a gigabyte.
+  bool readsExactly(std::string_view bytes);
   // Whether the server closed the connection (nothing more is waiting).
   bool closedByServer();
   // The same without waiting: false while the connection is still open.
   bool closedYet();
+  // Waits (within the limit) for the server to end the connection, without
+  // reading what it sent: whether it ended it by a reset rather than a close.
+  bool resetByServer();
   void close();
 
 private:
   int fd_ = -1;
+  int limitMs_ = 10000;
 };
 
 } // namespace qz::test

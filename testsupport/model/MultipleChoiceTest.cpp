@@ -7,6 +7,8 @@
 #include "platform/core/Role.h"
 #include "shell/core/URLCoding.h"
 
+#include <algorithm>
+
 namespace qz::test {
 
 std::string textItemHow(int left, int top, int width, int height, const std::string& text,
@@ -101,6 +103,21 @@ std::shared_ptr<QuestionSet> makeTest(const TestSpec& spec) {
   for (const ScreenSpec& s : spec.screens)
     set->addNode(makeChoiceScreen(set.get(), s));
   return set;
+}
+
+std::shared_ptr<QuestionSet> classTest(std::size_t nameBytes, int maxAnswers) {
+  TestSpec spec = threeScreenTest();
+  // A hundred bytes a name, and longer names past ten thousand.
+  const std::size_t names = std::min<std::size_t>((nameBytes + 99) / 100, 10000);
+  for (std::size_t k = 0; k < names; ++k)
+    spec.names.push_back("Learner " + std::to_string(k) + " " +
+                         std::string(std::max<std::size_t>(nameBytes / names, 20) - 10, 'n'));
+  auto test = makeTest(spec);
+  test->setJUIDCreated("QZ001CREATED 1403260926000011111");
+  test->setJUIDModified("QZ001MODIFIED1403260926000011111");
+  test->setJUIDPublished("QZ001PUBLISHD1403260931000067890");
+  test->setMaxAnswers(maxAnswers);
+  return test;
 }
 
 bool writePublishedTest(const std::string& path, const TestSpec& spec) {

@@ -3,6 +3,7 @@
 #include "model/core/NMultipleChoice.h"
 #include "model/core/QuestionSet.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -64,6 +65,10 @@ std::shared_ptr<NMultipleChoice> makeChoiceScreen(QuestionSet* set, const Screen
 
 // The test in memory; its screens are multiple-choice screens.
 std::shared_ptr<QuestionSet> makeTest(const TestSpec& spec);
+// The three screens, published (fixed identities), for a question server to
+// serve to a class: learner names of about nameBytes in all make its
+// transfer as large as wanted; maxAnswers attempt slots.
+std::shared_ptr<QuestionSet> classTest(std::size_t nameBytes, int maxAnswers);
 // Writes the test as a published test (whatever the program's role), with a
 // new publication identity. True when it was saved.
 bool writePublishedTest(const std::string& path, const TestSpec& spec);
