@@ -1,5 +1,6 @@
 #include "model/ui/ClickableLabel.h"
 
+#include "platform/ui/AccessibleFactory.h"
 #include "platform/ui/KeyClick.h"
 
 #include <QAccessible>
@@ -76,11 +77,7 @@ QAccessibleInterface* clickableLabelAccessible(const QString& className, QObject
 } // namespace
 
 ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&clickableLabelAccessible);
-    return true;
-  }();
-  (void)factoryInstalled;
+  useAccessibleFactory(&clickableLabelAccessible);
   setFocusPolicy(Qt::TabFocus);
   clickOnKeys(*this, [this] { emit clicked(); });
 }

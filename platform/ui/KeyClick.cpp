@@ -47,10 +47,6 @@ private:
 
 } // namespace
 
-void clickOnKeys(QWidget& control, std::function<void()> click) {
-  new KeyClickWatch(control, std::move(click), {});
-}
-
 void clickOnKeys(QWidget& control, std::function<void()> click, std::function<void()> open) {
   new KeyClickWatch(control, std::move(click), std::move(open));
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/KeyboardRules.h"
 
+#include "platform/ui/AccessibleFactory.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -140,7 +142,7 @@ void installKeyboardRules() {
     return;
   installed = new KeyboardRuleFilter(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(installed);
-  QAccessible::installFactory(&focusPasserAccessible);
+  useAccessibleFactory(&focusPasserAccessible);
 }
 
 void tabInOrder(std::initializer_list<QWidget*> controls) {

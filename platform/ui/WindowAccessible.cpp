@@ -1,4 +1,5 @@
 #include "platform/ui/WindowAccessible.h"
+#include "platform/ui/AccessibleFactory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -20,11 +21,7 @@ QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
 } // namespace
 
 void markAsWindow(QWidget& window) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&windowAccessible);
-    return true;
-  }();
-  (void)factoryInstalled;
+  useAccessibleFactory(&windowAccessible);
   window.setProperty(kWindowProperty, true);
 }
 

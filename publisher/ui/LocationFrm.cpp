@@ -8,6 +8,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyboardRules.h"
 #include "publisher/core/LocationEditing.h"
+#include "publisher/ui/ColumnFit.h"
 #include "shell/core/Locations.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -121,11 +121,8 @@ LocationFrm::LocationFrm(QWidget* parent) : QDialog(parent) {
   fileGrid_->horizontalHeader()->setStretchLastSection(true);
   // The line that says a folder has no relevant files shows whole: the grid
   // is at least as wide as it, with the cell's margins and the frame.
-  const int margins =
-      2 * (fileGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, fileGrid_) + 1);
-  fileGrid_->setMinimumWidth(
-      fileGrid_->fontMetrics().horizontalAdvance(QString::fromLatin1(kNoRelevantFiles)) + margins +
-      2 * fileGrid_->frameWidth() + 4);
+  fileGrid_->setMinimumWidth(cellTextWidth(*fileGrid_, QString::fromLatin1(kNoRelevantFiles)) +
+                             2 * fileGrid_->frameWidth() + 2);
   fileGrid_->hide();
 
   likelyProblem_ = new QPushButton(QStringLiteral("Likely problem"), this);

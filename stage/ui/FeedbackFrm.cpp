@@ -1,6 +1,7 @@
 #include "stage/ui/FeedbackFrm.h"
 
 #include "platform/core/Cp1252.h"
+#include "platform/ui/AccessibleFactory.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Forms.h"
 #include "shell/core/Placement.h"
@@ -84,11 +85,7 @@ void FeedbackFrm::present(const std::string& text, int xTwips, int yTwips) {
 FeedbackFrm::FeedbackFrm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&feedbackAccessible);
-    return true;
-  }();
-  (void)factoryInstalled;
+  useAccessibleFactory(&feedbackAccessible);
   loadForm(*this, QStringLiteral("FeedbackFrm"), Placement::Placed, Border::Fixed);
   setWindowTitle(toQt("Feedback"));
   setAttribute(Qt::WA_ShowWithoutActivating, false);

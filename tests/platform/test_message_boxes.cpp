@@ -2,6 +2,7 @@
 // answer that gives up; any other box waits for its answer.
 #include "platform/core/Messages.h"
 #include "platform/ui/WidgetMessageService.h"
+#include "testsupport/gui/Clicks.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -44,7 +45,7 @@ TEST_F(MessageBoxes, AWithdrawnBoxGivesUpAndOthersWaitForTheirAnswer) {
   whileOpen([&](QMessageBox& box) {
     withdrawBoxes();
     stayed = box.isVisible();
-    box.button(QMessageBox::Yes)->click();
+    test::click(*box.button(QMessageBox::Yes));
   });
   EXPECT_EQ(Answer::Yes, messageService().show(question));
   EXPECT_TRUE(stayed);

@@ -234,7 +234,7 @@ TEST_F(AccessibleNames, EveryReceiverWindow) {
             heardMarks(*panel->qGrid()));
   auto* spots = dynamic_cast<NHOTS1Frm*>(run.stage()->child.data());
   ASSERT_TRUE(spots);
-  emit spots->realRegion(2)->clicked(); // the circle, a wrong answer
+  test::click(*spots->realRegion(2)); // the circle, a wrong answer
   FeedbackFrm::unload();
 
   // The final window, before and after the analysis server's reply.

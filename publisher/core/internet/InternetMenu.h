@@ -37,8 +37,8 @@ std::vector<TestMenuItem> activeTestItems(const ActiveTests& tests);
 // whose file is served already (the absolute paths compared exactly) or whose
 // identity is served under another file, asks again when it cannot be read,
 // and asks whether an ended test's list of users is kept; a test read is kept
-// as the setting LastGood. The entry it went to, or 0. The questions and notices go through the
-// platform's boxes.
+// as the setting LastGood. The entry it went to, or 0. The questions and
+// notices go through the platform's boxes.
 int putTestOnInternet(ActiveTests& tests,
                       const std::function<std::string(const std::string&)>& choose);
 

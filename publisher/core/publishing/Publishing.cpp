@@ -41,7 +41,6 @@ SaveReport savedUnderHourglass(const std::string& path,
 
 // Tells every problem of a save in order. True when it was written without a
 // problem.
-
 bool written(const SaveReport& report, const PublishSteps& steps) {
   for (const Problem& p : report.problems)
     steps.tell(p);

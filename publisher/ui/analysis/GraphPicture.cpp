@@ -2,6 +2,7 @@
 
 #include "platform/core/Cp1252.h"
 #include "platform/core/Role.h"
+#include "platform/ui/AccessibleFactory.h"
 #include "publisher/core/analysis/ScoreGraph.h"
 
 #include <QAccessible>
@@ -85,11 +86,7 @@ QString barsDescription(const std::vector<std::int32_t>& scores, std::int32_t ma
 } // namespace
 
 GraphPicture::GraphPicture(QWidget* parent) : QWidget(parent) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&chartAccessible);
-    return true;
-  }();
-  (void)factoryInstalled;
+  useAccessibleFactory(&chartAccessible);
   setAccessibleName(QStringLiteral("Score graph"));
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);

@@ -16,9 +16,9 @@
 #include "publisher/core/ScreenPrints.h"
 #include "publisher/core/analysis/AnswerReading.h"
 #include "publisher/core/analysis/GraphPrinting.h"
+#include "publisher/ui/ColumnFit.h"
 #include "publisher/ui/FindQisFrm.h"
 #include "publisher/ui/analysis/AttemptGridModel.h"
-#include "publisher/ui/analysis/ColumnFit.h"
 #include "publisher/ui/analysis/LearnerGridModel.h"
 #include "publisher/ui/analysis/LearnerListModel.h"
 

@@ -10,7 +10,7 @@
 #include "publisher/core/analysis/AttemptGrid.h"
 #include "publisher/core/analysis/ReportExport.h"
 #include "publisher/core/analysis/ReportPrinting.h"
-#include "publisher/ui/analysis/ColumnFit.h"
+#include "publisher/ui/ColumnFit.h"
 #include "shell/core/Progress.h"
 
 #include <QAbstractTableModel>
