@@ -1,10 +1,12 @@
 #pragma once
 
-// Every benchmark here runs each of its measurements N times (--runs=N, 5
-// unless given) and ends with the ratios its goals are stated in: the median
-// of the N runs of the project's work over the median of a plain program
-// doing the same work in the same process. A machine busy with other work
-// slows single runs by more than most goals allow; the median holds.
+// Every benchmark here runs its measurements in N rounds (--runs=N, 5 unless
+// given), each round running every measurement once in turn, and ends with
+// the ratios its goals are stated in: the median of the N runs of the
+// project's work over the median of a plain program doing the same work in
+// the same process. A machine busy with other work slows single runs by more
+// than most goals allow, and its load comes and goes: the median holds, and
+// the rounds make the reference and the subject share the same moments.
 
 #include <benchmark/benchmark.h>
 
@@ -47,26 +49,14 @@ inline int takeRuns(int& argc, char** argv, const char* program) {
   return runs;
 }
 
-// Takes --runs=N, then hands the arguments to the benchmark library asking
-// for N repetitions of every benchmark (its own flags, given after, still
-// win). What neither knows stays in argc/argv for the program's own flags.
-// N, or 0 when --runs was wrong.
+// Takes --runs=N, then hands the rest to the benchmark library, which takes
+// its own flags. What neither knows stays in argc/argv for the program's own
+// flags. N, or 0 when --runs was wrong.
 inline int initialize(int& argc, char** argv, const char* program) {
   const int runs = takeRuns(argc, argv, program);
   if (runs == 0)
     return 0;
-  std::string repetitions = "--benchmark_repetitions=" + std::to_string(runs);
-  std::vector<char*> args{argv[0], repetitions.data()};
-  args.insert(args.end(), argv + 1, argv + argc);
-  int count = int(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&count, args.data());
-  // The library took its own flags (the repetitions among them) and kept
-  // the order of the rest, all of them the caller's own strings.
-  for (int i = 0; i < count; ++i)
-    argv[i] = args[std::size_t(i)];
-  argc = count;
-  argv[argc] = nullptr;
+  benchmark::Initialize(&argc, argv);
   return runs;
 }
 
@@ -85,6 +75,12 @@ inline void printGoalRatio(const std::string& label, double ratio, std::optional
   std::printf(")%s\n", ratio > *goal ? " -- missed" : "");
 }
 
+// What a figure that is not a ratio ends with: " -- missed" when it is over
+// its goal, as printGoalRatio marks a ratio, else nothing.
+inline const char* missedMark(double value, double goal) {
+  return value > goal ? " -- missed" : "";
+}
+
 // The median of some times (nothing when there are none).
 inline std::optional<double> medianOf(std::vector<double> times) {
   if (times.empty())
@@ -94,11 +90,27 @@ inline std::optional<double> medianOf(std::vector<double> times) {
   return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
 }
 
-// Shows the runs (only their aggregates when there are several) and keeps
-// the time of each, so that the program can end with its ratios.
+// Runs the benchmarks in rounds, shows the runs of the first round as they
+// come and keeps the time of each, so that the program can end with the
+// medians and their ratios.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
   explicit RatioReporter(int runs = 1) : runs_(runs) {}
+
+  // Every benchmark the flags choose, once each in turn, then again, as
+  // many rounds as runs were asked for.
+  void runRounds() {
+    for (round_ = 1; round_ <= runs_; ++round_) {
+      if (runs_ > 1)
+        std::fprintf(stderr, "round %d of %d\n", round_, runs_);
+      benchmark::RunSpecifiedBenchmarks(this);
+    }
+  }
+
+  bool ReportContext(const Context& context) override {
+    // The machine and the column heads once, not once a round.
+    return round_ > 1 || ConsoleReporter::ReportContext(context);
+  }
 
   void ReportRuns(const std::vector<Run>& runs) override {
     std::vector<Run> shown;
@@ -110,7 +122,7 @@ public:
       }
       if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
         seconds_[name].push_back(run.real_accumulated_time / double(run.iterations));
-        if (runs_ == 1)
+        if (round_ <= 1)
           shown.push_back(run);
       } else if (run.run_type == Run::RT_Aggregate) {
         if (run.aggregate_name == "median")
@@ -146,13 +158,23 @@ public:
     printGoalRatio(label, *m / *b, goal, next);
   }
 
-  // The line above the ratios.
+  // The median, fastest and slowest run of each benchmark, then the line
+  // above the ratios.
   void printHeading() const {
+    if (runs_ > 1) {
+      std::printf("\nMedians of %d rounds (fastest, slowest) in ms:\n", runs_);
+      for (const auto& [name, times] : seconds_) {
+        const auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
+        std::printf("  %-40s %10.3f  (%.3f, %.3f)\n", name.c_str(), *medianOf(times) * 1e3,
+                    *fastest * 1e3, *slowest * 1e3);
+      }
+    }
     std::printf("\nRatios of the medians of %d run%s:\n", runs_, runs_ == 1 ? "" : "s");
   }
 
 private:
   int runs_;
+  int round_ = 0;
   std::map<std::string, std::vector<double>> seconds_;
   std::map<std::string, double> reportedMedians_;
 };

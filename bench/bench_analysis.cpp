@@ -501,7 +501,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, body] : measured)
       benchmark::RegisterBenchmark(name, body)->Unit(benchmark::kMillisecond);
     qz::bench::RatioReporter reporter(runs);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.runRounds();
     reporter.printHeading();
     reporter.printRatio("publisherOpen", "plainRead",
                         "the Publisher's open, Return to the window ready/plain read", 3.0);

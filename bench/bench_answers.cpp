@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     return 2;
   gBase = *folder;
   qz::bench::RatioReporter reporter(runs);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.runRounds();
   reporter.printHeading();
   const std::string save = "saveAnswerLocal/iterations:100000";
   reporter.printRatio(save, "plainSaveCycle/iterations:100000",

@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
   if (runs == 0)
     return 2;
   qz::bench::RatioReporter reporter(runs);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.runRounds();
   reporter.printHeading();
   reporter.printRatio("BM_WriteTempFile", "BM_PlainWrite", "temporary file/plain write", 1.5);
   reporter.printRatio("BM_ReuseCheck", "BM_PlainCompare",

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   gPlain = plain.get();
   qz::bench::settle();
   qz::bench::RatioReporter reporter(runs);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.runRounds();
   reporter.printHeading();
   reporter.printRatio("scrolledToTheEnd", "plainScrolledToTheEnd",
                       "screen list scrolled to the end/plain list scrolled as far", 1.5);

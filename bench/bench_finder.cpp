@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   qz::bench::RatioReporter reporter(runs);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.runRounds();
   reporter.printHeading();
   reporter.printRatio("search", "listAndReadFourKilobytes",
                       "Search/listing and reading 4 KB of each test", 3.0);

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 2;
   qz::bench::RatioReporter reporter(runs);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.runRounds();
   reporter.printHeading();
   reporter.printRatio("importNames", "splitNames", "Names import/splitting the file", 10.0);
   benchmark::Shutdown();

@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   qz::bench::RatioReporter reporter(runs);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.runRounds();
   reporter.printHeading();
   for (const std::string size : {"1024", "32768"}) {
     reporter.printRatio("framed/" + size, "rawFourKilobytes/" + size,

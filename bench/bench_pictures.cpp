@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   if (runs == 0)
     return 2;
   qz::bench::RatioReporter reporter(runs);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.runRounds();
   reporter.printHeading();
   reporter.printRatio("BM_ReadPictures", "BM_PlainRead",
                       "300 pictures of 180 x 180 read/plain read", 2.0);

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     qz::locations().assign(gList.folders());
     gWindow = window.get();
     qz::bench::RatioReporter reporter(runs);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.runRounds();
     gWindow = nullptr;
     reporter.printHeading();
     reporter.printRatio("windowRefresh", "plainListing",

@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
   if (runs == 0)
     return 2;
   qz::bench::RatioReporter reporter(runs);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.runRounds();
   reporter.printHeading();
   for (const std::string size : {"51200", "52428800"}) {
     reporter.printRatio("BM_Read/" + size, "BM_BareWalk/" + size,
