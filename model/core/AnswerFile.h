@@ -107,6 +107,21 @@ inline std::uint64_t littleEndianAt(const char* at, std::size_t size) {
 }
 } // namespace detail
 
+// The record whose bytes start at p, already known to lie whole within the
+// bytes (its text included): how a reader that keeps the file's bytes sees a
+// record again.
+[[gnu::always_inline]] inline AnswerRecordView answerRecordAt(const char* p) {
+  AnswerRecordView record;
+  record.attempt = std::int16_t(std::uint16_t(detail::littleEndianAt(p, 2)));
+  record.question = std::int16_t(std::uint16_t(detail::littleEndianAt(p + 2, 2)));
+  record.mark = std::int16_t(std::uint16_t(detail::littleEndianAt(p + 4, 2)));
+  const std::uint64_t dateBits = detail::littleEndianAt(p + 6, 8);
+  std::memcpy(&record.date, &dateBits, sizeof record.date);
+  record.text = std::string_view(p + kAnswerRecordFixedSize,
+                                 std::size_t(detail::littleEndianAt(p + 14, 2)));
+  return record;
+}
+
 [[gnu::always_inline]] inline std::optional<AnswerRecordView>
 nextAnswerRecord(std::string_view bytes, std::size_t& at) {
   if (at >= bytes.size())
@@ -114,18 +129,11 @@ nextAnswerRecord(std::string_view bytes, std::size_t& at) {
   if (bytes.size() - at < kAnswerRecordFixedSize)
     throwAnswerRecordCutShort();
   const char* p = bytes.data() + at;
-  AnswerRecordView record;
-  record.attempt = std::int16_t(std::uint16_t(detail::littleEndianAt(p, 2)));
-  record.question = std::int16_t(std::uint16_t(detail::littleEndianAt(p + 2, 2)));
-  record.mark = std::int16_t(std::uint16_t(detail::littleEndianAt(p + 4, 2)));
-  const std::uint64_t dateBits = detail::littleEndianAt(p + 6, 8);
-  std::memcpy(&record.date, &dateBits, sizeof record.date);
   const std::size_t length = std::size_t(detail::littleEndianAt(p + 14, 2));
   if (length > bytes.size() - at - kAnswerRecordFixedSize)
     throwAnswerRecordCutShort();
-  record.text = bytes.substr(at + kAnswerRecordFixedSize, length);
   at += kAnswerRecordFixedSize + length;
-  return record;
+  return answerRecordAt(p);
 }
 
 struct AnswerFileContent {

@@ -152,15 +152,15 @@ TEST_F(AnswerReading, RecordsAndLogonsGoToTheirAttempts) {
   EXPECT_TRUE(set.records.ofAttempt(3).empty());
 
   // The later record of a pair counts.
-  const StoredAnswer* q1 = set.records.find(1, 1);
-  ASSERT_NE(nullptr, q1);
+  const auto q1 = set.records.find(1, 1);
+  ASSERT_TRUE(q1);
   EXPECT_EQ(2, q1->mark);
-  EXPECT_EQ("second", set.records.text(*q1));
-  ASSERT_NE(nullptr, set.records.find(1, 2));
-  EXPECT_EQ(nullptr, set.records.find(1, 3));
+  EXPECT_EQ("second", q1->text);
+  ASSERT_TRUE(set.records.find(1, 2));
+  EXPECT_FALSE(set.records.find(1, 3));
   EXPECT_EQ(-1, set.records.find(2, 1)->mark);
-  EXPECT_EQ("", set.records.text(*set.records.find(2, 1)));
-  EXPECT_EQ("b", set.records.text(*set.records.find(2, 3)));
+  EXPECT_EQ("", set.records.find(2, 1)->text);
+  EXPECT_EQ("b", set.records.find(2, 3)->text);
   EXPECT_EQ(4u, set.records.count());
   const AnswerRecord record = set.records.record(2, *set.records.find(2, 3));
   EXPECT_EQ((AnswerRecord{2, 3, 1, 46095.5, "b"}), record);
@@ -187,14 +187,14 @@ TEST_F(AnswerReading, AnyOrderOfRecordsGivesTheSameAnswers) {
     EXPECT_EQ(8u, set.records.count());
     for (int a = 1; a <= 3; ++a) {
       for (int q = 1; q <= 3; ++q) {
-        const StoredAnswer* answer = set.records.find(a, q);
+        const auto answer = set.records.find(a, q);
         if (a == 2 && q == 2) {
-          EXPECT_EQ(nullptr, answer);
+          EXPECT_FALSE(answer);
           continue;
         }
-        ASSERT_NE(nullptr, answer) << a << "/" << q;
+        ASSERT_TRUE(answer) << a << "/" << q;
         EXPECT_EQ(10 * a + q, answer->mark);
-        EXPECT_EQ(std::to_string(a) + "/" + std::to_string(q), set.records.text(*answer));
+        EXPECT_EQ(std::to_string(a) + "/" + std::to_string(q), answer->text);
       }
     }
     EXPECT_EQ(2u, set.records.ofAttempt(2).size());

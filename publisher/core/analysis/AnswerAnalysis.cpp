@@ -26,11 +26,31 @@ AnswerStatistics analyseAnswers(AnswerSet& set) {
   // Counted in small arrays first: the attempts are far apart in memory.
   std::vector<std::int32_t> tried(std::size_t(n), 0);
   std::vector<std::int32_t> totals(std::size_t(n), 0);
-  for (const StoredAnswer& answer : set.records.all()) {
-    if (answer.attempt < 1 || answer.attempt > n)
-      continue;
-    ++tried[std::size_t(answer.attempt - 1)];
-    totals[std::size_t(answer.attempt - 1)] += answer.mark;
+  const auto marks = set.records.markBytes();
+  const std::size_t questions = std::size_t(std::max(set.records.questionCount(), 0));
+  if (!marks.empty() && set.records.attemptCount() == n &&
+      marks.size() == std::size_t(n) * questions) {
+    // A byte a mark, attempt after attempt: a few megabytes in place of the
+    // records spread through the whole file.
+    for (std::size_t a = 0; a < std::size_t(n); ++a) {
+      const std::int8_t* const own = marks.data() + a * questions;
+      std::int32_t count = 0;
+      std::int32_t total = 0;
+      for (std::size_t q = 0; q < questions; ++q) {
+        const bool answered = own[q] != AnswerRecords::kNoMarkByte;
+        count += answered;
+        total += answered ? own[q] : 0;
+      }
+      tried[a] = count;
+      totals[a] = total;
+    }
+  } else {
+    for (const StoredAnswer answer : set.records.all()) {
+      if (answer.attempt < 1 || answer.attempt > n)
+        continue;
+      ++tried[std::size_t(answer.attempt - 1)];
+      totals[std::size_t(answer.attempt - 1)] += answer.mark;
+    }
   }
   for (std::size_t i = 0; i < set.attempts.size(); ++i) {
     AttemptStats& attempt = set.attempts[i];

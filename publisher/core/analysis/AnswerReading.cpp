@@ -77,19 +77,18 @@ void takeBestMarks(const std::string& list, AnswerSet& set) {
 }
 
 // Everything after the header: the logon records into the attempts, the
-// answers into the builder.
-AnswerRecordsBuilder takeRecords(std::string_view bytes, std::size_t from, AnswerSet& set) {
+// answers into the builder, which keeps the bytes they lie in.
+AnswerRecordsBuilder takeRecords(FileBytes bytes, std::size_t from, AnswerSet& set) {
   const int n = set.attemptCount();
   const int q = set.questionCount;
-  // Every record is at least its fixed part long, and its text is in the file.
-  const std::size_t rest = bytes.size() - std::min(from, bytes.size());
-  AnswerRecordsBuilder builder(n, q, rest / kAnswerRecordFixedSize, rest);
+  AnswerRecordsBuilder builder(std::move(bytes), from, n, q);
+  const std::string_view content = builder.bytes();
   std::size_t at = from;
-  while (const auto r = nextAnswerRecord(bytes, at)) {
+  for (std::size_t start = at; const auto r = nextAnswerRecord(content, at); start = at) {
     if (r->attempt < 1 || r->attempt > n || r->question < 0 || r->question > q)
       throw outOfRange();
     if (r->question != 0) {
-      builder.add(r->attempt, r->question, r->mark, sanitisedDate(r->date), r->text);
+      builder.add(start, r->attempt, r->question, r->mark);
       continue;
     }
     AttemptStats& attempt = set.attempts[std::size_t(r->attempt - 1)];
@@ -147,11 +146,10 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
     if (n == 0)
       throw outOfRange();
     fresh.attempts.resize(std::size_t(n));
-    AnswerRecordsBuilder records = takeRecords(content, std::size_t(memory.position()), fresh);
-    // The file's bytes go before the records are put in order.
+    const auto from = std::size_t(memory.position());
     memory = BinaryFile();
-    bytes = FileBytes();
-    fresh.records = records.finish();
+    // The records are read where they lie: the set keeps the file's bytes.
+    fresh.records = takeRecords(std::move(bytes), from, fresh).finish();
 
     set = std::move(fresh);
     return {};

@@ -42,10 +42,4 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set,
 // qz::Error (7 when it does not fit in memory).
 FileBytes readAnswerFileBytes(const std::string& path);
 
-// A date number as the reader keeps it: 0 unless finite and within the years
-// 100 to 9999 (-657434 is 1 January 100, 2958466 the day after 9999).
-inline double sanitisedDate(double days) {
-  return days >= -657434.0 && days < 2958466.0 ? days : 0.0; // false for NaN
-}
-
 } // namespace qz

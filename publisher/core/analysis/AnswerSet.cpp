@@ -8,23 +8,37 @@
 
 namespace qz {
 
-std::span<const StoredAnswer> AnswerRecords::ofQuestion(int question) const {
+StoredAnswers AnswerRecords::ofQuestion(int question) const {
   if (question < 1 || question > questionCount())
     return {};
   const std::size_t from = questionStarts_[std::size_t(question - 1)];
   const std::size_t to = questionStarts_[std::size_t(question)];
-  return std::span<const StoredAnswer>(answers_.data() + from, to - from);
+  return StoredAnswers(bytes_.data(), at_.data() + from, to - from);
 }
 
-const StoredAnswer* AnswerRecords::find(int attempt, int question) const {
-  const auto answers = ofQuestion(question);
+std::optional<StoredAnswer> AnswerRecords::find(int attempt, int question) const {
+  const StoredAnswers answers = ofQuestion(question);
   // A question every attempt answered holds attempt a at a - 1.
-  if (attempt >= 1 && std::size_t(attempt) <= answers.size() &&
-      answers[std::size_t(attempt - 1)].attempt == attempt)
-    return &answers[std::size_t(attempt - 1)];
-  const auto it = std::lower_bound(answers.begin(), answers.end(), attempt,
-                                   [](const StoredAnswer& a, int n) { return a.attempt < n; });
-  return it != answers.end() && it->attempt == attempt ? &*it : nullptr;
+  if (attempt >= 1 && std::size_t(attempt) <= answers.size()) {
+    const StoredAnswer answer = answers[std::size_t(attempt - 1)];
+    if (answer.attempt == attempt)
+      return answer;
+  }
+  std::size_t low = 0;
+  std::size_t high = answers.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (answers[middle].attempt < attempt)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low < answers.size()) {
+    const StoredAnswer answer = answers[low];
+    if (answer.attempt == attempt)
+      return answer;
+  }
+  return std::nullopt;
 }
 
 std::vector<StoredAnswer> AnswerRecords::ofAttempt(int attempt) const {
@@ -32,14 +46,10 @@ std::vector<StoredAnswer> AnswerRecords::ofAttempt(int attempt) const {
   if (attempt < 1 || attempt > attempts_)
     return answers;
   for (int q = 1; q <= questionCount(); ++q) {
-    if (const StoredAnswer* answer = find(attempt, q))
+    if (const auto answer = find(attempt, q))
       answers.push_back(*answer);
   }
   return answers;
-}
-
-std::string_view AnswerRecords::text(const StoredAnswer& answer) const {
-  return std::string_view(texts_.data(), texts_.size()).substr(answer.textAt, answer.textLength);
 }
 
 AnswerRecord AnswerRecords::record(int attempt, const StoredAnswer& answer) const {
@@ -48,19 +58,38 @@ AnswerRecord AnswerRecords::record(int attempt, const StoredAnswer& answer) cons
   record.question = answer.question;
   record.mark = answer.mark;
   record.date = answer.date;
-  record.text = std::string(text(answer));
+  record.text = std::string(answer.text);
   return record;
 }
 
-AnswerRecordsBuilder::AnswerRecordsBuilder(int attempts, int questions, std::size_t mostRecords,
-                                           std::size_t mostTextBytes)
-    : questions_(std::max(questions, 0)) {
-  records_.attempts_ = std::max(attempts, 0);
-  // Texts are found by 32-bit offsets.
+namespace {
+
+template <class Body> auto orOutOfMemory(Body&& body) {
   try {
-    records_.answers_.reserve(mostRecords);
-    records_.texts_.reserve(
-        std::min<std::size_t>(mostTextBytes, std::numeric_limits<std::uint32_t>::max()));
+    return body();
+  } catch (const std::bad_alloc&) {
+    throw outOfMemory();
+  } catch (const std::length_error&) {
+    throw outOfMemory();
+  }
+}
+
+} // namespace
+
+AnswerRecordsBuilder::AnswerRecordsBuilder(FileBytes bytes, std::size_t from, int attempts,
+                                           int questions)
+    : questions_(std::max(questions, 0)) {
+  // A record's place is kept in 32 bits.
+  if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
+    throw outOfMemory();
+  records_.attempts_ = std::max(attempts, 0);
+  const std::size_t mostRecords =
+      (bytes.size() - std::min(from, bytes.size())) / kAnswerRecordFixedSize;
+  records_.bytes_ = std::move(bytes);
+  orOutOfMemory([&] {
+    // Set aside, but costing memory only as records are added.
+    records_.at_.reserve(mostRecords);
+    records_.questionStarts_.assign(std::size_t(questions_) + 1, 0);
     // A byte a cell costs at most two bytes a record the file can hold, so a
     // header that claims far more attempts and questions than its records
     // fill costs nothing here.
@@ -68,26 +97,55 @@ AnswerRecordsBuilder::AnswerRecordsBuilder(int attempts, int questions, std::siz
     constexpr std::size_t kAlwaysWorthIt = std::size_t(1) << 20;
     if (cells > 0 && cells <= std::max(2 * mostRecords, kAlwaysWorthIt))
       records_.markBytes_.assign(cells, AnswerRecords::kNoMarkByte);
-  } catch (const std::bad_alloc&) {
-    throw outOfMemory();
-  } catch (const std::length_error&) {
-    throw outOfMemory();
-  }
+  });
 }
 
 void AnswerRecordsBuilder::dropMarkBytes() {
   records_.markBytes_ = decltype(records_.markBytes_)();
 }
 
+void AnswerRecordsBuilder::putInOrder() {
+  // Grouped by question keeping the file order within each (a stable
+  // counting sort), each record with its attempt beside it; then each
+  // question in attempt order, the last record of an attempt kept. A
+  // record's place grows with its order in the file, so ordering by attempt
+  // and place keeps the file's order within an attempt.
+  auto& at = records_.at_;
+  const std::vector<std::size_t>& starts = records_.questionStarts_;
+  const char* const bytes = records_.bytes_.data();
+  std::vector<std::uint64_t, LargeArrayAllocator<std::uint64_t>> grouped;
+  grouped.resize(at.size());
+  std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+  for (const std::uint32_t place : at) {
+    const AnswerRecordView record = answerRecordAt(bytes + place);
+    grouped[next[std::size_t(record.question - 1)]++] =
+        std::uint64_t(std::uint16_t(record.attempt)) << 32 | place;
+  }
+  at = decltype(records_.at_)();
+  std::vector<std::size_t>& kept = records_.questionStarts_;
+  std::size_t count = 0;
+  for (std::size_t q = 0; q + 1 < kept.size(); ++q) {
+    const auto begin = grouped.begin() + std::ptrdiff_t(kept[q]);
+    const auto end = grouped.begin() + std::ptrdiff_t(kept[q + 1]);
+    kept[q] = count;
+    if (!std::is_sorted(begin, end))
+      std::sort(begin, end);
+    for (auto it = begin; it != end; ++it) {
+      if (it + 1 != end && (*(it + 1) >> 32) == (*it >> 32))
+        continue;
+      grouped[count++] = *it;
+    }
+  }
+  kept.back() = count;
+  at.resize(count);
+  for (std::size_t i = 0; i < count; ++i)
+    at[i] = std::uint32_t(grouped[i]);
+}
+
 AnswerRecords AnswerRecordsBuilder::finish() {
-  using Answers = std::vector<StoredAnswer, LargeArrayAllocator<StoredAnswer>>;
-  Answers& answers = records_.answers_;
-  std::vector<std::size_t>& starts = records_.questionStarts_;
-  try {
-    // Where each question's records start, counted from the records.
-    starts.assign(std::size_t(questions_) + 1, 0);
-    for (const StoredAnswer& answer : answers)
-      ++starts[std::size_t(answer.question - 1)];
+  orOutOfMemory([&] {
+    // Where each question's records start, from the counts add() kept.
+    std::vector<std::size_t>& starts = records_.questionStarts_;
     std::size_t total = 0;
     for (std::size_t q = 0; q < starts.size(); ++q) {
       const std::size_t here = starts[q];
@@ -95,62 +153,41 @@ AnswerRecords AnswerRecordsBuilder::finish() {
       total += here;
     }
     // starts[q] is now where question q + 1 begins; the last entry the end.
-    if (!inPlace_) {
-      // Grouped by question keeping the file order within each (a stable
-      // counting sort); then each question in attempt order, the last record
-      // of an attempt kept.
-      Answers grouped;
-      grouped.resize(answers.size());
-      std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-      for (const StoredAnswer& answer : answers)
-        grouped[next[std::size_t(answer.question - 1)]++] = answer;
-      answers = Answers();
-      const auto byAttempt = [](const StoredAnswer& x, const StoredAnswer& y) {
-        return x.attempt < y.attempt;
-      };
-      std::size_t kept = 0;
-      for (std::size_t q = 0; q + 1 < starts.size(); ++q) {
-        const std::size_t from = starts[q];
-        const std::size_t to = starts[q + 1];
-        starts[q] = kept;
-        const auto begin = grouped.begin() + std::ptrdiff_t(from);
-        const auto end = grouped.begin() + std::ptrdiff_t(to);
-        if (!std::is_sorted(begin, end, byAttempt))
-          std::stable_sort(begin, end, byAttempt);
-        for (std::size_t i = from; i < to; ++i) {
-          if (i + 1 < to && grouped[i + 1].attempt == grouped[i].attempt)
-            continue;
-          grouped[kept++] = grouped[i];
-        }
-      }
-      starts.back() = kept;
-      grouped.resize(kept);
-      answers = std::move(grouped);
-    }
-  } catch (const std::bad_alloc&) {
-    throw outOfMemory();
-  } catch (const std::length_error&) {
-    throw outOfMemory();
-  }
+    if (!inPlace_)
+      putInOrder();
+  });
   return std::move(records_);
 }
 
 AnswerRecords makeAnswerRecords(int attempts, int questions,
                                 const std::vector<AnswerRecord>& records) {
-  const auto check = [&](const AnswerRecord& r) {
+  std::size_t size = 0;
+  for (const AnswerRecord& r : records) {
     if (r.attempt < 1 || r.attempt > attempts || r.question < 0 || r.question > questions)
       throw Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
-    return r.question != 0;
-  };
-  std::size_t textBytes = 0;
-  for (const AnswerRecord& r : records) {
-    check(r);
-    textBytes += r.text.size();
-  }
-  AnswerRecordsBuilder builder(attempts, questions, records.size(), textBytes);
-  for (const AnswerRecord& r : records)
+    if (r.text.size() > kMaxAnswerText)
+      throw Error(err::overflow, errorDescription(err::overflow));
     if (r.question != 0)
-      builder.add(r.attempt, r.question, r.mark, r.date, r.text);
+      size += kAnswerRecordFixedSize + r.text.size();
+  }
+  // The records as a file holds them, the set keeping them in place.
+  FileBytes bytes = orOutOfMemory([&] {
+    FileBytes made;
+    made.reserve(size);
+    for (const AnswerRecord& r : records)
+      if (r.question != 0) {
+        const std::string encoded = encodeAnswerRecord(r);
+        made.insert(made.end(), encoded.begin(), encoded.end());
+      }
+    return made;
+  });
+  AnswerRecordsBuilder builder(std::move(bytes), 0, attempts, questions);
+  std::size_t at = 0;
+  for (const AnswerRecord& r : records)
+    if (r.question != 0) {
+      builder.add(at, r.attempt, r.question, r.mark);
+      at += kAnswerRecordFixedSize + r.text.size();
+    }
   return builder.finish();
 }
 

@@ -5,6 +5,7 @@
 #include "publisher/core/analysis/LargeArrayAllocator.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -27,38 +28,99 @@ struct AttemptStats {
   std::int32_t tried = 0; // questions with a record
 };
 
-// The latest record kept for one question of one attempt.
+// A date number as the reader keeps it: 0 unless finite and within the years
+// 100 to 9999 (-657434 is 1 January 100, 2958466 the day after 9999).
+inline double sanitisedDate(double days) {
+  return days >= -657434.0 && days < 2958466.0 ? days : 0.0; // false for NaN
+}
+
+// The latest record kept for one question of one attempt, as seen where it
+// lies in the bytes its set keeps: the text lasts as long as the set.
 struct StoredAnswer {
-  double date = 0;
-  std::uint32_t textAt = 0; // where its text starts in the set's text pool
-  std::uint16_t textLength = 0;
+  double date = 0; // sanitisedDate of the record's date
+  std::string_view text;
   std::int16_t mark = 0;
   std::int16_t question = 0; // 1-based
   std::int16_t attempt = 0;  // 1-based
 };
 
-// The answers of every attempt, one per question answered. Memory follows the
-// records present: a file whose header claims many attempts and questions but
-// holds few records costs only those records. They are kept grouped by
-// question, in attempt order within each question: a class answering at once
-// saves question after question, so the records fall into place as they are
-// read.
+// The record that starts at p, known to lie whole in its bytes.
+[[gnu::always_inline]] inline StoredAnswer storedAnswerAt(const char* p) {
+  const AnswerRecordView record = answerRecordAt(p);
+  return {sanitisedDate(record.date), record.text, record.mark, record.question, record.attempt};
+}
+
+// Answers whose records lie in one block of bytes, one after another in the
+// order a list of their positions gives: seen one at a time, by value.
+class StoredAnswers {
+public:
+  StoredAnswers() = default;
+  StoredAnswers(const char* bytes, const std::uint32_t* at, std::size_t count)
+      : bytes_(bytes), at_(at), count_(count) {}
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  StoredAnswer operator[](std::size_t i) const { return storedAnswerAt(bytes_ + at_[i]); }
+  StoredAnswer front() const { return (*this)[0]; }
+  StoredAnswer back() const { return (*this)[count_ - 1]; }
+  // The answers from `from` on.
+  StoredAnswers from(std::size_t from) const {
+    return StoredAnswers(bytes_, at_ + from, count_ - from);
+  }
+
+  class iterator {
+  public:
+    using value_type = StoredAnswer;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(const char* bytes, const std::uint32_t* at) : bytes_(bytes), at_(at) {}
+    StoredAnswer operator*() const { return storedAnswerAt(bytes_ + *at_); }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++at_;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+  private:
+    const char* bytes_ = nullptr;
+    const std::uint32_t* at_ = nullptr;
+  };
+  iterator begin() const { return iterator(bytes_, at_); }
+  iterator end() const { return iterator(bytes_, at_ + count_); }
+
+private:
+  const char* bytes_ = nullptr;
+  const std::uint32_t* at_ = nullptr;
+  std::size_t count_ = 0;
+};
+
+// The answers of every attempt, one per question answered. They are read in
+// place from the file's own bytes, which the records keep: what is added is
+// where each answer's record starts (4 bytes) and a byte a cell for the marks.
+// Memory follows the records present: a file whose header claims many
+// attempts and questions but holds few records costs only those records.
+// They are kept grouped by question, in attempt order within each question:
+// a class answering at once saves question after question, so the records
+// fall into place as they are read.
 class AnswerRecords {
 public:
   // Attempt and question numbers are 1-based; numbers out of range have no
   // records.
-  // The record of the pair, or nullptr.
-  const StoredAnswer* find(int attempt, int question) const;
+  // The record of the pair, or nothing.
+  std::optional<StoredAnswer> find(int attempt, int question) const;
   // One attempt's records, in question order.
   std::vector<StoredAnswer> ofAttempt(int attempt) const;
   // One question's records, in attempt order.
-  std::span<const StoredAnswer> ofQuestion(int question) const;
+  StoredAnswers ofQuestion(int question) const;
   // Every record, grouped by question.
-  std::span<const StoredAnswer> all() const { return answers_; }
-  std::string_view text(const StoredAnswer& answer) const;
+  StoredAnswers all() const { return StoredAnswers(bytes_.data(), at_.data(), at_.size()); }
   // The record with its attempt and question numbers, as a file holds it.
   AnswerRecord record(int attempt, const StoredAnswer& answer) const;
-  std::size_t count() const { return answers_.size(); }
+  std::size_t count() const { return at_.size(); }
   int attemptCount() const { return attempts_; }
   int questionCount() const {
     return questionStarts_.empty() ? 0 : int(questionStarts_.size()) - 1;
@@ -74,11 +136,14 @@ public:
 
 private:
   friend class AnswerRecordsBuilder;
-  std::vector<StoredAnswer, LargeArrayAllocator<StoredAnswer>> answers_;
+  // The bytes the records lie in (a whole file's, header included).
+  FileBytes bytes_;
+  // Where each kept record starts in bytes_, grouped by question.
+  std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> at_;
   std::vector<std::int8_t, LargeArrayAllocator<std::int8_t>> markBytes_;
-  // Where each question's answers begin in answers_; one more entry than questions.
+  // Where each question's answers begin in at_; one more entry than
+  // questions. The builder counts each question's records in it first.
   std::vector<std::size_t> questionStarts_;
-  LargeBytes texts_;
   int attempts_ = 0;
 };
 
@@ -106,45 +171,36 @@ struct AnswerSet {
   bool answerable(int question) const { return answerableFlags.at(std::size_t(question - 1)); }
 };
 
-// Builds the records of a set from records given in file order: a later
-// record of a pair replaces an earlier one. Records that come grouped by
-// question in attempt order (as a class saving at once writes them) are kept
-// where they were written; any other order is put right once in finish().
-// Throws qz::Error 7 when memory runs out, 6 for a text longer than a record
-// holds.
+// Builds the records of a set from the bytes of records in file order,
+// which it keeps: a later record of a pair replaces an earlier one. Records
+// that come grouped by question in attempt order (as a class saving at once
+// writes them) are kept where they were written; any other order is put
+// right once in finish(). Throws qz::Error 7 when memory runs out.
 class AnswerRecordsBuilder {
 public:
-  // At most mostRecords records with mostTextBytes of text in all will be
-  // added; the space is set aside but costs memory only as it is used, and
-  // the records and texts stay where they were added.
-  AnswerRecordsBuilder(int attempts, int questions, std::size_t mostRecords,
-                       std::size_t mostTextBytes);
+  // The records lie in `bytes` from `from` on; at most one starts every
+  // kAnswerRecordFixedSize bytes. Bytes of 4 GB or more are error 7: a
+  // record's place is kept in 32 bits.
+  AnswerRecordsBuilder(FileBytes bytes, std::size_t from, int attempts, int questions);
   AnswerRecordsBuilder(AnswerRecordsBuilder&& other) noexcept = default;
   AnswerRecordsBuilder(const AnswerRecordsBuilder&) = delete;
   AnswerRecordsBuilder& operator=(const AnswerRecordsBuilder&) = delete;
   AnswerRecordsBuilder& operator=(AnswerRecordsBuilder&&) = delete;
 
-  // Numbers must be in range (1-based); more than the records or text bytes
-  // set aside is error 9.
-  void add(int attempt, int question, std::int16_t mark, double date, std::string_view text) {
-    if (text.size() > kMaxAnswerText)
-      throw Error(err::overflow, errorDescription(err::overflow));
-    LargeBytes& texts = records_.texts_;
-    if (records_.answers_.size() == records_.answers_.capacity() ||
-        text.size() > texts.capacity() - texts.size())
-      throw Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
+  // The bytes given, where the records are walked.
+  std::string_view bytes() const {
+    return std::string_view(records_.bytes_.data(), records_.bytes_.size());
+  }
+  // The record that starts at `at` in bytes(), its numbers in range
+  // (1-based).
+  void add(std::size_t at, int attempt, int question, std::int16_t mark) {
     if (question < lastQuestion_ || (question == lastQuestion_ && attempt <= lastAttempt_))
       inPlace_ = false;
     lastQuestion_ = question;
     lastAttempt_ = attempt;
-    StoredAnswer& answer = records_.answers_.emplace_back();
-    answer.date = date;
-    answer.textAt = std::uint32_t(texts.size());
-    answer.textLength = std::uint16_t(text.size());
-    answer.mark = mark;
-    answer.question = std::int16_t(question);
-    answer.attempt = std::int16_t(attempt);
-    texts.insert(texts.end(), text.begin(), text.end());
+    // Never beyond what was set aside: one record every fixed part at most.
+    records_.at_.push_back(std::uint32_t(at));
+    ++records_.questionStarts_[std::size_t(question - 1)];
     if (!records_.markBytes_.empty()) {
       if (mark > AnswerRecords::kNoMarkByte && mark <= INT8_MAX)
         records_.markBytes_[std::size_t(attempt - 1) * std::size_t(questions_) +
@@ -157,6 +213,7 @@ public:
 
 private:
   void dropMarkBytes();
+  void putInOrder();
 
   AnswerRecords records_;
   int questions_ = 0;
@@ -167,7 +224,8 @@ private:
 
 // The records of a set with `attempts` attempts from records in file order
 // (logon records, question 0, are left out). Throws qz::Error 9 for an
-// attempt or question number out of range, 7 when memory runs out.
+// attempt or question number out of range, 6 for a text longer than a record
+// holds, 7 when memory runs out.
 AnswerRecords makeAnswerRecords(int attempts, int questions,
                                 const std::vector<AnswerRecord>& records);
 

@@ -122,7 +122,7 @@ GridCell attemptCell(const AnswerSet& set, int attempt, int column) {
     return {};
   if (!set.answerable(question))
     return {">", CellPicture::NotScoredGrid};
-  const StoredAnswer* answer = set.records.find(attempt, question);
+  const auto answer = set.records.find(attempt, question);
   if (!answer)
     return {".", CellPicture::NotAttempted};
   return {std::to_string(answer->mark), answer->mark < 1 ? CellPicture::Wrong : CellPicture::Right};
@@ -150,10 +150,10 @@ std::vector<LearnerRow> learnerRows(const AnswerSet& set, int attempt, const Que
       row.picture = CellPicture::NotScoredLearner;
       row.mark = "-";
       row.answer = "-";
-    } else if (const StoredAnswer* answer = set.records.find(attempt, q)) {
+    } else if (const auto answer = set.records.find(attempt, q)) {
       row.picture = answer->mark <= 0 ? CellPicture::Wrong : CellPicture::Right;
       row.mark = std::to_string(answer->mark);
-      row.answer = std::string(set.records.text(*answer));
+      row.answer = std::string(answer->text);
     } else {
       row.picture = CellPicture::NotAttempted;
       row.mark = "0";

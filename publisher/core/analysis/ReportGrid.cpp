@@ -107,14 +107,17 @@ std::string ReportGrid::longestCell(int column) const {
   }
   // The longest mark is the lowest or the highest; an attempt without one
   // shows ".", no longer than any mark.
-  const auto answers = set_->records.ofQuestion(cells.question);
+  const StoredAnswers answers = set_->records.ofQuestion(cells.question);
   if (answers.empty())
     return ".";
-  const auto [lowest, highest] = std::minmax_element(
-      answers.begin(), answers.end(),
-      [](const StoredAnswer& a, const StoredAnswer& b) { return a.mark < b.mark; });
-  std::string low = std::to_string(lowest->mark);
-  std::string high = std::to_string(highest->mark);
+  std::int16_t lowest = answers.front().mark;
+  std::int16_t highest = lowest;
+  for (const StoredAnswer answer : answers) {
+    lowest = std::min(lowest, answer.mark);
+    highest = std::max(highest, answer.mark);
+  }
+  std::string low = std::to_string(lowest);
+  std::string high = std::to_string(highest);
   return low.size() >= high.size() ? low : high;
 }
 
@@ -163,7 +166,7 @@ ReportGrid::MarkTable ReportGrid::markTable() const {
   // In blocks of attempts, so that the block being filled stays in cache
   // while each question's answers are walked in stored order.
   constexpr std::size_t kBlock = 256;
-  std::vector<std::span<const StoredAnswer>> rest(questions);
+  std::vector<StoredAnswers> rest(questions);
   for (std::size_t q = 0; q < questions; ++q) {
     rest[q] = set_->records.ofQuestion(int(q + 1));
     // Answers are kept in attempt order, one per attempt.
@@ -181,7 +184,7 @@ ReportGrid::MarkTable ReportGrid::markTable() const {
       std::size_t used = 0;
       while (used < answers.size() &&
              std::size_t(std::max<int>(answers[used].attempt, 0)) <= upTo) {
-        const StoredAnswer& answer = answers[used++];
+        const StoredAnswer answer = answers[used++];
         if (answer.attempt >= 1 && std::size_t(answer.attempt) <= attempts) {
           const std::size_t at = (std::size_t(answer.attempt) - 1) * questions + q;
           marks[at] = answer.mark;
@@ -189,7 +192,7 @@ ReportGrid::MarkTable ReportGrid::markTable() const {
             table.lowest.push_back(at);
         }
       }
-      answers = answers.subspan(used);
+      answers = answers.from(used);
       more = more || !answers.empty();
     }
     if (!more)
