@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -101,8 +102,13 @@ struct AnswerRecordView {
 namespace detail {
 inline std::uint64_t littleEndianAt(const char* at, std::size_t size) {
   std::uint64_t value = 0;
-  for (std::size_t i = 0; i < size; ++i)
-    value |= std::uint64_t(static_cast<unsigned char>(at[i])) << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    // One load: a walk over millions of records reads every number.
+    std::memcpy(&value, at, size);
+  } else {
+    for (std::size_t i = 0; i < size; ++i)
+      value |= std::uint64_t(static_cast<unsigned char>(at[i])) << (8 * i);
+  }
   return value;
 }
 } // namespace detail

@@ -77,30 +77,20 @@ void takeBestMarks(const std::string& list, AnswerSet& set) {
 }
 
 // Everything after the header: the logon records into the attempts, the
-// answers into the builder, which keeps the bytes they lie in.
-AnswerRecordsBuilder takeRecords(FileBytes bytes, std::size_t from, AnswerSet& set) {
-  const int n = set.attemptCount();
-  const int q = set.questionCount;
-  AnswerRecordsBuilder builder(std::move(bytes), from, n, q);
-  const std::string_view content = builder.bytes();
-  std::size_t at = from;
-  for (std::size_t start = at; const auto r = nextAnswerRecord(content, at); start = at) {
-    if (r->attempt < 1 || r->attempt > n || r->question < 0 || r->question > q)
-      throw outOfRange();
-    if (r->question != 0) {
-      builder.add(start, r->attempt, r->question, r->mark);
-      continue;
-    }
-    AttemptStats& attempt = set.attempts[std::size_t(r->attempt - 1)];
+// answers into the records, which keep the bytes they lie in.
+AnswerRecords takeRecords(FileBytes bytes, std::size_t from, AnswerSet& set) {
+  AnswerRecordsBuilder builder(std::move(bytes), from, set.attemptCount(), set.questionCount);
+  builder.addRecords([&set](const AnswerRecordView& r) {
+    AttemptStats& attempt = set.attempts[std::size_t(r.attempt - 1)];
     // A fixed field of 32 characters: a shorter logon text is blank-padded.
-    attempt.answererID = std::string(r->text.substr(0, 32));
+    attempt.answererID = std::string(r.text.substr(0, 32));
     attempt.answererID.resize(32, ' ');
-    attempt.name = r->text.size() > 32 ? std::string(r->text.substr(32)) : std::string();
-    attempt.start = sanitisedDate(r->date);
+    attempt.name = r.text.size() > 32 ? std::string(r.text.substr(32)) : std::string();
+    attempt.start = sanitisedDate(r.date);
     attempt.total = 0;
     attempt.fraction = 0;
-  }
-  return builder;
+  });
+  return builder.finish();
 }
 
 } // namespace
@@ -149,7 +139,7 @@ Outcome readAnswerFile(const std::string& path, AnswerSet& set) {
     const auto from = std::size_t(memory.position());
     memory = BinaryFile();
     // The records are read where they lie: the set keeps the file's bytes.
-    fresh.records = takeRecords(std::move(bytes), from, fresh).finish();
+    fresh.records = takeRecords(std::move(bytes), from, fresh);
 
     set = std::move(fresh);
     return {};

@@ -78,16 +78,16 @@ template <class Body> auto orOutOfMemory(Body&& body) {
 
 AnswerRecordsBuilder::AnswerRecordsBuilder(FileBytes bytes, std::size_t from, int attempts,
                                            int questions)
-    : questions_(std::max(questions, 0)) {
+    : from_(std::min(from, bytes.size())), questions_(std::max(questions, 0)) {
   // A record's place is kept in 32 bits.
   if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
     throw outOfMemory();
   records_.attempts_ = std::max(attempts, 0);
-  const std::size_t mostRecords =
-      (bytes.size() - std::min(from, bytes.size())) / kAnswerRecordFixedSize;
+  const std::size_t mostRecords = (bytes.size() - from_) / kAnswerRecordFixedSize;
   records_.bytes_ = std::move(bytes);
   orOutOfMemory([&] {
-    // Set aside, but costing memory only as records are added.
+    // Room for every record the bytes can hold, costing memory only as
+    // records are added.
     records_.at_.reserve(mostRecords);
     records_.questionStarts_.assign(std::size_t(questions_) + 1, 0);
     // A byte a cell costs at most two bytes a record the file can hold, so a
@@ -100,8 +100,28 @@ AnswerRecordsBuilder::AnswerRecordsBuilder(FileBytes bytes, std::size_t from, in
   });
 }
 
-void AnswerRecordsBuilder::dropMarkBytes() {
-  records_.markBytes_ = decltype(records_.markBytes_)();
+AnswerRecordsBuilder::Walk AnswerRecordsBuilder::startWalk() {
+  auto& at = records_.at_;
+  const std::size_t count = at.size();
+  // Not cleared: the walk writes each place it keeps, and endWalk() cuts the
+  // rest off again.
+  at.resize(at.capacity());
+  return {at.data(),
+          count,
+          records_.questionStarts_.data(),
+          records_.markBytes_.empty() ? nullptr : records_.markBytes_.data(),
+          lastQuestion_,
+          lastAttempt_,
+          inPlace_};
+}
+
+void AnswerRecordsBuilder::endWalk(const Walk& walk) {
+  records_.at_.resize(walk.count);
+  if (!walk.marks)
+    records_.markBytes_ = decltype(records_.markBytes_)();
+  lastQuestion_ = walk.lastQuestion;
+  lastAttempt_ = walk.lastAttempt;
+  inPlace_ = walk.inPlace;
 }
 
 void AnswerRecordsBuilder::putInOrder() {
@@ -182,12 +202,7 @@ AnswerRecords makeAnswerRecords(int attempts, int questions,
     return made;
   });
   AnswerRecordsBuilder builder(std::move(bytes), 0, attempts, questions);
-  std::size_t at = 0;
-  for (const AnswerRecord& r : records)
-    if (r.question != 0) {
-      builder.add(at, r.attempt, r.question, r.mark);
-      at += kAnswerRecordFixedSize + r.text.size();
-    }
+  builder.addRecords([](const AnswerRecordView&) {});
   return builder.finish();
 }
 

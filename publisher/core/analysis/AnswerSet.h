@@ -187,40 +187,88 @@ public:
   AnswerRecordsBuilder& operator=(const AnswerRecordsBuilder&) = delete;
   AnswerRecordsBuilder& operator=(AnswerRecordsBuilder&&) = delete;
 
-  // The bytes given, where the records are walked.
-  std::string_view bytes() const {
-    return std::string_view(records_.bytes_.data(), records_.bytes_.size());
-  }
-  // The record that starts at `at` in bytes(), its numbers in range
-  // (1-based).
-  void add(std::size_t at, int attempt, int question, std::int16_t mark) {
-    if (question < lastQuestion_ || (question == lastQuestion_ && attempt <= lastAttempt_))
-      inPlace_ = false;
-    lastQuestion_ = question;
-    lastAttempt_ = attempt;
-    // Never beyond what was set aside: one record every fixed part at most.
-    records_.at_.push_back(std::uint32_t(at));
-    ++records_.questionStarts_[std::size_t(question - 1)];
-    if (!records_.markBytes_.empty()) {
-      if (mark > AnswerRecords::kNoMarkByte && mark <= INT8_MAX)
-        records_.markBytes_[std::size_t(attempt - 1) * std::size_t(questions_) +
-                            std::size_t(question - 1)] = std::int8_t(mark);
-      else
-        dropMarkBytes();
-    }
-  }
+  // Walks every record from `from` to the end of the bytes, once: each
+  // answer is kept, each logon record (question 0) given to onLogon. Throws
+  // qz::Error 9 for an attempt or question number out of range, 17 for a
+  // record cut short; after a throw the builder is only to be dropped.
+  template <class OnLogon> void addRecords(OnLogon&& onLogon);
   AnswerRecords finish();
 
 private:
-  void dropMarkBytes();
+  // Everything the walk changes, in locals of its own while it runs: a
+  // store of a mark could otherwise be any of the builder's fields.
+  struct Walk {
+    std::uint32_t* places;
+    std::size_t count;
+    std::size_t* perQuestion;
+    std::int8_t* marks; // nullptr: none kept
+    int lastQuestion;
+    int lastAttempt;
+    bool inPlace;
+  };
+  Walk startWalk();
+  void endWalk(const Walk& walk);
   void putInOrder();
 
   AnswerRecords records_;
+  std::size_t from_ = 0;
   int questions_ = 0;
   int lastQuestion_ = 0;
   int lastAttempt_ = 0;
   bool inPlace_ = true;
 };
+
+template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon) {
+  const std::string_view bytes(records_.bytes_.data(), records_.bytes_.size());
+  const int attempts = records_.attempts_;
+  const int questions = questions_;
+  const std::size_t rowLength = std::size_t(questions);
+  const Walk started = startWalk();
+  std::uint32_t* const places = started.places;
+  std::size_t* const perQuestion = started.perQuestion;
+  std::size_t count = started.count;
+  std::int8_t* marks = started.marks;
+  int lastQuestion = started.lastQuestion;
+  int lastAttempt = started.lastAttempt;
+  bool inPlace = started.inPlace;
+  std::size_t run = 0; // records of lastQuestion not yet counted
+  std::size_t at = from_;
+  for (std::size_t start = at; const auto r = nextAnswerRecord(bytes, at); start = at) {
+    const int attempt = r->attempt;
+    const int question = r->question;
+    if (attempt < 1 || attempt > attempts || question < 0 || question > questions)
+      throw Error(err::subscriptOutOfRange, errorDescription(err::subscriptOutOfRange));
+    if (question == 0) {
+      onLogon(*r);
+      continue;
+    }
+    if (question != lastQuestion) {
+      // Counted a run at a time: a class saving at once writes one
+      // question's records together.
+      if (lastQuestion > 0)
+        perQuestion[lastQuestion - 1] += run;
+      run = 0;
+      inPlace = inPlace && question > lastQuestion;
+    } else {
+      inPlace = inPlace && attempt > lastAttempt;
+    }
+    ++run;
+    lastQuestion = question;
+    lastAttempt = attempt;
+    // Never beyond what was set aside: one record every fixed part at most.
+    places[count++] = std::uint32_t(start);
+    if (marks) {
+      if (r->mark > AnswerRecords::kNoMarkByte && r->mark <= INT8_MAX)
+        marks[std::size_t(attempt - 1) * rowLength + std::size_t(question - 1)] =
+            std::int8_t(r->mark);
+      else
+        marks = nullptr;
+    }
+  }
+  if (lastQuestion > 0)
+    perQuestion[lastQuestion - 1] += run;
+  endWalk({places, count, perQuestion, marks, lastQuestion, lastAttempt, inPlace});
+}
 
 // The records of a set with `attempts` attempts from records in file order
 // (logon records, question 0, are left out). Throws qz::Error 9 for an
