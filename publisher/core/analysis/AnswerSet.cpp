@@ -13,7 +13,7 @@ StoredAnswers AnswerRecords::ofQuestion(int question) const {
     return {};
   const std::size_t from = questionStarts_[std::size_t(question - 1)];
   const std::size_t to = questionStarts_[std::size_t(question)];
-  return StoredAnswers(bytes_.data(), at_.data() + from, to - from);
+  return StoredAnswers(places(), from, to - from);
 }
 
 std::optional<StoredAnswer> AnswerRecords::find(int attempt, int question) const {
@@ -102,26 +102,30 @@ AnswerRecordsBuilder::AnswerRecordsBuilder(FileBytes bytes, std::size_t from, in
 
 AnswerRecordsBuilder::Walk AnswerRecordsBuilder::startWalk() {
   auto& at = records_.at_;
-  const std::size_t count = at.size();
   // Not cleared: the walk writes each place it keeps, and endWalk() cuts the
   // rest off again.
   at.resize(at.capacity());
-  return {at.data(),
-          count,
-          records_.questionStarts_.data(),
-          records_.markBytes_.empty() ? nullptr : records_.markBytes_.data(),
-          lastQuestion_,
-          lastAttempt_,
-          inPlace_};
+  return {at.data(), 0, records_.questionStarts_.data(),
+          records_.markBytes_.empty() ? nullptr : records_.markBytes_.data(), true};
+}
+
+void AnswerRecordsBuilder::placeEvery(std::uint32_t* places, std::size_t upTo) const {
+  const std::string_view bytes(records_.bytes_.data(), records_.bytes_.size());
+  std::size_t at = from_;
+  std::size_t count = 0;
+  for (std::size_t start = at; count < upTo; start = at) {
+    if (nextAnswerRecord(bytes, at)->question != 0)
+      places[count++] = std::uint32_t(start);
+  }
 }
 
 void AnswerRecordsBuilder::endWalk(const Walk& walk) {
-  records_.at_.resize(walk.count);
+  inPlace_ = walk.inPlace;
+  records_.every_ = inPlace_ ? kEvery : 1;
+  records_.count_ = walk.count;
+  records_.at_.resize((walk.count + records_.every_ - 1) / records_.every_);
   if (!walk.marks)
     records_.markBytes_ = decltype(records_.markBytes_)();
-  lastQuestion_ = walk.lastQuestion;
-  lastAttempt_ = walk.lastAttempt;
-  inPlace_ = walk.inPlace;
 }
 
 void AnswerRecordsBuilder::putInOrder() {
@@ -157,6 +161,7 @@ void AnswerRecordsBuilder::putInOrder() {
     }
   }
   kept.back() = count;
+  records_.count_ = count;
   at.resize(count);
   for (std::size_t i = 0; i < count; ++i)
     at[i] = std::uint32_t(grouped[i]);

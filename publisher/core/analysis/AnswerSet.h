@@ -50,57 +50,90 @@ struct StoredAnswer {
   return {sanitisedDate(record.date), record.text, record.mark, record.question, record.attempt};
 }
 
-// Answers whose records lie in one block of bytes, one after another in the
-// order a list of their positions gives: seen one at a time, by value.
+// Where the kept records of a set lie in its bytes: the place of every
+// `every`-th one (from the first); with `every` above 1 the records between
+// are the ones that follow in the bytes, passing over logon records.
+struct AnswerPlaces {
+  const char* bytes = nullptr;
+  const std::uint32_t* places = nullptr;
+  std::uint32_t every = 1;
+
+  // The record after the kept one at p, which must have one after it.
+  static const char* nextKept(const char* p) {
+    do
+      p += kAnswerRecordFixedSize + std::size_t(detail::littleEndianAt(p + 14, 2));
+    while (detail::littleEndianAt(p + 2, 2) == 0);
+    return p;
+  }
+  // The kept record numbered `index` (from 0).
+  const char* recordAt(std::size_t index) const {
+    const char* p = bytes + places[index / every];
+    for (std::size_t n = index % every; n > 0; --n)
+      p = nextKept(p);
+    return p;
+  }
+};
+
+// Answers of a set, kept records `first` to `first + size() - 1`: seen one
+// at a time, by value. Walk them in order with the iterators: the records
+// between two places are found by stepping.
 class StoredAnswers {
 public:
   StoredAnswers() = default;
-  StoredAnswers(const char* bytes, const std::uint32_t* at, std::size_t count)
-      : bytes_(bytes), at_(at), count_(count) {}
+  StoredAnswers(AnswerPlaces places, std::size_t first, std::size_t count)
+      : places_(places), first_(first), count_(count) {}
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  StoredAnswer operator[](std::size_t i) const { return storedAnswerAt(bytes_ + at_[i]); }
+  StoredAnswer operator[](std::size_t i) const {
+    return storedAnswerAt(places_.recordAt(first_ + i));
+  }
   StoredAnswer front() const { return (*this)[0]; }
   StoredAnswer back() const { return (*this)[count_ - 1]; }
-  // The answers from `from` on.
-  StoredAnswers from(std::size_t from) const {
-    return StoredAnswers(bytes_, at_ + from, count_ - from);
-  }
 
   class iterator {
   public:
     using value_type = StoredAnswer;
     using difference_type = std::ptrdiff_t;
     iterator() = default;
-    iterator(const char* bytes, const std::uint32_t* at) : bytes_(bytes), at_(at) {}
-    StoredAnswer operator*() const { return storedAnswerAt(bytes_ + *at_); }
+    iterator(const AnswerPlaces& places, std::size_t index, std::size_t end)
+        : places_(places), index_(index), end_(end),
+          record_(places.every != 1 && index < end ? places.recordAt(index) : nullptr) {}
+    StoredAnswer operator*() const { return storedAnswerAt(record()); }
+    // Where its record starts in the bytes.
+    const char* record() const {
+      return places_.every == 1 ? places_.bytes + places_.places[index_] : record_;
+    }
     iterator& operator++() {
-      ++at_;
+      if (++index_ < end_ && places_.every != 1)
+        record_ = AnswerPlaces::nextKept(record_);
       return *this;
     }
     iterator operator++(int) {
       iterator before = *this;
-      ++at_;
+      ++*this;
       return before;
     }
-    bool operator==(const iterator& other) const { return at_ == other.at_; }
+    bool operator==(const iterator& other) const { return index_ == other.index_; }
 
   private:
-    const char* bytes_ = nullptr;
-    const std::uint32_t* at_ = nullptr;
+    AnswerPlaces places_;
+    std::size_t index_ = 0;
+    std::size_t end_ = 0;
+    const char* record_ = nullptr;
   };
-  iterator begin() const { return iterator(bytes_, at_); }
-  iterator end() const { return iterator(bytes_, at_ + count_); }
+  iterator begin() const { return iterator(places_, first_, first_ + count_); }
+  iterator end() const { return iterator(places_, first_ + count_, first_ + count_); }
 
 private:
-  const char* bytes_ = nullptr;
-  const std::uint32_t* at_ = nullptr;
+  AnswerPlaces places_;
+  std::size_t first_ = 0;
   std::size_t count_ = 0;
 };
 
 // The answers of every attempt, one per question answered. They are read in
 // place from the file's own bytes, which the records keep: what is added is
-// where each answer's record starts (4 bytes) and a byte a cell for the marks.
+// where the answers' records start (4 bytes each, or each sixteenth's when
+// they lie in the file in the order kept) and a byte a cell for the marks.
 // Memory follows the records present: a file whose header claims many
 // attempts and questions but holds few records costs only those records.
 // They are kept grouped by question, in attempt order within each question:
@@ -117,10 +150,10 @@ public:
   // One question's records, in attempt order.
   StoredAnswers ofQuestion(int question) const;
   // Every record, grouped by question.
-  StoredAnswers all() const { return StoredAnswers(bytes_.data(), at_.data(), at_.size()); }
+  StoredAnswers all() const { return StoredAnswers(places(), 0, count_); }
   // The record with its attempt and question numbers, as a file holds it.
   AnswerRecord record(int attempt, const StoredAnswer& answer) const;
-  std::size_t count() const { return at_.size(); }
+  std::size_t count() const { return count_; }
   int attemptCount() const { return attempts_; }
   int questionCount() const {
     return questionStarts_.empty() ? 0 : int(questionStarts_.size()) - 1;
@@ -136,10 +169,16 @@ public:
 
 private:
   friend class AnswerRecordsBuilder;
+  AnswerPlaces places() const { return {bytes_.data(), at_.data(), every_}; }
+
   // The bytes the records lie in (a whole file's, header included).
   FileBytes bytes_;
-  // Where each kept record starts in bytes_, grouped by question.
+  // Where the kept records start in bytes_, grouped by question: every
+  // every_-th of them. Records that lie in the file in the order kept need
+  // a place only now and then, the rest being found by stepping.
   std::vector<std::uint32_t, LargeArrayAllocator<std::uint32_t>> at_;
+  std::uint32_t every_ = 1;
+  std::size_t count_ = 0;
   std::vector<std::int8_t, LargeArrayAllocator<std::int8_t>> markBytes_;
   // Where each question's answers begin in at_; one more entry than
   // questions. The builder counts each question's records in it first.
@@ -187,7 +226,7 @@ public:
   AnswerRecordsBuilder& operator=(const AnswerRecordsBuilder&) = delete;
   AnswerRecordsBuilder& operator=(AnswerRecordsBuilder&&) = delete;
 
-  // Walks every record from `from` to the end of the bytes, once: each
+  // Walks every record from `from` to the end of the bytes (once only): each
   // answer is kept, each logon record (question 0) given to onLogon. Throws
   // qz::Error 9 for an attempt or question number out of range, 17 for a
   // record cut short; after a throw the builder is only to be dropped.
@@ -202,19 +241,20 @@ private:
     std::size_t count;
     std::size_t* perQuestion;
     std::int8_t* marks; // nullptr: none kept
-    int lastQuestion;
-    int lastAttempt;
     bool inPlace;
   };
+  // While the records lie in the order kept, the place of one in kEvery.
+  static constexpr std::uint32_t kEvery = 16;
   Walk startWalk();
+  // The place of every kept record before the record at `upTo`, for records
+  // found out of order there.
+  void placeEvery(std::uint32_t* places, std::size_t upTo) const;
   void endWalk(const Walk& walk);
   void putInOrder();
 
   AnswerRecords records_;
   std::size_t from_ = 0;
   int questions_ = 0;
-  int lastQuestion_ = 0;
-  int lastAttempt_ = 0;
   bool inPlace_ = true;
 };
 
@@ -226,11 +266,11 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
   const Walk started = startWalk();
   std::uint32_t* const places = started.places;
   std::size_t* const perQuestion = started.perQuestion;
-  std::size_t count = started.count;
+  std::size_t count = 0;
   std::int8_t* marks = started.marks;
-  int lastQuestion = started.lastQuestion;
-  int lastAttempt = started.lastAttempt;
-  bool inPlace = started.inPlace;
+  int lastQuestion = 0;
+  int lastAttempt = 0;
+  bool inPlace = true;
   std::size_t run = 0; // records of lastQuestion not yet counted
   std::size_t at = from_;
   for (std::size_t start = at; const auto r = nextAnswerRecord(bytes, at); start = at) {
@@ -248,15 +288,23 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
       if (lastQuestion > 0)
         perQuestion[lastQuestion - 1] += run;
       run = 0;
-      inPlace = inPlace && question > lastQuestion;
-    } else {
-      inPlace = inPlace && attempt > lastAttempt;
     }
     ++run;
+    if (inPlace) {
+      if (question > lastQuestion || (question == lastQuestion && attempt > lastAttempt)) {
+        if (count % kEvery == 0)
+          places[count / kEvery] = std::uint32_t(start);
+      } else {
+        inPlace = false;
+        placeEvery(places, count);
+        places[count] = std::uint32_t(start);
+      }
+    } else {
+      places[count] = std::uint32_t(start);
+    }
+    ++count;
     lastQuestion = question;
     lastAttempt = attempt;
-    // Never beyond what was set aside: one record every fixed part at most.
-    places[count++] = std::uint32_t(start);
     if (marks) {
       if (r->mark > AnswerRecords::kNoMarkByte && r->mark <= INT8_MAX)
         marks[std::size_t(attempt - 1) * rowLength + std::size_t(question - 1)] =
@@ -267,7 +315,7 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
   }
   if (lastQuestion > 0)
     perQuestion[lastQuestion - 1] += run;
-  endWalk({places, count, perQuestion, marks, lastQuestion, lastAttempt, inPlace});
+  endWalk({places, count, perQuestion, marks, inPlace});
 }
 
 // The records of a set with `attempts` attempts from records in file order

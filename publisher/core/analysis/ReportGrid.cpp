@@ -166,13 +166,16 @@ ReportGrid::MarkTable ReportGrid::markTable() const {
   // In blocks of attempts, so that the block being filled stays in cache
   // while each question's answers are walked in stored order.
   constexpr std::size_t kBlock = 256;
-  std::vector<StoredAnswers> rest(questions);
+  // Each question's answers not yet written: from the first iterator to
+  // the second.
+  std::vector<std::pair<StoredAnswers::iterator, StoredAnswers::iterator>> rest(questions);
   for (std::size_t q = 0; q < questions; ++q) {
-    rest[q] = set_->records.ofQuestion(int(q + 1));
+    const StoredAnswers answers = set_->records.ofQuestion(int(q + 1));
+    rest[q] = {answers.begin(), answers.end()};
     // Answers are kept in attempt order, one per attempt.
-    const bool everyAttempt = rest[q].size() == attempts &&
-                              (attempts == 0 || (rest[q].front().attempt == 1 &&
-                                                 std::size_t(rest[q].back().attempt) == attempts));
+    const bool everyAttempt = answers.size() == attempts &&
+                              (attempts == 0 || (answers.front().attempt == 1 &&
+                                                 std::size_t(answers.back().attempt) == attempts));
     if (!everyAttempt)
       for (std::size_t at = q; at < marks.size(); at += questions)
         marks[at] = kNoMark;
@@ -180,11 +183,11 @@ ReportGrid::MarkTable ReportGrid::markTable() const {
   for (std::size_t upTo = kBlock;; upTo += kBlock) {
     bool more = false;
     for (std::size_t q = 0; q < questions; ++q) {
-      auto& answers = rest[q];
-      std::size_t used = 0;
-      while (used < answers.size() &&
-             std::size_t(std::max<int>(answers[used].attempt, 0)) <= upTo) {
-        const StoredAnswer answer = answers[used++];
+      auto& [next, end] = rest[q];
+      for (; next != end; ++next) {
+        const StoredAnswer answer = *next;
+        if (std::size_t(std::max<int>(answer.attempt, 0)) > upTo)
+          break;
         if (answer.attempt >= 1 && std::size_t(answer.attempt) <= attempts) {
           const std::size_t at = (std::size_t(answer.attempt) - 1) * questions + q;
           marks[at] = answer.mark;
@@ -192,8 +195,7 @@ ReportGrid::MarkTable ReportGrid::markTable() const {
             table.lowest.push_back(at);
         }
       }
-      answers = answers.from(used);
-      more = more || !answers.empty();
+      more = more || next != end;
     }
     if (!more)
       break;
