@@ -203,6 +203,53 @@ TEST_F(AnswerReading, AnyOrderOfRecordsGivesTheSameAnswers) {
   }
 }
 
+TEST_F(AnswerReading, AnswersAreReadWhereTheyLieUpToTheFilesLastByte) {
+  // A class saving at once: question after question, each learner logging on
+  // just before their first answer, so logon records lie between answers.
+  // Then the same with a second answer of (1, 1) saved last, which puts the
+  // records out of order after many were read in order; either way the last
+  // record's text ends at the file's last byte.
+  constexpr int kAttempts = 20;
+  constexpr int kQuestions = 3;
+  std::string inOrder = answerHeader("9>9>9>", std::string(kAttempts, 'A'));
+  for (int q = 1; q <= kQuestions; ++q)
+    for (int a = 1; a <= kAttempts; ++a) {
+      if (q == 1)
+        inOrder += logonRecord(a, "L" + std::to_string(a));
+      inOrder += answerRecord(a, q, (a + q) % 7 - 1, std::to_string(a) + "/" + std::to_string(q));
+    }
+  const std::string lastWord = "the last word";
+  for (const bool resaved : {false, true}) {
+    SCOPED_TRACE(resaved ? "resaved" : "in order");
+    const std::string bytes = inOrder + (resaved ? answerRecord(1, 1, 8, lastWord) : "");
+    ASSERT_EQ(resaved ? lastWord : "20/3", bytes.substr(bytes.size() - (resaved ? 13 : 4)));
+    AnswerSet set;
+    ASSERT_TRUE(readAnswerFile(write(bytes), set).ok());
+    EXPECT_EQ(std::size_t(kAttempts * kQuestions), set.records.count());
+    for (int a = 1; a <= kAttempts; ++a) {
+      EXPECT_EQ("L" + std::to_string(a), set.attempt(a).name);
+      for (int q = 1; q <= kQuestions; ++q) {
+        const auto answer = set.records.find(a, q);
+        ASSERT_TRUE(answer) << a << "/" << q;
+        const bool last = resaved && a == 1 && q == 1;
+        EXPECT_EQ(last ? 8 : (a + q) % 7 - 1, answer->mark) << a << "/" << q;
+        EXPECT_EQ(last ? lastWord : std::to_string(a) + "/" + std::to_string(q), answer->text);
+      }
+      EXPECT_EQ(std::size_t(kQuestions), set.records.ofAttempt(a).size());
+    }
+    // Walked in order, each question's answers come in attempt order.
+    for (int q = 1; q <= kQuestions; ++q) {
+      int expected = 1;
+      for (const StoredAnswer answer : set.records.ofQuestion(q)) {
+        EXPECT_EQ(q, answer.question);
+        EXPECT_EQ(expected++, answer.attempt);
+      }
+      EXPECT_EQ(kAttempts + 1, expected);
+    }
+    EXPECT_EQ(std::string("20/3"), set.records.all().back().text);
+  }
+}
+
 TEST_F(AnswerReading, DatesThatCannotBeShownCountAsZero) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
