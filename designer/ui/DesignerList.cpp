@@ -1,5 +1,6 @@
 #include "designer/ui/DesignerList.h"
 
+#include <QAbstractTableModel>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace qz {
 
@@ -15,15 +17,71 @@ namespace {
 constexpr int kRowHeight = 32;
 }
 
+// The rows of one designer list, as plain values.
+class DesignerRows final : public QAbstractTableModel {
+public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void setCaption(const QString& caption) {
+    if (caption == caption_)
+      return;
+    caption_ = caption;
+    emit headerDataChanged(Qt::Horizontal, 0, 0);
+  }
+
+  void setRows(std::vector<DesignerRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+  }
+
+  const DesignerRow& row(int row) const { return rows_[std::size_t(row)]; }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : 1;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= int(rows_.size()))
+      return {};
+    const DesignerRow& shown = rows_[std::size_t(index.row())];
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+      return shown.text;
+    if (role == Qt::DecorationRole && !shown.picture.isNull())
+      return shown.picture;
+    return {};
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole)
+      return {};
+    if (orientation == Qt::Horizontal)
+      return caption_;
+    return section + 1;
+  }
+
+private:
+  QString caption_;
+  std::vector<DesignerRow> rows_;
+};
+
 std::optional<DragSource> dragSourceOf(const QMimeData* data) {
   if (!data || !data->hasFormat(QString::fromLatin1(kDesignerDragType)))
     return std::nullopt;
   return decodeDragSource(data->data(QString::fromLatin1(kDesignerDragType)).toStdString());
 }
 
-DesignerList::DesignerList(QWidget* parent) : QTableWidget(parent) {
-  setColumnCount(1);
+DesignerList::DesignerList(QWidget* parent) : QTableView(parent), rows_(new DesignerRows(this)) {
+  setModel(rows_);
   verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(kRowHeight);
   verticalHeader()->setMinimumSectionSize(kRowHeight);
   horizontalHeader()->setStretchLastSection(true);
@@ -37,22 +95,54 @@ DesignerList::DesignerList(QWidget* parent) : QTableWidget(parent) {
   setDragDropMode(QAbstractItemView::DropOnly);
 }
 
+DesignerList::~DesignerList() = default;
+
+void DesignerList::setCaption(const QString& caption) { rows_->setCaption(caption); }
+
+void DesignerList::setRows(std::vector<DesignerRow> rows) { rows_->setRows(std::move(rows)); }
+
+int DesignerList::rowCount() const { return rows_->rowCount(); }
+
+QString DesignerList::rowText(int row) const { return rows_->row(row).text; }
+
+int DesignerList::currentRow() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void DesignerList::setCurrentRow(int row) { setCurrentIndex(rows_->index(row, 0)); }
+
+QRect DesignerList::rowRect(int row) const { return visualRect(rows_->index(row, 0)); }
+
+void DesignerList::scrollOneRowAtATime(int topRow) {
+  // Only where the steps end is ever shown: the steps on the way move no
+  // pixels, and the rows are painted once where they end.
+  QWidget* area = viewport();
+  const bool held = area->testAttribute(Qt::WA_ForceUpdatesDisabled);
+  if (!held)
+    area->setUpdatesEnabled(false);
+  for (int row = 0; row <= topRow && row < rowCount(); ++row)
+    verticalScrollBar()->setValue(row);
+  if (!held)
+    area->setUpdatesEnabled(true);
+}
+
 int DesignerList::rowUnder(const QPoint& point) const { return rowAt(point.y()); }
 
 void DesignerList::mousePressEvent(QMouseEvent* event) {
-  QTableWidget::mousePressEvent(event);
+  QTableView::mousePressEvent(event);
   if (onPress)
     onPress(rowUnder(event->position().toPoint()), event->button());
 }
 
 void DesignerList::mouseReleaseEvent(QMouseEvent* event) {
-  QTableWidget::mouseReleaseEvent(event);
+  QTableView::mouseReleaseEvent(event);
   if (onRelease)
     onRelease(rowUnder(event->position().toPoint()), event->button());
 }
 
 void DesignerList::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTableWidget::mouseDoubleClickEvent(event);
+  QTableView::mouseDoubleClickEvent(event);
   if (onActivate)
     onActivate(rowUnder(event->position().toPoint()));
 }
@@ -76,7 +166,7 @@ void DesignerList::keyPressEvent(QKeyEvent* event) {
     onMenu(currentRow());
     return;
   }
-  QTableWidget::keyPressEvent(event);
+  QTableView::keyPressEvent(event);
 }
 
 void DesignerList::dragEnterEvent(QDragEnterEvent* event) {
@@ -103,7 +193,7 @@ void DesignerList::dragLeaveEvent(QDragLeaveEvent* event) {
   if (lastSource_ && onDragMove)
     onDragMove(*lastSource_, -1, QPoint(), true);
   lastSource_.reset();
-  QTableWidget::dragLeaveEvent(event);
+  QTableView::dragLeaveEvent(event);
 }
 
 void DesignerList::dropEvent(QDropEvent* event) {

@@ -61,13 +61,8 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
-QTableWidgetItem* rowItem(const QPixmap& picture, const std::string& text) {
-  auto* item = new QTableWidgetItem(toQtDisplay(text));
-  if (!picture.isNull())
-    item->setIcon(QIcon(picture));
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
-}
+// A list with nothing to show says what to drag onto it.
+std::vector<DesignerRow> emptyListRows(const char* hint) { return {{toQtDisplay(hint), QIcon()}}; }
 
 // Each window's own name in drags: unique within the run.
 std::string nextIdentity() {
@@ -77,13 +72,28 @@ std::string nextIdentity() {
 
 int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 
-void scrollOneRowAtATime(QTableWidget& list, int topRow) {
-  for (int row = 1; row <= topRow && row <= list.rowCount(); ++row)
-    list.verticalScrollBar()->setValue(row - 1);
-}
-
 // The first visible table row.
-int firstVisibleRow(const QTableWidget& list) { return std::max(list.rowAt(0), 0); }
+int firstVisibleRow(const DesignerList& list) { return std::max(list.rowAt(0), 0); }
+
+// The rows of a list of screens or resources (numbered or not), each with
+// its kind's picture. Neighbouring rows mostly share a kind, and so its icon.
+template <typename Items> std::vector<DesignerRow> itemRows(const Items& items, bool numbered) {
+  std::vector<DesignerRow> rows;
+  rows.reserve(std::size_t(items.count()));
+  std::string kind;
+  QIcon picture;
+  for (int i = 1; i <= items.count(); ++i) {
+    const auto& item = items.item(i);
+    if (std::string itemKind = item->kind(); i == 1 || itemKind != kind) {
+      picture = kindIcon(itemKind);
+      kind = std::move(itemKind);
+    }
+    rows.push_back({toQtDisplay(numbered ? std::to_string(i) + ". " + item->description()
+                                         : item->description()),
+                    picture});
+  }
+  return rows;
+}
 
 } // namespace
 
@@ -161,7 +171,7 @@ QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
     if (from < 1 || from > count || to < 1 || to > count)
       return;
     dropOnScreens({identity_, 'N', from}, to);
-    nodesGrid_->setCurrentCell(to - 1, 0);
+    nodesGrid_->setCurrentRow(to - 1);
   };
   wireList(resourcesGrid_, 'R');
   nodeBag_->onPress = [this](int row, Qt::MouseButton button) {
@@ -208,7 +218,7 @@ QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
   resourcesGrid_->onDrop = [this](const DragSource& source, int) { dropOnResources(source); };
   connect(tabs_, &QTabWidget::currentChanged, this, &QFileFrm::tabChanged);
 
-  dragStarter_ = [this](QTableWidget& list, const DragSource& source) {
+  dragStarter_ = [this](DesignerList& list, const DragSource& source) {
     auto* drag = new QDrag(&list);
     drag->setMimeData(dragData(source));
     const int queen = source.list == 'N' || source.list == 'n' ? 2 : 1;
@@ -237,11 +247,6 @@ QFileFrm* QFileFrm::byIdentity(const std::string& identity) {
 }
 
 void QFileFrm::setQParent(QuestionSetRef set) { set_ = std::move(set); }
-
-QTableWidget* QFileFrm::nodesGrid() const { return nodesGrid_; }
-QTableWidget* QFileFrm::resourcesGrid() const { return resourcesGrid_; }
-QTableWidget* QFileFrm::nodeBag() const { return nodeBag_; }
-QTableWidget* QFileFrm::resourceBag() const { return resourceBag_; }
 
 void QFileFrm::buildBehaviourTab() {
   auto* page = new QWidget;
@@ -340,14 +345,16 @@ void QFileFrm::buildBehaviourTab() {
 void QFileFrm::fillPalettes() {
   const auto fill = [](DesignerList* palette, const char* header,
                        const std::vector<TypeEntry>& types, std::size_t rows) {
-    palette->setHorizontalHeaderLabels({QString()});
     palette->horizontalHeader()->hide();
-    palette->setRowCount(int(rows));
-    palette->setItem(0, 0, rowItem(QPixmap(), header));
-    for (std::size_t i = 1; i < rows; ++i)
-      palette->setItem(int(i), 0,
-                       i < types.size() ? rowItem(pictOf(types[i]), types[i].description)
-                                        : rowItem(QPixmap(), std::string()));
+    std::vector<DesignerRow> shown{{toQtDisplay(header), QIcon()}};
+    for (std::size_t i = 1; i < rows; ++i) {
+      if (i >= types.size())
+        shown.push_back({});
+      else
+        shown.push_back({toQtDisplay(types[i].description),
+                         types[i].hasPict ? kindIcon(types[i].kind) : QIcon()});
+    }
+    palette->setRows(std::move(shown));
   };
   buildNodeTypes();
   buildResourceTypes();
@@ -361,42 +368,20 @@ void QFileFrm::note(const std::string& text) {
 }
 
 void QFileFrm::initialiseNodesGrid(int topRow) {
-  nodesGrid_->setHorizontalHeaderLabels({QStringLiteral("Screen Type and Description")});
-  const int count = set_ ? set_->nodes.count() : 0;
-  nodesGrid_->clearContents();
-  if (count == 0) {
-    nodesGrid_->setRowCount(1);
-    nodesGrid_->setItem(0, 0, rowItem(QPixmap(), "Drag and drop screens here to create them."));
-  } else {
-    nodesGrid_->setRowCount(count);
-    for (int i = 1; i <= count; ++i) {
-      const NodeRef& node = set_->nodes.item(i);
-      nodesGrid_->setItem(
-          i - 1, 0,
-          rowItem(kindPicture(node->kind()), std::to_string(i) + ". " + node->description()));
-    }
-  }
+  nodesGrid_->setCaption(QStringLiteral("Screen Type and Description"));
+  nodesGrid_->setRows(set_ && set_->nodes.count() > 0
+                          ? itemRows(set_->nodes, true)
+                          : emptyListRows("Drag and drop screens here to create them."));
   nodesTag_.reset();
   if (topRow > 0)
-    scrollOneRowAtATime(*nodesGrid_, topRow);
+    nodesGrid_->scrollOneRowAtATime(topRow - 1);
 }
 
 void QFileFrm::initialiseResourcesGrid(int topRow) {
-  resourcesGrid_->setHorizontalHeaderLabels({QStringLiteral("Resource Type and Description")});
-  const int count = set_ ? set_->resources.count() : 0;
-  resourcesGrid_->clearContents();
-  if (count == 0) {
-    resourcesGrid_->setRowCount(1);
-    resourcesGrid_->setItem(0, 0,
-                            rowItem(QPixmap(), "Drag and drop resources here to create them."));
-  } else {
-    resourcesGrid_->setRowCount(count);
-    for (int i = 1; i <= count; ++i) {
-      const ResourceRef& resource = set_->resources.item(i);
-      resourcesGrid_->setItem(i - 1, 0,
-                              rowItem(kindPicture(resource->kind()), resource->description()));
-    }
-  }
+  resourcesGrid_->setCaption(QStringLiteral("Resource Type and Description"));
+  resourcesGrid_->setRows(set_ && set_->resources.count() > 0
+                              ? itemRows(set_->resources, false)
+                              : emptyListRows("Drag and drop resources here to create them."));
   resourcesTag_.reset();
   if (topRow > 0)
     resourcesGrid_->verticalScrollBar()->setValue(topRow - 1);

@@ -4,6 +4,7 @@
 
 #include "designer/ui/BaseFrm.h"
 #include "designer/ui/ConfigFrm.h"
+#include "designer/ui/DesignerList.h"
 #include "designer/ui/FoundFrm.h"
 #include "designer/ui/QFileFrm.h"
 #include "model/core/KindRegistry.h"
@@ -341,7 +342,7 @@ TEST_F(Designer, AShortPressStartsNoDragAndALongOneDoes) {
   window.initialiseNodesGrid();
   std::vector<DragSource> drags;
   window.setDragStarter(
-      [&drags](QTableWidget&, const DragSource& source) { drags.push_back(source); });
+      [&drags](DesignerList&, const DragSource& source) { drags.push_back(source); });
   window.pressList('N', 1, Qt::LeftButton);
   EXPECT_TRUE(window.dragTimer()->isActive());
   EXPECT_EQ("N", window.dragTimerTag());
@@ -393,9 +394,9 @@ TEST_F(Designer, ReorderingMovesTheDraggedScreen) {
 TEST_F(Designer, PaletteDropsMakeEachKindThatCanBeMade) {
   const QuestionSetRef set = newSet("Palette");
   QFileFrm& window = windowOf(set);
-  EXPECT_EQ("Drag and drop screens here to create them.", window.nodesGrid()->item(0, 0)->text());
+  EXPECT_EQ("Drag and drop screens here to create them.", window.nodesGrid()->rowText(0));
   ASSERT_EQ(6, window.nodeBag()->rowCount());
-  EXPECT_EQ("Screen types", window.nodeBag()->item(0, 0)->text());
+  EXPECT_EQ("Screen types", window.nodeBag()->rowText(0));
   const auto& types = nodeTypes();
   for (int row = 1; row <= 5 && row < int(types.size()); ++row) {
     const std::string kind = types[std::size_t(row)].kind;
@@ -415,9 +416,9 @@ TEST_F(Designer, PaletteDropsMakeEachKindThatCanBeMade) {
     }
   }
   EXPECT_EQ("New multiple choice", set->nodes.item(1)->description());
-  EXPECT_EQ("1. New multiple choice", window.nodesGrid()->item(0, 0)->text());
+  EXPECT_EQ("1. New multiple choice", window.nodesGrid()->rowText(0));
   // From the keyboard: Return on a palette row.
-  window.nodeBag()->setCurrentCell(1, 0);
+  window.nodeBag()->setCurrentRow(1);
   const int before = set->nodes.count();
   QTest::keyClick(window.nodeBag(), Qt::Key_Return);
   EXPECT_EQ(before + 1, set->nodes.count());
@@ -433,7 +434,7 @@ TEST_F(Designer, AResourcePaletteDropAsksForTheName) {
   ASSERT_GT(row, 0);
   const QuestionSetRef set = newSet("Resources");
   QFileFrm& window = windowOf(set);
-  EXPECT_EQ("Resource types", window.resourceBag()->item(0, 0)->text());
+  EXPECT_EQ("Resource types", window.resourceBag()->rowText(0));
   boxes.input(std::nullopt);
   window.dropOnResources({window.identity(), 'r', row});
   EXPECT_EQ(0, set->resources.count());
@@ -443,7 +444,7 @@ TEST_F(Designer, AResourcePaletteDropAsksForTheName) {
   window.dropOnResources({window.identity(), 'r', row});
   ASSERT_EQ(1, set->resources.count());
   EXPECT_EQ("Logo", set->resources.item(1)->description());
-  EXPECT_EQ("Logo", window.resourcesGrid()->item(0, 0)->text());
+  EXPECT_EQ("Logo", window.resourcesGrid()->rowText(0));
   unregisterKind(test::kTestResource);
   buildResourceTypes();
 }
@@ -593,7 +594,7 @@ TEST_F(Designer, TheWindowIsReachedFromTheKeyboard) {
   for (const char* name : {"A", "B", "C"})
     set->nodes.add(choiceScreen(*set, name));
   window.initialiseNodesGrid();
-  window.nodesGrid()->setCurrentCell(0, 0);
+  window.nodesGrid()->setCurrentRow(0);
   QTest::keyClick(window.nodesGrid(), Qt::Key_Down, Qt::ControlModifier);
   EXPECT_EQ((std::vector<std::string>{"B", "A", "C"}), descriptions(*set));
   EXPECT_EQ(1, window.nodesGrid()->currentRow());
@@ -670,9 +671,7 @@ DeliveredDrag deliverDrag(QWidget& over, QPoint from, QPoint to, const QMimeData
 }
 
 // The middle of a list's row (0-based), in its viewport.
-QPoint rowPoint(QTableWidget& list, int row) {
-  return list.visualItemRect(list.item(row, 0)).center();
-}
+QPoint rowPoint(DesignerList& list, int row) { return list.rowRect(row).center(); }
 
 // A point of the widget's own background, not one of its controls.
 std::optional<QPoint> bareSpot(QWidget& widget) {
@@ -707,13 +706,13 @@ TEST_F(Designer, RealDragsReorderTheScreensAndGiveAScreenItsDocument) {
   window.initialiseResourcesGrid();
   std::vector<DragSource> drags;
   window.setDragStarter(
-      [&drags](QTableWidget&, const DragSource& source) { drags.push_back(source); });
+      [&drags](DesignerList&, const DragSource& source) { drags.push_back(source); });
   base.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&base));
 
   // Screen 2 held, then carried down onto row 5.
   clickTab(*window.qTab(), 1);
-  QTableWidget& screens = *window.nodesGrid();
+  DesignerList& screens = *window.nodesGrid();
   ASSERT_GE(screens.viewport()->height(), rowPoint(screens, 5).y());
   QTest::mousePress(screens.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(screens, 1));
   ASSERT_TRUE(QTest::qWaitFor([&drags] { return drags.size() == 1; }));
@@ -734,7 +733,7 @@ TEST_F(Designer, RealDragsReorderTheScreensAndGiveAScreenItsDocument) {
   ASSERT_NE(nullptr, form);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&base.stage()));
   clickTab(*window.qTab(), 2);
-  QTableWidget& resources = *window.resourcesGrid();
+  DesignerList& resources = *window.resourcesGrid();
   ASSERT_EQ(2, resources.rowCount());
   // A double click slowed down by a busy machine is a press held long
   // enough to start a drag of its own; only the resource's drag counts here.
@@ -759,7 +758,7 @@ TEST_F(Designer, EndToEndASetIsEditedSavedAndReadBack) {
   const QuestionSetRef set = openFile(path);
   ASSERT_NE(nullptr, set);
   QFileFrm& window = windowOf(set);
-  EXPECT_EQ("1. First", window.nodesGrid()->item(0, 0)->text());
+  EXPECT_EQ("1. First", window.nodesGrid()->rowText(0));
 
   window.dropOnScreens({window.identity(), 'n', nodeTypeIndex("MULTI")}, 0);
   ASSERT_EQ(2, set->nodes.count());
