@@ -102,15 +102,19 @@ void scrolledToTheEnd(benchmark::State& state) { rebuild(state, kScreens); }
 void leftAtTheTop(benchmark::State& state) { rebuild(state, 1); }
 
 // The same rows in the plain table: the texts made afresh from the set's
-// screens, the model reset with them, and the table scrolled through its
+// screens (one allocation each), the model reset with them, and the table scrolled through its
 // scroll bar one row at a time up to `topRow`.
 void plainRebuild(benchmark::State& state, int topRow) {
   for (auto _ : state) {
     std::vector<QString> texts;
     texts.reserve(std::size_t(gSet->nodes.count()));
-    for (int i = 1; i <= gSet->nodes.count(); ++i)
-      texts.push_back(QString::number(i) + QLatin1String(". ") +
-                      QString::fromStdString(gSet->nodes.item(i)->description()));
+    std::string line;
+    for (int i = 1; i <= gSet->nodes.count(); ++i) {
+      line = std::to_string(i);
+      line += ". ";
+      line += gSet->nodes.item(i)->description();
+      texts.push_back(QString::fromLatin1(line.data(), qsizetype(line.size())));
+    }
     gPlainRows->setTexts(std::move(texts));
     for (int row = 1; row <= topRow; ++row)
       gPlain->verticalScrollBar()->setValue(row - 1);

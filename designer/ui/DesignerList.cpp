@@ -18,7 +18,7 @@ constexpr int kRowHeight = 32;
 }
 
 // The rows of one designer list, as plain values.
-class DesignerRows final : public QAbstractTableModel {
+class DesignerRowModel final : public QAbstractTableModel {
 public:
   using QAbstractTableModel::QAbstractTableModel;
 
@@ -29,9 +29,10 @@ public:
     emit headerDataChanged(Qt::Horizontal, 0, 0);
   }
 
-  void setRows(std::vector<DesignerRow> rows) {
+  void setRows(std::vector<DesignerRow> rows, std::vector<QIcon> pictures) {
     beginResetModel();
     rows_ = std::move(rows);
+    pictures_ = std::move(pictures);
     endResetModel();
   }
 
@@ -50,8 +51,9 @@ public:
     const DesignerRow& shown = rows_[std::size_t(index.row())];
     if (role == Qt::DisplayRole || role == Qt::EditRole)
       return shown.text;
-    if (role == Qt::DecorationRole && !shown.picture.isNull())
-      return shown.picture;
+    if (role == Qt::DecorationRole && shown.picture >= 0 && shown.picture < int(pictures_.size()) &&
+        !pictures_[std::size_t(shown.picture)].isNull())
+      return pictures_[std::size_t(shown.picture)];
     return {};
   }
 
@@ -70,6 +72,7 @@ public:
 private:
   QString caption_;
   std::vector<DesignerRow> rows_;
+  std::vector<QIcon> pictures_;
 };
 
 std::optional<DragSource> dragSourceOf(const QMimeData* data) {
@@ -78,7 +81,8 @@ std::optional<DragSource> dragSourceOf(const QMimeData* data) {
   return decodeDragSource(data->data(QString::fromLatin1(kDesignerDragType)).toStdString());
 }
 
-DesignerList::DesignerList(QWidget* parent) : QTableView(parent), rows_(new DesignerRows(this)) {
+DesignerList::DesignerList(QWidget* parent)
+    : QTableView(parent), rows_(new DesignerRowModel(this)) {
   setModel(rows_);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -99,7 +103,9 @@ DesignerList::~DesignerList() = default;
 
 void DesignerList::setCaption(const QString& caption) { rows_->setCaption(caption); }
 
-void DesignerList::setRows(std::vector<DesignerRow> rows) { rows_->setRows(std::move(rows)); }
+void DesignerList::setRows(std::vector<DesignerRow> rows, std::vector<QIcon> pictures) {
+  rows_->setRows(std::move(rows), std::move(pictures));
+}
 
 int DesignerList::rowCount() const { return rows_->rowCount(); }
 
@@ -115,6 +121,9 @@ void DesignerList::setCurrentRow(int row) { setCurrentIndex(rows_->index(row, 0)
 QRect DesignerList::rowRect(int row) const { return visualRect(rows_->index(row, 0)); }
 
 void DesignerList::scrollOneRowAtATime(int topRow) {
+  // A view lays out rows just added later, once the events run; until then
+  // they lie beyond the scroll bar's range and the steps would stop short.
+  executeDelayedItemsLayout();
   // Only where the steps end is ever shown: the steps on the way move no
   // pixels, and the rows are painted once where they end.
   QWidget* area = viewport();

@@ -12,16 +12,17 @@
 
 namespace qz {
 
-class DesignerRows;
+class DesignerRowModel;
 
 // The drag of a designer list row carries this type; its text names the
 // window, the list and the row (encodeDragSource).
 inline constexpr const char* kDesignerDragType = "application/x-quenza-designer-row";
 
-// One row of a designer list: its text and its picture (none when null).
+// One row of a designer list: its text and its picture, an index into the
+// list's pictures (-1 for none): thousands of rows share a few pictures.
 struct DesignerRow {
   QString text;
-  QIcon picture;
+  int picture = -1;
 };
 
 // A designer list or palette: one column of 32-pixel rows. It reports
@@ -36,9 +37,9 @@ public:
 
   // The caption above the rows.
   void setCaption(const QString& caption);
-  // Replaces every row; the list then has no current or selected row, as a
-  // list filled afresh.
-  void setRows(std::vector<DesignerRow> rows);
+  // Replaces every row and the pictures they show; the list then has no
+  // current or selected row, as a list filled afresh.
+  void setRows(std::vector<DesignerRow> rows, std::vector<QIcon> pictures = {});
   int rowCount() const;
   QString rowText(int row) const;
   // The current row, or -1.
@@ -76,7 +77,7 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
-  DesignerRows* rows_ = nullptr;
+  DesignerRowModel* rows_ = nullptr;
   std::optional<DragSource> lastSource_;
 };
 

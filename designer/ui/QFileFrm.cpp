@@ -61,9 +61,6 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
-// A list with nothing to show says what to drag onto it.
-std::vector<DesignerRow> emptyListRows(const char* hint) { return {{toQtDisplay(hint), QIcon()}}; }
-
 // Each window's own name in drags: unique within the run.
 std::string nextIdentity() {
   static int made = 0;
@@ -75,24 +72,41 @@ int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 // The first visible table row.
 int firstVisibleRow(const DesignerList& list) { return std::max(list.rowAt(0), 0); }
 
-// The rows of a list of screens or resources (numbered or not), each with
-// its kind's picture. Neighbouring rows mostly share a kind, and so its icon.
-template <typename Items> std::vector<DesignerRow> itemRows(const Items& items, bool numbered) {
-  std::vector<DesignerRow> rows;
-  rows.reserve(std::size_t(items.count()));
-  std::string kind;
-  QIcon picture;
-  for (int i = 1; i <= items.count(); ++i) {
-    const auto& item = items.item(i);
-    if (std::string itemKind = item->kind(); i == 1 || itemKind != kind) {
-      picture = kindIcon(itemKind);
-      kind = std::move(itemKind);
-    }
-    rows.push_back({toQtDisplay(numbered ? std::to_string(i) + ". " + item->description()
-                                         : item->description()),
-                    picture});
+// Fills a list of screens or resources (numbered or not), each row with its
+// kind's picture; a list with none says what to drag onto it.
+template <typename Items>
+void showItems(DesignerList& list, const Items* items, bool numbered, const char* emptyHint) {
+  const int count = items ? items->count() : 0;
+  if (count == 0) {
+    list.setRows({{toQtDisplay(emptyHint)}});
+    return;
   }
-  return rows;
+  std::vector<DesignerRow> rows;
+  rows.reserve(std::size_t(count));
+  std::vector<std::string> kinds; // of the pictures, in their order
+  std::vector<QIcon> pictures;
+  int picture = -1;
+  std::string text; // one buffer for every row's text
+  for (int i = 1; i <= count; ++i) {
+    const auto& item = items->item(i);
+    // Neighbouring rows mostly share a kind, and so its picture.
+    if (std::string kind = item->kind(); picture < 0 || kind != kinds[std::size_t(picture)]) {
+      const auto known = std::find(kinds.begin(), kinds.end(), kind);
+      picture = int(known - kinds.begin());
+      if (known == kinds.end()) {
+        pictures.push_back(kindIcon(kind));
+        kinds.push_back(std::move(kind));
+      }
+    }
+    text.clear();
+    if (numbered) {
+      text += std::to_string(i);
+      text += ". ";
+    }
+    text += item->description();
+    rows.push_back({toQtDisplay(text), picture});
+  }
+  list.setRows(std::move(rows), std::move(pictures));
 }
 
 } // namespace
@@ -346,15 +360,20 @@ void QFileFrm::fillPalettes() {
   const auto fill = [](DesignerList* palette, const char* header,
                        const std::vector<TypeEntry>& types, std::size_t rows) {
     palette->horizontalHeader()->hide();
-    std::vector<DesignerRow> shown{{toQtDisplay(header), QIcon()}};
+    std::vector<DesignerRow> shown{{toQtDisplay(header)}};
+    std::vector<QIcon> pictures;
     for (std::size_t i = 1; i < rows; ++i) {
-      if (i >= types.size())
+      if (i >= types.size()) {
         shown.push_back({});
-      else
-        shown.push_back({toQtDisplay(types[i].description),
-                         types[i].hasPict ? kindIcon(types[i].kind) : QIcon()});
+        continue;
+      }
+      shown.push_back({toQtDisplay(types[i].description), -1});
+      if (types[i].hasPict) {
+        shown.back().picture = int(pictures.size());
+        pictures.push_back(kindIcon(types[i].kind));
+      }
     }
-    palette->setRows(std::move(shown));
+    palette->setRows(std::move(shown), std::move(pictures));
   };
   buildNodeTypes();
   buildResourceTypes();
@@ -369,9 +388,8 @@ void QFileFrm::note(const std::string& text) {
 
 void QFileFrm::initialiseNodesGrid(int topRow) {
   nodesGrid_->setCaption(QStringLiteral("Screen Type and Description"));
-  nodesGrid_->setRows(set_ && set_->nodes.count() > 0
-                          ? itemRows(set_->nodes, true)
-                          : emptyListRows("Drag and drop screens here to create them."));
+  showItems(*nodesGrid_, set_ ? &set_->nodes : nullptr, true,
+            "Drag and drop screens here to create them.");
   nodesTag_.reset();
   if (topRow > 0)
     nodesGrid_->scrollOneRowAtATime(topRow - 1);
@@ -379,9 +397,8 @@ void QFileFrm::initialiseNodesGrid(int topRow) {
 
 void QFileFrm::initialiseResourcesGrid(int topRow) {
   resourcesGrid_->setCaption(QStringLiteral("Resource Type and Description"));
-  resourcesGrid_->setRows(set_ && set_->resources.count() > 0
-                              ? itemRows(set_->resources, false)
-                              : emptyListRows("Drag and drop resources here to create them."));
+  showItems(*resourcesGrid_, set_ ? &set_->resources : nullptr, false,
+            "Drag and drop resources here to create them.");
   resourcesTag_.reset();
   if (topRow > 0)
     resourcesGrid_->verticalScrollBar()->setValue(topRow - 1);

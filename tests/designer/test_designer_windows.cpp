@@ -43,6 +43,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -686,6 +688,63 @@ void clickTab(QTabWidget& tabs, int index) {
   QTabBar* bar = tabs.tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
   ASSERT_EQ(index, tabs.currentIndex());
+}
+
+// A list rebuilt at a row shows that row first, or its last page when the
+// rows end sooner; a reorder keeps the place; and the window shows the rows
+// where the list ended, not where it passed on the way.
+TEST_F(Designer, ARebuiltListShowsTheRowItWasAskedFor) {
+  const QuestionSetRef set = newSet("Long");
+  for (int i = 1; i <= 60; ++i)
+    set->nodes.add(choiceScreen(*set, std::to_string(i)));
+  QFileFrm& window = windowOf(set);
+  base.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&base));
+  clickTab(*window.qTab(), 1);
+  QCoreApplication::processEvents(); // the list laid out on its page
+  DesignerList& screens = *window.nodesGrid();
+  const auto rowShown = [&screens](int row) {
+    const QRect place = screens.rowRect(row);
+    return place.top() >= 0 && place.bottom() < screens.viewport()->height();
+  };
+  const auto shownAsDrawn = [&screens] {
+    QCoreApplication::processEvents();
+    QWidget& area = *screens.viewport();
+    const QPoint at = area.mapTo(area.window(), QPoint(0, 0));
+    const QImage shown =
+        area.screen()
+            ->grabWindow(area.window()->winId(), at.x(), at.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    return shown == area.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_TRUE(shownAsDrawn());
+
+  window.initialiseNodesGrid(20);
+  EXPECT_EQ(19, screens.rowAt(0));
+  EXPECT_EQ("20. 20", screens.rowText(screens.rowAt(0)));
+  EXPECT_TRUE(shownAsDrawn());
+
+  window.dropOnScreens({window.identity(), 'N', 21}, 25);
+  EXPECT_EQ(19, screens.rowAt(0));
+  EXPECT_EQ("25. 21", screens.rowText(24));
+
+  window.initialiseNodesGrid(60);
+  QScrollBar& bar = *screens.verticalScrollBar();
+  EXPECT_GT(bar.maximum(), 0);
+  EXPECT_EQ(bar.maximum(), bar.value());
+  EXPECT_TRUE(rowShown(59));
+  EXPECT_TRUE(shownAsDrawn());
+
+  window.initialiseNodesGrid(1);
+  EXPECT_EQ(0, screens.rowAt(0));
+  EXPECT_TRUE(shownAsDrawn());
+
+  // A new screen from the palette is shown at the end of the list.
+  window.dropOnScreens({window.identity(), 'n', nodeTypeIndex("MULTI")}, 0);
+  ASSERT_EQ(61, screens.rowCount());
+  EXPECT_TRUE(rowShown(60));
+  EXPECT_TRUE(shownAsDrawn());
 }
 
 // The designer's drags as the window system delivers them: a press held on
