@@ -3,10 +3,12 @@
 // a QTableView with fixed 32-pixel rows over a model that holds the 2,000
 // texts and one icon of the kind's picture, as a good engineer would write
 // such a list. Both lists are the same size, on show, with the same header
-// caption. Each is rebuilt from the set's screens and scrolled to row 2,000
-// one row at a time (as the designer scrolls), and rebuilt and left at row
-// 1; every rebuild is laid out and painted before the next. Goals: each
-// rebuild at most 1.2 times the plain table's.
+// caption, and both are rebuilt from the set's screens: left at row 1; from
+// the top to row 2,000 one row at a time (as the designer scrolls); and,
+// after a screen was added at the end of the set, from the top to the new
+// last row, as after a drop from the palette. Every rebuild is laid out and
+// painted before the next. Goals: each rebuild at most 1.2 times the plain
+// table's.
 //
 // bench_designer_list [--runs=N] [benchmark flags]: each measurement N times
 // (5 unless given); the ratios are of the medians. Runs on the offscreen
@@ -77,35 +79,67 @@ private:
   std::vector<QString> texts_;
 };
 
-const qz::QuestionSet* gSet = nullptr;
+qz::QuestionSet* gSet = nullptr;
+qz::NodeRef gAddedScreen;
 qz::QFileFrm* gWindow = nullptr;
 QTableView* gPlain = nullptr;
 PlainRows* gPlainRows = nullptr;
 
-// A scrolled rebuild that did not reach the end measured nothing worth
-// comparing.
-void checkScrolled(benchmark::State& state, const QAbstractItemView& list, int topRow) {
-  const QScrollBar* bar = list.verticalScrollBar();
-  if (topRow > 1 && (bar->maximum() == 0 || bar->value() != bar->maximum()))
-    state.SkipWithError("the list did not scroll to its end");
+// What each rebuild follows: nothing changed, the list left at the top or
+// scrolled to its end; or a screen added at the end of the set (or taken
+// away again, in turns), the list scrolled to its end as after a drop from
+// the palette.
+enum class Step { LeftAtTheTop, ScrolledToTheEnd, AfterAScreenWasAdded };
+
+// Before each rebuild (not timed): the step's change to the set, and a list
+// to be scrolled to its end starts at the top, shown there.
+void prepare(benchmark::State& state, Step step, QAbstractItemView& list) {
+  if (step == Step::LeftAtTheTop)
+    return;
+  state.PauseTiming();
+  if (step == Step::AfterAScreenWasAdded) {
+    if (gSet->nodes.count() == kScreens)
+      gSet->nodes.add(gAddedScreen);
+    else
+      gSet->nodes.remove(gSet->nodes.count());
+  }
+  list.verticalScrollBar()->setValue(0);
+  qz::bench::settle();
+  state.ResumeTiming();
 }
 
-void rebuild(benchmark::State& state, int topRow) {
+// Each measurement leaves the set of kScreens screens to the next; a
+// scrolled rebuild that did not reach the end measured nothing worth
+// comparing.
+void finish(benchmark::State& state, Step step, const QAbstractItemView& list) {
+  const QScrollBar* bar = list.verticalScrollBar();
+  if (step != Step::LeftAtTheTop && (bar->maximum() == 0 || bar->value() != bar->maximum()))
+    state.SkipWithError("the list did not scroll to its end");
+  if (gSet->nodes.count() > kScreens)
+    gSet->nodes.remove(gSet->nodes.count());
+}
+
+int topRowOf(Step step) { return step == Step::LeftAtTheTop ? 1 : gSet->nodes.count(); }
+
+void rebuild(benchmark::State& state, Step step) {
   for (auto _ : state) {
-    gWindow->initialiseNodesGrid(topRow);
+    prepare(state, step, *gWindow->nodesGrid());
+    gWindow->initialiseNodesGrid(topRowOf(step));
     qz::bench::settle();
   }
-  checkScrolled(state, *gWindow->nodesGrid(), topRow);
+  finish(state, step, *gWindow->nodesGrid());
 }
 
-void scrolledToTheEnd(benchmark::State& state) { rebuild(state, kScreens); }
-void leftAtTheTop(benchmark::State& state) { rebuild(state, 1); }
+void leftAtTheTop(benchmark::State& state) { rebuild(state, Step::LeftAtTheTop); }
+void scrolledToTheEnd(benchmark::State& state) { rebuild(state, Step::ScrolledToTheEnd); }
+void afterAScreenWasAdded(benchmark::State& state) { rebuild(state, Step::AfterAScreenWasAdded); }
 
 // The same rows in the plain table: the texts made afresh from the set's
-// screens (one allocation each), the model reset with them, and the table scrolled through its
-// scroll bar one row at a time up to `topRow`.
-void plainRebuild(benchmark::State& state, int topRow) {
+// screens (one allocation each), the model reset with them, and the table
+// scrolled through its scroll bar one row at a time up to the step's row.
+void plainRebuild(benchmark::State& state, Step step) {
   for (auto _ : state) {
+    prepare(state, step, *gPlain);
     std::vector<QString> texts;
     texts.reserve(std::size_t(gSet->nodes.count()));
     std::string line;
@@ -116,20 +150,28 @@ void plainRebuild(benchmark::State& state, int topRow) {
       texts.push_back(QString::fromLatin1(line.data(), qsizetype(line.size())));
     }
     gPlainRows->setTexts(std::move(texts));
-    for (int row = 1; row <= topRow; ++row)
+    // Rows just added are laid out before the steps, or they stop short.
+    if (step == Step::AfterAScreenWasAdded)
+      gPlain->doItemsLayout();
+    for (int row = 1, last = topRowOf(step); row <= last; ++row)
       gPlain->verticalScrollBar()->setValue(row - 1);
     qz::bench::settle();
   }
-  checkScrolled(state, *gPlain, topRow);
+  finish(state, step, *gPlain);
 }
 
-void plainScrolledToTheEnd(benchmark::State& state) { plainRebuild(state, kScreens); }
-void plainLeftAtTheTop(benchmark::State& state) { plainRebuild(state, 1); }
+void plainLeftAtTheTop(benchmark::State& state) { plainRebuild(state, Step::LeftAtTheTop); }
+void plainScrolledToTheEnd(benchmark::State& state) { plainRebuild(state, Step::ScrolledToTheEnd); }
+void plainAfterAScreenWasAdded(benchmark::State& state) {
+  plainRebuild(state, Step::AfterAScreenWasAdded);
+}
 
-BENCHMARK(scrolledToTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(leftAtTheTop)->Unit(benchmark::kMillisecond);
-BENCHMARK(plainScrolledToTheEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(scrolledToTheEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(afterAScreenWasAdded)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainLeftAtTheTop)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainScrolledToTheEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(plainAfterAScreenWasAdded)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -149,6 +191,10 @@ int main(int argc, char** argv) {
     set->nodes.add(screen);
   }
   gSet = set.get();
+  auto added = std::make_shared<qz::NMultipleChoice>();
+  added->qParent = set.get();
+  added->setDescription("New multiple choice");
+  gAddedScreen = added;
   auto window = std::make_unique<qz::QFileFrm>(set, qz::QFileFrm::Host{});
   window->resize(500, 330);
   window->show();
@@ -181,10 +227,14 @@ int main(int argc, char** argv) {
                       "screen list scrolled to the end/plain table scrolled as far", 1.2);
   reporter.printRatio("leftAtTheTop", "plainLeftAtTheTop",
                       "screen list left at the top/plain table left at the top", 1.2);
+  reporter.printRatio("afterAScreenWasAdded", "plainAfterAScreenWasAdded",
+                      "screen list with a screen added, scrolled to the end/plain table alike",
+                      1.2);
   gWindow = nullptr;
   gPlain = nullptr;
   gPlainRows = nullptr;
   gSet = nullptr;
+  gAddedScreen.reset();
   plain.reset();
   window.reset();
   qz::disposeQuestionSet(set.get());

@@ -6,10 +6,13 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace qz {
 
@@ -29,11 +32,26 @@ public:
     emit headerDataChanged(Qt::Horizontal, 0, 0);
   }
 
-  void setRows(std::vector<DesignerRow> rows, std::vector<QIcon> pictures) {
-    beginResetModel();
+  // A list is rebuilt after every change to its set, and most changes leave
+  // most rows as they were: with the same rows and pictures, only the rows
+  // that differ are reported changed. False when the model was not reset.
+  bool setRows(std::vector<DesignerRow> rows, std::vector<QIcon> pictures) {
+    if (rows.size() != rows_.size() || !samePictures(pictures)) {
+      beginResetModel();
+      rows_ = std::move(rows);
+      pictures_ = std::move(pictures);
+      endResetModel();
+      return true;
+    }
+    const auto first = std::mismatch(rows.begin(), rows.end(), rows_.begin()).first;
+    if (first == rows.end())
+      return false;
+    const auto last = std::mismatch(rows.rbegin(), rows.rend(), rows_.rbegin()).first;
+    const int firstChanged = int(first - rows.begin());
+    const int lastChanged = int(rows.rend() - last) - 1;
     rows_ = std::move(rows);
-    pictures_ = std::move(pictures);
-    endResetModel();
+    emit dataChanged(index(firstChanged, 0), index(lastChanged, 0));
+    return false;
   }
 
   const DesignerRow& row(int row) const { return rows_[std::size_t(row)]; }
@@ -70,6 +88,11 @@ public:
   }
 
 private:
+  bool samePictures(const std::vector<QIcon>& pictures) const {
+    return std::equal(pictures.begin(), pictures.end(), pictures_.begin(), pictures_.end(),
+                      [](const QIcon& a, const QIcon& b) { return a.cacheKey() == b.cacheKey(); });
+  }
+
   QString caption_;
   std::vector<DesignerRow> rows_;
   std::vector<QIcon> pictures_;
@@ -104,7 +127,12 @@ DesignerList::~DesignerList() = default;
 void DesignerList::setCaption(const QString& caption) { rows_->setCaption(caption); }
 
 void DesignerList::setRows(std::vector<DesignerRow> rows, std::vector<QIcon> pictures) {
-  rows_->setRows(std::move(rows), std::move(pictures));
+  if (rows_->setRows(std::move(rows), std::move(pictures)))
+    return;
+  // What a list filled afresh would be: nothing current, nothing selected,
+  // no press or drag of the old rows going on.
+  selectionModel()->clear();
+  setState(NoState);
 }
 
 int DesignerList::rowCount() const { return rows_->rowCount(); }
@@ -124,14 +152,18 @@ void DesignerList::scrollOneRowAtATime(int topRow) {
   // A view lays out rows just added later, once the events run; until then
   // they lie beyond the scroll bar's range and the steps would stop short.
   executeDelayedItemsLayout();
+  QScrollBar* bar = verticalScrollBar();
+  const int last = std::min({topRow, rowCount() - 1, bar->maximum()});
+  if (last < 0 || bar->value() == last)
+    return; // the steps would end where the list is
   // Only where the steps end is ever shown: the steps on the way move no
   // pixels, and the rows are painted once where they end.
   QWidget* area = viewport();
   const bool held = area->testAttribute(Qt::WA_ForceUpdatesDisabled);
   if (!held)
     area->setUpdatesEnabled(false);
-  for (int row = 0; row <= topRow && row < rowCount(); ++row)
-    verticalScrollBar()->setValue(row);
+  for (int row = 0; row <= last; ++row)
+    bar->setValue(row);
   if (!held)
     area->setUpdatesEnabled(true);
 }

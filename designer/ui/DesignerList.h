@@ -23,6 +23,8 @@ inline constexpr const char* kDesignerDragType = "application/x-quenza-designer-
 struct DesignerRow {
   QString text;
   int picture = -1;
+
+  bool operator==(const DesignerRow&) const = default;
 };
 
 // A designer list or palette: one column of 32-pixel rows. It reports
@@ -38,7 +40,8 @@ public:
   // The caption above the rows.
   void setCaption(const QString& caption);
   // Replaces every row and the pictures they show; the list then has no
-  // current or selected row, as a list filled afresh.
+  // current or selected row, as a list filled afresh. Only the rows that
+  // differ from those shown are drawn again.
   void setRows(std::vector<DesignerRow> rows, std::vector<QIcon> pictures = {});
   int rowCount() const;
   QString rowText(int row) const;

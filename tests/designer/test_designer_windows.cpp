@@ -34,6 +34,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -725,9 +726,16 @@ TEST_F(Designer, ARebuiltListShowsTheRowItWasAskedFor) {
   EXPECT_EQ("20. 20", screens.rowText(screens.rowAt(0)));
   EXPECT_TRUE(shownAsDrawn());
 
+  // A rebuild leaves nothing current or selected, as a list filled afresh,
+  // and shows the rows that changed.
+  screens.setCurrentRow(21);
   window.dropOnScreens({window.identity(), 'N', 21}, 25);
   EXPECT_EQ(19, screens.rowAt(0));
+  EXPECT_EQ("21. 22", screens.rowText(20));
   EXPECT_EQ("25. 21", screens.rowText(24));
+  EXPECT_EQ(-1, screens.currentRow());
+  EXPECT_FALSE(screens.selectionModel()->hasSelection());
+  EXPECT_TRUE(shownAsDrawn());
 
   window.initialiseNodesGrid(60);
   QScrollBar& bar = *screens.verticalScrollBar();
