@@ -2,8 +2,8 @@
 // beside a plain program's work: one read of the same file into memory
 // already touched and each picture's pixels copied into a buffer of its own
 // (goal: at most 2x); for comparison, the read of the file alone. And a
-// placed picture of that size
-// drawn 1,000 times beside a ready image of that size drawn as often.
+// placed picture of that size drawn 1,000 times beside a ready image of that
+// size drawn as often.
 //
 // bench_pictures [--runs=N] [benchmark flags]: each measurement N times (5
 // unless given); the ratios are of the medians.
@@ -136,11 +136,16 @@ std::vector<std::unique_ptr<char[]>> copyPixels(const std::string& bytes) {
 void BM_PlainReadAndCopy(benchmark::State& state) {
   ensureSet();
   for (auto _ : state) {
-    auto pixels = copyPixels(plainReadAll());
-    benchmark::DoNotOptimize(pixels.data());
-    state.PauseTiming(); // as the set is freed outside the measured read
-    pixels.clear();
-    state.ResumeTiming();
+    try {
+      auto pixels = copyPixels(plainReadAll());
+      benchmark::DoNotOptimize(pixels.data());
+      state.PauseTiming(); // as the set is freed outside the measured read
+      pixels.clear();
+      state.ResumeTiming();
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      break;
+    }
   }
 }
 
