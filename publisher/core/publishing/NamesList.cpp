@@ -37,6 +37,10 @@ constexpr auto kEndsName = [] {
   return ends;
 }();
 
+Problem noNameData() {
+  return problem("That file didn't appear to\rcontain any name data.", Buttons::Ok, Icon::Critical);
+}
+
 Problem warning(std::string text) {
   return problem(std::move(text), Buttons::Ok, Icon::Exclamation);
 }
@@ -272,6 +276,8 @@ std::string reportedNames(const std::vector<std::string>& names) {
 
 NamesImport importNames(std::string_view bytes) {
   NamesImport result;
+  // A name and the byte that ends it take two bytes; the walk stops at the
+  // first name past the maximum.
   const std::size_t most = std::min(std::size_t(kMaxNames) + 1, bytes.size() / 2 + 1);
   FoldedNames seen(most);
   ReportedNames duplicated;
@@ -288,13 +294,13 @@ NamesImport importNames(std::string_view bytes) {
     if (i == size)
       break;
     const std::size_t start = i;
-    unsigned char seenBits = 0;
+    unsigned char bitsOfName = 0;
     while (i < size && !kEndsName[byte[i]])
-      seenBits |= byte[i++];
+      bitsOfName |= byte[i++];
     const std::string_view name = bytes.substr(start, i - start);
     if (name.size() > kMaxNameLength)
       tooLong.add(name);
-    else if (seenBits >= 0x80)
+    else if (bitsOfName >= 0x80)
       badLetters.add(name);
     else if (!seen.insert(name))
       duplicated.add(name);
@@ -306,8 +312,7 @@ NamesImport importNames(std::string_view bytes) {
   if (seen.size() == 0 && std::none_of(bytes.begin(), bytes.end(), [](char c) {
         return isNameCharacter(char32_t(static_cast<unsigned char>(c)));
       })) {
-    result.reports.push_back(
-        problem("That file didn't appear to\rcontain any name data.", Buttons::Ok, Icon::Critical));
+    result.reports.push_back(noNameData());
     return result;
   }
 
@@ -324,8 +329,7 @@ NamesImport importNames(std::string_view bytes) {
     result.reports.push_back(warning("The maximum number of names\rwas exceeded during import."));
   result.taken = sortedNames(seen.names(), std::size_t(kMaxNames));
   if (result.taken.empty()) {
-    result.reports.push_back(
-        problem("That file didn't appear to\rcontain any name data.", Buttons::Ok, Icon::Critical));
+    result.reports.push_back(noNameData());
   }
   return result;
 }
