@@ -243,6 +243,8 @@ private:
     std::int8_t* marks; // nullptr: none kept
     bool inPlace;
   };
+  // How far ahead of the walk its bytes are asked for.
+  static constexpr std::size_t kPrefetchAhead = 4096;
   // While the records lie in the order kept, the place of one in kEvery.
   static constexpr std::uint32_t kEvery = 16;
   Walk startWalk();
@@ -274,6 +276,9 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
   std::size_t run = 0; // records of lastQuestion not yet counted
   std::size_t at = from_;
   for (std::size_t start = at; const auto r = nextAnswerRecord(bytes, at); start = at) {
+    // Where the next record lies is known only from this one's length, so
+    // the bytes a little further on are asked for now.
+    __builtin_prefetch(bytes.data() + at + kPrefetchAhead);
     const int attempt = r->attempt;
     const int question = r->question;
     if (attempt < 1 || attempt > attempts || question < 0 || question > questions)
