@@ -245,6 +245,8 @@ private:
   };
   // How far ahead of the walk its bytes are asked for.
   static constexpr std::size_t kPrefetchAhead = 4096;
+  // How many attempts ahead of the walk their marks' cells are asked for.
+  static constexpr int kMarksAhead = 16;
   // While the records lie in the order kept, the place of one in kEvery.
   static constexpr std::uint32_t kEvery = 16;
   Walk startWalk();
@@ -311,9 +313,14 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
     lastQuestion = question;
     lastAttempt = attempt;
     if (marks) {
+      std::int8_t* const cell =
+          marks + std::size_t(attempt - 1) * rowLength + std::size_t(question - 1);
+      // A class saving at once writes the next attempts' answers to the same
+      // question next: their cells lie a row apart each.
+      if (attempt + kMarksAhead <= attempts)
+        __builtin_prefetch(cell + kMarksAhead * rowLength, 1);
       if (r->mark > AnswerRecords::kNoMarkByte && r->mark <= INT8_MAX)
-        marks[std::size_t(attempt - 1) * rowLength + std::size_t(question - 1)] =
-            std::int8_t(r->mark);
+        *cell = std::int8_t(r->mark);
       else
         marks = nullptr;
     }
