@@ -123,8 +123,8 @@ inline std::uint64_t littleEndianAt(const char* at, std::size_t size) {
   record.mark = std::int16_t(std::uint16_t(detail::littleEndianAt(p + 4, 2)));
   const std::uint64_t dateBits = detail::littleEndianAt(p + 6, 8);
   std::memcpy(&record.date, &dateBits, sizeof record.date);
-  record.text = std::string_view(p + kAnswerRecordFixedSize,
-                                 std::size_t(detail::littleEndianAt(p + 14, 2)));
+  record.text =
+      std::string_view(p + kAnswerRecordFixedSize, std::size_t(detail::littleEndianAt(p + 14, 2)));
   return record;
 }
 
