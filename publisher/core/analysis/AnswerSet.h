@@ -218,7 +218,7 @@ struct AnswerSet {
 class AnswerRecordsBuilder {
 public:
   // The records lie in `bytes` from `from` on; at most one starts every
-  // kAnswerRecordFixedSize bytes. Bytes of 4 GB or more are error 7: a
+  // kAnswerRecordFixedSize bytes. More than 4 GB of bytes is error 7: a
   // record's place is kept in 32 bits.
   AnswerRecordsBuilder(FileBytes bytes, std::size_t from, int attempts, int questions);
   AnswerRecordsBuilder(AnswerRecordsBuilder&& other) noexcept = default;

@@ -46,10 +46,8 @@ template <class T, std::size_t MappedFrom = kMappedFrom> struct LargeArrayAlloca
   }
 };
 
-// Bytes of a large block: resizing leaves the new bytes as they are, for a
-// read to fill.
-using LargeBytes = std::vector<char, LargeArrayAllocator<char>>;
-// The same for the one block of a file read whole.
+// The bytes of a file read whole, in one block: resizing leaves the new
+// bytes as they are, for a read to fill.
 using FileBytes = std::vector<char, LargeArrayAllocator<char, kHeapKeepsBelow>>;
 
 } // namespace qz
