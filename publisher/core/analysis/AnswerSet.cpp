@@ -145,7 +145,6 @@ void AnswerRecordsBuilder::putInOrder() {
     grouped[next[std::size_t(record.question - 1)]++] =
         std::uint64_t(std::uint16_t(record.attempt)) << 32 | place;
   }
-  at = decltype(records_.at_)();
   std::vector<std::size_t>& kept = records_.questionStarts_;
   std::size_t count = 0;
   for (std::size_t q = 0; q + 1 < kept.size(); ++q) {
@@ -162,9 +161,11 @@ void AnswerRecordsBuilder::putInOrder() {
   }
   kept.back() = count;
   records_.count_ = count;
-  at.resize(count);
+  // Back into the places' own memory, already provided: no more are kept
+  // than were read.
   for (std::size_t i = 0; i < count; ++i)
     at[i] = std::uint32_t(grouped[i]);
+  at.resize(count);
 }
 
 AnswerRecords AnswerRecordsBuilder::finish() {
