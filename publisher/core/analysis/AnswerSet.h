@@ -280,7 +280,8 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
   for (std::size_t start = at; const auto r = nextAnswerRecord(bytes, at); start = at) {
     // Where the next record lies is known only from this one's length, so
     // the bytes a little further on are asked for now.
-    __builtin_prefetch(bytes.data() + at + kPrefetchAhead);
+    if (bytes.size() - at > kPrefetchAhead)
+      __builtin_prefetch(bytes.data() + at + kPrefetchAhead);
     const int attempt = r->attempt;
     const int question = r->question;
     if (attempt < 1 || attempt > attempts || question < 0 || question > questions)
