@@ -15,9 +15,10 @@
 // machine's slow provisioning of fresh pages:
 // - the plain read: open, one read of the whole file, close;
 // - the read-and-walk floor: the plain read, then one walk of every record
-//   into a compact array of 16 bytes per question and attempt (mark, date
-//   and where the text lies in the file's bytes), the later record of a pair
-//   replacing the earlier, as a lean reader in plain C++ does it;
+//   into a compact array of 16 bytes per question and attempt, cleared
+//   first (mark, date and where the text lies in the file's bytes), the
+//   later record of a pair replacing the earlier, as a lean reader in plain
+//   C++ does it;
 // - the window's fixed cost: the Publisher's open of a file of the same
 //   header without records, measured as the open is.
 //
