@@ -33,6 +33,10 @@
 // - open to statistics (read, analysis, grid model, learner list), over
 //   twice the floor plus its own fixed cost with the file without records
 //   (1x);
+// - the learner list shown for the first time, by a click on the Per
+//   Student tab once the file is open, beside the same with the file
+//   without records, whose learners have no names (1.5x): the list
+//   measures no name;
 // - the time learners are locked out (1.5x the plain read), re-sorting the
 //   attempt grid by name and by percentage (0.25x each), compiling the
 //   report of every column sorted by name (1x);
@@ -67,7 +71,10 @@
 #include "bench/RatioReporter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -379,6 +386,34 @@ void publisherOpen(benchmark::State& state, const std::string& path) {
   }
 }
 
+// The Per Student tab chosen with the mouse once the file at path is open:
+// the learner list shown for the first time with every learner in it.
+void perStudentFirstShown(benchmark::State& state, const std::string& path) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<ReadyWindow> ready = windowBeforeReturn(path);
+    if (!ready || !openWithReturn(*ready)) {
+      state.SkipWithError("the answer panel does not show the file");
+      break;
+    }
+    qz::PAFrame& panel = *ready->window->answerFrame();
+    QTabBar* tabs = panel.aTab()->tabBar();
+    state.ResumeTiming();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                      tabs->tabRect(qz::PAFrame::PerStudentTab).center());
+    qz::bench::settle();
+    state.PauseTiming();
+    const bool shown = panel.studentCombo()->isVisible();
+    ready.reset();
+    qz::bench::settle();
+    state.ResumeTiming();
+    if (!shown) {
+      state.SkipWithError("the learner list was not shown");
+      break;
+    }
+  }
+}
+
 void resort(benchmark::State& state, int column) {
   Opened opened;
   if (!openToStatistics(gPath, opened)) {
@@ -599,6 +634,9 @@ int main(int argc, char** argv) {
         {"readAndWalkFloor", readAndWalkFloor},
         {"publisherOpen", [](benchmark::State& s) { publisherOpen(s, gPath); }},
         {"publisherOpenNoRecords", [](benchmark::State& s) { publisherOpen(s, gEmptyPath); }},
+        {"perStudentFirstShown", [](benchmark::State& s) { perStudentFirstShown(s, gPath); }},
+        {"perStudentFirstShownNoRecords",
+         [](benchmark::State& s) { perStudentFirstShown(s, gEmptyPath); }},
         {"coreRead", coreRead},
         {"openToStatistics", [](benchmark::State& s) { openToStatistics(s, gPath); }},
         {"openToStatisticsNoRecords", [](benchmark::State& s) { openToStatistics(s, gEmptyPath); }},
@@ -609,8 +647,14 @@ int main(int argc, char** argv) {
         {"reportCsvExport", reportCsvExport},
         {"plainCsvWrite", plainCsvWrite},
         {"reportCsvBytesOnly", reportCsvBytesOnly}};
-    for (const auto& [name, body] : measured)
-      benchmark::RegisterBenchmark(name, body)->Unit(benchmark::kMillisecond);
+    for (const auto& [name, body] : measured) {
+      benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(name, body);
+      registered->Unit(benchmark::kMillisecond);
+      // A few milliseconds after a second of making the window and opening
+      // the file: once a round.
+      if (std::string_view(name).starts_with("perStudent"))
+        registered->Iterations(1);
+    }
     qz::bench::RatioReporter reporter(runs);
     reporter.runRounds();
     reporter.printHeading();
@@ -621,6 +665,9 @@ int main(int argc, char** argv) {
         "the Publisher's open, Return to the window ready/(2x floor + open without records)");
     printOverFloorAndFixedCost(reporter, "openToStatistics", "openToStatisticsNoRecords",
                                "open to statistics/(2x floor + the same without records)");
+    reporter.printRatio("perStudentFirstShown/iterations:1",
+                        "perStudentFirstShownNoRecords/iterations:1",
+                        "the learner list first shown/the same without records", 1.5);
     reporter.printRatio("readAndWalkFloor", "plainRead", "read-and-walk floor/plain read",
                         std::nullopt);
     reporter.printRatio("timeLocked", "plainRead", "time locked/plain read", 1.5);
