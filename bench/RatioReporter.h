@@ -165,7 +165,7 @@ public:
       std::printf("\nMedians of %d rounds (fastest, slowest) in ms:\n", runs_);
       for (const auto& [name, times] : seconds_) {
         const auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
-        std::printf("  %-40s %10.3f  (%.3f, %.3f)\n", name.c_str(), *medianOf(times) * 1e3,
+        std::printf("  %-40s %10.4g  (%.4g, %.4g)\n", name.c_str(), *medianOf(times) * 1e3,
                     *fastest * 1e3, *slowest * 1e3);
       }
     }

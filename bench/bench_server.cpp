@@ -5,21 +5,22 @@
 // loopback sender writes the same bytes to the same number of connections.
 // The server has the program's limits (its request gap among them).
 //
-// Printed per N: requests per second while answering, GET FILE MB/s and its
-// time over the plain sender's (goal: at most 1.5x at N = 200), p50 and p99
-// of PUT ANSWER (goal: p99 at most the request gap + 50 ms at N = 200), and
-// the worst list probe (goal: under 1 s at N = 1,000). The fetch is timed in
-// several rounds on each side and the medians are compared: other programs
-// on the machine make single rounds vary by more than the goal.
+// Printed per N, each goal held at every N: requests per second while
+// answering, GET FILE MB/s and its time over the plain sender's (goal: at
+// most 1.5x), p50 and p99 of PUT ANSWER (goal: p99 at most the request gap
+// + 50 ms), and the worst list probe (goal: at most 1 s). The fetch is timed
+// in rounds, the server's and the plain sender's in turn, and the medians
+// are compared: other programs on the machine make single rounds vary by
+// more than the goal.
 //
 // Then the server under crowds that take too much, with a prober from an
 // address of its own: 300 learners fetching a test of 4.8 MB at once, and
-// 400 peers that ask for it and never read (goal: the worst probe under 1 s
+// 400 peers that ask for it and never read (goal: the worst probe at most 1 s
 // in each, the median of the rounds' worsts given with the worst of all;
 // the machine's TCP memory is given too); and 50 connections from one
 // address sending 65 KB answers every 400 ms without reading their replies
 // while another program holds the answer file for 10 s (goal: the program
-// grows by under 60 MB).
+// grows by at most 60 MB).
 //
 // bench_server [--folder=DIR] [--learners=N] [--runs=R]: the answer file goes
 // into DIR, outside every temporary folder; by default beside the program.
@@ -154,7 +155,8 @@ double plainTimeMs(int n, const std::string& bytes) {
 
 struct Measured {
   std::string transfer;
-  std::vector<double> fileMs; // each round's
+  std::vector<double> fileMs;  // each round's
+  std::vector<double> plainMs; // the plain sender's, in the same rounds
 
   int fileWhole = 0;
   double answerPhaseMs = 0;
@@ -280,7 +282,8 @@ Measured serve(int n, const std::string& folder) {
   m.transfer = bytes;
   Prober prober(port);
 
-  // Every learner fetches the test at once, in rounds.
+  // Every learner fetches the test at once, in rounds, each followed by the
+  // plain sender sending the same bytes as often.
   for (int round = 0; round < gRounds; ++round) {
     std::atomic<int> whole{0};
     const auto began = Clock::now();
@@ -291,6 +294,7 @@ Measured serve(int n, const std::string& folder) {
     });
     m.fileMs.push_back(msSince(began));
     m.fileWhole = round == 0 ? whole.load() : std::min(m.fileWhole, whole.load());
+    m.plainMs.push_back(plainTimeMs(n, bytes));
   }
 
   // Then each logs on and answers, one request after another.
@@ -359,8 +363,8 @@ void printCrowd(const char* what, const CrowdRounds& rounds, const char* extra) 
   const double median = *qz::bench::medianOf(rounds.worstProbeMs);
   const double worst = *std::max_element(rounds.worstProbeMs.begin(), rounds.worstProbeMs.end());
   std::printf("%s: worst GET TESTS probe, median of %zu rounds %.1f ms, worst %.1f ms "
-              "(goal: under 1000 ms)%s; %s %.1f\n",
-              what, rounds.worstProbeMs.size(), median, worst, median < 1000 ? "" : " -- missed",
+              "(goal: at most 1000 ms)%s; %s %.1f\n",
+              what, rounds.worstProbeMs.size(), median, worst, qz::bench::missedMark(median, 1000),
               extra, *qz::bench::medianOf(rounds.extra));
 }
 
@@ -502,29 +506,27 @@ int main(int argc, char** argv) {
   qz::test::RoleScope role{qz::Role::Publish};
   qz::resetStartup();
   qz::setTestTransferBuilder(qz::framedTestTransfer);
+  const double mostPutMs = double(qz::ServerLimits{}.requestGapMs) + 50;
   for (const int n : sizes) {
     const Measured m = serve(n, *folder);
-    // The same bytes, the same number of connections, a plain sender.
     const std::string& sample = m.transfer;
-    std::vector<double> plainRounds;
-    for (int round = 0; round < gRounds; ++round)
-      plainRounds.push_back(plainTimeMs(n, sample));
     const double fileMs = *qz::bench::medianOf(m.fileMs);
-    const double plainMs = *qz::bench::medianOf(plainRounds);
+    const double plainMs = *qz::bench::medianOf(m.plainMs);
     const double mb = double(sample.size()) * n / 1e6;
     std::printf("N = %d: test of %.2f MB; %d of %d transfers whole in every round\n", n,
                 double(sample.size()) / 1e6, m.fileWhole, n);
     std::printf("  GET FILE, median of %d rounds: %.0f ms, %.1f MB/s; plain sender %.0f ms\n",
                 gRounds, fileMs, mb / (fileMs / 1000), plainMs);
-    qz::bench::printGoalRatio("  GET FILE/plain sender", fileMs / plainMs,
-                              n == 200 ? std::optional<double>(1.5) : std::nullopt);
+    qz::bench::printGoalRatio("  GET FILE/plain sender", fileMs / plainMs, 1.5);
+    const double p99 = percentile(m.putMs, 0.99);
     std::printf("  PUT ANSWER: %d requests in %.0f ms, %.0f requests/s; p50 %.1f ms, p99 %.1f ms "
-                "(goal at N = 200: at most the gap %lld + 50 ms)\n",
+                "(goal: at most the gap %lld + 50 ms)%s\n",
                 m.requests, m.answerPhaseMs, m.requests / (m.answerPhaseMs / 1000),
-                percentile(m.putMs, 0.5), percentile(m.putMs, 0.99),
-                static_cast<long long>(qz::ServerLimits{}.requestGapMs));
-    std::printf("  worst GET TESTS probe: %.1f ms (goal at N = 1,000: under 1000 ms)\n",
-                m.worstProbeMs);
+                percentile(m.putMs, 0.5), p99,
+                static_cast<long long>(qz::ServerLimits{}.requestGapMs),
+                qz::bench::missedMark(p99, mostPutMs));
+    std::printf("  worst GET TESTS probe: %.1f ms (goal: at most 1000 ms)%s\n", m.worstProbeMs,
+                qz::bench::missedMark(m.worstProbeMs, 1000));
   }
   std::printf("Crowds, each with a prober from elsewhere (load %s):\n", loadAverage().c_str());
   printCrowd("  300 learners fetching a 4.8 MB test", aClassFetchesALargeTest(*folder),
@@ -534,9 +536,9 @@ int main(int argc, char** argv) {
   const CrowdRounds flood = aFloodWhileTheFileIsHeld(*folder);
   const double grown = *qz::bench::medianOf(flood.extra);
   std::printf("  50 connections pipelining 65 KB answers while the file is held 10 s: the "
-              "program grew %.1f MB at most, median of %zu rounds (goal: under 60 MB)%s; at "
+              "program grew %.1f MB at most, median of %zu rounds (goal: at most 60 MB)%s; at "
               "most %zu saves waited, holding %.1f MB\n",
-              grown, flood.extra.size(), grown < 60 ? "" : " -- missed", mostParked,
+              grown, flood.extra.size(), qz::bench::missedMark(grown, 60), mostParked,
               double(mostParkedBytes) / 1e6);
   return 0;
 }

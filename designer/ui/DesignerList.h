@@ -2,23 +2,57 @@
 
 #include "designer/core/DesignerRules.h"
 
-#include <QTableWidget>
+#include <QIcon>
+#include <QString>
+#include <QTableView>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace qz {
+
+class DesignerRowModel;
 
 // The drag of a designer list row carries this type; its text names the
 // window, the list and the row (encodeDragSource).
 inline constexpr const char* kDesignerDragType = "application/x-quenza-designer-row";
 
+// One row of a designer list: its text and its picture, an index into the
+// list's pictures (-1 for none): thousands of rows share a few pictures.
+struct DesignerRow {
+  QString text;
+  int picture = -1;
+
+  bool operator==(const DesignerRow&) const = default;
+};
+
 // A designer list or palette: one column of 32-pixel rows. It reports
 // presses, releases, double clicks and drags by table row (0-based, -1 for
-// none) and leaves every decision to its window.
-class DesignerList final : public QTableWidget {
+// none) and leaves every decision to its window. Its rows are plain values
+// held in one array: a set of thousands of screens makes no object per row,
+// and every row has the same height, so nothing is measured row by row.
+class DesignerList final : public QTableView {
 public:
   explicit DesignerList(QWidget* parent = nullptr);
+  ~DesignerList() override;
+
+  // The caption above the rows.
+  void setCaption(const QString& caption);
+  // Replaces every row and the pictures they show; the list then has no
+  // current or selected row, as a list filled afresh. Only the rows that
+  // differ from those shown are drawn again.
+  void setRows(std::vector<DesignerRow> rows, std::vector<QIcon> pictures = {});
+  int rowCount() const;
+  QString rowText(int row) const;
+  // The current row, or -1.
+  int currentRow() const;
+  void setCurrentRow(int row);
+  // Where a row is shown, in the viewport.
+  QRect rowRect(int row) const;
+  // Scrolls so that `topRow` (0-based) is the first row shown, as far as the
+  // rows go, one row at a time.
+  void scrollOneRowAtATime(int topRow);
 
   // The table row under a point of the viewport, or -1.
   int rowUnder(const QPoint& point) const;
@@ -46,6 +80,7 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  DesignerRowModel* rows_ = nullptr;
   std::optional<DragSource> lastSource_;
 };
 

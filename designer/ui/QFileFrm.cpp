@@ -61,14 +61,6 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
-QTableWidgetItem* rowItem(const QPixmap& picture, const std::string& text) {
-  auto* item = new QTableWidgetItem(toQtDisplay(text));
-  if (!picture.isNull())
-    item->setIcon(QIcon(picture));
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  return item;
-}
-
 // Each window's own name in drags: unique within the run.
 std::string nextIdentity() {
   static int made = 0;
@@ -77,13 +69,45 @@ std::string nextIdentity() {
 
 int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 
-void scrollOneRowAtATime(QTableWidget& list, int topRow) {
-  for (int row = 1; row <= topRow && row <= list.rowCount(); ++row)
-    list.verticalScrollBar()->setValue(row - 1);
-}
-
 // The first visible table row.
-int firstVisibleRow(const QTableWidget& list) { return std::max(list.rowAt(0), 0); }
+int firstVisibleRow(const DesignerList& list) { return std::max(list.rowAt(0), 0); }
+
+// Fills a list of screens or resources (numbered or not), each row with its
+// kind's picture; a list with none says what to drag onto it.
+template <typename Items>
+void showItems(DesignerList& list, const Items* items, bool numbered, const char* emptyHint) {
+  const int count = items ? items->count() : 0;
+  if (count == 0) {
+    list.setRows({{toQtDisplay(emptyHint)}});
+    return;
+  }
+  std::vector<DesignerRow> rows;
+  rows.reserve(std::size_t(count));
+  std::vector<std::string> kinds; // of the pictures, in their order
+  std::vector<QIcon> pictures;
+  int picture = -1;
+  std::string text; // one buffer for every row's text
+  for (int i = 1; i <= count; ++i) {
+    const auto& item = items->item(i);
+    // Neighbouring rows mostly share a kind, and so its picture.
+    if (std::string kind = item->kind(); picture < 0 || kind != kinds[std::size_t(picture)]) {
+      const auto known = std::find(kinds.begin(), kinds.end(), kind);
+      picture = int(known - kinds.begin());
+      if (known == kinds.end()) {
+        pictures.push_back(kindIcon(kind));
+        kinds.push_back(std::move(kind));
+      }
+    }
+    text.clear();
+    if (numbered) {
+      text += std::to_string(i);
+      text += ". ";
+    }
+    text += item->description();
+    rows.push_back({toQtDisplay(text), picture});
+  }
+  list.setRows(std::move(rows), std::move(pictures));
+}
 
 } // namespace
 
@@ -161,7 +185,7 @@ QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
     if (from < 1 || from > count || to < 1 || to > count)
       return;
     dropOnScreens({identity_, 'N', from}, to);
-    nodesGrid_->setCurrentCell(to - 1, 0);
+    nodesGrid_->setCurrentRow(to - 1);
   };
   wireList(resourcesGrid_, 'R');
   nodeBag_->onPress = [this](int row, Qt::MouseButton button) {
@@ -208,7 +232,7 @@ QFileFrm::QFileFrm(QuestionSetRef set, Host host, QWidget* parent)
   resourcesGrid_->onDrop = [this](const DragSource& source, int) { dropOnResources(source); };
   connect(tabs_, &QTabWidget::currentChanged, this, &QFileFrm::tabChanged);
 
-  dragStarter_ = [this](QTableWidget& list, const DragSource& source) {
+  dragStarter_ = [this](DesignerList& list, const DragSource& source) {
     auto* drag = new QDrag(&list);
     drag->setMimeData(dragData(source));
     const int queen = source.list == 'N' || source.list == 'n' ? 2 : 1;
@@ -237,11 +261,6 @@ QFileFrm* QFileFrm::byIdentity(const std::string& identity) {
 }
 
 void QFileFrm::setQParent(QuestionSetRef set) { set_ = std::move(set); }
-
-QTableWidget* QFileFrm::nodesGrid() const { return nodesGrid_; }
-QTableWidget* QFileFrm::resourcesGrid() const { return resourcesGrid_; }
-QTableWidget* QFileFrm::nodeBag() const { return nodeBag_; }
-QTableWidget* QFileFrm::resourceBag() const { return resourceBag_; }
 
 void QFileFrm::buildBehaviourTab() {
   auto* page = new QWidget;
@@ -340,14 +359,21 @@ void QFileFrm::buildBehaviourTab() {
 void QFileFrm::fillPalettes() {
   const auto fill = [](DesignerList* palette, const char* header,
                        const std::vector<TypeEntry>& types, std::size_t rows) {
-    palette->setHorizontalHeaderLabels({QString()});
     palette->horizontalHeader()->hide();
-    palette->setRowCount(int(rows));
-    palette->setItem(0, 0, rowItem(QPixmap(), header));
-    for (std::size_t i = 1; i < rows; ++i)
-      palette->setItem(int(i), 0,
-                       i < types.size() ? rowItem(pictOf(types[i]), types[i].description)
-                                        : rowItem(QPixmap(), std::string()));
+    std::vector<DesignerRow> shown{{toQtDisplay(header)}};
+    std::vector<QIcon> pictures;
+    for (std::size_t i = 1; i < rows; ++i) {
+      if (i >= types.size()) {
+        shown.push_back({});
+        continue;
+      }
+      shown.push_back({toQtDisplay(types[i].description), -1});
+      if (types[i].hasPict) {
+        shown.back().picture = int(pictures.size());
+        pictures.push_back(kindIcon(types[i].kind));
+      }
+    }
+    palette->setRows(std::move(shown), std::move(pictures));
   };
   buildNodeTypes();
   buildResourceTypes();
@@ -361,42 +387,18 @@ void QFileFrm::note(const std::string& text) {
 }
 
 void QFileFrm::initialiseNodesGrid(int topRow) {
-  nodesGrid_->setHorizontalHeaderLabels({QStringLiteral("Screen Type and Description")});
-  const int count = set_ ? set_->nodes.count() : 0;
-  nodesGrid_->clearContents();
-  if (count == 0) {
-    nodesGrid_->setRowCount(1);
-    nodesGrid_->setItem(0, 0, rowItem(QPixmap(), "Drag and drop screens here to create them."));
-  } else {
-    nodesGrid_->setRowCount(count);
-    for (int i = 1; i <= count; ++i) {
-      const NodeRef& node = set_->nodes.item(i);
-      nodesGrid_->setItem(
-          i - 1, 0,
-          rowItem(kindPicture(node->kind()), std::to_string(i) + ". " + node->description()));
-    }
-  }
+  nodesGrid_->setCaption(QStringLiteral("Screen Type and Description"));
+  showItems(*nodesGrid_, set_ ? &set_->nodes : nullptr, true,
+            "Drag and drop screens here to create them.");
   nodesTag_.reset();
   if (topRow > 0)
-    scrollOneRowAtATime(*nodesGrid_, topRow);
+    nodesGrid_->scrollOneRowAtATime(topRow - 1);
 }
 
 void QFileFrm::initialiseResourcesGrid(int topRow) {
-  resourcesGrid_->setHorizontalHeaderLabels({QStringLiteral("Resource Type and Description")});
-  const int count = set_ ? set_->resources.count() : 0;
-  resourcesGrid_->clearContents();
-  if (count == 0) {
-    resourcesGrid_->setRowCount(1);
-    resourcesGrid_->setItem(0, 0,
-                            rowItem(QPixmap(), "Drag and drop resources here to create them."));
-  } else {
-    resourcesGrid_->setRowCount(count);
-    for (int i = 1; i <= count; ++i) {
-      const ResourceRef& resource = set_->resources.item(i);
-      resourcesGrid_->setItem(i - 1, 0,
-                              rowItem(kindPicture(resource->kind()), resource->description()));
-    }
-  }
+  resourcesGrid_->setCaption(QStringLiteral("Resource Type and Description"));
+  showItems(*resourcesGrid_, set_ ? &set_->resources : nullptr, false,
+            "Drag and drop resources here to create them.");
   resourcesTag_.reset();
   if (topRow > 0)
     resourcesGrid_->verticalScrollBar()->setValue(topRow - 1);

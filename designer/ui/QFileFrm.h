@@ -22,7 +22,6 @@ class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 class QTimer;
 
 namespace qz {
@@ -107,14 +106,14 @@ public:
   // a screen form takes when the resource is dropped on it.
   QMimeData* dragData(const DragSource& source) const;
   // How a drag leaves a list (a real drag; tests install a recorder).
-  using DragStarter = std::function<void(QTableWidget& list, const DragSource& source)>;
+  using DragStarter = std::function<void(DesignerList& list, const DragSource& source)>;
   void setDragStarter(DragStarter starter) { dragStarter_ = std::move(starter); }
 
   QTabWidget* qTab() const { return tabs_; }
-  QTableWidget* nodesGrid() const;
-  QTableWidget* resourcesGrid() const;
-  QTableWidget* nodeBag() const;
-  QTableWidget* resourceBag() const;
+  DesignerList* nodesGrid() const { return nodesGrid_; }
+  DesignerList* resourcesGrid() const { return resourcesGrid_; }
+  DesignerList* nodeBag() const { return nodeBag_; }
+  DesignerList* resourceBag() const { return resourceBag_; }
   QLineEdit* headerText(int i) const { return headerText_[std::size_t(i)]; }
   QCheckBox* behaviourCheck(int i) const { return checks_[std::size_t(i)]; }
   QCheckBox* feedbackCheck(int i) const { return checks_[std::size_t(3 + i)]; }

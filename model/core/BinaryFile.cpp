@@ -16,8 +16,8 @@ namespace qz {
 namespace {
 
 constexpr std::size_t kWriteBehind = 256 * 1024;
-// A read that the read-ahead does not hold goes straight into the caller's
-// memory from this size on: a picture's pixels would otherwise be copied
+// A read into the caller's memory that the read-ahead does not hold goes
+// straight there from this size on: a whole file would otherwise be copied
 // twice, once into the read-ahead and once out of it.
 constexpr std::size_t kDirectRead = 16 * 1024;
 constexpr std::size_t kShortFill = 4 * 1024;
@@ -266,14 +266,16 @@ std::string BinaryFile::readBytes(std::size_t count) {
     bytes.append(readBuf_.get() + (pos_ - readBufStart_), have);
     pos_ += std::int64_t(have);
   }
-  if (have == count)
-    return bytes;
-  if (count >= directReadFrom()) {
-    // A large field: the rest goes straight into place.
+  if (count - have >= readAhead_) {
+    // More than the read-ahead holds: straight into place, though the
+    // string must be sized (and so zero-filled) first.
     bytes.resize(count);
     readDirect(bytes.data() + have, count - have);
     return bytes;
   }
+  // A field the read-ahead can hold (a picture's pixels, a long text) comes
+  // through it: sizing the string for a read into place would cost as much
+  // as the read.
   while (bytes.size() < count) {
     fill(pos_);
     const std::size_t take = std::min(count - bytes.size(), readBufLength_);

@@ -1,6 +1,8 @@
 #include "platform/core/Cp1252.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace qz {
 
@@ -31,13 +33,38 @@ char fromUnicode(char16_t unit) {
   return '?';
 }
 
+// Whether every byte is below 0x80, tested eight at a time.
+bool plainAscii(std::string_view text) {
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, text.data() + i, 8);
+    seen |= eight;
+  }
+  for (; i < text.size(); ++i)
+    seen |= static_cast<unsigned char>(text[i]);
+  return (seen & 0x8080808080808080u) == 0;
+}
+
 } // namespace
 
 QString toQt(std::string_view cp1252) {
-  QString result;
-  result.resize(qsizetype(cp1252.size()));
-  for (std::size_t i = 0; i < cp1252.size(); ++i)
-    result[qsizetype(i)] = QChar(toUnicode(static_cast<unsigned char>(cp1252[i])));
+  // Code page 1252 is Latin-1 but for 0x80 to 0x9F: Qt widens Latin-1 fast,
+  // and the few characters of that range are mended after.
+  QString result =
+      QString::fromLatin1(cp1252.empty() ? "" : cp1252.data(), qsizetype(cp1252.size()));
+  if (plainAscii(cp1252))
+    return result;
+  QChar* mended = nullptr;
+  for (std::size_t i = 0; i < cp1252.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(cp1252[i]);
+    if (byte < 0x80 || byte > 0x9F)
+      continue;
+    if (!mended)
+      mended = result.data();
+    mended[i] = QChar(toUnicode(byte));
+  }
   return result;
 }
 
@@ -51,6 +78,8 @@ std::string fromQt(const QString& text) {
 
 QString toQtDisplay(std::string_view cp1252) {
   QString text = toQt(cp1252);
+  if (cp1252.find('\r') == std::string_view::npos)
+    return text;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;

@@ -1,5 +1,6 @@
 #include "shell/ui/KindIcons.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -24,6 +25,11 @@ void unknownKind(QPainter& p) {
   p.setFont(font);
   p.setPen(Qt::white);
   p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
+}
+
+std::map<std::string, QIcon>& icons() {
+  static std::map<std::string, QIcon> made;
+  return made;
 }
 
 QString cacheKey(const std::string& kind, int size) {
@@ -60,12 +66,23 @@ QPixmap draw(const std::string& kind, int size) {
 
 void registerKindPicture(const std::string& kind, KindDrawing drawing) {
   drawings()[kind] = std::move(drawing);
+  icons().erase(kind);
   for (const int size : {16, 32})
     QPixmapCache::remove(cacheKey(kind, size));
 }
 
 QPixmap kindPicture(const std::string& kind) { return draw(kind, 32); }
 QPixmap kindSmallPicture(const std::string& kind) { return draw(kind, 16); }
+
+QIcon kindIcon(const std::string& kind) {
+  // Pixmaps go with the application that made them.
+  if (icons().empty())
+    qAddPostRoutine([] { icons().clear(); });
+  auto [made, isNew] = icons().try_emplace(kind);
+  if (isNew)
+    made->second = QIcon(kindPicture(kind));
+  return made->second;
+}
 
 QPixmap pictOf(const TypeEntry& entry) {
   return entry.hasPict ? kindPicture(entry.kind) : QPixmap();

@@ -2,6 +2,7 @@
 
 #include "shell/core/TypeTables.h"
 
+#include <QIcon>
 #include <QPixmap>
 
 #include <functional>
@@ -19,6 +20,9 @@ using KindDrawing = std::function<void(QPainter&)>; // on a 32 by 32 grid
 void registerKindPicture(const std::string& kind, KindDrawing drawing);
 QPixmap kindPicture(const std::string& kind);
 QPixmap kindSmallPicture(const std::string& kind);
+// The large picture as an icon, made once for each kind and shared by every
+// list row that shows it.
+QIcon kindIcon(const std::string& kind);
 
 // The pictures of a type table entry; null where the entry has none.
 QPixmap pictOf(const TypeEntry& entry);

@@ -4,6 +4,7 @@
 
 #include "designer/ui/BaseFrm.h"
 #include "designer/ui/ConfigFrm.h"
+#include "designer/ui/DesignerList.h"
 #include "designer/ui/FoundFrm.h"
 #include "designer/ui/QFileFrm.h"
 #include "model/core/KindRegistry.h"
@@ -33,6 +34,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,6 +44,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -341,7 +345,7 @@ TEST_F(Designer, AShortPressStartsNoDragAndALongOneDoes) {
   window.initialiseNodesGrid();
   std::vector<DragSource> drags;
   window.setDragStarter(
-      [&drags](QTableWidget&, const DragSource& source) { drags.push_back(source); });
+      [&drags](DesignerList&, const DragSource& source) { drags.push_back(source); });
   window.pressList('N', 1, Qt::LeftButton);
   EXPECT_TRUE(window.dragTimer()->isActive());
   EXPECT_EQ("N", window.dragTimerTag());
@@ -393,9 +397,9 @@ TEST_F(Designer, ReorderingMovesTheDraggedScreen) {
 TEST_F(Designer, PaletteDropsMakeEachKindThatCanBeMade) {
   const QuestionSetRef set = newSet("Palette");
   QFileFrm& window = windowOf(set);
-  EXPECT_EQ("Drag and drop screens here to create them.", window.nodesGrid()->item(0, 0)->text());
+  EXPECT_EQ("Drag and drop screens here to create them.", window.nodesGrid()->rowText(0));
   ASSERT_EQ(6, window.nodeBag()->rowCount());
-  EXPECT_EQ("Screen types", window.nodeBag()->item(0, 0)->text());
+  EXPECT_EQ("Screen types", window.nodeBag()->rowText(0));
   const auto& types = nodeTypes();
   for (int row = 1; row <= 5 && row < int(types.size()); ++row) {
     const std::string kind = types[std::size_t(row)].kind;
@@ -415,9 +419,9 @@ TEST_F(Designer, PaletteDropsMakeEachKindThatCanBeMade) {
     }
   }
   EXPECT_EQ("New multiple choice", set->nodes.item(1)->description());
-  EXPECT_EQ("1. New multiple choice", window.nodesGrid()->item(0, 0)->text());
+  EXPECT_EQ("1. New multiple choice", window.nodesGrid()->rowText(0));
   // From the keyboard: Return on a palette row.
-  window.nodeBag()->setCurrentCell(1, 0);
+  window.nodeBag()->setCurrentRow(1);
   const int before = set->nodes.count();
   QTest::keyClick(window.nodeBag(), Qt::Key_Return);
   EXPECT_EQ(before + 1, set->nodes.count());
@@ -433,7 +437,7 @@ TEST_F(Designer, AResourcePaletteDropAsksForTheName) {
   ASSERT_GT(row, 0);
   const QuestionSetRef set = newSet("Resources");
   QFileFrm& window = windowOf(set);
-  EXPECT_EQ("Resource types", window.resourceBag()->item(0, 0)->text());
+  EXPECT_EQ("Resource types", window.resourceBag()->rowText(0));
   boxes.input(std::nullopt);
   window.dropOnResources({window.identity(), 'r', row});
   EXPECT_EQ(0, set->resources.count());
@@ -443,7 +447,7 @@ TEST_F(Designer, AResourcePaletteDropAsksForTheName) {
   window.dropOnResources({window.identity(), 'r', row});
   ASSERT_EQ(1, set->resources.count());
   EXPECT_EQ("Logo", set->resources.item(1)->description());
-  EXPECT_EQ("Logo", window.resourcesGrid()->item(0, 0)->text());
+  EXPECT_EQ("Logo", window.resourcesGrid()->rowText(0));
   unregisterKind(test::kTestResource);
   buildResourceTypes();
 }
@@ -593,7 +597,7 @@ TEST_F(Designer, TheWindowIsReachedFromTheKeyboard) {
   for (const char* name : {"A", "B", "C"})
     set->nodes.add(choiceScreen(*set, name));
   window.initialiseNodesGrid();
-  window.nodesGrid()->setCurrentCell(0, 0);
+  window.nodesGrid()->setCurrentRow(0);
   QTest::keyClick(window.nodesGrid(), Qt::Key_Down, Qt::ControlModifier);
   EXPECT_EQ((std::vector<std::string>{"B", "A", "C"}), descriptions(*set));
   EXPECT_EQ(1, window.nodesGrid()->currentRow());
@@ -670,9 +674,7 @@ DeliveredDrag deliverDrag(QWidget& over, QPoint from, QPoint to, const QMimeData
 }
 
 // The middle of a list's row (0-based), in its viewport.
-QPoint rowPoint(QTableWidget& list, int row) {
-  return list.visualItemRect(list.item(row, 0)).center();
-}
+QPoint rowPoint(DesignerList& list, int row) { return list.rowRect(row).center(); }
 
 // A point of the widget's own background, not one of its controls.
 std::optional<QPoint> bareSpot(QWidget& widget) {
@@ -687,6 +689,70 @@ void clickTab(QTabWidget& tabs, int index) {
   QTabBar* bar = tabs.tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
   ASSERT_EQ(index, tabs.currentIndex());
+}
+
+// A list rebuilt at a row shows that row first, or its last page when the
+// rows end sooner; a reorder keeps the place; and the window shows the rows
+// where the list ended, not where it passed on the way.
+TEST_F(Designer, ARebuiltListShowsTheRowItWasAskedFor) {
+  const QuestionSetRef set = newSet("Long");
+  for (int i = 1; i <= 60; ++i)
+    set->nodes.add(choiceScreen(*set, std::to_string(i)));
+  QFileFrm& window = windowOf(set);
+  base.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&base));
+  clickTab(*window.qTab(), 1);
+  QCoreApplication::processEvents(); // the list laid out on its page
+  DesignerList& screens = *window.nodesGrid();
+  const auto rowShown = [&screens](int row) {
+    const QRect place = screens.rowRect(row);
+    return place.top() >= 0 && place.bottom() < screens.viewport()->height();
+  };
+  const auto shownAsDrawn = [&screens] {
+    QCoreApplication::processEvents();
+    QWidget& area = *screens.viewport();
+    const QPoint at = area.mapTo(area.window(), QPoint(0, 0));
+    const QImage shown =
+        area.screen()
+            ->grabWindow(area.window()->winId(), at.x(), at.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    return shown == area.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_TRUE(shownAsDrawn());
+
+  window.initialiseNodesGrid(20);
+  EXPECT_EQ(19, screens.rowAt(0));
+  EXPECT_EQ("20. 20", screens.rowText(screens.rowAt(0)));
+  EXPECT_TRUE(shownAsDrawn());
+
+  // A rebuild leaves nothing current or selected, as a list filled afresh,
+  // and shows the rows that changed.
+  screens.setCurrentRow(21);
+  window.dropOnScreens({window.identity(), 'N', 21}, 25);
+  EXPECT_EQ(19, screens.rowAt(0));
+  EXPECT_EQ("21. 22", screens.rowText(20));
+  EXPECT_EQ("25. 21", screens.rowText(24));
+  EXPECT_EQ(-1, screens.currentRow());
+  EXPECT_FALSE(screens.selectionModel()->hasSelection());
+  EXPECT_TRUE(shownAsDrawn());
+
+  window.initialiseNodesGrid(60);
+  QScrollBar& bar = *screens.verticalScrollBar();
+  EXPECT_GT(bar.maximum(), 0);
+  EXPECT_EQ(bar.maximum(), bar.value());
+  EXPECT_TRUE(rowShown(59));
+  EXPECT_TRUE(shownAsDrawn());
+
+  window.initialiseNodesGrid(1);
+  EXPECT_EQ(0, screens.rowAt(0));
+  EXPECT_TRUE(shownAsDrawn());
+
+  // A new screen from the palette is shown at the end of the list.
+  window.dropOnScreens({window.identity(), 'n', nodeTypeIndex("MULTI")}, 0);
+  ASSERT_EQ(61, screens.rowCount());
+  EXPECT_TRUE(rowShown(60));
+  EXPECT_TRUE(shownAsDrawn());
 }
 
 // The designer's drags as the window system delivers them: a press held on
@@ -707,13 +773,13 @@ TEST_F(Designer, RealDragsReorderTheScreensAndGiveAScreenItsDocument) {
   window.initialiseResourcesGrid();
   std::vector<DragSource> drags;
   window.setDragStarter(
-      [&drags](QTableWidget&, const DragSource& source) { drags.push_back(source); });
+      [&drags](DesignerList&, const DragSource& source) { drags.push_back(source); });
   base.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&base));
 
   // Screen 2 held, then carried down onto row 5.
   clickTab(*window.qTab(), 1);
-  QTableWidget& screens = *window.nodesGrid();
+  DesignerList& screens = *window.nodesGrid();
   ASSERT_GE(screens.viewport()->height(), rowPoint(screens, 5).y());
   QTest::mousePress(screens.viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(screens, 1));
   ASSERT_TRUE(QTest::qWaitFor([&drags] { return drags.size() == 1; }));
@@ -734,7 +800,7 @@ TEST_F(Designer, RealDragsReorderTheScreensAndGiveAScreenItsDocument) {
   ASSERT_NE(nullptr, form);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&base.stage()));
   clickTab(*window.qTab(), 2);
-  QTableWidget& resources = *window.resourcesGrid();
+  DesignerList& resources = *window.resourcesGrid();
   ASSERT_EQ(2, resources.rowCount());
   // A double click slowed down by a busy machine is a press held long
   // enough to start a drag of its own; only the resource's drag counts here.
@@ -759,7 +825,7 @@ TEST_F(Designer, EndToEndASetIsEditedSavedAndReadBack) {
   const QuestionSetRef set = openFile(path);
   ASSERT_NE(nullptr, set);
   QFileFrm& window = windowOf(set);
-  EXPECT_EQ("1. First", window.nodesGrid()->item(0, 0)->text());
+  EXPECT_EQ("1. First", window.nodesGrid()->rowText(0));
 
   window.dropOnScreens({window.identity(), 'n', nodeTypeIndex("MULTI")}, 0);
   ASSERT_EQ(2, set->nodes.count());

@@ -156,6 +156,18 @@ TEST(ImportNames, Cases) {
       {"only a long name", fiftyOne, {}, {std::string(kTooLong) + fiftyOneShown, kNoNames}},
       {"last name needs no line end", "Ann\r\nBob", {"Ann", "Bob"}, {}},
       {"sorted ignoring case", "bob\nAnn\ncarl", {"Ann", "bob", "carl"}, {}},
+      {"long names alike in their first letters sorted by the rest, shorter first",
+       "Pupil Number Sixteen b\npupil number sixteen A\nAnn \nann\nPUPIL NUMBER SIXTEEN B",
+       {"ann", "Ann ", "pupil number sixteen A", "Pupil Number Sixteen b"},
+       {std::string(kDuplicated) + "PUPIL NUMBER SIXTEEN B"}},
+      {"a duplicate as the last name without a line end",
+       "Ann Lee\r\nANN LEE",
+       {"Ann Lee"},
+       {std::string(kDuplicated) + "ANN LEE"}},
+      {"code page 1252 letters in either case are reported, not folded",
+       "Ann\r\nZo\xEB\r\nZO\xCB\r\n",
+       {"Ann"},
+       {std::string(kBadLetters) + "Zo\xEB, ZO\xCB"}},
   };
   for (const auto& c : cases) {
     const NamesImport got = importNames(c.bytes);

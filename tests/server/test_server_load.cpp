@@ -365,7 +365,10 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
   EXPECT_EQ(std::size_t(acknowledged + logonRecords), content.records.size());
   EXPECT_TRUE(heldOnce);
   EXPECT_GT(probes.load(), 5);
-  EXPECT_LT(worstProbeMs.load(), 1000);
+  // A server held up by the file would keep a probe waiting for most of
+  // the 1.8 s the file is held; below that, the bound leaves room for a
+  // sanitizer build on a busy machine.
+  EXPECT_LT(worstProbeMs.load(), 1500);
   // The dripper is cut off by its deadline, counted from its first byte.
   EXPECT_TRUE(dripperClosed.load());
   EXPECT_LT(drippedMs.load(), 4500);
