@@ -365,53 +365,50 @@ bool openWithReturn(ReadyWindow& ready) {
          ready.window->documents().answerSet.path == ready.path;
 }
 
-void publisherOpen(benchmark::State& state, const std::string& path) {
+// Times `step` in a window made ready for Return on the file at path (and
+// the file opened first when `openFirst`); making and closing the window
+// are not timed. The run stops with `failure` when `step` says the window
+// does not show what it should.
+void timeInWindow(benchmark::State& state, const std::string& path, bool openFirst,
+                  const std::function<bool(ReadyWindow&)>& step, const char* failure) {
   for (auto _ : state) {
     state.PauseTiming();
     std::optional<ReadyWindow> ready = windowBeforeReturn(path);
-    if (!ready) {
-      state.SkipWithError("the answer file is not in the Answers list");
+    if (!ready || (openFirst && !openWithReturn(*ready))) {
+      state.SkipWithError("the answer file did not open from the Answers list");
       break;
     }
     state.ResumeTiming();
-    const bool shown = openWithReturn(*ready);
+    const bool shown = step(*ready);
     state.PauseTiming();
     ready.reset();
     qz::bench::settle();
     state.ResumeTiming();
     if (!shown) {
-      state.SkipWithError("the answer panel does not show the file");
+      state.SkipWithError(failure);
       break;
     }
   }
 }
 
+void publisherOpen(benchmark::State& state, const std::string& path) {
+  timeInWindow(state, path, false, openWithReturn, "the answer panel does not show the file");
+}
+
 // The Per Student tab chosen with the mouse once the file at path is open:
 // the learner list shown for the first time with every learner in it.
 void perStudentFirstShown(benchmark::State& state, const std::string& path) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::optional<ReadyWindow> ready = windowBeforeReturn(path);
-    if (!ready || !openWithReturn(*ready)) {
-      state.SkipWithError("the answer panel does not show the file");
-      break;
-    }
-    qz::PAFrame& panel = *ready->window->answerFrame();
-    QTabBar* tabs = panel.aTab()->tabBar();
-    state.ResumeTiming();
-    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
-                      tabs->tabRect(qz::PAFrame::PerStudentTab).center());
-    qz::bench::settle();
-    state.PauseTiming();
-    const bool shown = panel.studentCombo()->isVisible();
-    ready.reset();
-    qz::bench::settle();
-    state.ResumeTiming();
-    if (!shown) {
-      state.SkipWithError("the learner list was not shown");
-      break;
-    }
-  }
+  timeInWindow(
+      state, path, true,
+      [](ReadyWindow& ready) {
+        qz::PAFrame& panel = *ready.window->answerFrame();
+        QTabBar* tabs = panel.aTab()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(qz::PAFrame::PerStudentTab).center());
+        qz::bench::settle();
+        return panel.studentCombo()->isVisible();
+      },
+      "the learner list was not shown");
 }
 
 void resort(benchmark::State& state, int column) {
