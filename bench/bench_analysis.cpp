@@ -1,31 +1,59 @@
-// Opening a large answer file for analysis: 32,767 attempts of 200 questions
-// (a logon and 200 answers each, saved interleaved as a class saves them,
-// about 113 MB), each measurement beside a plain read of the same file into
-// a new buffer (open, one read, close). Measured:
+// Opening a large answer file for analysis: a class of learners each
+// answering every question (a logon and one answer per question and attempt,
+// saved interleaved as a class saves them), at one of four sizes
+// (--megabytes=N):
+//   14 MB: 4,096 attempts of 200 questions (the default);
+//   57 MB: 16,384 attempts of 200 questions;
+//  113 MB: 32,767 attempts of 200 questions;
+//  226 MB: 32,767 attempts of 400 questions; a file holds at most 32,767
+//          attempts, so the largest size doubles the questions instead: twice
+//          the records, as a longer test taken by the same class saves them.
+//
+// The references run in the same process and the same rounds as the
+// project's work, in memory taken and touched once before the rounds and
+// reused by every run, so that they measure reading and walking, not this
+// machine's slow provisioning of fresh pages:
+// - the plain read: open, one read of the whole file, close;
+// - the read-and-walk floor: the plain read, then one walk of every record
+//   into a compact array of 16 bytes per question and attempt, cleared
+//   first (mark, date and where the text lies in the file's bytes), the
+//   later record of a pair replacing the earlier, as a lean reader in plain
+//   C++ does it;
+// - the window's fixed cost: the Publisher's open of a file of the same
+//   header without records, measured as the open is.
+//
+// Measured, each goal held at every size:
+// - the core read: the file's records read into an answer set, made and
+//   freed (at most 1.5x the floor);
 // - the Publisher's own open, as a teacher waits for it: from Return on the
 //   file in the main window's Answers list to the window laid out and
 //   painted (offscreen) with the answer panel filled, the attempt grid shown
-//   and the learner list filled (goal: at most 3x);
-// - the core of it: the file's records read into an answer set, made and
-//   freed (goal: at most 3x, next at most 2x), and open to statistics (read,
-//   analysis, grid model, learner list; at most 3x);
-// - the time learners are locked out (1.5x), re-sorting the attempt grid by
-//   name and by percentage (0.25x each), compiling the report of every
-//   column sorted by name (1x);
+//   and the learner list filled (at most twice the floor plus the fixed
+//   cost: the ratio is over that sum, goal 1x);
+// - open to statistics (read, analysis, grid model, learner list), over
+//   twice the floor plus its own fixed cost with the file without records
+//   (1x);
+// - the learner list shown for the first time, by a click on the Per
+//   Student tab once the file is open, beside the same with the file
+//   without records, whose learners have no names (1.5x): the list
+//   measures no name;
+// - the time learners are locked out (1.5x the plain read), re-sorting the
+//   attempt grid by name and by percentage (0.25x each), compiling the
+//   report of every column sorted by name (1x);
 // - its CSV export beside a plain write of the same bytes, made as durable
 //   as the export makes them: a new file, written, flushed to the disk,
 //   renamed over the old (1.5x);
-// - the peak memory of the Publisher with the file open, over the file's
-//   size (at most 3x), measured once before everything else;
-// - for comparison (no goal), the open and the core read beside the plain
-//   read into memory backed by huge pages, as the project's own read of a
-//   large file is.
+// - the peak memory of the Publisher with the file open, measured once
+//   before everything else: what the open added to the window ready for it,
+//   over the file's size (at most 2x). The program's peak over the file is
+//   printed beside it with no goal: the program holds some tens of
+//   megabytes of its own before any file is opened, which alone is more
+//   than twice a 14 MB file.
 //
-// bench_analysis [--folder=DIR] [--attempts=N] [--runs=N] [benchmark flags]:
-// the file goes into a folder of its own in DIR (see bench/BenchFolder.h).
-// The attempts are 4,096 unless given (about 14 MB; 16,384 make about 57 MB);
-// the goals are for 32,767. Each measurement runs N times (5 unless given);
-// the ratios are of the medians.
+// bench_analysis [--folder=DIR] [--megabytes=N] [--runs=N] [benchmark
+// flags]: the files go into a folder of their own in DIR (see
+// bench/BenchFolder.h). One size a run; each measurement runs N times (5
+// unless given); the ratios are of the medians.
 
 #include "model/core/AnswerFile.h"
 #include "platform/core/Cp1252.h"
@@ -43,35 +71,49 @@
 #include "bench/RatioReporter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
-constexpr int kQuestions = 200;
-int gAttempts = 4096;
+// The benchmark's class: how many attempts and questions make each size.
+struct ClassSize {
+  int megabytes;
+  int attempts;
+  int questions;
+};
+constexpr ClassSize kSizes[] = {
+    {14, 4096, 200}, {57, 16384, 200}, {113, 32767, 200}, {226, 32767, 400}};
+ClassSize gSize = kSizes[0];
 std::string gFolder;
+// The file of the class's answers, and one of the same header without any.
 std::string gPath;
-constexpr const char* kFileName = "bench-analysis.ans";
+std::string gEmptyPath;
 
 std::string str(const std::string& text) {
   std::string bytes(4, '\0');
@@ -82,18 +124,21 @@ std::string str(const std::string& text) {
 }
 
 // The file as a class saves it: every learner logs on, then answers question
-// after question, all learners at once.
-void writeAnswerFile(const std::string& path) {
+// after question, all learners at once. Without records, only the header
+// the first save writes, with every slot taken.
+void writeAnswerFile(const std::string& path, bool withRecords) {
   std::string list;
-  for (int q = 0; q < kQuestions; ++q)
+  for (int q = 0; q < gSize.questions; ++q)
     list += "5>";
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << std::string(32, 'C') << std::string(32, 'M') << std::string(32, 'P')
-      << str("Benchmark+test") << str(list) << str(std::string(std::size_t(gAttempts), 'A'));
+      << str("Benchmark+test") << str(list) << str(std::string(std::size_t(gSize.attempts), 'A'));
+  if (!withRecords)
+    return;
   static const char* const names[] = {"Ann Lee", "bo Diaz", "Cy Ng", "dee Park", "Ed Moss"};
   std::string chunk;
-  for (int q = 0; q <= kQuestions; ++q) {
-    for (int a = 1; a <= gAttempts; ++a) {
+  for (int q = 0; q <= gSize.questions; ++q) {
+    for (int a = 1; a <= gSize.attempts; ++a) {
       qz::AnswerRecord r;
       r.attempt = std::int16_t(a);
       r.question = std::int16_t(q);
@@ -111,78 +156,126 @@ void writeAnswerFile(const std::string& path) {
   }
 }
 
-// What a plain program does to have the file in memory: learn its size,
-// take a buffer of that size (not filled first) and read the file into it.
-// The file opened for reading and its size learnt; -1 when it did not open.
-int openWithSize(std::size_t& size) {
-  const int fd = ::open(gPath.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd >= 0 && ::fstat(fd, &st) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  size = std::size_t(st.st_size);
-  return fd;
+// One record as the floor keeps it, in 16 bytes; its text stays in the
+// file's bytes. A cell whose textAt is 0 holds no record: every text lies
+// after the file's header.
+struct FloorRecord {
+  double date;
+  std::uint32_t textAt;
+  std::uint16_t textLength;
+  std::int16_t mark;
+};
+static_assert(sizeof(FloorRecord) == 16 && std::is_trivial_v<FloorRecord>);
+static_assert(std::endian::native == std::endian::little,
+              "the floor takes the file's numbers as they lie");
+
+// The memory the references work in: taken and touched once before the
+// rounds, and reused by every run.
+struct TouchedMemory {
+  std::vector<char> bytes;          // the file's bytes
+  std::vector<FloorRecord> records; // question after question (0: the logon), attempt after attempt
+};
+TouchedMemory gTouched;
+
+void touchMemory() {
+  gTouched.bytes.assign(std::filesystem::file_size(gPath), '\0');
+  gTouched.records.assign(std::size_t(gSize.questions + 1) * std::size_t(gSize.attempts),
+                          FloorRecord{});
 }
 
-// Reads `size` bytes into `bytes` with plain reads, then closes the file;
-// false when the file came short.
-bool readAllAndClose(int fd, char* bytes, std::size_t size) {
+// The plain read: the whole file into gTouched.bytes; false when it did not
+// open or its size is not the buffer's.
+bool plainReadIntoTouched() {
+  const int fd = ::open(gPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  char* const bytes = gTouched.bytes.data();
+  const std::size_t size = gTouched.bytes.size();
+  struct stat st {};
   std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd, bytes + done, size - done);
-    if (n <= 0)
-      break;
-    done += std::size_t(n);
+  if (::fstat(fd, &st) == 0 && std::size_t(st.st_size) == size) {
+    while (done < size) {
+      const ssize_t n = ::read(fd, bytes + done, size - done);
+      if (n <= 0)
+        break;
+      done += std::size_t(n);
+    }
   }
   ::close(fd);
   return done == size;
 }
 
+template <typename T> T fileNumber(const char* at) {
+  T value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+// The walk over the bytes gTouched holds: the header's counts, then every
+// record into its cell, the later record of a pair replacing the earlier.
+// False for a damaged file, or a record out of range.
+bool walkRecords() {
+  const char* const bytes = gTouched.bytes.data();
+  const std::size_t size = gTouched.bytes.size();
+  std::size_t at = 96;       // the three identifiers
+  std::string_view texts[3]; // the name, the best answer list, the slot map
+  for (std::string_view& text : texts) {
+    if (size - at < 4)
+      return false;
+    const std::uint32_t length = fileNumber<std::uint32_t>(bytes + at);
+    at += 4;
+    if (length > size - at)
+      return false;
+    text = std::string_view(bytes + at, length);
+    at += length;
+  }
+  const int questions = int(std::count(texts[1].begin(), texts[1].end(), '>'));
+  const int attempts = int(std::min(texts[2].find(' '), texts[2].size()));
+  const std::size_t cells = std::size_t(questions + 1) * std::size_t(attempts);
+  if (attempts == 0 || cells > gTouched.records.size())
+    return false;
+  FloorRecord* const records = gTouched.records.data();
+  std::memset(records, 0, cells * sizeof(FloorRecord)); // every field 0: no record
+  while (at < size) {
+    if (size - at < 16)
+      return false;
+    const char* const record = bytes + at;
+    const int attempt = fileNumber<std::int16_t>(record);
+    const int question = fileNumber<std::int16_t>(record + 2);
+    const std::uint16_t length = fileNumber<std::uint16_t>(record + 14);
+    if (attempt < 1 || attempt > attempts || question < 0 || question > questions ||
+        length > size - at - 16)
+      return false;
+    FloorRecord& cell =
+        records[std::size_t(question) * std::size_t(attempts) + std::size_t(attempt - 1)];
+    const double date = fileNumber<double>(record + 6);
+    // The reader's rule: a date outside the years 100 to 9999 counts as 0.
+    cell.date = date >= -657434.0 && date < 2958466.0 ? date : 0.0;
+    cell.textAt = std::uint32_t(at + 16);
+    cell.textLength = length;
+    cell.mark = fileNumber<std::int16_t>(record + 4);
+    at += 16 + length;
+  }
+  return true;
+}
+
 void plainRead(benchmark::State& state) {
   for (auto _ : state) {
-    std::size_t size = 0;
-    const int fd = openWithSize(size);
-    if (fd < 0) {
-      state.SkipWithError("the file did not open");
-      break;
-    }
-    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
-    if (!readAllAndClose(fd, bytes.get(), size)) {
+    if (!plainReadIntoTouched()) {
       state.SkipWithError("the file was not read");
       break;
     }
-    benchmark::DoNotOptimize(bytes.get());
+    benchmark::DoNotOptimize(gTouched.bytes.data());
   }
 }
 
-// The same plain read into memory the program asks the system to back with
-// huge pages, as the Publisher's own read of a file of 32 MB or more does:
-// for comparison, since a machine slow at page faults flatters the
-// project's read beside the plain one.
-void plainReadHugePages(benchmark::State& state) {
+void readAndWalkFloor(benchmark::State& state) {
   for (auto _ : state) {
-    std::size_t size = 0;
-    const int fd = openWithSize(size);
-    if (fd < 0) {
-      state.SkipWithError("the file did not open");
+    if (!plainReadIntoTouched() || !walkRecords()) {
+      state.SkipWithError("the file was not read and walked");
       break;
     }
-    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED) {
-      ::close(fd);
-      state.SkipWithError("no memory for the file");
-      break;
-    }
-    ::madvise(block, size, MADV_HUGEPAGE);
-    char* const bytes = static_cast<char*>(block);
-    const bool read = readAllAndClose(fd, bytes, size);
-    benchmark::DoNotOptimize(bytes);
-    ::munmap(block, size);
-    if (!read) {
-      state.SkipWithError("the file was not read");
-      break;
-    }
+    benchmark::DoNotOptimize(gTouched.records.data());
   }
 }
 
@@ -211,8 +304,8 @@ struct Opened {
   std::vector<std::string> learners;
 };
 
-bool openToStatistics(Opened& opened) {
-  if (!qz::readAnswerFile(gPath, opened.set).ok())
+bool openToStatistics(const std::string& path, Opened& opened) {
+  if (!qz::readAnswerFile(path, opened.set).ok())
     return false;
   opened.statistics = qz::analyseAnswers(opened.set);
   opened.grid.setAnswers(&opened.set);
@@ -221,10 +314,10 @@ bool openToStatistics(Opened& opened) {
   return true;
 }
 
-void openToStatistics(benchmark::State& state) {
+void openToStatistics(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     auto opened = std::make_unique<Opened>();
-    if (!openToStatistics(*opened)) {
+    if (!openToStatistics(path, *opened)) {
       state.SkipWithError("the answer file was not read");
       break;
     }
@@ -233,23 +326,26 @@ void openToStatistics(benchmark::State& state) {
 }
 
 // The Publisher's main window with the benchmark's folder as its one
-// Location, on its Answers tab, the answer file chosen in the list and the
-// list holding the focus: Return opens it.
+// Location, on its Answers tab, the answer file at path chosen in the list
+// and the list holding the focus: Return opens it.
 struct ReadyWindow {
   std::unique_ptr<qz::BasePFrm> window;
   QTableView* list = nullptr;
+  std::string path;
 };
 
-std::optional<ReadyWindow> windowBeforeReturn() {
+std::optional<ReadyWindow> windowBeforeReturn(const std::string& path) {
   ReadyWindow ready;
+  ready.path = path;
   ready.window = qz::bench::PublisherSetting::openWindow();
   qz::locations().assign({gFolder + "/"});
   ready.window->refreshFileLists();
   ready.window->showPage(qz::PublisherPage::Answers);
   ready.list = ready.window->fileList(qz::PublisherPage::Answers);
   const QAbstractItemModel& files = *ready.list->model();
+  const std::string name = std::filesystem::path(path).filename().string();
   for (int row = 0; row < files.rowCount(); ++row) {
-    if (qz::fromQt(files.index(row, 0).data().toString()) == kFileName) {
+    if (qz::fromQt(files.index(row, 0).data().toString()) == name) {
       ready.window->activateWindow();
       ready.list->setFocus();
       ready.list->setCurrentIndex(files.index(row, 0));
@@ -266,33 +362,58 @@ bool openWithReturn(ReadyWindow& ready) {
   QTest::keyClick(ready.list, Qt::Key_Return);
   qz::bench::settle();
   return ready.window->panels()->currentWidget() == ready.window->answerFrame() &&
-         ready.window->documents().answerSet.path == gPath;
+         ready.window->documents().answerSet.path == ready.path;
 }
 
-void publisherOpen(benchmark::State& state) {
+// Times `step` in a window made ready for Return on the file at path (and
+// the file opened first when `openFirst`); making and closing the window
+// are not timed. The run stops with `failure` when `step` says the window
+// does not show what it should.
+void timeInWindow(benchmark::State& state, const std::string& path, bool openFirst,
+                  const std::function<bool(ReadyWindow&)>& step, const char* failure) {
   for (auto _ : state) {
     state.PauseTiming();
-    std::optional<ReadyWindow> ready = windowBeforeReturn();
-    if (!ready) {
-      state.SkipWithError("the answer file is not in the Answers list");
+    std::optional<ReadyWindow> ready = windowBeforeReturn(path);
+    if (!ready || (openFirst && !openWithReturn(*ready))) {
+      state.SkipWithError("the answer file did not open from the Answers list");
       break;
     }
     state.ResumeTiming();
-    const bool shown = openWithReturn(*ready);
+    const bool shown = step(*ready);
     state.PauseTiming();
     ready.reset();
     qz::bench::settle();
     state.ResumeTiming();
     if (!shown) {
-      state.SkipWithError("the answer panel does not show the file");
+      state.SkipWithError(failure);
       break;
     }
   }
 }
 
+void publisherOpen(benchmark::State& state, const std::string& path) {
+  timeInWindow(state, path, false, openWithReturn, "the answer panel does not show the file");
+}
+
+// The Per Student tab chosen with the mouse once the file at path is open:
+// the learner list shown for the first time with every learner in it.
+void perStudentFirstShown(benchmark::State& state, const std::string& path) {
+  timeInWindow(
+      state, path, true,
+      [](ReadyWindow& ready) {
+        qz::PAFrame& panel = *ready.window->answerFrame();
+        QTabBar* tabs = panel.aTab()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier,
+                          tabs->tabRect(qz::PAFrame::PerStudentTab).center());
+        qz::bench::settle();
+        return panel.studentCombo()->isVisible();
+      },
+      "the learner list was not shown");
+}
+
 void resort(benchmark::State& state, int column) {
   Opened opened;
-  if (!openToStatistics(opened)) {
+  if (!openToStatistics(gPath, opened)) {
     state.SkipWithError("the answer file was not read");
     return;
   }
@@ -315,7 +436,7 @@ qz::ReportOptions everyColumnByName() {
 
 void reportCompile(benchmark::State& state) {
   Opened opened;
-  if (!openToStatistics(opened)) {
+  if (!openToStatistics(gPath, opened)) {
     state.SkipWithError("the answer file was not read");
     return;
   }
@@ -332,7 +453,7 @@ const qz::ReportGrid* compiledReport() {
   static std::unique_ptr<qz::ReportGrid> grid;
   if (!grid) {
     opened = std::make_unique<Opened>();
-    if (!openToStatistics(*opened))
+    if (!openToStatistics(gPath, *opened))
       return nullptr;
     grid = std::make_unique<qz::ReportGrid>(
         qz::compileReport(opened->set, opened->grid.order(), everyColumnByName()));
@@ -418,10 +539,10 @@ long statusKb(const char* field) {
 }
 
 // Once, before the runs leave memory behind: the Publisher's window ready
-// for Return, its peak mark cleared, then the file opened. Prints the
-// program's peak and what the open added to it, each over the file's size.
+// for Return, its peak mark cleared, then the file opened. Prints what the
+// open added at its peak and the program's peak, each over the file's size.
 bool reportPeakMemory() {
-  std::optional<ReadyWindow> ready = windowBeforeReturn();
+  std::optional<ReadyWindow> ready = windowBeforeReturn(gPath);
   if (!ready)
     return false;
   // Writing 5 to clear_refs restarts the peak at what the program holds now.
@@ -433,13 +554,26 @@ bool reportPeakMemory() {
   if (before < 0 || peak < 0)
     return false;
   const double fileKb = double(std::filesystem::file_size(gPath)) / 1024.0;
-  std::printf("peak memory: %.1f MB for a file of %.1f MB\n", double(peak) * 1024.0 / 1e6,
-              fileKb * 1024.0 / 1e6);
-  qz::bench::printGoalRatio("peak memory of the Publisher with the file open/file size",
-                            double(peak) / fileKb, 3.0);
+  std::printf("peak memory: %.1f MB for a file of %.1f MB, %.1f MB of it held before the open\n",
+              double(peak) * 1024.0 / 1e6, fileKb * 1024.0 / 1e6, double(before) * 1024.0 / 1e6);
   qz::bench::printGoalRatio("memory the open added at its peak/file size",
-                            double(peak - before) / fileKb, std::nullopt);
+                            double(peak - before) / fileKb, 2.0);
+  qz::bench::printGoalRatio("peak memory of the Publisher with the file open/file size",
+                            double(peak) / fileKb, std::nullopt);
   return true;
+}
+
+// The median of `measured` over twice the floor's plus the fixed cost's
+// (see printGoalRatio); nothing when one did not run.
+void printOverFloorAndFixedCost(const qz::bench::RatioReporter& reporter,
+                                const std::string& measured, const std::string& fixedCost,
+                                const std::string& label) {
+  const auto m = reporter.median(measured);
+  const auto floor = reporter.median("readAndWalkFloor");
+  const auto fixed = reporter.median(fixedCost);
+  if (!m || !floor || !fixed)
+    return;
+  qz::bench::printGoalRatio(label, *m / (2 * *floor + *fixed), 1.0);
 }
 
 } // namespace
@@ -450,32 +584,37 @@ int main(int argc, char** argv) {
   const int runs = qz::bench::initialize(argc, argv, "bench_analysis");
   if (runs == 0)
     return 2;
-  // Our own --attempts=N; the rest goes to the folder's reader.
+  // Our own --megabytes=N; the rest goes to the folder's reader.
   std::vector<char*> rest{argv[0]};
-  constexpr std::string_view kAttemptsFlag = "--attempts=";
+  constexpr std::string_view kMegabytesFlag = "--megabytes=";
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg.substr(0, kAttemptsFlag.size()) == kAttemptsFlag) {
-      gAttempts = std::atoi(argv[i] + kAttemptsFlag.size());
-      if (gAttempts < 1 || gAttempts > 32767) {
-        std::fprintf(stderr, "bench_analysis: --attempts takes 1 to 32767\n");
-        return 1;
-      }
-    } else {
+    if (arg.substr(0, kMegabytesFlag.size()) != kMegabytesFlag) {
       rest.push_back(argv[i]);
+      continue;
     }
+    const int megabytes = std::atoi(argv[i] + kMegabytesFlag.size());
+    const auto size = std::find_if(std::begin(kSizes), std::end(kSizes),
+                                   [&](const ClassSize& s) { return s.megabytes == megabytes; });
+    if (size == std::end(kSizes)) {
+      std::fprintf(stderr, "bench_analysis: --megabytes takes 14, 57, 113 or 226\n");
+      return 1;
+    }
+    gSize = *size;
   }
   const auto folder = qz::bench::benchFolder(int(rest.size()), rest.data(), "bench_analysis",
                                              "answer files belong outside them.");
   if (!folder)
     return 1;
-  // A folder of its own: the window's Answers list shows only this file.
+  // A folder of its own: the window's Answers list shows only these files.
   gFolder = *folder + "/bench-analysis";
   std::filesystem::remove_all(gFolder);
   std::filesystem::create_directories(gFolder);
-  gPath = gFolder + "/" + kFileName;
-  writeAnswerFile(gPath);
-  std::printf("%d attempts x %d questions: %.1f MB\n", gAttempts, kQuestions,
+  gPath = gFolder + "/bench-analysis.ans";
+  gEmptyPath = gFolder + "/bench-analysis-no-records.ans";
+  writeAnswerFile(gPath, true);
+  writeAnswerFile(gEmptyPath, false);
+  std::printf("%d attempts x %d questions: %.1f MB\n", gSize.attempts, gSize.questions,
               double(std::filesystem::file_size(gPath)) / 1e6);
 
   int status = 0;
@@ -485,32 +624,49 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_analysis: the Publisher did not open the file\n");
       status = 1;
     }
-    using Body = void (*)(benchmark::State&);
-    const std::pair<const char*, Body> measured[] = {{"plainRead", plainRead},
-                                                     {"plainReadHugePages", plainReadHugePages},
-                                                     {"publisherOpen", publisherOpen},
-                                                     {"coreRead", coreRead},
-                                                     {"openToStatistics", openToStatistics},
-                                                     {"timeLocked", timeLocked},
-                                                     {"resortByName", resortByName},
-                                                     {"resortByPercent", resortByPercent},
-                                                     {"reportCompile", reportCompile},
-                                                     {"reportCsvExport", reportCsvExport},
-                                                     {"plainCsvWrite", plainCsvWrite},
-                                                     {"reportCsvBytesOnly", reportCsvBytesOnly}};
-    for (const auto& [name, body] : measured)
-      benchmark::RegisterBenchmark(name, body)->Unit(benchmark::kMillisecond);
+    touchMemory();
+    using Body = std::function<void(benchmark::State&)>;
+    const std::pair<const char*, Body> measured[] = {
+        {"plainRead", plainRead},
+        {"readAndWalkFloor", readAndWalkFloor},
+        {"publisherOpen", [](benchmark::State& s) { publisherOpen(s, gPath); }},
+        {"publisherOpenNoRecords", [](benchmark::State& s) { publisherOpen(s, gEmptyPath); }},
+        {"perStudentFirstShown", [](benchmark::State& s) { perStudentFirstShown(s, gPath); }},
+        {"perStudentFirstShownNoRecords",
+         [](benchmark::State& s) { perStudentFirstShown(s, gEmptyPath); }},
+        {"coreRead", coreRead},
+        {"openToStatistics", [](benchmark::State& s) { openToStatistics(s, gPath); }},
+        {"openToStatisticsNoRecords", [](benchmark::State& s) { openToStatistics(s, gEmptyPath); }},
+        {"timeLocked", timeLocked},
+        {"resortByName", resortByName},
+        {"resortByPercent", resortByPercent},
+        {"reportCompile", reportCompile},
+        {"reportCsvExport", reportCsvExport},
+        {"plainCsvWrite", plainCsvWrite},
+        {"reportCsvBytesOnly", reportCsvBytesOnly}};
+    for (const auto& [name, body] : measured) {
+      benchmark::internal::Benchmark* registered = benchmark::RegisterBenchmark(name, body);
+      registered->Unit(benchmark::kMillisecond);
+      // A few milliseconds after a second of making the window and opening
+      // the file: once a round.
+      if (std::string_view(name).starts_with("perStudent"))
+        registered->Iterations(1);
+    }
     qz::bench::RatioReporter reporter(runs);
     reporter.runRounds();
     reporter.printHeading();
-    reporter.printRatio("publisherOpen", "plainRead",
-                        "the Publisher's open, Return to the window ready/plain read", 3.0);
-    reporter.printRatio("coreRead", "plainRead", "core read of the records/plain read", 3.0, 2.0);
-    reporter.printRatio("openToStatistics", "plainRead", "open to statistics/plain read", 3.0);
-    reporter.printRatio("publisherOpen", "plainReadHugePages",
-                        "the Publisher's open/plain read into huge pages", std::nullopt);
-    reporter.printRatio("coreRead", "plainReadHugePages",
-                        "core read of the records/plain read into huge pages", std::nullopt);
+    reporter.printRatio("coreRead", "readAndWalkFloor",
+                        "core read of the records/read-and-walk floor", 1.5);
+    printOverFloorAndFixedCost(
+        reporter, "publisherOpen", "publisherOpenNoRecords",
+        "the Publisher's open, Return to the window ready/(2x floor + open without records)");
+    printOverFloorAndFixedCost(reporter, "openToStatistics", "openToStatisticsNoRecords",
+                               "open to statistics/(2x floor + the same without records)");
+    reporter.printRatio("perStudentFirstShown/iterations:1",
+                        "perStudentFirstShownNoRecords/iterations:1",
+                        "the learner list first shown/the same without records", 1.5);
+    reporter.printRatio("readAndWalkFloor", "plainRead", "read-and-walk floor/plain read",
+                        std::nullopt);
     reporter.printRatio("timeLocked", "plainRead", "time locked/plain read", 1.5);
     reporter.printRatio("resortByName", "plainRead", "re-sort by name/plain read", 0.25);
     reporter.printRatio("resortByPercent", "plainRead", "re-sort by %/plain read", 0.25);

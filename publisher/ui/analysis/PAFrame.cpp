@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -44,6 +45,8 @@ namespace qz {
 namespace {
 
 constexpr int kCell = 16;
+// The learner list's narrowest width, in characters: a name and more.
+constexpr int kStudentComboCharacters = 24;
 const char* const kFrameCaption = "Answer file details";
 const char* const kLoadTestText =
     "You will need to load the test file in order to analyse results in context.";
@@ -191,6 +194,13 @@ QWidget* PAFrame::makeStudentTab() {
   studentCombo_->setAccessibleName(QStringLiteral("Student"));
   studentList_ = new LearnerListModel(studentCombo_);
   studentCombo_->setModel(studentList_);
+  // A class of tens of thousands: the list's width comes from the layout
+  // and a minimum in characters, and its rows all take the first one's
+  // height, so that showing the list measures no name.
+  studentCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  studentCombo_->setMinimumContentsLength(kStudentComboCharacters);
+  if (auto* rows = qobject_cast<QListView*>(studentCombo_->view()))
+    rows->setUniformItemSizes(true);
   connect(studentCombo_, &QComboBox::currentIndexChanged, this, [this] {
     if (!filling_)
       showStudent();
