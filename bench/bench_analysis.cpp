@@ -37,9 +37,11 @@
 //   Student tab once the file is open, beside the same with the file
 //   without records, whose learners have no names (1.5x): the list
 //   measures no name;
-// - the time learners are locked out (1.5x the plain read), re-sorting the
-//   attempt grid by name and by percentage (0.25x each), compiling the
-//   report of every column sorted by name (1x);
+// - the time learners are locked out, beside the plain read into fresh
+//   memory it keeps, taken as a plain program takes a block that large
+//   (1.5x); re-sorting the attempt grid by name and by percentage (0.25x
+//   the plain read each), compiling the report of every column sorted by
+//   name (1x the plain read);
 // - its CSV export beside a plain write of the same bytes, made as durable
 //   as the export makes them: a new file, written, flushed to the disk,
 //   renamed over the old (1.5x);
@@ -81,6 +83,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,14 +186,12 @@ void touchMemory() {
                           FloorRecord{});
 }
 
-// The plain read: the whole file into gTouched.bytes; false when it did not
-// open or its size is not the buffer's.
-bool plainReadIntoTouched() {
+// The plain read: the whole file into `size` bytes at `bytes`; false when
+// it did not open or its size is not `size`.
+bool plainReadInto(char* bytes, std::size_t size) {
   const int fd = ::open(gPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return false;
-  char* const bytes = gTouched.bytes.data();
-  const std::size_t size = gTouched.bytes.size();
   struct stat st {};
   std::size_t done = 0;
   if (::fstat(fd, &st) == 0 && std::size_t(st.st_size) == size) {
@@ -204,6 +205,8 @@ bool plainReadIntoTouched() {
   ::close(fd);
   return done == size;
 }
+
+bool plainReadIntoTouched() { return plainReadInto(gTouched.bytes.data(), gTouched.bytes.size()); }
 
 template <typename T> T fileNumber(const char* at) {
   T value;
@@ -276,6 +279,37 @@ void readAndWalkFloor(benchmark::State& state) {
       break;
     }
     benchmark::DoNotOptimize(gTouched.records.data());
+  }
+}
+
+// The plain read into fresh memory that the program keeps, as a reader
+// that keeps a file's bytes must take it, and as a plain program takes a
+// block that large: from the heap below 32 MB, above it mapped on its own
+// and offered huge pages. The time learners are locked out is held to it:
+// the Publisher's read keeps the bytes it read under the lock.
+void plainReadIntoFreshMemory(benchmark::State& state) {
+  const std::size_t size = gTouched.bytes.size();
+  constexpr std::size_t kMappedFrom = std::size_t(32) << 20;
+  for (auto _ : state) {
+    bool read = false;
+    if (size < kMappedFrom) {
+      const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+      read = plainReadInto(bytes.get(), size);
+      benchmark::DoNotOptimize(bytes.get());
+    } else {
+      void* block =
+          ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (block != MAP_FAILED) {
+        ::madvise(block, size, MADV_HUGEPAGE);
+        read = plainReadInto(static_cast<char*>(block), size);
+        benchmark::DoNotOptimize(block);
+        ::munmap(block, size);
+      }
+    }
+    if (!read) {
+      state.SkipWithError("the file was not read");
+      break;
+    }
   }
 }
 
@@ -637,6 +671,7 @@ int main(int argc, char** argv) {
         {"coreRead", coreRead},
         {"openToStatistics", [](benchmark::State& s) { openToStatistics(s, gPath); }},
         {"openToStatisticsNoRecords", [](benchmark::State& s) { openToStatistics(s, gEmptyPath); }},
+        {"plainReadIntoFreshMemory", plainReadIntoFreshMemory},
         {"timeLocked", timeLocked},
         {"resortByName", resortByName},
         {"resortByPercent", resortByPercent},
@@ -667,7 +702,9 @@ int main(int argc, char** argv) {
                         "the learner list first shown/the same without records", 1.5);
     reporter.printRatio("readAndWalkFloor", "plainRead", "read-and-walk floor/plain read",
                         std::nullopt);
-    reporter.printRatio("timeLocked", "plainRead", "time locked/plain read", 1.5);
+    reporter.printRatio("timeLocked", "plainReadIntoFreshMemory",
+                        "time locked/plain read into fresh memory kept", 1.5);
+    reporter.printRatio("timeLocked", "plainRead", "time locked/plain read", std::nullopt);
     reporter.printRatio("resortByName", "plainRead", "re-sort by name/plain read", 0.25);
     reporter.printRatio("resortByPercent", "plainRead", "re-sort by %/plain read", 0.25);
     reporter.printRatio("reportCompile", "plainRead",

@@ -117,9 +117,13 @@ TEST(AttemptOrder, RandomKeysAgreeWithTheNeighbourSwappingSort) {
     AnswerSet set;
     const int n = 1 + int(random() % 60);
     set.attempts.resize(std::size_t(n));
-    const char* names[] = {"ann", "Ann", "bo", "BO", "cy", "", "Ann Lee", "zed"};
+    // Long names that share their first eight letters but for case are
+    // told apart by the rest.
+    const char* names[] = {
+        "ann",           "Ann",           "bo",        "BO",           "cy", "", "Ann Lee", "zed",
+        "Annabelle Lee", "ANNABELLE LEE", "annabelle", "Annabelle Lea"};
     for (AttemptStats& a : set.attempts) {
-      a.name = names[random() % 8];
+      a.name = names[random() % std::size(names)];
       a.start = 46000 + double(random() % 5) / 4;
       a.fraction = double(random() % 7) / 6 - 0.2;
       a.tried = std::int32_t(random() % 4);

@@ -5,6 +5,7 @@
 #include "publisher/core/analysis/AnswerFormats.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace qz {
@@ -25,6 +26,43 @@ int compareNames(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// The attempts by name, ties in attempt order. Each name is placed by its
+// first sixteen bytes folded as compareNames folds them, packed so that the
+// numbers compare as the bytes do; only names that share those bytes are
+// compared whole, so sorting a class reads few names twice.
+std::vector<int> orderByName(const AnswerSet& set, bool down) {
+  struct Key {
+    std::uint64_t first;
+    std::uint64_t next;
+    int attempt;
+  };
+  const auto word = [](const std::string& name, std::size_t from) {
+    std::uint64_t packed = 0;
+    for (std::size_t i = from; i < from + 8; ++i)
+      packed = packed << 8 | (i < name.size() ? static_cast<unsigned char>(upper(name[i])) : 0u);
+    return packed;
+  };
+  std::vector<Key> keys(std::size_t(set.attemptCount()));
+  for (int a = 1; a <= set.attemptCount(); ++a) {
+    const std::string& name = set.attempt(a).name;
+    keys[std::size_t(a - 1)] = {word(name, 0), word(name, 8), a};
+  }
+  std::sort(keys.begin(), keys.end(), [&](const Key& x, const Key& y) {
+    const int d = x.first != y.first ? (x.first < y.first ? -1 : 1)
+                  : x.next != y.next
+                      ? (x.next < y.next ? -1 : 1)
+                      : compareNames(set.attempt(x.attempt).name, set.attempt(y.attempt).name);
+    if (d != 0)
+      return down ? d < 0 : d > 0;
+    return x.attempt < y.attempt;
+  });
+  std::vector<int> order;
+  order.reserve(keys.size());
+  for (const Key& key : keys)
+    order.push_back(key.attempt);
+  return order;
+}
+
 // Negative when x comes before y in the column's "D" order.
 int compareDown(const AnswerSet& set, int column, int x, int y) {
   const AttemptStats& a = set.attempt(x);
@@ -33,8 +71,6 @@ int compareDown(const AnswerSet& set, int column, int x, int y) {
   switch (column) {
   case ColAttempt:
     return cmp(x, y);
-  case ColName:
-    return compareNames(a.name, b.name);
   case ColStart:
     return cmp(a.start, b.start);
   case ColPercent:
@@ -70,6 +106,8 @@ bool SortTag::take(int column) {
 }
 
 std::vector<int> attemptOrder(const AnswerSet& set, std::optional<int> column, bool down) {
+  if (column == ColName)
+    return orderByName(set, down);
   std::vector<int> order(std::size_t(set.attemptCount()));
   std::iota(order.begin(), order.end(), 1);
   if (!column || *column < 0 || *column >= kFixedAttemptColumns || order.empty())
