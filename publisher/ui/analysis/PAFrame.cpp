@@ -294,6 +294,12 @@ void PAFrame::prepareTestGrid() {
   // their pictures; the longest text of all is measured too.
   const bool fitted[kFixedAttemptColumns] = {true, false, false, true, true, true};
   auto* view = static_cast<QAbstractItemView*>(testGrid_);
+  // Only the rows the grid shows first are measured: one not shown yet
+  // would otherwise measure its first thousand, a class of them.
+  header->setResizeContentsPrecision(
+      std::max(1, testGrid_->viewport()->height() /
+                          std::max(1, testGrid_->verticalHeader()->defaultSectionSize()) +
+                      1));
   for (int c = 0; c < kFixedAttemptColumns && c < testModel_->columnCount(); ++c) {
     int width = widths[c];
     if (fitted[c])
