@@ -1,5 +1,6 @@
 #pragma once
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -53,6 +54,17 @@ Error errorFromErrno(int errnoValue, const std::string& path = {});
 Error corruptFile(const std::string& detail);
 // "Out of memory", number 7.
 Error outOfMemory();
+// What body() returns; an allocation in it that fails is thrown as
+// outOfMemory().
+template <class Body> auto orOutOfMemory(Body&& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    throw outOfMemory();
+  } catch (const std::length_error&) {
+    throw outOfMemory();
+  }
+}
 
 // What the program tells of a failure that is not a qz::Error.
 enum class OtherFailures {

@@ -76,8 +76,8 @@ QPixmap kindSmallPicture(const std::string& kind) { return draw(kind, 16); }
 
 QIcon kindIcon(const std::string& kind) {
   // Pixmaps go with the application that made them.
-  if (icons().empty())
-    qAddPostRoutine([] { icons().clear(); });
+  static const bool clearedAtExit = (qAddPostRoutine([] { icons().clear(); }), true);
+  (void)clearedAtExit;
   auto [made, isNew] = icons().try_emplace(kind);
   if (isNew)
     made->second = QIcon(kindPicture(kind));

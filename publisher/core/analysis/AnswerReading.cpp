@@ -38,15 +38,11 @@ Error outOfRange() {
 FileBytes readAnswerFileBytes(const std::string& path) {
   BinaryFile file = openAnswerFile(path, AnswerFileUse::Read);
   FileBytes bytes;
-  try {
+  orOutOfMemory([&] {
     // Read straight into place: neither cleared first nor copied after.
     bytes.resize(std::size_t(file.length()));
     file.read(bytes.data(), bytes.size());
-  } catch (const std::bad_alloc&) {
-    throw outOfMemory();
-  } catch (const std::length_error&) {
-    throw outOfMemory();
-  }
+  });
   file.close();
   return bytes;
 }

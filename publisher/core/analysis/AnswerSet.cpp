@@ -62,20 +62,6 @@ AnswerRecord AnswerRecords::record(int attempt, const StoredAnswer& answer) cons
   return record;
 }
 
-namespace {
-
-template <class Body> auto orOutOfMemory(Body&& body) {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    throw outOfMemory();
-  } catch (const std::length_error&) {
-    throw outOfMemory();
-  }
-}
-
-} // namespace
-
 AnswerRecordsBuilder::AnswerRecordsBuilder(FileBytes bytes, std::size_t from, int attempts,
                                            int questions)
     : from_(std::min(from, bytes.size())), questions_(std::max(questions, 0)) {
