@@ -538,7 +538,7 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
                    save.question != 0
                        ? c.peer
                        : c.peer + " (" + (save.text.size() > 32 ? save.text.substr(32) : "") + ")");
-  if (const std::optional<ServerSaveTry> tried = saveFirst(save)) {
+  if (const std::optional<ServerSaveTry> tried = saveFirst(save, RefusalAsked::Yes)) {
     if (isSlotReply(tried->reply)) {
       c.lastAnswer = save;
       c.lastAnswer->attempt = std::int32_t(std::stol(tried->reply));
@@ -567,11 +567,11 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   park(std::move(save));
 }
 
-std::optional<ServerSaveTry> QuestionServer::saveFirst(ParkedSave& save) {
+std::optional<ServerSaveTry> QuestionServer::saveFirst(ParkedSave& save, RefusalAsked asked) {
   if (const auto waiting = parked_.find(save.file);
       waiting != parked_.end() && !waiting->second.saves.empty())
     return std::nullopt;
-  ServerSaveTry tried = saveNow(save);
+  ServerSaveTry tried = saveNow(save, asked);
   if (!tried.busy)
     return tried;
   save.tries = 1;
@@ -625,10 +625,14 @@ std::optional<AttemptGuard::Refusal> QuestionServer::refusal(const ParkedSave& s
                         clock().tickMs(), limits_.attemptsPerMinute, limits_.recordsPerScreen);
 }
 
-ServerSaveTry QuestionServer::saveNow(const ParkedSave& save) {
-  if (const std::optional<AttemptGuard::Refusal> refused = refusal(save)) {
-    log_.tcpTextSay(refused->logged, ServerLogLevel::Problems);
-    return {refused->reply};
+ServerSaveTry QuestionServer::saveNow(const ParkedSave& save, RefusalAsked asked) {
+  // A save that waited is asked again: the attempt's owner or budget may
+  // have changed meanwhile.
+  if (asked == RefusalAsked::No) {
+    if (const std::optional<AttemptGuard::Refusal> refused = refusal(save)) {
+      log_.tcpTextSay(refused->logged, ServerLogLevel::Problems);
+      return {refused->reply};
+    }
   }
   const ServerSaveTry tried =
       trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
@@ -670,7 +674,7 @@ void QuestionServer::continueAnswer(int i, const std::string& more) {
 }
 
 void QuestionServer::saveContinuation(ParkedSave save) {
-  if (const std::optional<ServerSaveTry> tried = saveFirst(save)) {
+  if (const std::optional<ServerSaveTry> tried = saveFirst(save, RefusalAsked::No)) {
     continuationTold(save, tried->reply);
     return;
   }

@@ -181,9 +181,12 @@ private:
   void retryLater(const std::string& file, std::int64_t ms);
   // Why another save from peer may not wait for file; none when it may.
   std::optional<std::string> waitRefusal(const std::string& file, const std::string& peer) const;
+  // Whether a save's refusal was asked just now, so that its try need not
+  // ask again.
+  enum class RefusalAsked { No, Yes };
   // The save made at once, when no other waits for its file and the file is
   // free; none otherwise (tried once, when it came first).
-  std::optional<ServerSaveTry> saveFirst(ParkedSave& save);
+  std::optional<ServerSaveTry> saveFirst(ParkedSave& save, RefusalAsked asked);
   // Behind the saves that wait for its file, or first of them (retried
   // after its back-off when it has been tried once).
   void park(ParkedSave save);
@@ -191,7 +194,7 @@ private:
   std::optional<AttemptGuard::Refusal> refusal(const ParkedSave& save);
   // A save's try, refused or made; a stored save teaches the attempt's owner
   // (on disk before the reply goes) and counts against its budget.
-  ServerSaveTry saveNow(const ParkedSave& save);
+  ServerSaveTry saveNow(const ParkedSave& save, RefusalAsked asked = RefusalAsked::No);
   // A continued answer's save, which no one awaits a reply to: made now, or
   // behind the saves that wait for its file.
   void saveContinuation(ParkedSave save);
