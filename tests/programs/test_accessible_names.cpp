@@ -218,15 +218,15 @@ TEST_F(AccessibleNames, EveryReceiverWindow) {
   EXPECT_EQ("Feedback", alert->text(QAccessible::Name).toStdString());
   EXPECT_EQ(popup->feedback()->text(), alert->text(QAccessible::Description));
   FeedbackFrm::unload();
-  panel->clickButton(2);
+  test::click(*panel->forwardButton());
   expectNamed(stage, "a user alert");
   QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
   QApplication::sendEvent(run.stage()->child.data(), &space);
   settle();
   ASSERT_EQ(3, panel->flow().currentNode());
   expectNamed(stage, "a multiple-response screen");
-  panel->clickButton(1); // bookmarked, and left unanswered
-  panel->clickButton(2);
+  test::click(*panel->bookmarkButton()); // bookmarked, and left unanswered
+  test::click(*panel->forwardButton());
   ASSERT_EQ(4, panel->flow().currentNode());
   expectNamed(stage, "a hot-spot screen");
   EXPECT_EQ((std::vector<std::string>{"Answered", "No answer needed", "Skipped, bookmarked",
@@ -249,11 +249,11 @@ TEST_F(AccessibleNames, EveryReceiverWindow) {
     expectNamed(window, "the final window");
     window.submit();
     expectNamed(window, "the final window's further analysis");
-    window.analysisOkButton()->click();
+    test::click(*window.analysisOkButton());
     return 1;
   });
   boxes.answerAllWith(Answer::Yes);
-  panel->clickButton(3);
+  test::click(*panel->endButton());
   ASSERT_TRUE(currentQuestionSet()->secured());
   // The review, with its feedback and marks, screen by screen.
   for (int screen = 1; screen <= 4; ++screen) {

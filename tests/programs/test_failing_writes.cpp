@@ -11,6 +11,7 @@
 #include "model/core/RPicture.h"
 #include "model/ui/RPICCYFrm.h"
 #include "model/ui/ResourceViews.h"
+#include "net/core/ServerProtocol.h"
 #include "platform/core/Role.h"
 #include "publisher/core/analysis/AnswerMerge.h"
 #include "publisher/core/analysis/ReportExport.h"
@@ -96,8 +97,7 @@ std::string toldText(const std::vector<Problem>& problems) {
 
 // What a server reply tells: nothing when it is the slot.
 std::string toldText(const std::string& reply) {
-  const bool slot = reply.size() == 5 && std::all_of(reply.begin(), reply.end(), ::isdigit);
-  return slot ? std::string() : reply;
+  return isSlotReply(reply) ? std::string() : reply;
 }
 
 // The table's rows reach the fixture from their own functions.

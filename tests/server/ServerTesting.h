@@ -66,6 +66,13 @@ inline std::string putAnswer(const std::string& code, const std::string& slot,
   return "PUT ANSWER " + code + slot + question + mark + "120000" + text;
 }
 
+// An answer request as the learner's program makes it, stamped at one
+// fixed moment.
+inline std::string putAnswerAt(const std::string& code, int slot, int question,
+                               const std::string& text, int mark = 0) {
+  return *putAnswerRequest(code, slot, question, mark, LocalTime{2026, 3, 14, 12, 0, 0, 0}, text);
+}
+
 struct LogLine {
   ServerLogLevel level;
   std::string text;

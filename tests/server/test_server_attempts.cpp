@@ -32,8 +32,7 @@ std::string logon(const std::string& text = kLogon) {
   return putAnswer(kSecondCode, "    0", "    0", "    0", text);
 }
 std::string answer(int question, int mark, const std::string& text, int slot = 1) {
-  return *putAnswerRequest(kSecondCode, slot, question, mark, LocalTime{2026, 3, 14, 12, 0, 0, 0},
-                           text);
+  return putAnswerAt(kSecondCode, slot, question, text, mark);
 }
 
 // The owners of a file's attempts, as a server started again finds them,

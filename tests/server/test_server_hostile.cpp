@@ -29,10 +29,6 @@ using Ms = std::chrono::milliseconds;
 // The learners' wait for a reply (/n 2.1): two tries of a second.
 constexpr int kWaitMs = 2000;
 
-std::string put(const std::string& code, int slot, int question, const std::string& text) {
-  return *putAnswerRequest(code, slot, question, 0, LocalTime{2026, 3, 14, 12, 0, 0, 0}, text);
-}
-
 // Waits (a few seconds at most) until the condition holds; whether it does.
 bool waitFor(const std::function<bool()>& condition) {
   for (int k = 0; k < 1000 && !condition(); ++k)
@@ -59,7 +55,7 @@ struct Crowd {
   // A learner at `from` logs on; its slot, or 0 when refused.
   int logOn(const std::string& from) {
     const std::string logon = kLogonId + "Learner " + std::to_string(++logons) + " at " + from;
-    const auto reply = ask(from, put(code, 0, 0, logon));
+    const auto reply = ask(from, putAnswerAt(code, 0, 0, logon));
     if (!reply || !isSlotReply(*reply))
       return 0;
     acknowledge(logon);
@@ -67,7 +63,7 @@ struct Crowd {
   }
   // The answer is acknowledged: the server holds it stored.
   bool answer(const std::string& from, int slot, const std::string& text, int limitMs = 10000) {
-    const auto reply = ask(from, put(code, slot, 1 + int(text.size() % 3), text), limitMs);
+    const auto reply = ask(from, putAnswerAt(code, slot, 1 + int(text.size() % 3), text), limitMs);
     if (!reply || !isSlotReply(*reply))
       return false;
     acknowledge(text);
@@ -151,7 +147,7 @@ void pipeliningFlood(Crowd& crowd) {
       for (int a = 0; a < kPipelined; ++a) {
         texts.push_back("P" + std::to_string(k) + "A" + std::to_string(a) +
                         std::string(kPipelinedText, 'p'));
-        pipeliner.send(put(crowd.code, attempts[std::size_t(k)], 1 + a % 3, texts.back()));
+        pipeliner.send(putAnswerAt(crowd.code, attempts[std::size_t(k)], 1 + a % 3, texts.back()));
         std::this_thread::sleep_for(Ms(500));
       }
       --sending;
@@ -163,8 +159,8 @@ void pipeliningFlood(Crowd& crowd) {
       }
     });
   std::this_thread::sleep_for(Ms(1000));
-  crowd.heldReply =
-      crowd.ask(learner, put(crowd.code, slot, 1, "while held"), kWaitMs).value_or("(none)");
+  crowd.heldReply = crowd.ask(learner, putAnswerAt(crowd.code, slot, 1, "while held"), kWaitMs)
+                        .value_or("(none)");
   waitFor([&] { return sending == 0; });
   crowd.holdFile = false;
   for (std::thread& t : pipeliners)
@@ -210,7 +206,7 @@ void dribblers(Crowd& crowd) {
     std::vector<std::unique_ptr<RawLearner>> peers(kDribblers);
     // Most have a request's fixed part in and dribble its text; every fifth
     // dribbles a fixed part. None names a test being served.
-    const std::string fixed = put(std::string(96, 'Q'), 1, 1, "");
+    const std::string fixed = putAnswerAt(std::string(96, 'Q'), 1, 1, "");
     const auto open = [&](int k) {
       auto& peer = peers[std::size_t(k)];
       peer = std::make_unique<RawLearner>("127.0.7." + std::to_string(1 + k % 10), crowd.port);

@@ -8,6 +8,9 @@
 // tries. Afterwards every acknowledged answer is in the file once and whole,
 // nothing of a learner who left before the server acted is, nothing a thief
 // sent is, and a list request never waited long.
+
+#include "ServerTesting.h"
+
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileAccess.h"
 #include "model/core/BinaryFile.h"
@@ -90,10 +93,6 @@ std::string padded(int n) {
   return std::string(5 - text.size(), ' ') + text;
 }
 
-std::string put(const std::string& code, int slot, int question, const std::string& text) {
-  return *putAnswerRequest(code, slot, question, 0, LocalTime{2026, 3, 14, 12, 0, 0, 0}, text);
-}
-
 struct LearnerResult {
   bool listed = false;
   bool fetched = false;
@@ -171,7 +170,7 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
       }
       auto answering = std::make_unique<RawLearner>(from, port);
       for (int tries = 0; tries < 20 && result.slot == 0; ++tries) {
-        answering->send(put(code, 0, 0, logonText(i)));
+        answering->send(putAnswerAt(code, 0, 0, logonText(i)));
         const auto reply = answering->readFrame();
         if (reply && isSlotReply(*reply))
           result.slot = std::stoi(*reply);
@@ -180,7 +179,7 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
       }
       for (int a = 1; a <= kAnswers && result.slot != 0; ++a) {
         const std::string text = "L" + std::to_string(i) + "A" + std::to_string(a);
-        const std::string request = put(code, result.slot, 1 + a % 3, text);
+        const std::string request = putAnswerAt(code, result.slot, 1 + a % 3, text);
         if (fault == Fault::DropsMidRequest && a == kAnswers / 2) {
           answering->send(request.substr(0, request.size() / 2));
           answering->close();
@@ -217,7 +216,7 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
         // Another learner's attempt, and a second logon into its own.
         const int other = result.slot == 1 ? 2 : 1;
         for (const std::string& request :
-             {put(code, other, 1, "THEFT" + std::to_string(i)),
+             {putAnswerAt(code, other, 1, "THEFT" + std::to_string(i)),
               "PUT ANSWER " + code + padded(result.slot) + "0x001" + padded(0) + "120000" +
                   logonText(i).substr(0, 32) + "THIEF" + std::to_string(i)}) {
           RawLearner thief(from, port);
