@@ -73,10 +73,6 @@ void AnsFail::prepare(const LocationQuestion& question) {
   label_->setText(label_->text() + toQt(question.reason));
 }
 
-std::string AnsFail::getNewAns(const std::string& path, const std::string& reason) {
-  return getNewAns(LocationQuestion{path, path, reason});
-}
-
 std::string AnsFail::getNewAns(const LocationQuestion& question) {
   PointerScope normal(PointerShape::Normal);
   AnsFail dialog;

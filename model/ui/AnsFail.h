@@ -21,13 +21,10 @@ class AnsFail final : public QDialog {
 public:
   explicit AnsFail(QWidget* parent = nullptr);
 
-  // Shows the dialog modally with path proposed (and kept as the path that
-  // failed) and reason added to its text; the chosen path, or empty when the
-  // learner chose "No answer file". The mouse pointer is the normal one
-  // meanwhile.
-  static std::string getNewAns(const std::string& path, const std::string& reason = {});
-  // The same with a place to try proposed: the question's failed path stays
-  // no choice, its path can be used as offered.
+  // Shows the dialog modally with the question's path proposed (its failed
+  // path stays no choice) and its reason added to its text; the chosen path,
+  // or empty when the learner chose "No answer file". The mouse pointer is
+  // the normal one meanwhile.
   static std::string getNewAns(const LocationQuestion& question);
 
   QLineEdit* guessField() const { return guessField_; }

@@ -99,7 +99,7 @@ TEST_F(AnsFailDialog, TheFormAsItOpens) {
     form.useFileButton()->click();
     return int(form.result());
   });
-  EXPECT_EQ("/srv/other.ans", AnsFail::getNewAns("/srv/maths.ans", "Because."));
+  EXPECT_EQ("/srv/other.ans", AnsFail::getNewAns({"/srv/maths.ans", "/srv/maths.ans", "Because."}));
   EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
   EXPECT_EQ((std::vector<std::string>{"restore AnsFail fixed", "save AnsFail"}), keeper.events);
 }
@@ -132,7 +132,7 @@ TEST_F(AnsFailDialog, UseThisFileOnlyForAnotherWritableFile) {
     form.useFileButton()->click();
     return int(form.result());
   });
-  EXPECT_EQ(dir.file("maths.ans.d/new.ans"), AnsFail::getNewAns(failed, ""));
+  EXPECT_EQ(dir.file("maths.ans.d/new.ans"), AnsFail::getNewAns({failed, failed, ""}));
 }
 
 TEST_F(AnsFailDialog, NoAnswerFileIsConfirmedFirst) {
@@ -150,7 +150,7 @@ TEST_F(AnsFailDialog, NoAnswerFileIsConfirmedFirst) {
     EXPECT_FALSE(form.isVisible());
     return int(form.result());
   });
-  EXPECT_EQ("", AnsFail::getNewAns("/srv/maths.ans", ""));
+  EXPECT_EQ("", AnsFail::getNewAns({"/srv/maths.ans", "/srv/maths.ans", ""}));
   const MessageRequest asked = boxes.last();
   EXPECT_EQ("Are you sure?", asked.title);
   EXPECT_EQ(Buttons::YesNo, asked.buttons);

@@ -26,7 +26,6 @@ unsigned modeOf(const std::string& path) {
 }
 
 using test::namesIn;
-std::vector<std::string> namesIn(const test::TempDir& dir) { return namesIn(dir.path()); }
 
 TEST(WholeFile, AReplacedFileHoldsTheNewBytesAndTheOldPermissions) {
   struct Case {
@@ -53,7 +52,7 @@ TEST(WholeFile, AReplacedFileHoldsTheNewBytesAndTheOldPermissions) {
     replaceWholeFile(path, std::string("a\0b", 3), c.access);
     EXPECT_EQ(std::string("a\0b", 3), test::readFileBytes(path)) << c.what;
     EXPECT_EQ(c.expected != 0 ? c.expected : 0666 & ~unsigned(mask), modeOf(path)) << c.what;
-    EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir)) << c.what;
+    EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir.path())) << c.what;
   }
 }
 
@@ -67,7 +66,7 @@ TEST(WholeFile, AFailedReplaceLeavesTheOldFileAndNothingBesideIt) {
   } catch (const Error& e) {
     EXPECT_EQ(err::pathFileAccess, e.number());
   }
-  EXPECT_EQ(std::vector<std::string>{"taken"}, namesIn(dir));
+  EXPECT_EQ(std::vector<std::string>{"taken"}, namesIn(dir.path()));
   EXPECT_TRUE(fs::is_directory(dir.file("taken/inside")));
 
   try {
@@ -101,7 +100,7 @@ TEST(WholeFile, PiecesLandInOrderWhateverTheirSize) {
     }
   });
   EXPECT_EQ(expected, test::readFileBytes(path));
-  EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir));
+  EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir.path()));
 }
 
 TEST(WholeFile, AMakerThatFailsHalfwayLeavesTheOldFileAndNothingBesideIt) {
@@ -117,7 +116,7 @@ TEST(WholeFile, AMakerThatFailsHalfwayLeavesTheOldFileAndNothingBesideIt) {
                                         }),
                Error);
   EXPECT_EQ("old", test::readFileBytes(path));
-  EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir));
+  EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir.path()));
 }
 
 // The disk refusing a piece after the first few (a file size limit here) is
@@ -149,7 +148,7 @@ TEST(WholeFile, APieceTheDiskRefusesFailsTheReplace) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(0, WEXITSTATUS(status));
   EXPECT_EQ("old", test::readFileBytes(path));
-  EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir));
+  EXPECT_EQ(std::vector<std::string>{"data.bin"}, namesIn(dir.path()));
 }
 
 // A name that is a symbolic link keeps its link: the file behind it, however
@@ -203,7 +202,7 @@ TEST(WholeFile, AReplaceThroughALinkReplacesTheFileBehindIt) {
   } catch (const Error& e) {
     EXPECT_EQ(err::pathFileAccess, e.number());
   }
-  EXPECT_EQ((std::vector<std::string>{"a", "b"}), namesIn(dir));
+  EXPECT_EQ((std::vector<std::string>{"a", "b"}), namesIn(dir.path()));
 }
 
 TEST(WholeFile, AnExclusiveCreateRefusesATakenNameAndFollowsNoLink) {
@@ -255,14 +254,14 @@ TEST(WholeFile, AFileKeptAsideComesBackOrGoes) {
   test::writeFileBytes(path, "half");
   failed.putBack();
   EXPECT_EQ("old", test::readFileBytes(path));
-  EXPECT_EQ(std::vector<std::string>{"set.ego"}, namesIn(dir));
+  EXPECT_EQ(std::vector<std::string>{"set.ego"}, namesIn(dir.path()));
 
   FileKeptAside done(path, aside);
   ASSERT_TRUE(done.ok());
   test::writeFileBytes(path, "new");
   EXPECT_EQ(0, done.drop());
   EXPECT_EQ("new", test::readFileBytes(path));
-  EXPECT_EQ(std::vector<std::string>{"set.ego"}, namesIn(dir));
+  EXPECT_EQ(std::vector<std::string>{"set.ego"}, namesIn(dir.path()));
 
   // What stands at the aside name and cannot be removed keeps the file where it is.
   fs::create_directories(dir.file("set.tmp/inside"));
