@@ -1,6 +1,7 @@
 #include "model/ui/QuestionSetActions.h"
 
 #include "model/core/FileNames.h"
+#include "model/core/QuestionFileSaveShown.h"
 #include "model/ui/TypePictures.h"
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Error.h"
@@ -94,12 +95,7 @@ bool saveQuestionSet(QuestionSet& set, const std::optional<std::string>& target,
                      bool keepPublished) {
   if (!isPublish())
     return false;
-  const std::string path = target ? *target : set.fileName();
-  const SaveReport report = whileShowingProgress([&](ProgressSink& progress) {
-    return writeQuestionFile(set, target, keepPublished, &progress);
-  });
-  if (report.written)
-    rememberGoodQuestionFile(path);
+  const SaveReport report = saveQuestionFileShown(set, target, keepPublished);
   tellInOrder(report.problems);
   return report.ok();
 }

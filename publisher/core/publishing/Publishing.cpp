@@ -1,9 +1,8 @@
 #include "publisher/core/publishing/Publishing.h"
 
-#include "shell/core/Progress.h"
-
 #include "model/core/FileNames.h"
 #include "model/core/QuestionFileCodec.h"
+#include "model/core/QuestionFileSaveShown.h"
 #include "platform/core/Error.h"
 #include "platform/core/Role.h"
 #include "publisher/core/publishing/AliveFlags.h"
@@ -15,8 +14,6 @@
 
 #include <filesystem>
 
-#include <functional>
-
 namespace qz {
 
 namespace {
@@ -26,17 +23,6 @@ constexpr std::int16_t kPublishedAnswerers = 32767;
 bool isFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-// Writes the copy to `path`. The hourglass and the progress show while the
-// file is written, and are gone before any box. A file written is the one the
-// Publisher starts from next time (LastGood).
-SaveReport savedUnderHourglass(const std::string& path,
-                               const std::function<SaveReport(ProgressSink&)>& save) {
-  SaveReport report = whileShowingProgress(save);
-  if (report.written)
-    rememberGoodQuestionFile(path);
-  return report;
 }
 
 // Tells every problem of a save in order. True when it was written without a
@@ -95,11 +81,7 @@ PublishResult publishNew(QuestionSet& copy, const AliveFlags& alive, const Setti
     steps.tell(*name.problem);
     return {PublishEnd::Failed, {}};
   }
-  if (!written(savedUnderHourglass(*target,
-                                   [&](ProgressSink& progress) {
-                                     return writeQuestionFile(copy, *target, false, &progress);
-                                   }),
-               steps))
+  if (!written(saveQuestionFileShown(copy, *target, false), steps))
     return {PublishEnd::Failed, {}};
   return {PublishEnd::Published, *target};
 }
@@ -118,11 +100,7 @@ PublishResult reviseNames(QuestionSet& copy, const PublishChoices& choices,
   copy.flushNames();
   for (const std::string& name : choices.names)
     copy.addName(name);
-  if (!written(savedUnderHourglass(copy.fileName(),
-                                   [&](ProgressSink& progress) {
-                                     return writeQuestionFile(copy, std::nullopt, true, &progress);
-                                   }),
-               steps))
+  if (!written(saveQuestionFileShown(copy, std::nullopt, true), steps))
     return {PublishEnd::Failed, {}};
   return {PublishEnd::NamesSaved, copy.fileName()};
 }
