@@ -38,6 +38,8 @@ std::string errorDescription(int number) {
     return "Device I/O error";
   case err::fileAlreadyExists:
     return "File already exists";
+  case err::fileSizeLimit:
+    return "File size limit reached";
   case err::diskFull:
     return "Disk full";
   case err::permissionDenied:
@@ -80,6 +82,9 @@ Error errorFromErrno(int errnoValue, const std::string& path) {
   case EDQUOT:
     number = err::diskFull;
     break;
+  case EFBIG:
+    number = err::fileSizeLimit;
+    break;
   case EIO:
     number = err::deviceIO;
     break;
@@ -95,6 +100,8 @@ Error errorFromErrno(int errnoValue, const std::string& path) {
   }
   return Error(number, errorDescription(number));
 }
+
+bool lacksRoom(int number) { return number == err::diskFull || number == err::fileSizeLimit; }
 
 Error corruptFile(const std::string& detail) {
   return Error(err::corruptFile, "File seems corrupted (" + detail + ")");

@@ -22,6 +22,7 @@ inline constexpr int badFileMode = 54;
 inline constexpr int fileAlreadyOpen = 55;
 inline constexpr int deviceIO = 57;
 inline constexpr int fileAlreadyExists = 58;
+inline constexpr int fileSizeLimit = 60;
 inline constexpr int diskFull = 61;
 inline constexpr int badRecordNumber = 63;
 inline constexpr int permissionDenied = 70;
@@ -50,6 +51,9 @@ std::string errorDescription(int number);
 // Maps an errno value to the number and description that messages show. With
 // the path that failed, a missing file in a missing folder is "Path not found".
 Error errorFromErrno(int errnoValue, const std::string& path = {});
+// Whether a write failed for want of room (a full disk or the file-size
+// limit): the same write may succeed once room is made.
+bool lacksRoom(int number);
 // "File seems corrupted (" + detail + ")", number 17.
 Error corruptFile(const std::string& detail);
 // "Out of memory", number 7.

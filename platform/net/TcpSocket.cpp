@@ -114,9 +114,13 @@ struct TcpSocket::Impl {
   QTcpServer* server = nullptr;     // owned
   int lookupId = -1;
   std::uint64_t attempt = 0;
-  // A poll must not run the program's handlers in the middle of a reader's
-  // loop: what it sees is announced when events next run, once however many
-  // polls saw something before then.
+  // No method of the socket runs the program's handlers: what Qt tells
+  // while one runs (bytes, the peer gone) is announced when events next run,
+  // once however many calls saw something before then. A handler may drop
+  // the connection or the socket itself, and the method that was running
+  // would go on through what it dropped.
+  int quiet = 0;
+  // A poll that finds nothing reports a time-out; that is no failure.
   bool polling = false;
   bool readSeen = false;
   bool disconnectSeen = false;
@@ -139,6 +143,22 @@ struct TcpSocket::Impl {
   int handlerDepth = 0;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   QObject context;
+
+  // Holds the program's handlers back while a method of the socket runs;
+  // what was seen meanwhile is announced once events run.
+  class Quiet {
+  public:
+    explicit Quiet(Impl& impl) : d_(impl) { ++d_.quiet; }
+    ~Quiet() {
+      if (--d_.quiet == 0)
+        d_.announceLater();
+    }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+  private:
+    Impl& d_;
+  };
 
   // Runs an event handler; false when the socket did not survive it.
   template <typename Handler> bool runHandler(Handler&& handler) {
@@ -209,7 +229,7 @@ struct TcpSocket::Impl {
       runHandler([this] { owner.fireConnect(); });
     });
     QObject::connect(socket, &QTcpSocket::readyRead, &context, [this] {
-      if (polling) {
+      if (quiet > 0) {
         readSeen = true;
         return;
       }
@@ -234,7 +254,7 @@ struct TcpSocket::Impl {
     QObject::connect(socket, &QTcpSocket::disconnected, &context, [this] {
       if (closingByUs)
         return;
-      if (polling) {
+      if (quiet > 0) {
         disconnectSeen = true;
         return;
       }
@@ -242,7 +262,6 @@ struct TcpSocket::Impl {
     });
     QObject::connect(socket, &QTcpSocket::errorOccurred, &context,
                      [this](QAbstractSocket::SocketError error) {
-                       // A poll that finds nothing reports a time-out; that is no failure.
                        if (polling && error == QAbstractSocket::SocketTimeoutError)
                          return;
                        lastError = socketErrorNumber(error);
@@ -315,7 +334,6 @@ struct TcpSocket::Impl {
     polling = true;
     connection->waitForReadyRead(0);
     polling = false;
-    announceLater();
   }
 
   // A reader found nothing waiting: takes what the system holds in one call
@@ -325,8 +343,11 @@ struct TcpSocket::Impl {
   void pollForReader() {
     if (!connection || connection->state() != QAbstractSocket::ConnectedState)
       return;
-    if (connection->bytesToWrite() > 0)
+    if (connection->bytesToWrite() > 0) {
       connection->flush();
+      if (connection->state() != QAbstractSocket::ConnectedState)
+        return;
+    }
     if (connection->bytesAvailable() > 0)
       return;
     thread_local char room[64 * 1024];
@@ -335,7 +356,6 @@ struct TcpSocket::Impl {
     if (received > 0) {
       taken.append(room, std::size_t(received));
       readSeen = true;
-      announceLater();
       return;
     }
     if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
@@ -356,6 +376,14 @@ struct TcpSocket::Impl {
   int fail(int number) {
     lastError = number;
     return number;
+  }
+
+  // A write found the connection cut: what went before it still counts.
+  std::int32_t lostWhileWriting(qint64 direct) {
+    fail(connection->error() == QAbstractSocket::UnknownSocketError
+             ? sockerr::notConnected
+             : socketErrorNumber(connection->error()));
+    return direct > 0 ? std::int32_t(direct) : -1;
   }
 };
 
@@ -439,6 +467,7 @@ bool TcpSocket::connected() const {
 bool TcpSocket::isWritable() const {
   if (!connected())
     return false;
+  const Impl::Quiet quiet(*d_);
   // Sending what waits may find the connection cut, and a cut one has room.
   d_->connection->flush();
   return connected() && d_->connection->bytesToWrite() < kSendRoom;
@@ -454,6 +483,7 @@ std::int32_t TcpSocket::mostSockets() const {
 }
 
 std::int32_t TcpSocket::recvNext() {
+  const Impl::Quiet quiet(*d_);
   if (d_->waiting() == 0)
     d_->pollForReader();
   return d_->waiting();
@@ -573,6 +603,7 @@ int TcpSocket::refuse(std::int64_t id) {
 
 std::int32_t TcpSocket::read(std::string& buffer, std::int32_t length) {
   Impl& d = *d_;
+  const Impl::Quiet quiet(d);
   buffer.clear();
   if (!d.connection) {
     d.fail(sockerr::notConnected);
@@ -601,6 +632,7 @@ std::int32_t TcpSocket::read(std::string& buffer, std::int32_t length) {
 
 std::int32_t TcpSocket::write(std::string_view data, std::int32_t length) {
   Impl& d = *d_;
+  const Impl::Quiet quiet(d);
   if (!connected()) {
     d.fail(sockerr::notConnected);
     return -1;
@@ -623,23 +655,22 @@ std::int32_t TcpSocket::write(std::string_view data, std::int32_t length) {
       offered -= direct;
     }
   }
-  qint64 room = kSendRoom - d.connection->bytesToWrite();
-  if (room <= 0) {
+  if (d.connection->bytesToWrite() >= kSendRoom)
     d.connection->flush();
-    room = kSendRoom - d.connection->bytesToWrite();
-    if (room <= 0) {
-      d.wantsRoom = true;
-      d.fail(sockerr::wouldBlock);
-      return std::int32_t(direct);
-    }
+  // Sending may have found the peer gone: the connection takes nothing more.
+  if (!connected())
+    return d.lostWhileWriting(direct);
+  const qint64 room = kSendRoom - d.connection->bytesToWrite();
+  if (room <= 0) {
+    d.wantsRoom = true;
+    d.fail(sockerr::wouldBlock);
+    return std::int32_t(direct);
   }
   if (room < offered)
     d.wantsRoom = true;
   const qint64 written = d.connection->write(data.data(), std::min(offered, room));
-  if (written < 0) {
-    d.fail(socketErrorNumber(d.connection->error()));
-    return direct > 0 ? std::int32_t(direct) : -1;
-  }
+  if (written < 0)
+    return d.lostWhileWriting(direct);
   d.connection->flush();
   return std::int32_t(direct + written);
 }
@@ -652,6 +683,7 @@ int TcpSocket::disconnect() {
   }
   if (!d.connection || d.connection->state() == QAbstractSocket::UnconnectedState)
     return d.fail(sockerr::notConnected);
+  const Impl::Quiet quiet(d);
   d.closingByUs = true;
   d.connection->flush();
   d.connection->disconnectFromHost();
@@ -660,6 +692,7 @@ int TcpSocket::disconnect() {
 
 int TcpSocket::close() {
   Impl& d = *d_;
+  const Impl::Quiet quiet(d);
   d.dropServer();
   if (d.connection && d.connection->state() != QAbstractSocket::UnconnectedState) {
     d.closingByUs = true;

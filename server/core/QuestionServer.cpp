@@ -1,5 +1,6 @@
 #include "server/core/QuestionServer.h"
 
+#include "model/core/AnswerFile.h"
 #include "model/core/AnswerPath.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
-#include <limits>
 
 namespace qz {
 
@@ -37,11 +37,11 @@ constexpr std::int64_t kReplyMarginMs = 500;
 // Sockets the program keeps for itself (files, the web responder, messages)
 // when the system's limit bounds the connections.
 constexpr int kSocketsKeptBack = 32;
+// How often the rests of answers that wait for their file try again, when
+// no save into that file has shown sooner that it takes records.
+constexpr std::int64_t kRestRetryMs = 2000;
 
 std::string firstOf(const std::string& text, std::size_t n) { return text.substr(0, n); }
-
-// No learner waits for it.
-constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
 
 // How long a parked save may wait for its answer file from when its request
 // was taken as whole: its learner began to wait for the reply a request gap
@@ -59,8 +59,8 @@ ServerSaveTry trySaver(const QuestionServer::AnswerSaver& saver, QuestionSet& te
     return saver(test, question, mark, text, attempt);
   } catch (const std::exception& e) {
     const Error error = errorOf(e);
-    return {"Trouble saving answers (" + std::to_string(error.number()) + ")" +
-            error.description()};
+    return {"Trouble saving answers (" + std::to_string(error.number()) + ")" + error.description(),
+            false, error.number(), error.description()};
   }
 }
 
@@ -87,10 +87,13 @@ struct QuestionServer::ParkedSave {
   std::int32_t attempt = 0;
   std::string text;
   bool continued = false; // the whole text again of an answer already stored
+  // The answer's chain: it and the rests of it stored whole again
+  // (LatestAnswers); set once the answer is stored.
+  std::uint64_t chain = 0;
   int tries = 0;
   RetryBackoff backoff;
   std::int64_t nextTry = 0; // after a busy try: when the back-off lets it try again
-  std::int64_t due = 0;     // when its learner's wait runs out, less a margin (kNever: none waits)
+  std::int64_t due = 0;     // when its learner's wait runs out, less a margin
 };
 
 struct QuestionServer::Connection {
@@ -139,6 +142,8 @@ QuestionServer::~QuestionServer() {
   }
   for (const auto& [file, id] : parkTimers_)
     timers_.cancel(id);
+  for (const auto& [file, id] : restTimers_)
+    timers_.cancel(id);
   listener_->onAccept = nullptr;
 }
 
@@ -157,6 +162,8 @@ std::size_t QuestionServer::parkedSaves() const {
   std::size_t n = 0;
   for (const auto& [file, waiting] : parked_)
     n += waiting.saves.size();
+  for (const auto& [file, rests] : rests_)
+    n += rests.size();
   return n;
 }
 
@@ -165,6 +172,9 @@ std::size_t QuestionServer::parkedBytes() const {
   for (const auto& [file, waiting] : parked_)
     for (const ParkedSave& save : waiting.saves)
       n += save.text.size();
+  for (const auto& [file, rests] : rests_)
+    for (const ParkedSave& rest : rests)
+      n += rest.text.size();
   return n;
 }
 
@@ -180,6 +190,13 @@ void QuestionServer::stopListening() {
     timers_.cancel(id);
   parkTimers_.clear();
   parked_.clear();
+  for (const auto& [file, id] : restTimers_)
+    timers_.cancel(id);
+  restTimers_.clear();
+  for (const auto& [file, rests] : rests_)
+    for (const ParkedSave& rest : rests)
+      continuationTold(rest, "the server stopped");
+  rests_.clear();
 }
 
 void QuestionServer::accepted(std::int64_t id) {
@@ -333,6 +350,10 @@ void QuestionServer::take(int i) {
     return;
   }
   const std::uint64_t generation = c.generation;
+  // After an answer nothing more is a request: its rest ends when the peer
+  // falls quiet, whatever its first bytes look like.
+  if (c.lastAnswer)
+    c.fixedIn = true;
   if (!c.fixedIn) {
     const RequestProgress progress = requestProgress(c.gathered);
     if (progress == RequestProgress::FixedPartComing) {
@@ -395,11 +416,10 @@ void QuestionServer::complete(int i) {
   try {
     // An answer's own bytes that came after a pause longer than the gap: the
     // answer before them was taken as whole without them.
-    if (c.lastAnswer && beginsNoCommand(request)) {
+    if (c.lastAnswer) {
       continueAnswer(i, request);
       return;
     }
-    c.lastAnswer.reset();
     handle(i, request);
   } catch (const std::exception& e) {
     // The request ends unanswered; the connection and the server go on.
@@ -583,9 +603,8 @@ void QuestionServer::park(ParkedSave save) {
   const std::string file = save.file;
   const std::int64_t now = clock().tickMs();
   save.backoff = RetryBackoff(startup().netBackoff);
-  // A learner waits for its reply no longer than its network wait; no one
-  // waits for the rest of an answer already stored.
-  save.due = save.continued ? kNever : now + replyWithinMs(limits_.requestGapMs);
+  // A learner waits for its reply no longer than its network wait.
+  save.due = now + replyWithinMs(limits_.requestGapMs);
   if (save.tries > 0) {
     save.nextTry = now + save.backoff.waitMs();
     save.backoff.grow();
@@ -605,14 +624,21 @@ void QuestionServer::scheduleTry(const std::string& file, std::int64_t now) {
 std::optional<std::string> QuestionServer::waitRefusal(const std::string& file,
                                                        const std::string& peer) const {
   const auto found = parked_.find(file);
-  const std::size_t forFile = found == parked_.end() ? 0 : found->second.saves.size();
+  const auto rests = rests_.find(file);
+  const std::size_t forFile = (found == parked_.end() ? 0 : found->second.saves.size()) +
+                              (rests == rests_.end() ? 0 : rests->second.size());
   if (forFile >= std::size_t(std::max(limits_.waitingSavesPerFile, 0)))
     return std::to_string(forFile) + " saves wait for " + file + ": the one from " + peer +
            " is told the file is unavailable";
+  const auto fromThePeer = [&peer](const std::vector<ParkedSave>& saves) {
+    return std::size_t(std::count_if(saves.begin(), saves.end(),
+                                     [&peer](const ParkedSave& s) { return s.peer == peer; }));
+  };
   std::size_t fromPeer = 0;
   for (const auto& [waitedFor, waiting] : parked_)
-    fromPeer += std::size_t(std::count_if(waiting.saves.begin(), waiting.saves.end(),
-                                          [&peer](const ParkedSave& s) { return s.peer == peer; }));
+    fromPeer += fromThePeer(waiting.saves);
+  for (const auto& [waitedFor, waiting] : rests_)
+    fromPeer += fromThePeer(waiting);
   if (fromPeer >= std::size_t(std::max(limits_.waitingSavesPerAddress, 0)))
     return "Peer (" + peer + ") has " + std::to_string(fromPeer) +
            " saves waiting: the next is told the answer file is unavailable";
@@ -625,7 +651,10 @@ std::optional<AttemptGuard::Refusal> QuestionServer::refusal(const ParkedSave& s
                         clock().tickMs(), limits_.attemptsPerMinute, limits_.recordsPerScreen);
 }
 
-ServerSaveTry QuestionServer::saveNow(const ParkedSave& save, RefusalAsked asked) {
+ServerSaveTry QuestionServer::saveNow(ParkedSave& save, RefusalAsked asked) {
+  // The rest of an older try never overrides a newer answer to its question.
+  if (save.continued && !latest_.isLatest(save.answers, save.attempt, save.question, save.chain))
+    return {"a later answer to that question was stored before it"};
   // A save that waited is asked again: the attempt's owner or budget may
   // have changed meanwhile.
   if (asked == RefusalAsked::No) {
@@ -639,11 +668,20 @@ ServerSaveTry QuestionServer::saveNow(const ParkedSave& save, RefusalAsked asked
   if (tried.busy || !isSlotReply(tried.reply))
     return tried;
   // The slot's owner is on disk before the learner is told the slot.
+  const std::int32_t slot = std::int32_t(std::stol(tried.reply));
   if (const std::optional<AttemptGuard::Refusal> lost =
           guard_.stored({save.answers, save.peer, save.question, save.attempt, 0, save.continued},
-                        std::int32_t(std::stol(tried.reply)), clock().tickMs())) {
+                        slot, clock().tickMs())) {
     log_.tcpTextSay(lost->logged, ServerLogLevel::Problems);
     return {lost->reply};
+  }
+  if (!save.continued) {
+    if (save.attempt == 0)
+      latest_.attemptBegun(save.answers, slot);
+    save.chain = latest_.began(save.answers, slot, save.question);
+    // The file took a record: rests that found no room may fit now.
+    if (rests_.count(save.file) != 0)
+      restsLater(save.file, 0);
   }
   return tried;
 }
@@ -655,18 +693,36 @@ void QuestionServer::continueAnswer(int i, const std::string& more) {
                            " more characters of its answer to question " +
                            std::to_string(last.question) + " after a pause";
   // Still waiting for its file: it is stored whole the first time.
-  if (const std::shared_ptr<Reply> waiting = last.reply.lock()) {
+  const bool waiting = !last.reply.expired();
+  ParkedSave* whole = &last;
+  if (waiting) {
     for (ParkedSave& parked : parked_[last.file].saves) {
-      if (parked.reply.lock() == waiting)
-        parked.text += more;
+      if (!parked.reply.owner_before(last.reply) && !last.reply.owner_before(parked.reply))
+        whole = &parked;
     }
+  }
+  // No learner's program sends more than an answer holds.
+  if (whole->text.size() + more.size() > kMaxAnswerText) {
+    log_.tcpTextSay(told + ", more than an answer holds: connection " + std::to_string(i) +
+                        " closed",
+                    ServerLogLevel::Problems);
+    drop(i);
+    return;
+  }
+  whole->text += more;
+  if (waiting) {
     log_.tcpTextSay(told + "; it waits to be stored whole", ServerLogLevel::Problems);
     return;
   }
-  last.text += more;
   log_.tcpTextSay(told + ": stored again whole as a later record of attempt " +
                       std::to_string(last.attempt),
                   ServerLogLevel::Problems);
+  // A rest of it that still waits takes these bytes too: one record holds
+  // the whole text.
+  if (ParkedSave* rest = waitingRestOf(last)) {
+    rest->text = last.text;
+    return;
+  }
   ParkedSave again = last;
   again.continued = true;
   again.reply.reset();
@@ -674,16 +730,61 @@ void QuestionServer::continueAnswer(int i, const std::string& more) {
 }
 
 void QuestionServer::saveContinuation(ParkedSave save) {
-  if (const std::optional<ServerSaveTry> tried = saveFirst(save, RefusalAsked::No)) {
-    continuationTold(save, tried->reply);
+  const ServerSaveTry tried = saveNow(save);
+  if (tried.busy || lacksRoom(tried.number)) {
+    waitAsRest(std::move(save));
     return;
   }
-  if (const std::optional<std::string> refused = waitRefusal(save.file, save.peer)) {
-    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
-    continuationTold(save, unavailableReply(save.question, parked_[save.file].busy));
+  continuationTold(save, tried.reply);
+}
+
+QuestionServer::ParkedSave* QuestionServer::waitingRestOf(const ParkedSave& answer) {
+  const auto found = rests_.find(answer.file);
+  if (found == rests_.end())
+    return nullptr;
+  for (ParkedSave& rest : found->second)
+    if (rest.chain == answer.chain)
+      return &rest;
+  return nullptr;
+}
+
+void QuestionServer::waitAsRest(ParkedSave rest) {
+  if (waitRefusal(rest.file, rest.peer)) {
+    continuationTold(rest, "too many saves wait for its file");
     return;
   }
-  park(std::move(save));
+  const std::string file = rest.file;
+  rests_[file].push_back(std::move(rest));
+  if (restTimers_.count(file) == 0)
+    restsLater(file, kRestRetryMs);
+}
+
+void QuestionServer::restsLater(const std::string& file, std::int64_t ms) {
+  ServerTimers::Id& timer = restTimers_[file];
+  timers_.cancel(timer);
+  timer = timers_.after(ms, [this, file] { tryRests(file); });
+}
+
+void QuestionServer::tryRests(const std::string& file) {
+  restTimers_.erase(file);
+  const auto found = rests_.find(file);
+  if (found == rests_.end())
+    return;
+  std::vector<ParkedSave>& rests = found->second;
+  while (!rests.empty()) {
+    const ServerSaveTry tried = saveNow(rests.front());
+    // Still held, or still no room: the others would find the same.
+    if (tried.busy || lacksRoom(tried.number))
+      break;
+    const ParkedSave made = std::move(rests.front());
+    rests.erase(rests.begin());
+    continuationTold(made, tried.reply);
+  }
+  if (rests.empty()) {
+    rests_.erase(found);
+    return;
+  }
+  restsLater(file, kRestRetryMs);
 }
 
 void QuestionServer::continuationTold(const ParkedSave& save, const std::string& reply) {
@@ -713,7 +814,7 @@ void QuestionServer::trySave(const std::string& file) {
   while (!waiting.saves.empty()) {
     ParkedSave& save = waiting.saves.front();
     const std::shared_ptr<Reply> reply = save.reply.lock();
-    if (!reply && !save.continued) {
+    if (!reply) {
       // The learner has gone: nothing is stored for a reply no one reads.
       waiting.saves.erase(waiting.saves.begin());
       continue;
@@ -750,7 +851,7 @@ void QuestionServer::trySave(const std::string& file) {
   const ServerSaveTry busy = waiting.busy;
   for (ParkedSave& made : late) {
     const std::shared_ptr<Reply> reply = made.reply.lock();
-    if (reply || made.continued)
+    if (reply)
       endWaiting(reply, std::move(made), unavailableReply(made.question, busy));
   }
   if (waiting.saves.empty()) {
@@ -762,10 +863,6 @@ void QuestionServer::trySave(const std::string& file) {
 
 void QuestionServer::endWaiting(const std::shared_ptr<Reply>& reply, ParkedSave made,
                                 const std::string& text) {
-  if (!reply) {
-    continuationTold(made, text);
-    return;
-  }
   settled(reply, std::move(made), text);
   fill(reply, text);
 }
@@ -773,9 +870,7 @@ void QuestionServer::endWaiting(const std::shared_ptr<Reply>& reply, ParkedSave 
 void QuestionServer::forgetOrphanedSaves() {
   // Files stay listed (a try under way may hold one); the next try of each
   // forgets those left with no saves.
-  const auto orphaned = [](const ParkedSave& save) {
-    return !save.continued && save.reply.expired();
-  };
+  const auto orphaned = [](const ParkedSave& save) { return save.reply.expired(); };
   for (auto& [file, waiting] : parked_) {
     auto& saves = waiting.saves;
     const bool firstGone = !saves.empty() && orphaned(saves.front());
@@ -1007,7 +1102,7 @@ void QuestionServer::peerClosed(int i) {
   // The rest of an answer may come with the close: the learner had the
   // answer acknowledged and has gone, and the rest is stored all the same.
   readPending(i);
-  if (c.lastAnswer && !c.ending && beginsNoCommand(c.gathered))
+  if (c.lastAnswer && !c.ending && !c.gathered.empty())
     continueAnswer(i, std::exchange(c.gathered, {}));
   log_.tcpGridSay(i, servergrid::status, "Client has disconnected");
   log_.tcpTextSay("Client has disconnected from socket " + std::to_string(i),

@@ -4,6 +4,7 @@
 #include "server/core/ActiveTests.h"
 #include "server/core/AddressRange.h"
 #include "server/core/AttemptGuard.h"
+#include "server/core/LatestAnswers.h"
 #include "server/core/ServerAnswers.h"
 #include "server/core/ServerLog.h"
 #include "server/core/ServerSettings.h"
@@ -83,10 +84,13 @@ inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 // disk (keepOwnersIn), so a restart changes nothing of it. One address begins
 // only so many attempts a minute, and an attempt stores only so many records.
 //
-// Bytes that begin no command and come on a connection after its answer was
-// taken as whole are the rest of that answer, delayed longer than the gap:
-// the whole text is stored again as a later record of the same attempt and
-// question, which is the one that counts.
+// A learner's program sends one request a connection, so every byte that
+// comes on a connection after an answer that was stored (or waits for its
+// file) is the rest of that answer, delayed longer than the gap: the whole
+// text is stored again as a later record of the same attempt and question,
+// which is the one that counts. A rest that finds the file held or no room
+// on the disk waits and is stored once it can be; one whose question has had
+// a newer answer stored meanwhile is only logged.
 class QuestionServer {
 public:
   using SocketMaker = std::function<std::unique_ptr<Socket>()>;
@@ -122,7 +126,8 @@ public:
   int elements() const { return int(connections_.size()); }
   Socket* element(int i) const;
   int connectionsInUse() const;
-  // Saves waiting for their answer file, and the bytes of answer they hold.
+  // Saves waiting for their answer file (rests of answers included), and the
+  // bytes of answer they hold.
   std::size_t parkedSaves() const;
   std::size_t parkedBytes() const;
 
@@ -172,8 +177,7 @@ private:
   // Sets the file's timer: when its first save's back-off ends, or sooner
   // when a learner's wait would run out first.
   void scheduleTry(const std::string& file, std::int64_t now);
-  // A waiting save's end: its learner is told, or for the rest of an answer,
-  // the log.
+  // A waiting save's end: its learner is told.
   void endWaiting(const std::shared_ptr<Reply>& reply, ParkedSave made, const std::string& text);
   // Forgets the saves whose learners have gone: nothing is stored for a
   // reply no one reads, and nothing is held for it.
@@ -193,12 +197,19 @@ private:
   // Why a save may not be made (the log line and the reply); none when it may.
   std::optional<AttemptGuard::Refusal> refusal(const ParkedSave& save);
   // A save's try, refused or made; a stored save teaches the attempt's owner
-  // (on disk before the reply goes) and counts against its budget.
-  ServerSaveTry saveNow(const ParkedSave& save, RefusalAsked asked = RefusalAsked::No);
+  // (on disk before the reply goes), counts against its budget and holds the
+  // latest record of its question (its chain).
+  ServerSaveTry saveNow(ParkedSave& save, RefusalAsked asked = RefusalAsked::No);
   // A continued answer's save, which no one awaits a reply to: made now, or
-  // behind the saves that wait for its file.
+  // kept among the rests that wait for their file.
   void saveContinuation(ParkedSave save);
   void continuationTold(const ParkedSave& save, const std::string& reply);
+  // The rest of that stored answer which still waits to be stored, if any.
+  ParkedSave* waitingRestOf(const ParkedSave& answer);
+  // Keeps a rest that the file's holder or a full disk refused, to try again.
+  void waitAsRest(ParkedSave rest);
+  void tryRests(const std::string& file);
+  void restsLater(const std::string& file, std::int64_t ms);
 
   ActiveTests& tests_;
   ServerLog& log_;
@@ -219,7 +230,13 @@ private:
   };
   std::map<std::string, WaitingFile> parked_; // by answer file
   std::map<std::string, ServerTimers::Id> parkTimers_;
+  // The rests of stored answers waiting for their file (held, or no room on
+  // its disk), by answer file, in the order they came; no learner waits for
+  // them, so they keep trying.
+  std::map<std::string, std::vector<ParkedSave>> rests_;
+  std::map<std::string, ServerTimers::Id> restTimers_;
   AttemptGuard guard_;
+  LatestAnswers latest_;
   std::uint64_t accepts_ = 0;
   std::shared_ptr<bool> alive_;
 };

@@ -46,11 +46,6 @@ RequestCommand requestCommand(std::string_view request) {
   return RequestCommand::None;
 }
 
-bool beginsNoCommand(std::string_view gathered) {
-  return !gathered.empty() && requestCommand(gathered) == RequestCommand::None &&
-         requestProgress(gathered) != RequestProgress::FixedPartComing;
-}
-
 std::string_view commandName(RequestCommand command) {
   switch (command) {
   case RequestCommand::GetTests:

@@ -32,10 +32,6 @@ RequestProgress requestProgress(std::string_view gathered);
 // Which command a request begins with ("GET TESTS", "GET INFO ", "GET FILE ",
 // "PUT ANSWER ", exact capitals), None for anything else.
 RequestCommand requestCommand(std::string_view request);
-// Bytes that neither begin one of the commands nor could still become one.
-// After an answer on the same connection they are the rest of its text, sent
-// after a pause longer than the request gap.
-bool beginsNoCommand(std::string_view gathered);
 // "GET TESTS", "GET INFO", "GET FILE" or "PUT ANSWER" as refusals name them.
 std::string_view commandName(RequestCommand command);
 

@@ -72,9 +72,9 @@ ServerSaveTry saveWith(QuestionSet& test, std::int32_t question, std::int32_t ma
     return {kInvalidAnswerRequest};
   const bool busy =
       saved.problem->kind == Kind::Unavailable || saved.problem->kind == Kind::CannotAccess;
-  if (!busy)
+  if (!busy && saved.problem->kind != Kind::Trouble)
     return {reply(*saved.problem)};
-  return {reply(*saved.problem), true, saved.problem->number, saved.problem->description};
+  return {reply(*saved.problem), busy, saved.problem->number, saved.problem->description};
 }
 
 } // namespace

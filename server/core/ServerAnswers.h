@@ -24,7 +24,8 @@ std::string saveAnswerRequest(QuestionSet& test, std::int32_t question, std::int
 struct ServerSaveTry {
   std::string reply;
   bool busy = false;
-  // Busy: why the file could not be opened (its error number and words).
+  // Why the file could not be opened (busy) or written (its error number
+  // and words); 0 when it was stored or refused for its request.
   int number = 0;
   std::string description = {};
 };

@@ -8,14 +8,47 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <filesystem>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace qz {
 namespace {
 
 using test::serviceUntil;
+
+// This process's end of the connection a peer made from peerPort.
+int ownEndOf(std::uint16_t peerPort) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::stoi(entry.path().filename().string());
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
+        peer.sin_family == AF_INET && ntohs(peer.sin_port) == peerPort)
+      return fd;
+  }
+  return -1;
+}
+
+// Waits, without running events, until the system has taken the peer's
+// reset on that end: it then reports an error.
+bool resetArrived(int fd) {
+  pollfd watch{fd, POLLIN, 0};
+  return ::poll(&watch, 1, 10000) == 1 && (watch.revents & (POLLERR | POLLHUP)) != 0;
+}
+
+// The same for the peer's close: it has sent all it will.
+bool closeArrived(int fd) {
+  pollfd watch{fd, POLLRDHUP, 0};
+  return ::poll(&watch, 1, 10000) == 1 && (watch.revents & POLLRDHUP) != 0;
+}
 
 TEST(TcpSocketServing, ARefusedConnectionIsClosedAndTheListenerListensOn) {
   TcpSocket listener;
@@ -55,20 +88,20 @@ TEST(TcpSocketServing, AReadSeesBytesAndACloseThatNoEventHasToldYet) {
   listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, served.accept(id)); };
   const auto port = std::uint16_t(listener.localPort());
   std::atomic<bool> go{false};
-  std::atomic<bool> gone{false};
+  std::atomic<std::uint16_t> peerPort{0};
   std::thread client([&] {
     test::RawLearner learner("127.0.0.8", port, 5000);
+    peerPort = learner.localPort();
     while (!go)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     learner.send("PUT ANSWER");
     learner.close();
-    gone = true;
   });
-  ASSERT_TRUE(serviceUntil([&] { return served.connected(); }));
+  ASSERT_TRUE(serviceUntil([&] { return served.connected() && peerPort != 0; }));
+  const int end = ownEndOf(peerPort);
+  ASSERT_GE(end, 0);
   go = true;
-  while (!gone)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(closeArrived(end));
   std::string request;
   std::string piece;
   while (served.read(piece, 65536) > 0)
@@ -145,6 +178,94 @@ TEST(TcpSocketServing, AFullSocketTellsWhenItHasRoomAgain) {
   ASSERT_TRUE(serviceUntil([&] { return done.load(); }));
   learner.join();
   EXPECT_EQ(written, got.load());
+}
+
+// A peer that stops reading, lets the server fill everything it may hold
+// for it, and then resets the connection: the next call on the socket finds
+// the peer gone inside a flush or a read. The handler that hears of it drops
+// the connection, or the socket itself, as a server does; the call must not
+// run it, nor touch what it drops.
+TEST(TcpSocketServing, APeerThatResetsAFullConnectionIsToldOnlyOnceEventsRun) {
+  enum class Call { Write, IsWritable, Read, RecvNext, Disconnect };
+  enum class OnDisconnect { Aborts, DestroysTheSocket };
+  struct Case {
+    const char* name;
+    Call call;
+    OnDisconnect handler;
+    bool told; // the disconnect handler hears of the reset
+  };
+  const Case cases[] = {
+      {"write", Call::Write, OnDisconnect::Aborts, true},
+      {"write, the socket destroyed", Call::Write, OnDisconnect::DestroysTheSocket, true},
+      {"isWritable", Call::IsWritable, OnDisconnect::Aborts, true},
+      {"isWritable, the socket destroyed", Call::IsWritable, OnDisconnect::DestroysTheSocket, true},
+      {"read", Call::Read, OnDisconnect::Aborts, true},
+      {"read, the socket destroyed", Call::Read, OnDisconnect::DestroysTheSocket, true},
+      {"recvNext", Call::RecvNext, OnDisconnect::DestroysTheSocket, true},
+      {"disconnect", Call::Disconnect, OnDisconnect::DestroysTheSocket, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TcpSocket listener;
+    ASSERT_EQ(0, listener.listen());
+    auto served = std::make_unique<TcpSocket>();
+    listener.onAccept = [&](std::int64_t id) { EXPECT_EQ(0, served->accept(id)); };
+    const auto port = std::uint16_t(listener.localPort());
+    std::atomic<std::uint16_t> peerPort{0};
+    std::atomic<bool> go{false};
+    std::thread peer([&] {
+      test::RawLearner reader("127.0.0.9", port, 10000, 4096);
+      peerPort = reader.localPort();
+      while (!go)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      reader.reset();
+    });
+    ASSERT_TRUE(serviceUntil([&] { return served->connected() && peerPort != 0; }));
+    const int end = ownEndOf(peerPort);
+    ASSERT_GE(end, 0);
+    const std::string block(65536, 'b');
+    bool full = false;
+    for (int i = 0; i < 1000 && !full; ++i)
+      full = served->write(block, std::int32_t(block.size())) < std::int32_t(block.size());
+    ASSERT_TRUE(full);
+    int told = 0;
+    served->onDisconnect = [&] {
+      ++told;
+      if (c.handler == OnDisconnect::Aborts)
+        served->abort();
+      else
+        served.reset();
+    };
+    go = true;
+    peer.join();
+    ASSERT_TRUE(resetArrived(end));
+
+    std::string piece;
+    switch (c.call) {
+    case Call::Write:
+      EXPECT_EQ(-1, served->write(block, std::int32_t(block.size())));
+      EXPECT_EQ(sockerr::connectionReset, served->lastError());
+      break;
+    case Call::IsWritable:
+      EXPECT_FALSE(served->isWritable());
+      break;
+    case Call::Read:
+      EXPECT_EQ(-1, served->read(piece, 65536));
+      break;
+    case Call::RecvNext:
+      EXPECT_EQ(0, served->recvNext());
+      break;
+    case Call::Disconnect:
+      served->disconnect();
+      break;
+    }
+    EXPECT_EQ(0, told) << "no handler runs inside a call on the socket";
+    ASSERT_TRUE(served);
+    EXPECT_FALSE(served->connected());
+    if (c.told) {
+      EXPECT_TRUE(serviceUntil([&] { return told == 1; }));
+    }
+  }
 }
 
 } // namespace

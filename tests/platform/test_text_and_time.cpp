@@ -38,6 +38,8 @@ TEST(Errors, ErrnoMapsToTheNumbersMessagesShow) {
   EXPECT_EQ(76, errorFromErrno(ENOENT, "/no/such/folder/file").number());
   EXPECT_EQ(70, errorFromErrno(EACCES).number());
   EXPECT_EQ(61, errorFromErrno(ENOSPC).number());
+  EXPECT_EQ(60, errorFromErrno(EFBIG).number());
+  EXPECT_EQ("File size limit reached", errorFromErrno(EFBIG).description());
   EXPECT_EQ("File seems corrupted (String too long)", corruptFile("String too long").description());
 }
 

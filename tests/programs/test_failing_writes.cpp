@@ -251,7 +251,7 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
   const std::string answer(200, 'x');
 
   const FailingWrite cases[] = {
-      {"the learner's first logon into an empty answer file", "Trouble saving answers (75)\r",
+      {"the learner's first logon into an empty answer file", "Trouble saving answers (60)\r",
        [&](FailingWrites& f) {
          writeFileBytes(answerFile, "");
          auto ann = keep(f.attempt());
@@ -261,7 +261,7 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
                          EXPECT_EQ(std::vector{record(1, 0, 0, kAnn)}, recordsOf(answerFile));
                        }};
        }},
-      {"the learner's logon, which takes a slot", "Trouble saving answers (75)\r",
+      {"the learner's logon, which takes a slot", "Trouble saving answers (60)\r",
        [&](FailingWrites& f) {
          EXPECT_TRUE(f.attempt().save(0, 0, kAnn));
          auto bo = keep(f.attempt());
@@ -273,7 +273,7 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
                                    recordsOf(answerFile));
                        }};
        }},
-      {"the learner's answer", "Trouble saving answers (75)\r",
+      {"the learner's answer", "Trouble saving answers (60)\r",
        [&](FailingWrites& f) {
          auto ann = keep(f.attempt());
          EXPECT_TRUE(ann->save(0, 0, kAnn));
@@ -284,7 +284,7 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
                                    recordsOf(answerFile));
                        }};
        }},
-      {"the server's logon", "Trouble saving answers (75)Path/File access error",
+      {"the server's logon", "Trouble saving answers (60)File size limit reached",
        [&](FailingWrites& f) {
          f.role_.switchTo(Role::Publish);
          auto maths = keep(f.attempt());
@@ -296,7 +296,7 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
                                    recordsOf(answerFile));
                        }};
        }},
-      {"the server's answer", "Trouble saving answers (75)Path/File access error",
+      {"the server's answer", "Trouble saving answers (60)File size limit reached",
        [&](FailingWrites& f) {
          f.role_.switchTo(Role::Publish);
          auto maths = keep(f.attempt());
@@ -309,7 +309,7 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
                          recordsOf(answerFile));
              }};
        }},
-      {"the report export", "Error during results export (75)\r",
+      {"the report export", "Error during results export (60)\r",
        [&](FailingWrites& f) {
          const std::string report = f.dir.file("report.csv");
          writeFileBytes(report, "old report");
@@ -317,14 +317,14 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
          return Writer{report, 1000, [=] { return toldText(writeReportExport(report, bytes)); },
                        [=] { EXPECT_EQ(bytes, readFileBytes(report)); }};
        }},
-      {"the filter export", "Error during filter export (75)\r",
+      {"the filter export", "Error during filter export (60)\r",
        [&](FailingWrites& f) {
          const std::string filter = f.dir.file("filter.txt");
          writeFileBytes(filter, "\"Old\"\r\n1\r\n");
          return Writer{filter, 5, [=] { return toldText(exportFilter(filter, kFilter)); },
                        [=] { EXPECT_EQ(filterFileBytes(kFilter), readFileBytes(filter)); }};
        }},
-      {"the settings file", "(75) Path/File access error",
+      {"the settings file", "(60) File size limit reached",
        [&](FailingWrites& f) {
          const std::string settings = f.dir.file("quenza.dat");
          FlatSettingsFile(settings).write("Kelvory", "Startup", "Report", "0001111100");
@@ -341,7 +341,7 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
                                    FlatSettingsFile(settings).read("Kelvory", "Startup", "Report"));
                        }};
        }},
-      {"the merge", "Error during merge (75)\r",
+      {"the merge", "Error during merge (60)\r",
        [&](FailingWrites& f) {
          f.role_.switchTo(Role::Publish);
          const std::vector<std::string> files = f.answerFilesToMerge();
@@ -357,7 +357,7 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
                                    recordsOf(merged));
                        }};
        }},
-      {"the publish", "Error (75) saving ",
+      {"the publish", "Error (60) saving ",
        [&](FailingWrites& f) {
          f.role_.switchTo(Role::Publish);
          auto loaded = f.loadedSet();
@@ -365,7 +365,7 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
          return Writer{test, 100, [&f, loaded, test] { return f.published(*loaded, test); },
                        [&f, test] { EXPECT_EQ(1, f.questionsIn(test)); }};
        }},
-      {"the final window's Save of the analysis", "Error (75)\r",
+      {"the final window's Save of the analysis", "Error (60)\r",
        [&](FailingWrites& f) {
          auto window = f.analysisShown();
          const std::string path = f.dir.file("analysis.txt");
@@ -377,7 +377,7 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
                          EXPECT_TRUE(saved.ends_with("\r\n\r\nFirst\r\nSecond\r\n")) << saved;
                        }};
        }},
-      {"the picture dialog's Save", "Error during picture load (75)\r",
+      {"the picture dialog's Save", "Error during picture load (60)\r",
        [&](FailingWrites& f) {
          f.role_.switchTo(Role::Publish);
          std::shared_ptr<RPicture> picture = makePicture(kSmallPicture);

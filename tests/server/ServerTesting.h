@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,17 @@ inline std::string putAnswerAt(const std::string& code, int slot, int question,
                                const std::string& text, int mark = 0) {
   return *putAnswerRequest(code, slot, question, mark, LocalTime{2026, 3, 14, 12, 0, 0, 0}, text);
 }
+
+// Another program holds the answer file for a while.
+class HeldAnswerFile {
+public:
+  explicit HeldAnswerFile(const std::string& path)
+      : file_(openAnswerFile(path, AnswerFileUse::Update)) {}
+  void release() { file_.reset(); }
+
+private:
+  std::optional<BinaryFile> file_;
+};
 
 struct LogLine {
   ServerLogLevel level;

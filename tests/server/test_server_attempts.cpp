@@ -90,9 +90,11 @@ TEST(ServerAttempts, OwnersOutliveTheServerUntilTheAnswerFileIsReplacedOrEmptied
     MemoryNet::Client& ann = world.learner("10.0.0.12");
     ann.send(logon());
     world.settle();
-    ann.send(answer(1, 10, "Ann's first"));
+    MemoryNet::Client& annAnswers = world.learner("10.0.0.12");
+    annAnswers.send(answer(1, 10, "Ann's first"));
     world.settle();
-    ASSERT_EQ(frame("00001") + frame("00001"), ann.take());
+    ASSERT_EQ(frame("00001"), ann.take());
+    ASSERT_EQ(frame("00001"), annAnswers.take());
     // On disk before Ann was told her slot, for the user alone.
     namespace fs = std::filesystem;
     ASSERT_EQ(1, std::distance(fs::directory_iterator(owners), fs::directory_iterator()));

@@ -106,10 +106,13 @@ TEST(ServerFailures, ASaveThatFailsIsTheLearnersReply) {
       MemoryNet::Client& learner = world.learner();
       learner.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
       world.settle();
-      learner.send("GET TESTS");
       world.pass(afterAWait ? 2100 : 60);
-      EXPECT_EQ(frame(c.reply) + frame("00002"), learner.take());
+      EXPECT_EQ(frame(c.reply), learner.take());
       EXPECT_EQ(0u, world.server.parkedSaves());
+      // Nothing was stored, so what comes next is a request of its own.
+      learner.send("GET TESTS");
+      world.settle();
+      EXPECT_EQ(frame("00002"), learner.take());
       EXPECT_TRUE(learner.open());
     }
   }

@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 
 namespace qz {
@@ -349,6 +350,59 @@ void neverReadingCheck(Crowd& crowd) {
   EXPECT_TRUE(serviceUntil([&] { return crowd.world.server.connectionsInUse() == 0; }));
 }
 
+// --- Sixty learners fetch the test and reset their connections at random
+// places in it, half of them reading slowly so that the server's queue for
+// them is full, while 240 answers are cut off by a close. The server goes
+// on: learners and probes from other addresses are served throughout.
+constexpr int kResetters = 60;
+constexpr int kCutAnswers = 240;
+
+void resettingFetchers(Crowd& crowd) {
+  std::atomic<int> done{0};
+  std::vector<std::thread> peers;
+  for (int k = 0; k < kResetters; ++k)
+    peers.emplace_back([&, k] {
+      std::mt19937 random{std::uint32_t(k)};
+      const int receiveBuffer = k % 2 == 0 ? 4096 : 0;
+      RawLearner fetcher("127.4.0." + std::to_string(1 + k), crowd.port, 10000, receiveBuffer);
+      if (fetcher.send("GET FILE " + crowd.code)) {
+        const std::size_t upTo = random() % crowd.transfer.size();
+        fetcher.readBytes(upTo);
+        fetcher.reset();
+        ++crowd.peersReset;
+      }
+      ++done;
+    });
+  peers.emplace_back([&] {
+    const std::string cut = putAnswerAt(crowd.code, 1, 1, std::string(2000, 'c'));
+    for (int k = 0; k < kCutAnswers; ++k) {
+      RawLearner cutter("127.4.1." + std::to_string(1 + k % 200), crowd.port);
+      cutter.send(cut.substr(0, 130 + std::size_t(k) * 7 % 1800));
+      cutter.close();
+    }
+    ++done;
+  });
+  std::thread learner([&] {
+    if (crowd.learn("127.0.9.4"))
+      ++crowd.learnersServed;
+  });
+  do {
+    ++crowd.probes;
+    if (crowd.ask("127.0.9.1", "GET TESTS") == "00001")
+      ++crowd.probesAnswered;
+  } while (done < kResetters + 1);
+  for (std::thread& t : peers)
+    t.join();
+  learner.join();
+}
+
+void resettingCheck(Crowd& crowd) {
+  EXPECT_EQ(kResetters, crowd.peersReset.load());
+  EXPECT_EQ(1, crowd.learnersServed.load());
+  EXPECT_EQ(crowd.probes.load(), crowd.probesAnswered.load());
+  EXPECT_TRUE(serviceUntil([&] { return crowd.world.server.connectionsInUse() == 0; }));
+}
+
 struct HostileCase {
   const char* what;
   void (*limit)(ServerLimits&);
@@ -404,7 +458,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"three hundred learners fetching a large test", noLimits, fetches,
                                   noWatch, fetchesCheck},
                       HostileCase{"peers that never read", neverReadingLimits, neverReaders,
-                                  neverReadingWatch, neverReadingCheck}),
+                                  neverReadingWatch, neverReadingCheck},
+                      HostileCase{"fetchers resetting mid-transfer while answers are cut", noLimits,
+                                  resettingFetchers, noWatch, resettingCheck}),
     CaseName{});
 
 } // namespace

@@ -317,17 +317,6 @@ TEST(ServerLimits, ATestThatCannotGoWholeIsUnavailable) {
                                   ") data to peer 127.0.0.7"));
 }
 
-// Another program holds the answer file for a while.
-class HeldAnswerFile {
-public:
-  explicit HeldAnswerFile(const std::string& path)
-      : file_(openAnswerFile(path, AnswerFileUse::Update)) {}
-  void release() { file_.reset(); }
-
-private:
-  std::optional<BinaryFile> file_;
-};
-
 TEST(ServerLimits, ASaveWaitsForItsFileWithoutHoldingUpOthers) {
   ServerWorld world;
   world.startupScope.values().netRetries = 5;
@@ -381,11 +370,13 @@ TEST(ServerLimits, SavesToOneFileKeepTheirOrder) {
   bo.send(putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon));
   world.settle();
   // Ann's next answer comes behind her own logon.
-  ann.send(putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
+  MemoryNet::Client& annAgain = world.learner("10.0.0.1");
+  annAgain.send(putAnswer(kSecondCode, "    1", "    1", "   10", "3"));
   world.settle();
   other.release();
   world.pass(2000);
-  EXPECT_EQ(frame("00001") + frame("00001"), ann.received());
+  EXPECT_EQ(frame("00001"), ann.received());
+  EXPECT_EQ(frame("00001"), annAgain.received());
   EXPECT_EQ(frame("00002"), bo.received());
   EXPECT_EQ((std::vector<std::string>{"1/0/0/" + kLogon, "2/0/0/" + kBoLogon, "1/1/10/3"}),
             world.records());
@@ -495,22 +486,46 @@ TEST(ServerLimits, WhatWaitsForAHeldFileIsBounded) {
   }
 }
 
-TEST(ServerLimits, WaitingAnswersCountAgainstTheirConnectionsBudget) {
-  ServerWorld world;
-  ServerLimits limits;
-  limits.replyQueueBytes = 3 * 60000;
-  world.server.setLimits(limits);
-  ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
-  HeldAnswerFile other(world.answerPath());
-  MemoryNet::Client& pipeliner = world.learner();
-  for (int k = 0; k < 3 && pipeliner.open(); ++k) {
-    pipeliner.send(putAnswer(kSecondCode, "    1", "    1", "   10", std::string(60000, 'p')));
-    world.settle();
+// A waiting answer holds its text: past its connection's budget, or with a
+// rest past what an answer holds, the connection is reset and nothing is held.
+TEST(ServerLimits, AWaitingAnswerIsHeldOnlyWithinItsBudget) {
+  struct Case {
+    const char* what;
+    std::size_t replyQueueBytes;
+    std::vector<std::size_t> pieces; // the answer, then its rests after pauses
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"an answer past the connection's budget",
+       50000,
+       {60000},
+       "Peer (127.0.0.7) is not taking its replies"},
+      {"a rest past what an answer holds",
+       1 << 20,
+       {60000, 6000},
+       "Peer (127.0.0.7) sent 6000 more characters of its answer to question 1 after a pause, "
+       "more than an answer holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerWorld world;
+    ServerLimits limits;
+    limits.replyQueueBytes = c.replyQueueBytes;
+    world.server.setLimits(limits);
+    ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+    HeldAnswerFile other(world.answerPath());
+    MemoryNet::Client& pipeliner = world.learner();
+    std::string text = putAnswer(kSecondCode, "    1", "    1", "   10", "");
+    for (const std::size_t n : c.pieces) {
+      pipeliner.send(text + std::string(n, 'p'));
+      text.clear();
+      world.settle();
+    }
+    EXPECT_FALSE(pipeliner.open());
+    EXPECT_TRUE(pipeliner.reset());
+    EXPECT_TRUE(world.recording.hasPrefix(c.logged));
+    EXPECT_EQ(0u, world.server.parkedBytes());
   }
-  EXPECT_FALSE(pipeliner.open());
-  EXPECT_TRUE(pipeliner.reset());
-  EXPECT_TRUE(world.recording.hasPrefix("Peer (127.0.0.7) is not taking its replies"));
-  EXPECT_EQ(0u, world.server.parkedBytes());
 }
 
 TEST(ServerLimits, ALearnersAnswerIsAnsweredWithinItsWaitWhateverWaitsBeforeIt) {

@@ -168,8 +168,10 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
         }
         result.fetched = fetch.readBytes(transfer.size()) == transfer;
       }
-      auto answering = std::make_unique<RawLearner>(from, port);
+      // One request a connection, as the learner's program sends them.
+      std::unique_ptr<RawLearner> answering;
       for (int tries = 0; tries < 20 && result.slot == 0; ++tries) {
+        answering = std::make_unique<RawLearner>(from, port);
         answering->send(putAnswerAt(code, 0, 0, logonText(i)));
         const auto reply = answering->readFrame();
         if (reply && isSlotReply(*reply))
@@ -180,6 +182,7 @@ TEST(ServerLoad, AClassAtOnceWithFaults) {
       for (int a = 1; a <= kAnswers && result.slot != 0; ++a) {
         const std::string text = "L" + std::to_string(i) + "A" + std::to_string(a);
         const std::string request = putAnswerAt(code, result.slot, 1 + a % 3, text);
+        answering = std::make_unique<RawLearner>(from, port);
         if (fault == Fault::DropsMidRequest && a == kAnswers / 2) {
           answering->send(request.substr(0, request.size() / 2));
           answering->close();

@@ -4,6 +4,7 @@
 // file come out the same.
 #include "ServerTesting.h"
 #include "platform/net/TcpSocket.h"
+#include "testsupport/core/FileSizeLimit.h"
 #include "testsupport/core/RawLearner.h"
 #include "testsupport/core/ServiceUntil.h"
 
@@ -178,10 +179,15 @@ TEST(ServerProtocol, EachRequestDrippedAByteEvery100Ms) {
 TEST(ServerProtocol, EachRequestFollowedByAnother) {
   for (const Row& row : rows()) {
     SCOPED_TRACE(row.what);
-    // A closed connection takes nothing more; an open one answers the next.
-    const std::string next = row.closed ? "" : frame("00002");
-    EXPECT_EQ((Seen{row.replies + next, row.closed, row.records}),
-              deliver(row, {{0, row.request}}, "GET TESTS"));
+    // After a stored answer whatever comes is the rest of it, stored again
+    // whole; otherwise a closed connection takes nothing more and an open one
+    // answers the next request.
+    Seen expected{row.replies + (row.closed ? "" : frame("00002")), row.closed, row.records};
+    if (!row.records.empty() && isSlotReply(row.replies.substr(10))) {
+      expected.replies = row.replies;
+      expected.records.push_back(row.records.back() + "GET TESTS");
+    }
+    EXPECT_EQ(expected, deliver(row, {{0, row.request}}, "GET TESTS"));
   }
 }
 
@@ -347,14 +353,139 @@ TEST(ServerProtocol, TheRestOfAnAnswerAfterALongPauseIsStoredWithIt) {
             learner.received());
   EXPECT_TRUE(learner.closedByServer());
   EXPECT_TRUE(world.records().empty());
-  // Another request after an answer is no continuation.
-  ServerWorld next;
-  MemoryNet::Client& lister = next.learner();
-  lister.send(logon);
-  next.settle();
-  lister.send("GET TESTS");
-  EXPECT_EQ(frame("00001") + frame("00002"), lister.received());
-  EXPECT_FALSE(next.recording.hasPrefix("Peer (127.0.0.7) sent "));
+}
+
+// A learner's program sends one request a connection: whatever comes after
+// a stored answer is its rest, even when it begins as a request would.
+TEST(ServerProtocol, TheRestOfAnAnswerIsItsRestWhateverItBeginsWith) {
+  const std::vector<std::string> rests{"P",
+                                       "G",
+                                       "GET",
+                                       "PUT ANSWE",
+                                       "GET TESTS and more",
+                                       putAnswer(kSecondCode, "    1", "    1", "   10", "2")};
+  for (const std::string& rest : rests) {
+    for (const bool withTheClose : {false, true}) {
+      SCOPED_TRACE(logSafeText(rest.substr(0, 20)) + (withTheClose ? " with the close" : ""));
+      ServerWorld world;
+      ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+      MemoryNet::Client& learner = world.learner();
+      learner.send(putAnswer(kSecondCode, "    1", "    1", "   10", "Say "));
+      world.pass(world.gap() + 100);
+      if (withTheClose) {
+        learner.sendUnannounced(rest);
+        learner.closeUnannounced();
+        learner.announce();
+      } else {
+        learner.send(rest);
+      }
+      world.settle();
+      EXPECT_EQ(frame("00001"), learner.received());
+      EXPECT_EQ((std::vector<std::string>{"1/0/0/" + kLogon, "1/1/10/Say ", "1/1/10/Say " + rest}),
+                world.records());
+      if (!withTheClose) {
+        EXPECT_FALSE(learner.closedByServer()) << "the connection serves on";
+      }
+    }
+  }
+}
+
+// The rest of an older try that comes after the learner's next answer to the
+// same question was stored would count in its place: it is logged instead.
+TEST(ServerProtocol, TheRestOfAnOlderTryDoesNotOverrideANewerAnswer) {
+  struct Case {
+    const char* what;
+    std::string newer; // answered on another connection before the rest comes
+    bool restStored;
+  };
+  const Case cases[] = {
+      {"a newer answer to the same question",
+       putAnswer(kSecondCode, "    1", "    1", "   -5", "No"), false},
+      {"an answer to another question", putAnswer(kSecondCode, "    1", "    3", "    5", "Yes"),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerWorld world;
+    ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+    MemoryNet::Client& older = world.learner();
+    older.send(putAnswer(kSecondCode, "    1", "    1", "   10", "Yes, bec"));
+    world.pass(world.gap() + 100);
+    MemoryNet::Client& newer = world.learner();
+    newer.send(c.newer);
+    world.settle();
+    older.send("ause it is");
+    world.settle();
+    EXPECT_EQ(frame("00001"), older.received());
+    EXPECT_EQ(frame("00001"), newer.received());
+    const std::vector<std::string> records = world.records();
+    ASSERT_EQ(c.restStored ? 4u : 3u, records.size());
+    EXPECT_EQ(c.restStored, records.back() == "1/1/10/Yes, because it is") << records.back();
+    EXPECT_EQ(
+        !c.restStored,
+        world.recording.has("The rest of (127.0.0.7)'s answer to question 1 of attempt 1 was "
+                            "not stored: a later answer to that question was stored before it"));
+  }
+}
+
+// A rest that finds the file held, the disk full or the file at its size
+// limit waits, however long, and is stored whole once it can be.
+TEST(ServerProtocol, TheRestOfAnAnswerWaitsForRoomAndIsStoredWhole) {
+  enum class Fault { Held, DiskFull, SizeLimit };
+  struct Case {
+    const char* what;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"the file held by another program", Fault::Held},
+      {"a full disk", Fault::DiskFull},
+      {"the file-size limit", Fault::SizeLimit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerWorld world;
+    ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+    bool diskFull = false;
+    world.server.setAnswerSaver([&](QuestionSet& test, std::int32_t question, std::int32_t mark,
+                                    const std::string& text, std::int32_t attempt) {
+      if (diskFull)
+        return ServerSaveTry{"Trouble saving answers (61)Disk full", false, 61, "Disk full"};
+      return saveAnswerRequestOnce(test, question, mark, text, attempt);
+    });
+    MemoryNet::Client& learner = world.learner();
+    const std::string text(1205, 'w');
+    learner.send(putAnswer(kSecondCode, "    1", "    1", "   10", text.substr(0, 472)));
+    world.pass(world.gap() + 100);
+    {
+      std::optional<HeldAnswerFile> held;
+      std::optional<FileSizeLimit> limit;
+      switch (c.fault) {
+      case Fault::Held:
+        held.emplace(world.answerPath());
+        break;
+      case Fault::DiskFull:
+        diskFull = true;
+        break;
+      case Fault::SizeLimit:
+        limit.emplace(std::int64_t(std::filesystem::file_size(world.answerPath())));
+        break;
+      }
+      learner.send(text.substr(472));
+      world.settle();
+      world.pass(30000);
+      EXPECT_EQ(1u, world.server.parkedSaves());
+      if (!held) {
+        EXPECT_EQ(2u, world.records().size()) << "the file as it was";
+      }
+      diskFull = false;
+    }
+    world.pass(2100);
+    EXPECT_EQ(0u, world.server.parkedSaves());
+    EXPECT_EQ((std::vector<std::string>{"1/0/0/" + kLogon, "1/1/10/" + text.substr(0, 472),
+                                        "1/1/10/" + text}),
+              world.records());
+    EXPECT_EQ(frame("00001"), learner.received());
+  }
 }
 
 TEST(ServerProtocol, RequestsOfAFixedLengthAreAnsweredAtOnce) {
@@ -499,12 +630,14 @@ TEST(ServerProtocol, ClientsAreListedByTheirFirstAnswer) {
   MemoryNet::Client& ann = world.learner("10.0.0.12");
   ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
   world.settle();
-  ann.send(putAnswer(kSecondCode, "    2", "    1", "   10", "3"));
+  MemoryNet::Client& annAgain = world.learner("10.0.0.12");
+  annAgain.send(putAnswer(kSecondCode, "    2", "    1", "   10", "3"));
   world.settle();
   MemoryNet::Client& bo = world.learner("10.0.0.1");
   bo.send(putAnswer(kSecondCode, "    1", "    3", "    5", "2"));
   world.settle();
-  EXPECT_EQ(frame("00002") + frame("00002"), ann.received());
+  EXPECT_EQ(frame("00002"), ann.received());
+  EXPECT_EQ(frame("00002"), annAgain.received());
   EXPECT_EQ(frame("00001"), bo.received());
   EXPECT_EQ((std::vector<std::string>{"10.0.0.12 (Ann Lee)", "10.0.0.1"}),
             world.tests.entry(2).clients);

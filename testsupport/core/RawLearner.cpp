@@ -51,6 +51,22 @@ void RawLearner::close() {
   fd_ = -1;
 }
 
+void RawLearner::reset() {
+  if (fd_ < 0)
+    return;
+  const linger none{1, 0};
+  ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &none, sizeof none);
+  close();
+}
+
+std::uint16_t RawLearner::localPort() const {
+  sockaddr_in own{};
+  socklen_t size = sizeof own;
+  if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&own), &size) != 0)
+    return 0;
+  return ntohs(own.sin_port);
+}
+
 bool RawLearner::send(std::string_view bytes) {
   while (fd_ >= 0 && !bytes.empty()) {
     const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);

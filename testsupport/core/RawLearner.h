@@ -40,6 +40,11 @@ public:
   // reading what it sent: whether it ended it by a reset rather than a close.
   bool resetByServer();
   void close();
+  // Ends the connection by a reset, as a peer that crashes or is cut off
+  // does: whatever the server still had to send it is refused.
+  void reset();
+  // The port this end connected from (0 when not connected).
+  std::uint16_t localPort() const;
 
 private:
   int fd_ = -1;
