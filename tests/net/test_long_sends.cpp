@@ -12,6 +12,7 @@
 #include "platform/core/Role.h"
 #include "platform/net/TcpSocket.h"
 #include "testsupport/common/RoleScope.h"
+#include "testsupport/core/LoopbackSockets.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/ServiceUntil.h"
 #include "testsupport/core/StartupScope.h"
@@ -68,6 +69,13 @@ public:
   Peer& operator=(const Peer&) = delete;
 
   bool connected() const { return connected_; }
+  // The port it connected from.
+  std::uint16_t localPort() const {
+    sockaddr_in own{};
+    socklen_t size = sizeof own;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&own), &size);
+    return ntohs(own.sin_port);
+  }
   void goOn() { go_ = true; }
   // Whether it has stopped: the writer ended the connection or it cut it.
   bool done() const { return done_; }
@@ -242,11 +250,11 @@ TEST_F(LongFramedSendEnds, ACutFoundWhileSendingWhatWaitsEndsTheWriteAtOnce) {
   for (int i = 0; i < 100000 && served.write(chunk, std::int32_t(chunk.size())) > 0; ++i) {
   }
   ASSERT_FALSE(served.isWritable());
+  const int end = test::ownEndOf(peer.localPort());
+  ASSERT_GE(end, 0);
   peer.goOn();
-  while (!peer.done())
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   // The reset reaches the writer's end; no event has told of it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(test::resetArrived(end));
   EXPECT_FALSE(ipWrite(served, message(0), learnerWaits()));
   EXPECT_FALSE(served.connected());
   EXPECT_FALSE(served.isWritable());

@@ -1,18 +1,13 @@
 // What a server that never waits needs of the Qt socket: a pending
 // connection it can refuse, and word when a full socket has room again.
 #include "platform/net/TcpSocket.h"
+#include "testsupport/core/LoopbackSockets.h"
 #include "testsupport/core/RawLearner.h"
 #include "testsupport/core/ServiceUntil.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <filesystem>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 #include <atomic>
 #include <functional>
@@ -22,33 +17,10 @@
 namespace qz {
 namespace {
 
+using test::closeArrived;
+using test::ownEndOf;
+using test::resetArrived;
 using test::serviceUntil;
-
-// This process's end of the connection a peer made from peerPort.
-int ownEndOf(std::uint16_t peerPort) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    const int fd = std::stoi(entry.path().filename().string());
-    sockaddr_in peer{};
-    socklen_t size = sizeof peer;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
-        peer.sin_family == AF_INET && ntohs(peer.sin_port) == peerPort)
-      return fd;
-  }
-  return -1;
-}
-
-// Waits, without running events, until the system has taken the peer's
-// reset on that end: it then reports an error.
-bool resetArrived(int fd) {
-  pollfd watch{fd, POLLIN, 0};
-  return ::poll(&watch, 1, 10000) == 1 && (watch.revents & (POLLERR | POLLHUP)) != 0;
-}
-
-// The same for the peer's close: it has sent all it will.
-bool closeArrived(int fd) {
-  pollfd watch{fd, POLLRDHUP, 0};
-  return ::poll(&watch, 1, 10000) == 1 && (watch.revents & POLLRDHUP) != 0;
-}
 
 TEST(TcpSocketServing, ARefusedConnectionIsClosedAndTheListenerListensOn) {
   TcpSocket listener;

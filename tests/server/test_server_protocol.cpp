@@ -731,10 +731,10 @@ TEST(ServerProtocolOnLoopback, EachRequestFromARawClient) {
       std::atomic<bool> done{false};
       std::thread client([&] {
         RawLearner learner(from, port, 5000);
-        const std::size_t at = std::min<std::size_t>(5, row.request.size());
-        learner.send(row.request.substr(0, at));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        learner.send(row.request.substr(at));
+        // In one piece: the short gap must not end a request that a busy
+        // machine was slow to send (requests in pieces are the in-memory
+        // tests' to try).
+        learner.send(row.request);
         const std::size_t expected =
             outside ? messageFrame("You may not connect to this question server.").size()
                     : row.replies.size();

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -36,6 +38,33 @@ bool pollReady(int fd, short events) {
   pollfd p{fd, events, 0};
   return ::poll(&p, 1, kPollMs) > 0;
 }
+
+int ownEndOf(std::uint16_t peerPort) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 &&
+        peer.sin_family == AF_INET && ntohs(peer.sin_port) == peerPort)
+      return fd;
+  }
+  return -1;
+}
+
+namespace {
+
+// What the system reports of fd once one of `wanted` holds.
+bool reported(int fd, short events, short wanted) {
+  constexpr int kLimitMs = 20000;
+  pollfd watch{fd, events, 0};
+  return ::poll(&watch, 1, kLimitMs) == 1 && (watch.revents & wanted) != 0;
+}
+
+} // namespace
+
+bool resetArrived(int fd) { return reported(fd, POLLIN, POLLERR | POLLHUP); }
+
+bool closeArrived(int fd) { return reported(fd, POLLRDHUP, POLLRDHUP); }
 
 namespace {
 

@@ -13,6 +13,14 @@ int listenOnLoopback(std::uint16_t& port);
 // Waits a short while for fd to be ready for `events`; false when it is not (yet).
 bool pollReady(int fd, short events);
 
+// This process's end of the connection a peer made from peerPort (find it
+// while the connection is up); -1 when there is none.
+int ownEndOf(std::uint16_t peerPort);
+// Wait, without running events, until the peer's reset or its close has
+// reached that end (a generous limit bounds the wait); whether it did.
+bool resetArrived(int fd);
+bool closeArrived(int fd);
+
 // One IPv4 TCP socket of this machine's network, as the system lists it.
 struct TcpSocketEntry {
   std::string localAddress; // dotted
