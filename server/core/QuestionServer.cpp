@@ -1,5 +1,6 @@
 #include "server/core/QuestionServer.h"
 
+#include "model/core/AnswerFile.h"
 #include "model/core/AnswerPath.h"
 #include "net/core/MdlIP.h"
 #include "net/core/MessageFrame.h"
@@ -39,6 +40,11 @@ constexpr std::int64_t kReplyMarginMs = 500;
 constexpr int kSocketsKeptBack = 32;
 
 std::string firstOf(const std::string& text, std::size_t n) { return text.substr(0, n); }
+
+// What a record of the text adds to its answer file.
+std::int64_t recordBytes(const std::string& text) {
+  return std::int64_t(kAnswerRecordFixedSize + text.size());
+}
 
 // No learner waits for it.
 constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
@@ -101,6 +107,7 @@ struct QuestionServer::Connection {
   std::int64_t releasedAt = 0;
   std::string peer;
   std::string gathered;
+  std::int64_t requestBegan = 0; // the first byte of the request being gathered
   bool fixedIn = false;
   bool completedOne = false; // a request has been handled
   // The last request, while it was an answer that is stored (attempt: its
@@ -185,17 +192,9 @@ void QuestionServer::stopListening() {
 void QuestionServer::accepted(std::int64_t id) {
   const int most =
       std::max(1, std::min(limits_.connections, listener_->mostSockets() - kSocketsKeptBack));
-  // At the limit the newcomer takes the place of a connection that has shown
-  // no request yet; with none, it is turned away.
-  int makesRoom = 0;
-  if (connectionsInUse() >= most) {
-    makesRoom = givesWay();
-    if (makesRoom == 0) {
-      listener_->refuse(id);
-      log_.tcpTextSay(kTooManyConnections, ServerLogLevel::Problems);
-      return;
-    }
-  }
+  // At the limit the newcomer takes the place of a connection that may give
+  // way to it, which its address decides: it is taken first to learn it.
+  const bool full = connectionsInUse() >= most;
   // The lowest element free and closed; one still closing is taken only when
   // it has had an idle time to finish, so a reply that is still leaving is
   // not cut short.
@@ -241,6 +240,13 @@ void QuestionServer::accepted(std::int64_t id) {
                     ServerLogLevel::Problems);
     return;
   }
+  const int makesRoom = full ? givesWay(std::size_t(connectionsFrom(peer))) : 0;
+  if (full && makesRoom == 0) {
+    c.socket->close();
+    c.releasedAt = now;
+    log_.tcpTextSay(kTooManyConnections, ServerLogLevel::Problems);
+    return;
+  }
   if (makesRoom != 0) {
     const Connection& old = *connections_[std::size_t(makesRoom - 1)];
     log_.tcpTextSay("Peer (" + old.peer + ", " + std::to_string(connectionsFrom(old.peer)) +
@@ -278,7 +284,7 @@ int QuestionServer::connectionsFrom(const std::string& peer) const {
   return found == openFrom_.end() ? 0 : int(found->second);
 }
 
-int QuestionServer::givesWay() const {
+int QuestionServer::givesWay(std::size_t newcomerHeld) const {
   std::vector<ConnectionStanding> inUse;
   inUse.reserve(connections_.size());
   for (int k = 1; k <= elements(); ++k) {
@@ -290,7 +296,7 @@ int QuestionServer::givesWay() const {
                                                          : ConnectionProgress::NoRequest;
     inUse.push_back({k, c.order, progress, std::size_t(connectionsFrom(c.peer))});
   }
-  return whoGivesWay(inUse, openFrom_.size());
+  return whoGivesWay(inUse, openFrom_.size(), newcomerHeld);
 }
 
 void QuestionServer::arrived(int i) {
@@ -333,6 +339,20 @@ void QuestionServer::take(int i) {
     return;
   }
   const std::uint64_t generation = c.generation;
+  const std::int64_t now = clock().tickMs();
+  if (!c.fixedIn && c.deadlineTimer == 0)
+    c.requestBegan = now;
+  // A request's bytes must all be in by its deadline, however slowly they
+  // come; the pause that ends it may end later. A peer still sending after
+  // it is cut off, and nothing of the request is stored.
+  if (c.fixedIn && now - c.requestBegan > limits_.requestMs) {
+    log_.tcpTextSay("Peer (" + c.peer + ") was still sending a request " +
+                        std::to_string(limits_.requestMs / 1000) +
+                        " s after its first byte: connection " + std::to_string(i) + " closed",
+                    ServerLogLevel::Problems);
+    drop(i);
+    return;
+  }
   if (!c.fixedIn) {
     const RequestProgress progress = requestProgress(c.gathered);
     if (progress == RequestProgress::FixedPartComing) {
@@ -548,7 +568,7 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   }
   // Past the saves that may wait, it is told at once, as if its tries had
   // run out.
-  if (const std::optional<std::string> refused = waitRefusal(save.file, save.peer)) {
+  if (const std::optional<std::string> refused = waitRefusal(save)) {
     log_.tcpTextSay(*refused, ServerLogLevel::Problems);
     const std::string text = unavailableReply(save.question, parked_[save.file].busy);
     reply(i, text, text);
@@ -562,18 +582,31 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
     return;
   save.reply = later;
   // The waiting save holds the text; the connection learns it once stored.
+  std::string text = std::exchange(save.text, {});
   c.lastAnswer = save;
-  c.lastAnswer->text.clear();
+  save.text = std::move(text);
   park(std::move(save));
 }
 
 std::optional<ServerSaveTry> QuestionServer::saveFirst(ParkedSave& save, RefusalAsked asked) {
+  const std::int64_t now = clock().tickMs();
+  const std::int64_t spent = answerBytes_.inLastMinute(save.peer, now);
+  if (spent + recordBytes(save.text) > limits_.answerBytesPerMinute) {
+    log_.tcpTextSay("Refusing " + std::to_string(recordBytes(save.text)) +
+                        " bytes of answer from " + save.peer + ": " + std::to_string(spent) +
+                        " stored from it in the last minute",
+                    ServerLogLevel::Problems);
+    return ServerSaveTry{kTooMuchAnswerText};
+  }
   if (const auto waiting = parked_.find(save.file);
       waiting != parked_.end() && !waiting->second.saves.empty())
     return std::nullopt;
   ServerSaveTry tried = saveNow(save, asked);
-  if (!tried.busy)
+  if (!tried.busy) {
+    if (isSlotReply(tried.reply))
+      answerBytes_.spend(save.peer, recordBytes(save.text), now);
     return tried;
+  }
   save.tries = 1;
   parked_[save.file].busy = std::move(tried);
   return std::nullopt;
@@ -590,6 +623,9 @@ void QuestionServer::park(ParkedSave save) {
     save.nextTry = now + save.backoff.waitMs();
     save.backoff.grow();
   }
+  // What waits is counted against its address's bytes as it begins to wait,
+  // stored or not.
+  answerBytes_.spend(save.peer, recordBytes(save.text), now);
   parked_[file].saves.push_back(std::move(save));
   scheduleTry(file, now);
 }
@@ -602,17 +638,30 @@ void QuestionServer::scheduleTry(const std::string& file, std::int64_t now) {
   retryLater(file, std::max<std::int64_t>(next - now, 0));
 }
 
-std::optional<std::string> QuestionServer::waitRefusal(const std::string& file,
-                                                       const std::string& peer) const {
-  const auto found = parked_.find(file);
-  const std::size_t forFile = found == parked_.end() ? 0 : found->second.saves.size();
-  if (forFile >= std::size_t(std::max(limits_.waitingSavesPerFile, 0)))
-    return std::to_string(forFile) + " saves wait for " + file + ": the one from " + peer +
-           " is told the file is unavailable";
+std::optional<std::string> QuestionServer::waitRefusal(const ParkedSave& save) const {
+  const std::string& peer = save.peer;
+  std::size_t forFile = 0;
+  std::size_t bytesForFile = 0;
+  std::size_t peerForFile = 0;
   std::size_t fromPeer = 0;
   for (const auto& [waitedFor, waiting] : parked_)
-    fromPeer += std::size_t(std::count_if(waiting.saves.begin(), waiting.saves.end(),
-                                          [&peer](const ParkedSave& s) { return s.peer == peer; }));
+    for (const ParkedSave& s : waiting.saves) {
+      const bool thisFile = waitedFor == save.file;
+      forFile += thisFile;
+      bytesForFile += thisFile ? s.text.size() : 0;
+      peerForFile += thisFile && s.peer == peer;
+      fromPeer += s.peer == peer;
+    }
+  // A fifth of what may wait for a file is kept for addresses with none
+  // waiting for it, so a few addresses cannot fill it for the whole class.
+  const std::size_t mostSaves = std::size_t(std::max(limits_.waitingSavesPerFile, 0));
+  const std::size_t mostBytes = std::size_t(std::max<std::int64_t>(limits_.waitingBytesPerFile, 0));
+  const std::size_t keptSaves = peerForFile == 0 ? 0 : mostSaves / 5;
+  const std::size_t keptBytes = peerForFile == 0 ? 0 : mostBytes / 5;
+  if (forFile + keptSaves >= mostSaves || bytesForFile + save.text.size() + keptBytes > mostBytes)
+    return std::to_string(forFile) + " saves wait for " + save.file + ", holding " +
+           std::to_string(bytesForFile) + " bytes, " + std::to_string(peerForFile) +
+           " of them from " + peer + ": its next is told the file is unavailable";
   if (fromPeer >= std::size_t(std::max(limits_.waitingSavesPerAddress, 0)))
     return "Peer (" + peer + ") has " + std::to_string(fromPeer) +
            " saves waiting: the next is told the answer file is unavailable";
@@ -678,7 +727,7 @@ void QuestionServer::saveContinuation(ParkedSave save) {
     continuationTold(save, tried->reply);
     return;
   }
-  if (const std::optional<std::string> refused = waitRefusal(save.file, save.peer)) {
+  if (const std::optional<std::string> refused = waitRefusal(save)) {
     log_.tcpTextSay(*refused, ServerLogLevel::Problems);
     continuationTold(save, unavailableReply(save.question, parked_[save.file].busy));
     return;
