@@ -81,7 +81,8 @@ inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 // Nothing here waits or asks: requests are gathered across reads; GET TESTS
 // and GET FILE are answered once their fixed part is in, the others when
 // the peer falls quiet for the request gap (the scheduler's timer), and a
-// peer that closes before then has nothing stored. Replies queue per
+// peer that closes before then, or is still sending at the request's
+// deadline, has nothing stored. Replies queue per
 // connection and go out as the socket makes room, in turns of bounded
 // rounds (WritingRounds), and a save that finds its answer file locked is
 // parked and retried by a timer while every other learner is served; it is
@@ -92,7 +93,8 @@ inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 // address that logged it on: an answer to it from another address, and a
 // second logon record for it, are refused. Who owns each attempt is kept on
 // disk (keepOwnersIn), so a restart changes nothing of it. One address begins
-// only so many attempts a minute, and an attempt stores only so many records.
+// only so many attempts a minute and has only so many bytes stored a minute,
+// and an attempt stores only so many records.
 //
 // Bytes that begin no command and come on a connection after its answer was
 // taken as whole are the rest of that answer, delayed longer than the gap:
