@@ -42,9 +42,9 @@ inline constexpr std::int64_t kDefaultWaitingBytesPerFile = 16000000;
 // at once from behind one address fits.
 inline constexpr int kDefaultAttemptsPerMinute = 100;
 // Bytes of answer records one peer address may have stored in a minute: a
-// class of 30 behind one address writing long texts (a few answers of 40 KB
-// each a minute) fits, and one address cannot fill the teacher's disk. The
-// setting may say no less than one longest record.
+// class of 30 behind one address writing long texts (each learner storing
+// six answers of 40 KB a minute) fits, and one address cannot fill the
+// teacher's disk. The setting may say no less than one longest record.
 inline constexpr std::int64_t kDefaultAnswerBytesPerMinute = 8000000;
 // Records an attempt may store for each screen of its test, its logon
 // besides: an answer is stored each time its screen is left changed, so a
