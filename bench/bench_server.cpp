@@ -17,10 +17,11 @@
 // address of its own: 300 learners fetching a test of 4.8 MB at once, and
 // 400 peers that ask for it and never read (goal: the worst probe at most 1 s
 // in each, the median of the rounds' worsts given with the worst of all;
-// the machine's TCP memory is given too); and 50 connections from one
-// address sending 65 KB answers every 400 ms without reading their replies
-// while another program holds the answer file for 10 s (goal: the program
-// grows by at most 60 MB).
+// the machine's TCP memory is given too); and, while another program holds
+// the answer file, 50 connections from one address sending 65 KB answers
+// every 400 ms for 10 s, and 10 addresses x 30 connections sending them every
+// 500 ms for 30 s, neither reading their replies (goal: the program grows by
+// at most 60 MB).
 //
 // bench_server [--folder=DIR] [--learners=N] [--runs=R]: the answer file goes
 // into DIR, outside every temporary folder; by default beside the program.
@@ -415,49 +416,78 @@ CrowdRounds peersThatNeverRead(const std::string& folder) {
   return rounds;
 }
 
-// 50 connections from one address send 65 KB answers every 400 ms for 10 s
-// without reading their replies while another program holds the answer
-// file. The program's growth over the flood, at its most.
-std::size_t mostParked = 0;      // saves waiting at once for the file held, in any round
-std::size_t mostParkedBytes = 0; // and the bytes of answer they held
+// Connections from a few addresses send 65 KB answers one after another
+// without reading their replies while another program holds the answer file.
+// The program's growth over the flood, at its most.
+struct HeldFlood {
+  const char* what;
+  int addresses;
+  int perAddress; // connections
+  int answers;    // each connection sends, one every everyMs while the file is held
+  int everyMs;
+  // What the rounds saw.
+  std::size_t mostParked = 0;      // saves waiting at once for the file held
+  std::size_t mostParkedBytes = 0; // and the bytes of answer they held
+};
 
-CrowdRounds aFloodWhileTheFileIsHeld(const std::string& folder) {
-  constexpr int kConnections = 50;
+CrowdRounds aFloodWhileTheFileIsHeld(const std::string& folder, HeldFlood& flood) {
+  const int connections = flood.addresses * flood.perAddress;
   BenchServer served(folder, "held", 0);
   CrowdRounds rounds;
   for (int round = 0; round < gRounds; ++round) {
-    const std::string floodAddress = "127.0.5." + std::to_string(1 + round);
-    std::vector<int> attempts(kConnections);
-    serveAClass(kConnections, [&](int i) {
-      qz::test::RawLearner learner(floodAddress, served.port, 10000);
+    // Addresses of the round's own, so that no budget of a minute is spent
+    // by the rounds before.
+    const auto from = [&](int i) {
+      return "127.2." + std::to_string(round) + "." + std::to_string(1 + i / flood.perAddress);
+    };
+    std::vector<int> attempts(static_cast<std::size_t>(connections));
+    serveAClass(connections, [&](int i) {
+      qz::test::RawLearner learner(from(i), served.port, 10000);
       learner.send(*qz::putAnswerRequest(served.code, 0, 0, 0,
                                          qz::LocalTime{2026, 3, 14, 12, 0, 0, 0},
                                          std::string(32, 'I') + "Flood " + std::to_string(i)));
       const auto reply = learner.readFrame();
       attempts[std::size_t(i)] = reply && qz::isSlotReply(*reply) ? std::stoi(*reply) : 0;
     });
+    // The peers live in this program: their requests are made, and they
+    // connect and wait at a gate, before the program's memory is taken, so
+    // that what grows is the server's.
+    std::vector<std::string> requests;
+    for (int i = 0; i < connections; ++i)
+      requests.push_back(*qz::putAnswerRequest(served.code, attempts[std::size_t(i)], 1, 0,
+                                               qz::LocalTime{2026, 3, 14, 12, 0, 0, 0},
+                                               std::string(65000, 'a')));
     std::optional<qz::BinaryFile> held =
         qz::openAnswerFile(served.answers, qz::AnswerFileUse::Update);
-    // What the crowds before freed goes back to the system first, so the
-    // flood cannot hide in it.
-    ::malloc_trim(0);
-    const double before = residentMB();
-    double most = before;
+    std::atomic<int> atGate{0};
+    std::atomic<bool> gateOpen{false};
+    double before = 0;
+    double most = 0;
     serveAClass(
-        kConnections,
+        connections,
         [&](int i) {
-          qz::test::RawLearner learner(floodAddress, served.port, 20000);
-          const std::string text(65000, 'a');
-          for (int k = 0; k < 25; ++k) {
-            learner.send(*qz::putAnswerRequest(served.code, attempts[std::size_t(i)], 1, 0,
-                                               qz::LocalTime{2026, 3, 14, 12, 0, 0, 0}, text));
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+          qz::test::RawLearner learner(from(i), served.port, 20000);
+          ++atGate;
+          while (!gateOpen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          for (int k = 0; k < flood.answers; ++k) {
+            learner.send(requests[std::size_t(i)]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(flood.everyMs));
           }
         },
         [&] {
+          if (!gateOpen) {
+            if (atGate < connections)
+              return;
+            // What the crowds before freed goes back to the system first, so
+            // the flood cannot hide in it.
+            ::malloc_trim(0);
+            before = most = residentMB();
+            gateOpen = true;
+          }
           most = std::max(most, residentMB());
-          mostParked = std::max(mostParked, served.server.parkedSaves());
-          mostParkedBytes = std::max(mostParkedBytes, served.server.parkedBytes());
+          flood.mostParked = std::max(flood.mostParked, served.server.parkedSaves());
+          flood.mostParkedBytes = std::max(flood.mostParkedBytes, served.server.parkedBytes());
         });
     held.reset();
     rounds.extra.push_back(most - before);
@@ -465,6 +495,17 @@ CrowdRounds aFloodWhileTheFileIsHeld(const std::string& folder) {
   }
   return rounds;
 }
+
+void printFlood(HeldFlood& flood, const std::string& folder) {
+  const CrowdRounds rounds = aFloodWhileTheFileIsHeld(folder, flood);
+  const double grown = *qz::bench::medianOf(rounds.extra);
+  std::printf("  %s while the file is held %d s: the program grew %.1f MB at most, median of %zu "
+              "rounds (goal: at most 60 MB)%s; at most %zu saves waited, holding %.1f MB\n",
+              flood.what, flood.answers * flood.everyMs / 1000, grown, rounds.extra.size(),
+              qz::bench::missedMark(grown, 60), flood.mostParked,
+              double(flood.mostParkedBytes) / 1e6);
+}
+
 double percentile(std::vector<double> values, double p) {
   if (values.empty())
     return 0;
@@ -533,12 +574,9 @@ int main(int argc, char** argv) {
              "fetch ms, median");
   printCrowd("  400 peers never reading it", peersThatNeverRead(*folder),
              "TCP memory grown MB, median");
-  const CrowdRounds flood = aFloodWhileTheFileIsHeld(*folder);
-  const double grown = *qz::bench::medianOf(flood.extra);
-  std::printf("  50 connections pipelining 65 KB answers while the file is held 10 s: the "
-              "program grew %.1f MB at most, median of %zu rounds (goal: at most 60 MB)%s; at "
-              "most %zu saves waited, holding %.1f MB\n",
-              grown, flood.extra.size(), qz::bench::missedMark(grown, 60), mostParked,
-              double(mostParkedBytes) / 1e6);
+  HeldFlood oneAddress{"50 connections from one address pipelining 65 KB answers", 1, 50, 25, 400};
+  printFlood(oneAddress, *folder);
+  HeldFlood tenAddresses{"10 addresses x 30 connections pipelining 65 KB answers", 10, 30, 60, 500};
+  printFlood(tenAddresses, *folder);
   return 0;
 }

@@ -78,6 +78,11 @@ inline constexpr const char* kAttemptBegunElsewhere =
 inline constexpr const char* kTooManyAttempts =
     "Too many attempts have been begun from this computer in the last minute. Please wait a "
     "minute and log on again.";
+// The server's reply to an answer from an address that has had its share of
+// answer text stored in the last minute; nothing is written for it.
+inline constexpr const char* kTooMuchAnswerText =
+    "Too much answer text has been sent from this computer in the last minute. Please wait a "
+    "minute and answer again.";
 // The server's reply to an answer past what its attempt may store.
 std::string attemptBudgetReply(std::int64_t records);
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "server/core/MinuteTally.h"
+
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <string>
 
 namespace qz {
@@ -14,15 +14,14 @@ namespace qz {
 class AttemptRate {
 public:
   // How many attempts the address has begun in the minute before nowMs.
-  int inLastMinute(const std::string& address, std::int64_t nowMs);
+  int inLastMinute(const std::string& address, std::int64_t nowMs) {
+    return int(begun_.inLastMinute(address, nowMs));
+  }
   // The address began an attempt at nowMs.
-  void begun(const std::string& address, std::int64_t nowMs);
+  void begun(const std::string& address, std::int64_t nowMs) { begun_.spend(address, 1, nowMs); }
 
 private:
-  void forgetOlderThanAMinute(std::int64_t nowMs);
-
-  std::map<std::string, std::deque<std::int64_t>> begun_;
-  std::int64_t lastSweep_ = 0;
+  MinuteTally begun_;
 };
 
 } // namespace qz

@@ -43,6 +43,11 @@ constexpr std::int64_t kRestRetryMs = 2000;
 
 std::string firstOf(const std::string& text, std::size_t n) { return text.substr(0, n); }
 
+// What a record of the text adds to its answer file.
+std::int64_t recordBytes(const std::string& text) {
+  return std::int64_t(kAnswerRecordFixedSize + text.size());
+}
+
 // How long a parked save may wait for its answer file from when its request
 // was taken as whole: its learner began to wait for the reply a request gap
 // before that, and waits no longer than the network wait rule allows.
@@ -104,6 +109,7 @@ struct QuestionServer::Connection {
   std::int64_t releasedAt = 0;
   std::string peer;
   std::string gathered;
+  std::int64_t requestBegan = 0; // the first byte of the request being gathered
   bool fixedIn = false;
   bool completedOne = false; // a request has been handled
   // The last request, while it was an answer that is stored (attempt: its
@@ -202,17 +208,9 @@ void QuestionServer::stopListening() {
 void QuestionServer::accepted(std::int64_t id) {
   const int most =
       std::max(1, std::min(limits_.connections, listener_->mostSockets() - kSocketsKeptBack));
-  // At the limit the newcomer takes the place of a connection that has shown
-  // no request yet; with none, it is turned away.
-  int makesRoom = 0;
-  if (connectionsInUse() >= most) {
-    makesRoom = givesWay();
-    if (makesRoom == 0) {
-      listener_->refuse(id);
-      log_.tcpTextSay(kTooManyConnections, ServerLogLevel::Problems);
-      return;
-    }
-  }
+  // At the limit the newcomer takes the place of a connection that may give
+  // way to it, which its address decides: it is taken first to learn it.
+  const bool full = connectionsInUse() >= most;
   // The lowest element free and closed; one still closing is taken only when
   // it has had an idle time to finish, so a reply that is still leaving is
   // not cut short.
@@ -258,6 +256,13 @@ void QuestionServer::accepted(std::int64_t id) {
                     ServerLogLevel::Problems);
     return;
   }
+  const int makesRoom = full ? givesWay(std::size_t(connectionsFrom(peer))) : 0;
+  if (full && makesRoom == 0) {
+    c.socket->close();
+    c.releasedAt = now;
+    log_.tcpTextSay(kTooManyConnections, ServerLogLevel::Problems);
+    return;
+  }
   if (makesRoom != 0) {
     const Connection& old = *connections_[std::size_t(makesRoom - 1)];
     log_.tcpTextSay("Peer (" + old.peer + ", " + std::to_string(connectionsFrom(old.peer)) +
@@ -295,7 +300,7 @@ int QuestionServer::connectionsFrom(const std::string& peer) const {
   return found == openFrom_.end() ? 0 : int(found->second);
 }
 
-int QuestionServer::givesWay() const {
+int QuestionServer::givesWay(std::size_t newcomerHeld) const {
   std::vector<ConnectionStanding> inUse;
   inUse.reserve(connections_.size());
   for (int k = 1; k <= elements(); ++k) {
@@ -307,7 +312,7 @@ int QuestionServer::givesWay() const {
                                                          : ConnectionProgress::NoRequest;
     inUse.push_back({k, c.order, progress, std::size_t(connectionsFrom(c.peer))});
   }
-  return whoGivesWay(inUse, openFrom_.size());
+  return whoGivesWay(inUse, openFrom_.size(), newcomerHeld);
 }
 
 void QuestionServer::arrived(int i) {
@@ -350,6 +355,20 @@ void QuestionServer::take(int i) {
     return;
   }
   const std::uint64_t generation = c.generation;
+  const std::int64_t now = clock().tickMs();
+  if (!c.fixedIn && c.deadlineTimer == 0)
+    c.requestBegan = now;
+  // A request's bytes must all be in by its deadline, however slowly they
+  // come; the pause that ends it may end later. A peer still sending after
+  // it is cut off, and nothing of the request is stored.
+  if (c.fixedIn && now - c.requestBegan > limits_.requestMs) {
+    log_.tcpTextSay("Peer (" + c.peer + ") was still sending a request " +
+                        std::to_string(limits_.requestMs / 1000) +
+                        " s after its first byte: connection " + std::to_string(i) + " closed",
+                    ServerLogLevel::Problems);
+    drop(i);
+    return;
+  }
   // After an answer nothing more is a request: its rest ends when the peer
   // falls quiet, whatever its first bytes look like.
   if (c.lastAnswer)
@@ -568,7 +587,7 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   }
   // Past the saves that may wait, it is told at once, as if its tries had
   // run out.
-  if (const std::optional<std::string> refused = waitRefusal(save.file, save.peer)) {
+  if (const std::optional<std::string> refused = waitRefusal(save)) {
     log_.tcpTextSay(*refused, ServerLogLevel::Problems);
     const std::string text = unavailableReply(save.question, parked_[save.file].busy);
     reply(i, text, text);
@@ -582,18 +601,48 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
     return;
   save.reply = later;
   // The waiting save holds the text; the connection learns it once stored.
+  std::string text = std::exchange(save.text, {});
   c.lastAnswer = save;
-  c.lastAnswer->text.clear();
+  save.text = std::move(text);
   park(std::move(save));
 }
 
+std::optional<std::string> QuestionServer::bytesRefusal(const std::string& peer, std::int64_t bytes,
+                                                        std::int64_t now) {
+  const std::int64_t spent = answerBytes_.inLastMinute(peer, now);
+  if (spent + bytes <= limits_.answerBytesPerMinute)
+    return std::nullopt;
+  return "Refusing " + std::to_string(bytes) + " bytes of answer from " + peer + ": " +
+         std::to_string(spent) + " stored from it in the last minute";
+}
+
+std::size_t QuestionServer::waitingBytesFor(const std::string& file) const {
+  std::size_t n = 0;
+  if (const auto found = parked_.find(file); found != parked_.end())
+    for (const ParkedSave& save : found->second.saves)
+      n += save.text.size();
+  if (const auto found = rests_.find(file); found != rests_.end())
+    for (const ParkedSave& rest : found->second)
+      n += rest.text.size();
+  return n;
+}
+
 std::optional<ServerSaveTry> QuestionServer::saveFirst(ParkedSave& save, RefusalAsked asked) {
+  const std::int64_t now = clock().tickMs();
+  if (const std::optional<std::string> refused =
+          bytesRefusal(save.peer, recordBytes(save.text), now)) {
+    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
+    return ServerSaveTry{kTooMuchAnswerText};
+  }
   if (const auto waiting = parked_.find(save.file);
       waiting != parked_.end() && !waiting->second.saves.empty())
     return std::nullopt;
   ServerSaveTry tried = saveNow(save, asked);
-  if (!tried.busy)
+  if (!tried.busy) {
+    if (isSlotReply(tried.reply))
+      answerBytes_.spend(save.peer, recordBytes(save.text), now);
     return tried;
+  }
   save.tries = 1;
   parked_[save.file].busy = std::move(tried);
   return std::nullopt;
@@ -609,6 +658,9 @@ void QuestionServer::park(ParkedSave save) {
     save.nextTry = now + save.backoff.waitMs();
     save.backoff.grow();
   }
+  // What waits is counted against its address's bytes as it begins to wait,
+  // stored or not.
+  answerBytes_.spend(save.peer, recordBytes(save.text), now);
   parked_[file].saves.push_back(std::move(save));
   scheduleTry(file, now);
 }
@@ -621,24 +673,35 @@ void QuestionServer::scheduleTry(const std::string& file, std::int64_t now) {
   retryLater(file, std::max<std::int64_t>(next - now, 0));
 }
 
-std::optional<std::string> QuestionServer::waitRefusal(const std::string& file,
-                                                       const std::string& peer) const {
-  const auto found = parked_.find(file);
-  const auto rests = rests_.find(file);
-  const std::size_t forFile = (found == parked_.end() ? 0 : found->second.saves.size()) +
-                              (rests == rests_.end() ? 0 : rests->second.size());
-  if (forFile >= std::size_t(std::max(limits_.waitingSavesPerFile, 0)))
-    return std::to_string(forFile) + " saves wait for " + file + ": the one from " + peer +
-           " is told the file is unavailable";
-  const auto fromThePeer = [&peer](const std::vector<ParkedSave>& saves) {
-    return std::size_t(std::count_if(saves.begin(), saves.end(),
-                                     [&peer](const ParkedSave& s) { return s.peer == peer; }));
-  };
+std::optional<std::string> QuestionServer::waitRefusal(const ParkedSave& save) const {
+  const std::string& peer = save.peer;
+  std::size_t forFile = 0;
+  std::size_t bytesForFile = 0;
+  std::size_t peerForFile = 0;
   std::size_t fromPeer = 0;
+  const auto count = [&](const std::string& waitedFor, const std::vector<ParkedSave>& saves) {
+    for (const ParkedSave& s : saves) {
+      const bool thisFile = waitedFor == save.file;
+      forFile += thisFile;
+      bytesForFile += thisFile ? s.text.size() : 0;
+      peerForFile += thisFile && s.peer == peer;
+      fromPeer += s.peer == peer;
+    }
+  };
   for (const auto& [waitedFor, waiting] : parked_)
-    fromPeer += fromThePeer(waiting.saves);
-  for (const auto& [waitedFor, waiting] : rests_)
-    fromPeer += fromThePeer(waiting);
+    count(waitedFor, waiting.saves);
+  for (const auto& [waitedFor, rests] : rests_)
+    count(waitedFor, rests);
+  // A fifth of what may wait for a file is kept for addresses with none
+  // waiting for it, so a few addresses cannot fill it for the whole class.
+  const std::size_t mostSaves = std::size_t(std::max(limits_.waitingSavesPerFile, 0));
+  const std::size_t mostBytes = std::size_t(std::max<std::int64_t>(limits_.waitingBytesPerFile, 0));
+  const std::size_t keptSaves = peerForFile == 0 ? 0 : mostSaves / 5;
+  const std::size_t keptBytes = peerForFile == 0 ? 0 : mostBytes / 5;
+  if (forFile + keptSaves >= mostSaves || bytesForFile + save.text.size() + keptBytes > mostBytes)
+    return std::to_string(forFile) + " saves wait for " + save.file + ", holding " +
+           std::to_string(bytesForFile) + " bytes, " + std::to_string(peerForFile) +
+           " of them from " + peer + ": its next is told the file is unavailable";
   if (fromPeer >= std::size_t(std::max(limits_.waitingSavesPerAddress, 0)))
     return "Peer (" + peer + ") has " + std::to_string(fromPeer) +
            " saves waiting: the next is told the answer file is unavailable";
@@ -709,6 +772,26 @@ void QuestionServer::continueAnswer(int i, const std::string& more) {
     drop(i);
     return;
   }
+  // The rest counts as answers do: against its address's bytes a minute
+  // (joining a save that waits, its own bytes; stored again, the whole
+  // record), and, while it waits, against what may wait for its file.
+  ParkedSave* waitingRest = waiting ? nullptr : waitingRestOf(last);
+  const bool joinsAWait = waiting || waitingRest;
+  const std::int64_t adds =
+      joinsAWait ? std::int64_t(more.size()) : recordBytes(whole->text) + std::int64_t(more.size());
+  const std::int64_t now = clock().tickMs();
+  std::optional<std::string> refused = bytesRefusal(c.peer, adds, now);
+  if (!refused && joinsAWait &&
+      waitingBytesFor(last.file) + more.size() > std::size_t(limits_.waitingBytesPerFile))
+    refused = std::to_string(waitingBytesFor(last.file)) + " bytes wait for " + last.file;
+  if (refused) {
+    log_.tcpTextSay(told + ", not taken: " + *refused, ServerLogLevel::Problems);
+    // Not yet acknowledged: its learner's program sends the whole again.
+    if (waiting)
+      drop(i);
+    return;
+  }
+  answerBytes_.spend(c.peer, adds, now);
   whole->text += more;
   if (waiting) {
     log_.tcpTextSay(told + "; it waits to be stored whole", ServerLogLevel::Problems);
@@ -719,8 +802,8 @@ void QuestionServer::continueAnswer(int i, const std::string& more) {
                   ServerLogLevel::Problems);
   // A rest of it that still waits takes these bytes too: one record holds
   // the whole text.
-  if (ParkedSave* rest = waitingRestOf(last)) {
-    rest->text = last.text;
+  if (waitingRest) {
+    waitingRest->text = last.text;
     return;
   }
   ParkedSave again = last;
@@ -749,7 +832,7 @@ QuestionServer::ParkedSave* QuestionServer::waitingRestOf(const ParkedSave& answ
 }
 
 void QuestionServer::waitAsRest(ParkedSave rest) {
-  if (waitRefusal(rest.file, rest.peer)) {
+  if (waitRefusal(rest)) {
     continuationTold(rest, "too many saves wait for its file");
     return;
   }

@@ -5,6 +5,7 @@
 #include "server/core/AddressRange.h"
 #include "server/core/AttemptGuard.h"
 #include "server/core/LatestAnswers.h"
+#include "server/core/MinuteTally.h"
 #include "server/core/ServerAnswers.h"
 #include "server/core/ServerLog.h"
 #include "server/core/ServerSettings.h"
@@ -30,13 +31,17 @@ struct ServerLimits {
   std::int64_t requestGapMs = kDefaultRequestGapMs;
   // A request's fixed part must be in this long after its first byte,
   // however the bytes come; otherwise the connection is closed.
-  std::int64_t fixedPartMs = 15000;
+  std::int64_t fixedPartMs = kFixedPartMs;
+  // A whole request must be in this long after its first byte: a byte of it
+  // that comes later closes the connection and nothing of it is stored. The
+  // peer's pause that ends the request may end after it.
+  std::int64_t requestMs = kDefaultRequestSeconds * 1000;
   // A connection that neither sends nor takes any of its replies for this
   // long is dropped.
   std::int64_t idleMs = 30000;
   // Connections served at once. A newcomer beyond them takes the place of a
-  // connection of the address holding the most (whoGivesWay); with none that
-  // may give way it is closed.
+  // connection of the address holding the most, its own address counted
+  // (whoGivesWay); with none that may give way it is closed.
   int connections = 1000;
   // Connections served at once from one peer address; a newcomer beyond
   // them is closed.
@@ -44,12 +49,18 @@ struct ServerLimits {
   // A connection with more bytes than this held for it (replies waiting to
   // go, answers waiting for their file) is dropped.
   std::size_t replyQueueBytes = std::size_t(1) << 20;
-  // Saves waiting at once for one answer file, and from one peer address;
-  // one beyond them is answered at once that the file is unavailable.
+  // Saves waiting at once for one answer file, the bytes of answer they hold,
+  // and the saves waiting from one peer address; one beyond them is answered
+  // at once that the file is unavailable. A fifth of what may wait for a file
+  // is kept for addresses that have none waiting for it.
   int waitingSavesPerFile = kDefaultWaitingSavesPerFile;
+  std::int64_t waitingBytesPerFile = kDefaultWaitingBytesPerFile;
   int waitingSavesPerAddress = kDefaultWaitingSavesPerAddress;
   // Attempts one peer address may begin in a minute; more logons are refused.
   int attemptsPerMinute = kDefaultAttemptsPerMinute;
+  // Bytes of records (answers and logons) one peer address may have stored in
+  // a minute, a waiting save's as it begins to wait; more are refused.
+  std::int64_t answerBytesPerMinute = kDefaultAnswerBytesPerMinute;
   // Records an attempt may store for each screen of its test, its logon
   // besides; more are refused.
   int recordsPerScreen = kDefaultRecordsPerScreen;
@@ -71,7 +82,8 @@ inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 // Nothing here waits or asks: requests are gathered across reads; GET TESTS
 // and GET FILE are answered once their fixed part is in, the others when
 // the peer falls quiet for the request gap (the scheduler's timer), and a
-// peer that closes before then has nothing stored. Replies queue per
+// peer that closes before then, or is still sending at the request's
+// deadline, has nothing stored. Replies queue per
 // connection and go out as the socket makes room, in turns of bounded
 // rounds (WritingRounds), and a save that finds its answer file locked is
 // parked and retried by a timer while every other learner is served; it is
@@ -82,7 +94,8 @@ inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 // address that logged it on: an answer to it from another address, and a
 // second logon record for it, are refused. Who owns each attempt is kept on
 // disk (keepOwnersIn), so a restart changes nothing of it. One address begins
-// only so many attempts a minute, and an attempt stores only so many records.
+// only so many attempts a minute and has only so many bytes stored a minute,
+// and an attempt stores only so many records.
 //
 // A learner's program sends one request a connection, so every byte that
 // comes on a connection after an answer that was stored (or waits for its
@@ -140,7 +153,9 @@ private:
 
   void accepted(std::int64_t id);
   int connectionsFrom(const std::string& peer) const;
-  int givesWay() const;
+  // The connection that gives way to a newcomer whose address holds
+  // `newcomerHeld` (whoGivesWay); 0 for none.
+  int givesWay(std::size_t newcomerHeld) const;
   void arrived(int i);
   bool readPending(int i);
   void take(int i);
@@ -183,13 +198,15 @@ private:
   // reply no one reads, and nothing is held for it.
   void forgetOrphanedSaves();
   void retryLater(const std::string& file, std::int64_t ms);
-  // Why another save from peer may not wait for file; none when it may.
-  std::optional<std::string> waitRefusal(const std::string& file, const std::string& peer) const;
+  // Why the save may not wait for its file (too many saves or bytes wait for
+  // it, or from its peer); none when it may.
+  std::optional<std::string> waitRefusal(const ParkedSave& save) const;
   // Whether a save's refusal was asked just now, so that its try need not
   // ask again.
   enum class RefusalAsked { No, Yes };
   // The save made at once, when no other waits for its file and the file is
-  // free; none otherwise (tried once, when it came first).
+  // free; none otherwise (tried once, when it came first). Refused at once
+  // when its address has had its bytes of the minute stored.
   std::optional<ServerSaveTry> saveFirst(ParkedSave& save, RefusalAsked asked);
   // Behind the saves that wait for its file, or first of them (retried
   // after its back-off when it has been tried once).
@@ -206,6 +223,12 @@ private:
   void continuationTold(const ParkedSave& save, const std::string& reply);
   // The rest of that stored answer which still waits to be stored, if any.
   ParkedSave* waitingRestOf(const ParkedSave& answer);
+  // Why the address may not have that many more bytes of answer stored now
+  // (the log line); none when it may.
+  std::optional<std::string> bytesRefusal(const std::string& peer, std::int64_t bytes,
+                                          std::int64_t now);
+  // The bytes of answer waiting for the file, rests included.
+  std::size_t waitingBytesFor(const std::string& file) const;
   // Keeps a rest that the file's holder or a full disk refused, to try again.
   void waitAsRest(ParkedSave rest);
   void tryRests(const std::string& file);
@@ -237,6 +260,7 @@ private:
   std::map<std::string, ServerTimers::Id> restTimers_;
   AttemptGuard guard_;
   LatestAnswers latest_;
+  MinuteTally answerBytes_; // bytes of records stored (or waiting) by peer address
   std::uint64_t accepts_ = 0;
   std::shared_ptr<bool> alive_;
 };

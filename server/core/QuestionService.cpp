@@ -49,12 +49,15 @@ QuestionService::QuestionService(SocketMaker makeSocket, const ServerSettings& s
   web_ = std::make_unique<WebResponder>(tests_, log_, timers_, makeSocket);
   ServerLimits limits;
   limits.requestGapMs = settings.requestGapMs;
+  limits.requestMs = settings.requestSeconds * 1000;
   limits.idleMs = settings.idleSeconds * 1000;
   limits.connections = settings.connections;
   limits.connectionsPerAddress = settings.connectionsPerAddress;
   limits.waitingSavesPerFile = settings.waitingSavesPerFile;
   limits.waitingSavesPerAddress = settings.waitingSavesPerAddress;
+  limits.waitingBytesPerFile = settings.waitingBytesPerFile;
   limits.attemptsPerMinute = settings.attemptsPerMinute;
+  limits.answerBytesPerMinute = settings.answerBytesPerMinute;
   limits.recordsPerScreen = settings.recordsPerScreen;
   server_->setLimits(limits);
   server_->keepOwnersIn(programDataFolder() + kAttemptOwnersFolder);

@@ -30,9 +30,10 @@ using Ms = std::chrono::milliseconds;
 // The learners' wait for a reply (/n 2.1): two tries of a second.
 constexpr int kWaitMs = 2000;
 
-// Waits (a few seconds at most) until the condition holds; whether it does.
-bool waitFor(const std::function<bool()>& condition) {
-  for (int k = 0; k < 1000 && !condition(); ++k)
+// Waits until the condition holds, looking every 10 ms, at most `limit`
+// (far more than it takes on a machine however busy); whether it holds.
+bool waitFor(const std::function<bool()>& condition, Ms limit = Ms(10000)) {
+  for (Ms waited{0}; waited < limit && !condition(); waited += Ms(10))
     std::this_thread::sleep_for(Ms(10));
   return condition();
 }
@@ -96,11 +97,14 @@ struct Crowd {
   std::atomic<int> probes{0};
   std::atomic<int> probesAnswered{0};
   std::atomic<int> peersReset{0};
-  int neverReadersLeft = 0; // the server's sockets of never-reading peers once they were reset
-  std::string heldReply;    // the reply to an answer sent while the file was held
+  int neverReadersLeft = 0;   // the server's sockets of never-reading peers once they were reset
+  bool learnerWaited = false; // a learner's answer waited among a crowd's
 
   // What the server's thread saw between events.
   std::atomic<int> inUse{0};
+  std::atomic<std::size_t> parkedNow{0};
+  std::atomic<int> toldAtOnce{0}; // saves told at once that the file is unavailable
+  std::size_t linesSeen = 0;
   std::size_t mostParked = 0;
   std::size_t mostParkedBytes = 0;
   std::size_t mostSendQueue = 0;
@@ -112,19 +116,24 @@ struct Crowd {
   std::optional<BinaryFile> held;
 };
 
-// --- Fifty connections from five addresses each send a 60 KB answer every
-// half second without reading their replies while another program holds the
-// answer file. What waits stays within the caps, a learner's single answer is
-// answered within its wait, and once the file is free answers are stored.
+// --- Fifty learners' programs from five addresses each send six 60 KB
+// answers, each on a connection of its own, without reading their replies,
+// while another program holds the answer file. What waits stays within the
+// caps and the rest are told at once; a learner from an address with nothing
+// waiting still has its answer wait; once the file is free the answers that
+// waited are stored. Each step waits for what the server did, never for time.
 constexpr int kPipeliners = 50;
 constexpr int kPipelined = 6;
 constexpr std::size_t kPipelinedText = 60000;
 constexpr int kWaitingPerAddress = 8;
 constexpr int kWaitingPerFile = 20;
 
-void pipeliningLimits(ServerLimits& limits) {
+void pipeliningLimits(ServerLimits& limits, StartupValues& values) {
   limits.waitingSavesPerAddress = kWaitingPerAddress;
   limits.waitingSavesPerFile = kWaitingPerFile;
+  // Saves wait for the file well past anything a busy machine could take
+  // to send the crowd's requests.
+  values.netRetries = 60;
 }
 
 void pipeliningFlood(Crowd& crowd) {
@@ -139,40 +148,50 @@ void pipeliningFlood(Crowd& crowd) {
   const int slot = crowd.logOn(learner);
   crowd.holdFile = true;
   ASSERT_TRUE(waitFor([&] { return crowd.fileHeld.load(); }));
-  std::atomic<int> sending{kPipeliners};
   std::vector<std::thread> pipeliners;
   for (int k = 0; k < kPipeliners; ++k)
     pipeliners.emplace_back([&, k] {
-      RawLearner pipeliner(from(k), crowd.port);
+      std::vector<std::unique_ptr<RawLearner>> connections;
       std::vector<std::string> texts;
       for (int a = 0; a < kPipelined; ++a) {
         texts.push_back("P" + std::to_string(k) + "A" + std::to_string(a) +
                         std::string(kPipelinedText, 'p'));
-        pipeliner.send(putAnswerAt(crowd.code, attempts[std::size_t(k)], 1 + a % 3, texts.back()));
-        std::this_thread::sleep_for(Ms(500));
+        connections.push_back(std::make_unique<RawLearner>(from(k), crowd.port));
+        connections.back()->send(
+            putAnswerAt(crowd.code, attempts[std::size_t(k)], 1 + a % 3, texts.back()));
       }
-      --sending;
       waitFor([&] { return !crowd.fileHeld; });
-      for (const std::string& text : texts) {
-        const auto reply = pipeliner.readFrame();
+      for (int a = 0; a < kPipelined; ++a) {
+        const auto reply = connections[std::size_t(a)]->readFrame();
         if (reply && isSlotReply(*reply))
-          crowd.acknowledge(text);
+          crowd.acknowledge(texts[std::size_t(a)]);
       }
     });
-  std::this_thread::sleep_for(Ms(1000));
-  crowd.heldReply = crowd.ask(learner, putAnswerAt(crowd.code, slot, 1, "while held"), kWaitMs)
-                        .value_or("(none)");
-  waitFor([&] { return sending == 0; });
+  // Every answer has been told at once or waits.
+  ASSERT_TRUE(waitFor(
+      [&] { return crowd.toldAtOnce + crowd.parkedNow >= kPipeliners * kPipelined; }, Ms(60000)));
+  const std::size_t waitingBefore = crowd.parkedNow;
+  std::thread answering([&] {
+    if (crowd.answer(learner, slot, "while held"))
+      ++crowd.learnersServed;
+  });
+  // The learner's answer waits among them rather than being told at once.
+  crowd.learnerWaited = waitFor([&] { return crowd.parkedNow > waitingBefore; });
   crowd.holdFile = false;
   for (std::thread& t : pipeliners)
     t.join();
-  if (crowd.answer(learner, slot, "after the file was let go"))
-    ++crowd.learnersServed;
+  answering.join();
 }
 
 void pipeliningWatch(Crowd& crowd) {
-  crowd.mostParked = std::max(crowd.mostParked, crowd.world.server.parkedSaves());
+  crowd.parkedNow = crowd.world.server.parkedSaves();
+  crowd.mostParked = std::max(crowd.mostParked, crowd.parkedNow.load());
   crowd.mostParkedBytes = std::max(crowd.mostParkedBytes, crowd.world.server.parkedBytes());
+  for (; crowd.linesSeen < crowd.log.lines.size(); ++crowd.linesSeen)
+    crowd.toldAtOnce += crowd.log.lines[crowd.linesSeen].text.find(
+                            "is told the file is unavailable") != std::string::npos ||
+                        crowd.log.lines[crowd.linesSeen].text.find(
+                            "the next is told the answer file is unavailable") != std::string::npos;
   if (crowd.holdFile && !crowd.held)
     crowd.held.emplace(openAnswerFile(crowd.world.answerPath(), AnswerFileUse::Update));
   if (!crowd.holdFile && crowd.held)
@@ -181,15 +200,12 @@ void pipeliningWatch(Crowd& crowd) {
 }
 
 void pipeliningCheck(Crowd& crowd) {
-  EXPECT_EQ(0u, crowd.heldReply.rfind("Answer file unavailable (", 0)) << crowd.heldReply;
+  EXPECT_TRUE(crowd.learnerWaited);
   EXPECT_EQ(1, crowd.learnersServed.load());
   EXPECT_GT(crowd.mostParked, 0u);
   EXPECT_LE(crowd.mostParked, std::size_t(kWaitingPerFile));
   EXPECT_LE(crowd.mostParkedBytes, kWaitingPerFile * (kPipelinedText + 10));
-  int toldAtOnce = 0;
-  for (const LogLine& line : crowd.log.lines)
-    toldAtOnce += line.text.find("saves wait") != std::string::npos;
-  EXPECT_GT(toldAtOnce, 0);
+  EXPECT_GT(crowd.toldAtOnce.load(), 0);
 }
 
 // --- A hundred connections from ten addresses, as many as the server takes,
@@ -198,7 +214,7 @@ void pipeliningCheck(Crowd& crowd) {
 constexpr int kDribblers = 100;
 constexpr int kDribbledLearners = 20;
 
-void dribblingLimits(ServerLimits& limits) { limits.connections = kDribblers; }
+void dribblingLimits(ServerLimits& limits, StartupValues&) { limits.connections = kDribblers; }
 
 void dribblers(Crowd& crowd) {
   std::atomic<bool> full{false};
@@ -298,7 +314,7 @@ void fetchesCheck(Crowd& crowd) {
 // nothing of them is left in the server or the system.
 constexpr int kNeverReaders = 100;
 
-void neverReadingLimits(ServerLimits& limits) { limits.idleMs = 1000; }
+void neverReadingLimits(ServerLimits& limits, StartupValues&) { limits.idleMs = 1000; }
 
 bool neverReader(const TcpSocketEntry& entry, std::uint16_t port) {
   return entry.localPort == port && !entry.listening && entry.remoteAddress.rfind("127.3.", 0) == 0;
@@ -405,7 +421,7 @@ void resettingCheck(Crowd& crowd) {
 
 struct HostileCase {
   const char* what;
-  void (*limit)(ServerLimits&);
+  void (*limit)(ServerLimits&, StartupValues&);
   // On a thread of its own while the server serves: the crowd and the
   // learners beside it.
   void (*run)(Crowd&);
@@ -415,7 +431,7 @@ struct HostileCase {
   void (*check)(Crowd&);
 };
 
-void noLimits(ServerLimits&) {}
+void noLimits(ServerLimits&, StartupValues&) {}
 void noWatch(Crowd&) {}
 
 class ServerHostile : public ::testing::TestWithParam<HostileCase> {};
@@ -427,7 +443,7 @@ TEST_P(ServerHostile, LearnersAreServedAndEveryAcknowledgedAnswerIsStoredWhole) 
   values.netRetries = 2;
   values.netBackoff = 1;
   ServerLimits limits;
-  c.limit(limits);
+  c.limit(limits, values);
   LoopbackServing world(classTest(500 * 1000, 500), limits, values);
   RecordingLog recording;
   world.log.setSink(&recording);

@@ -44,9 +44,12 @@ TEST(ServerLimits, ANewcomerPastTheLimitIsClosedWhenNoOneGivesWay) {
   MemoryNet::Client& first = world.learner();
   first.send("GET TESTS");
   world.learner().send("GET TESTS");
+  // A third from the same address: its address already holds them all.
   MemoryNet::Client& third = world.learner();
-  EXPECT_TRUE(third.refused());
+  EXPECT_TRUE(third.closedByServer());
+  EXPECT_FALSE(third.reset());
   EXPECT_TRUE(world.recording.has("Unable to accept connection (24024) "));
+  EXPECT_TRUE(first.open());
   first.close();
   EXPECT_TRUE(world.learner().open());
 }
@@ -89,33 +92,57 @@ TEST(ServerLimits, ANewcomerPastTheLimitTakesThePlaceOfTheOldestThatShowedNoRequ
 }
 
 // Who gives way to a newcomer when the server is full: connections given as
-// (address, how far on), in the order accepted.
-TEST(ServerLimits, TheAddressHoldingTheMostGivesWayAndAFewHoldersLearnerNever) {
+// (address, how far on), in the order accepted, and the newcomer's address
+// ("n" holds none).
+TEST(ServerLimits, TheAddressHoldingTheMostGivesWayAndALearnerWithinItsShareNever) {
   using P = ConnectionProgress;
+  using Standings = std::vector<std::pair<const char*, ConnectionProgress>>;
   struct Case {
     const char* what;
-    std::vector<std::pair<const char*, ConnectionProgress>> inUse;
+    Standings inUse;
+    const char* newcomer;
     int givesWay; // its place in inUse, from 1; 0 for none
   };
+  const Standings trickling{{"a", P::Served}, {"b", P::Served}, {"a", P::Served}, {"b", P::Served}};
   const Case cases[] = {
       {"the address holding the most, its least far on first",
        {{"b", P::NoRequest}, {"a", P::Served}, {"a", P::BetweenRequests}, {"a", P::NoRequest}},
+       "n",
        4},
       {"then its oldest",
        {{"b", P::NoRequest}, {"a", P::Served}, {"a", P::Served}, {"a", P::Served}},
+       "n",
        2},
       {"a crowd's served connections before a learner's silent one",
        {{"a", P::Served}, {"a", P::Served}, {"a", P::Served}, {"b", P::NoRequest}},
+       "n",
        1},
       {"among those holding few, the oldest silent one",
        {{"a", P::Served}, {"c", P::NoRequest}, {"b", P::NoRequest}, {"d", P::BetweenRequests}},
+       "n",
        2},
       {"one that has shown a request, from an address holding few, never",
        {{"a", P::Served}, {"b", P::BetweenRequests}, {"c", P::Served}},
+       "n",
        0},
       {"holding the average is holding few",
        {{"a", P::Served}, {"a", P::Served}, {"b", P::Served}, {"b", P::BetweenRequests}},
+       "a",
        0},
+      {"equal shares make room for a newcomer from elsewhere, the least far on first",
+       {{"a", P::Served}, {"a", P::Served}, {"b", P::Served}, {"b", P::BetweenRequests}},
+       "n",
+       4},
+      {"equal shares of requests still coming, the oldest", trickling, "n", 1},
+      {"but not for a newcomer from one of those addresses", trickling, "b", 0},
+      {"nor a learner's place for an address already holding as many",
+       {{"a", P::Served}, {"a", P::Served}, {"a", P::Served}, {"b", P::Served}, {"b", P::Served}},
+       "b",
+       0},
+      {"a silent one gives way to anyone",
+       {{"a", P::Served}, {"b", P::Served}, {"c", P::NoRequest}},
+       "a",
+       3},
   };
   for (const Case& c : cases) {
     std::map<std::string, std::size_t> held;
@@ -124,7 +151,10 @@ TEST(ServerLimits, TheAddressHoldingTheMostGivesWayAndAFewHoldersLearnerNever) {
     std::vector<ConnectionStanding> standings;
     for (std::size_t k = 0; k < c.inUse.size(); ++k)
       standings.push_back({int(k + 1) * 10, k, c.inUse[k].second, held[c.inUse[k].first]});
-    EXPECT_EQ(c.givesWay * 10, whoGivesWay(standings, held.size())) << c.what;
+    const auto newcomer = held.find(c.newcomer);
+    EXPECT_EQ(c.givesWay * 10,
+              whoGivesWay(standings, held.size(), newcomer == held.end() ? 0 : newcomer->second))
+        << c.what;
   }
 }
 
@@ -199,6 +229,86 @@ TEST(ServerLimits, ARequestsFixedPartHasADeadlineFromItsFirstByte) {
     world.pass(1500);
   }
   EXPECT_EQ(frame("00002"), slow.received());
+}
+
+// Ten addresses fill the server, four connections each, every one trickling
+// a logon a byte every quarter second: a learner and a probe from elsewhere
+// are answered at once, a newcomer from the crowd's addresses is turned
+// away, and each trickle ends at its deadline with nothing stored.
+TEST(ServerLimits, EqualSharesMakeRoomAndATrickleEndsAtItsDeadline) {
+  ServerWorld world;
+  ServerLimits limits;
+  limits.connections = 40;
+  world.server.setLimits(limits);
+  std::vector<MemoryNet::Client*> crowd;
+  for (int k = 0; k < 40; ++k) {
+    crowd.push_back(&world.learner("10.0.0." + std::to_string(1 + k % 10)));
+    crowd.back()->send(putAnswerAt(kSecondCode, 0, 0, kLogonId));
+  }
+  const auto trickle = [&](std::int64_t ms) {
+    for (std::int64_t t = 0; t < ms; t += 250) {
+      for (MemoryNet::Client* peer : crowd)
+        if (peer->open())
+          peer->send("x");
+      world.pass(250);
+    }
+  };
+  trickle(5000);
+  ASSERT_EQ(40, world.server.connectionsInUse());
+  MemoryNet::Client& ann = world.learner("192.168.0.1");
+  ann.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));
+  MemoryNet::Client& probe = world.learner("192.168.0.2");
+  probe.send("GET TESTS");
+  MemoryNet::Client& more = world.learner("10.0.0.4");
+  EXPECT_TRUE(more.closedByServer());
+  trickle(1000);
+  EXPECT_EQ(frame("00001"), ann.received());
+  EXPECT_EQ(frame("00002"), probe.received());
+  EXPECT_EQ(40, world.server.connectionsInUse());
+  int gaveWay = 0;
+  for (const LogLine& line : world.recording.lines)
+    gaveWay += line.text.find(") gave way") != std::string::npos;
+  EXPECT_EQ(2, gaveWay);
+  trickle(24500);
+  for (MemoryNet::Client* peer : crowd)
+    EXPECT_FALSE(peer->open());
+  EXPECT_EQ(std::vector<std::string>{"1/0/0/" + kLogon}, world.records());
+  EXPECT_TRUE(world.recording.hasPrefix(
+      "Peer (10.0.0.10) was still sending a request 30 s after its first byte: connection "));
+}
+
+// A request's bytes must be in within the deadline from its first, however
+// they come; its closing pause may end after it.
+TEST(ServerLimits, AWholeRequestHasADeadlineFromItsFirstByte) {
+  struct Case {
+    const char* what;
+    std::size_t text;  // bytes of answer, after the fixed part
+    std::size_t piece; // sent every 250 ms
+    bool stored;
+  };
+  const Case cases[] = {
+      {"the longest answer at 4 KB a second", 65535, 1024, true},
+      {"its last byte just before the deadline", 119, 1, true},
+      {"a byte after the deadline", 121, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServerWorld world;
+    ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+    const std::string text(c.text, 't');
+    const std::string request = putAnswerAt(kSecondCode, 1, 1, text);
+    MemoryNet::Client& slow = world.learner();
+    slow.send(request.substr(0, kPutAnswerFixedLength));
+    for (std::size_t at = kPutAnswerFixedLength; at < request.size() && slow.open();
+         at += c.piece) {
+      world.pass(250);
+      slow.send(request.substr(at, c.piece));
+    }
+    world.settle();
+    EXPECT_EQ(c.stored ? frame("00001") : "", slow.received());
+    EXPECT_EQ(!c.stored, slow.reset());
+    EXPECT_EQ(c.stored, world.records().back() == "1/1/0/" + text);
+  }
 }
 
 // Ten thousand connections from many addresses that send nothing, while
@@ -431,30 +541,81 @@ TEST(ServerLimits, ASaveGivesUpAfterItsTries) {
 }
 
 // Saves past those that may wait are told at once what their tries would
-// have said; the waiting answers count against their connection's budget;
+// have said; a fifth of what may wait for a file is kept for addresses with
+// none waiting; the waiting answers count against their connection's budget;
 // and a learner behind them all is answered before its wait runs out.
 TEST(ServerLimits, WhatWaitsForAHeldFileIsBounded) {
+  struct Save {
+    const char* from;
+    bool waits; // or is told at once
+  };
   struct Case {
     const char* what;
     int perFile;
     int perAddress;
-    std::vector<std::string> from; // one save each, in order
-    bool logon;                    // the last is a logon record
+    std::int64_t bytesPerFile;
+    std::size_t text;        // bytes of each answer
+    std::vector<Save> saves; // in order
+    bool logon;              // the last is a logon record
     std::string toldAtOnce;
   };
+  const std::string answerTold = "Answer file unavailable (70) Permission denied";
   const Case cases[] = {
       {"per address, an answer",
        9,
        2,
-       {"10.0.0.1", "10.0.0.1", "10.0.0.2", "10.0.0.1"},
+       kDefaultWaitingBytesPerFile,
+       1,
+       {{"10.0.0.1", true}, {"10.0.0.1", true}, {"10.0.0.2", true}, {"10.0.0.1", false}},
        false,
-       "Answer file unavailable (70) Permission denied"},
+       answerTold},
       {"per file, a logon",
        3,
        9,
-       {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"},
+       kDefaultWaitingBytesPerFile,
+       1,
+       {{"10.0.0.1", true}, {"10.0.0.2", true}, {"10.0.0.3", true}, {"10.0.0.4", false}},
        true,
        "Critical error saving answer. Permission denied? (70)."},
+      {"per file, the bytes",
+       9,
+       9,
+       5000,
+       1000,
+       {{"10.0.0.1", true},
+        {"10.0.0.2", true},
+        {"10.0.0.3", true},
+        {"10.0.0.4", true},
+        {"10.0.0.5", true},
+        {"10.0.0.6", false}},
+       false,
+       answerTold},
+      {"a share of the saves kept for an address with none waiting",
+       5,
+       9,
+       kDefaultWaitingBytesPerFile,
+       1,
+       {{"10.0.0.1", true},
+        {"10.0.0.1", true},
+        {"10.0.0.1", true},
+        {"10.0.0.1", true},
+        {"10.0.0.1", false},
+        {"10.0.0.2", true}},
+       false,
+       answerTold},
+      {"a share of the bytes kept for an address with none waiting",
+       9,
+       9,
+       5000,
+       1000,
+       {{"10.0.0.1", true},
+        {"10.0.0.1", true},
+        {"10.0.0.2", true},
+        {"10.0.0.2", true},
+        {"10.0.0.1", false},
+        {"10.0.0.3", true}},
+       false,
+       answerTold},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -464,53 +625,106 @@ TEST(ServerLimits, WhatWaitsForAHeldFileIsBounded) {
     ServerLimits limits;
     limits.waitingSavesPerFile = c.perFile;
     limits.waitingSavesPerAddress = c.perAddress;
+    limits.waitingBytesPerFile = c.bytesPerFile;
     world.server.setLimits(limits);
-    for (int slot = 1; slot <= 4; ++slot)
+    for (int slot = 1; slot <= 6; ++slot)
       ASSERT_EQ(slotReply(slot), saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
     HeldAnswerFile other(world.answerPath());
     std::vector<MemoryNet::Client*> learners;
-    for (std::size_t k = 0; k < c.from.size(); ++k) {
-      learners.push_back(&world.learner(c.from[k]));
-      const bool logon = c.logon && k + 1 == c.from.size();
+    std::size_t waiting = 0;
+    for (std::size_t k = 0; k < c.saves.size(); ++k) {
+      learners.push_back(&world.learner(c.saves[k].from));
+      const bool logon = c.logon && k + 1 == c.saves.size();
       learners.back()->send(
           logon ? putAnswer(kSecondCode, "    0", "    0", "    0", kBoLogon)
-                : putAnswer(kSecondCode, "    " + std::to_string(k + 1), "    1", "   10", "3"));
+                : putAnswerAt(kSecondCode, int(k + 1), 1, std::string(c.text, char('a' + k))));
       world.settle();
+      waiting += c.saves[k].waits;
+      EXPECT_EQ(waiting, world.server.parkedSaves()) << k;
+      EXPECT_EQ(c.saves[k].waits ? "" : frame(c.toldAtOnce), learners.back()->received()) << k;
     }
-    EXPECT_EQ(c.from.size() - 1, world.server.parkedSaves());
-    EXPECT_EQ(frame(c.toldAtOnce), learners.back()->received());
     other.release();
     world.pass(2000);
-    for (std::size_t k = 0; k + 1 < learners.size(); ++k)
-      EXPECT_EQ(frame(slotReply(int(k + 1))), learners[k]->received()) << k;
+    for (std::size_t k = 0; k < learners.size(); ++k)
+      EXPECT_EQ(c.saves[k].waits ? frame(slotReply(int(k + 1))) : frame(c.toldAtOnce),
+                learners[k]->received())
+          << k;
   }
 }
 
+// One address has only so many bytes of records stored a minute: past them
+// it is told so and nothing is stored, another address is not held back, and
+// its budget comes back once the minute has passed.
+TEST(ServerLimits, OneAddressStoresSoManyBytesAMinute) {
+  ServerWorld world;
+  const auto answerText = [](char c) { return std::string(1000, c); };
+  const auto logon = std::int64_t(kAnswerRecordFixedSize + kLogon.size());
+  const auto answer = std::int64_t(kAnswerRecordFixedSize + 1000);
+  ServerLimits limits;
+  // Ann's logon and two answers fit, a third does not.
+  limits.answerBytesPerMinute = logon + 2 * answer + answer / 2;
+  world.server.setLimits(limits);
+  const auto say = [&](const std::string& from, const std::string& request) {
+    MemoryNet::Client& learner = world.learner(from);
+    learner.send(request);
+    world.settle();
+    return learner.received();
+  };
+  EXPECT_EQ(frame("00001"), say("10.0.0.1", putAnswerAt(kSecondCode, 0, 0, kLogon)));
+  EXPECT_EQ(frame("00001"), say("10.0.0.1", putAnswerAt(kSecondCode, 1, 1, answerText('a'))));
+  EXPECT_EQ(frame("00001"), say("10.0.0.1", putAnswerAt(kSecondCode, 1, 3, answerText('b'))));
+  EXPECT_EQ(frame(kTooMuchAnswerText),
+            say("10.0.0.1", putAnswerAt(kSecondCode, 1, 1, answerText('c'))));
+  EXPECT_TRUE(world.recording.has(
+      "Refusing 1016 bytes of answer from 10.0.0.1: " + std::to_string(logon + 2 * answer) +
+      " stored from it in the last minute"));
+  EXPECT_EQ(frame("00002"), say("10.0.0.2", putAnswerAt(kSecondCode, 0, 0, kBoLogon)));
+  EXPECT_EQ(frame("00002"), say("10.0.0.2", putAnswerAt(kSecondCode, 2, 1, answerText('d'))));
+  world.pass(60000);
+  EXPECT_EQ(frame("00001"), say("10.0.0.1", putAnswerAt(kSecondCode, 1, 1, answerText('c'))));
+  EXPECT_EQ((std::vector<std::string>{"1/0/0/" + kLogon, "1/1/0/" + answerText('a'),
+                                      "1/3/0/" + answerText('b'), "2/0/0/" + kBoLogon,
+                                      "2/1/0/" + answerText('d'), "1/1/0/" + answerText('c')}),
+            world.records());
+}
+
 // A waiting answer holds its text: past its connection's budget, or with a
-// rest past what an answer holds, the connection is reset and nothing is held.
+// rest past what an answer holds, what may wait for its file or what its
+// address may store in a minute, the connection is reset and nothing is held.
 TEST(ServerLimits, AWaitingAnswerIsHeldOnlyWithinItsBudget) {
   struct Case {
     const char* what;
-    std::size_t replyQueueBytes;
+    void (*limit)(ServerLimits&);
     std::vector<std::size_t> pieces; // the answer, then its rests after pauses
     const char* logged;
   };
   const Case cases[] = {
       {"an answer past the connection's budget",
-       50000,
+       [](ServerLimits& limits) { limits.replyQueueBytes = 50000; },
        {60000},
        "Peer (127.0.0.7) is not taking its replies"},
       {"a rest past what an answer holds",
-       1 << 20,
+       [](ServerLimits&) {},
        {60000, 6000},
        "Peer (127.0.0.7) sent 6000 more characters of its answer to question 1 after a pause, "
        "more than an answer holds"},
+      {"a rest past what may wait for its file",
+       [](ServerLimits& limits) { limits.waitingBytesPerFile = 62000; },
+       {60000, 3000},
+       "Peer (127.0.0.7) sent 3000 more characters of its answer to question 1 after a pause, "
+       "not taken: 60000 bytes wait for "},
+      {"a rest past its address's bytes a minute",
+       [](ServerLimits& limits) { limits.answerBytesPerMinute = 62000; },
+       {60000, 3000},
+       "Peer (127.0.0.7) sent 3000 more characters of its answer to question 1 after a pause, "
+       "not taken: Refusing 3000 bytes of answer from 127.0.0.7: 60016 stored from it in the "
+       "last minute"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ServerWorld world;
     ServerLimits limits;
-    limits.replyQueueBytes = c.replyQueueBytes;
+    c.limit(limits);
     world.server.setLimits(limits);
     ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
     HeldAnswerFile other(world.answerPath());

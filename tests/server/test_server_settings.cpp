@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace qz {
 namespace {
 
@@ -38,47 +41,69 @@ TEST(AddressRange, EachPlaceOnItsOwnAndEverythingUnreadableOutside) {
         << c.range.from << "-" << c.range.to << " " << c.peer;
 }
 
+// Each number setting: its default, a text written, and what is read then.
 TEST(ServerSettings, DefaultsAndWhatReplacesThem) {
+  using Field = std::function<std::int64_t(const ServerSettings&)>;
+  struct Row {
+    const char* key;
+    Field field;
+    std::int64_t byDefault;
+    const char* written;
+    std::int64_t read;
+  };
+  const Row rows[] = {
+      {"RequestGapMs", [](const ServerSettings& s) { return s.requestGapMs; }, 350, "500", 500},
+      {"ServerRequestSeconds", [](const ServerSettings& s) { return s.requestSeconds; }, 30, "45",
+       45},
+      {"ServerIdleSeconds", [](const ServerSettings& s) { return s.idleSeconds; }, 30, "ten", 30},
+      {"ServerConnections", [](const ServerSettings& s) { return s.connections; }, 1000, "-5",
+       1000},
+      {"ServerConnectionsPerAddress",
+       [](const ServerSettings& s) { return s.connectionsPerAddress; }, 100, "40", 40},
+      {"ServerWaitingSavesPerFile", [](const ServerSettings& s) { return s.waitingSavesPerFile; },
+       500, "50", 50},
+      {"ServerWaitingBytesPerFile", [](const ServerSettings& s) { return s.waitingBytesPerFile; },
+       16000000, "4000000", 4000000},
+      {"ServerWaitingSavesPerAddress",
+       [](const ServerSettings& s) { return s.waitingSavesPerAddress; }, 100, "0", 100},
+      {"ServerAttemptsPerMinute", [](const ServerSettings& s) { return s.attemptsPerMinute; }, 100,
+       "30", 30},
+      {"ServerAnswerBytesPerMinute", [](const ServerSettings& s) { return s.answerBytesPerMinute; },
+       8000000, "2000000", 2000000},
+      {"ServerRecordsPerScreen", [](const ServerSettings& s) { return s.recordsPerScreen; }, 40,
+       "0", 40},
+      {"WebPort", [](const ServerSettings& s) { return s.webPort; }, 80, "70000", 80},
+  };
   const ServerSettings defaults = readServerSettings();
-  EXPECT_EQ(350, defaults.requestGapMs);
-  EXPECT_EQ(30, defaults.idleSeconds);
-  EXPECT_EQ(1000, defaults.connections);
-  EXPECT_EQ(100, defaults.connectionsPerAddress);
-  EXPECT_EQ(500, defaults.waitingSavesPerFile);
-  EXPECT_EQ(100, defaults.waitingSavesPerAddress);
-  EXPECT_EQ(100, defaults.attemptsPerMinute);
-  EXPECT_EQ(40, defaults.recordsPerScreen);
-  EXPECT_EQ(80, defaults.webPort);
-  writeSetting("Startup", "RequestGapMs", "500");
-  writeSetting("Startup", "ServerIdleSeconds", "ten");
-  writeSetting("Startup", "ServerConnections", "-5");
-  writeSetting("Startup", "ServerConnectionsPerAddress", "40");
-  writeSetting("Startup", "ServerWaitingSavesPerFile", "50");
-  writeSetting("Startup", "ServerWaitingSavesPerAddress", "0");
-  writeSetting("Startup", "ServerAttemptsPerMinute", "30");
-  writeSetting("Startup", "ServerRecordsPerScreen", "0");
-  writeSetting("Startup", "WebPort", "70000");
+  for (const Row& row : rows)
+    EXPECT_EQ(row.byDefault, row.field(defaults)) << row.key;
+  for (const Row& row : rows)
+    writeSetting("Startup", row.key, row.written);
   writeSetting("Startup", "WebContactText", "<P>Us</P>");
   const ServerSettings read = readServerSettings();
-  EXPECT_EQ(500, read.requestGapMs);
-  EXPECT_EQ(30, read.idleSeconds);
-  EXPECT_EQ(1000, read.connections);
-  EXPECT_EQ(40, read.connectionsPerAddress);
-  EXPECT_EQ(50, read.waitingSavesPerFile);
-  EXPECT_EQ(100, read.waitingSavesPerAddress);
-  EXPECT_EQ(30, read.attemptsPerMinute);
-  EXPECT_EQ(40, read.recordsPerScreen);
-  EXPECT_EQ(80, read.webPort);
+  for (const Row& row : rows)
+    EXPECT_EQ(row.read, row.field(read)) << row.key;
   EXPECT_EQ("<P>Us</P>", read.webContactText);
   EXPECT_EQ(kDefaultWebObtainText, read.webObtainText);
-  // A gap short enough to end a request at a lost segment's pause is not taken.
-  writeSetting("Startup", "RequestGapMs", "50");
-  EXPECT_EQ(350, readServerSettings().requestGapMs);
-  for (const char* key :
-       {"RequestGapMs", "ServerIdleSeconds", "ServerConnections", "ServerConnectionsPerAddress",
-        "ServerWaitingSavesPerFile", "ServerWaitingSavesPerAddress", "ServerAttemptsPerMinute",
-        "ServerRecordsPerScreen", "WebPort", "WebContactText"})
-    removeSetting("Startup", key);
+  // Below their least: a gap short enough to end a request at a lost
+  // segment's pause, a request's deadline before its fixed part's, and byte
+  // limits that would refuse one longest answer.
+  const std::pair<const char*, const char*> tooLow[] = {
+      {"RequestGapMs", "50"},
+      {"ServerRequestSeconds", "14"},
+      {"ServerWaitingBytesPerFile", "65534"},
+      {"ServerAnswerBytesPerMinute", "65550"},
+  };
+  for (const auto& [key, text] : tooLow)
+    writeSetting("Startup", key, text);
+  const ServerSettings low = readServerSettings();
+  EXPECT_EQ(350, low.requestGapMs);
+  EXPECT_EQ(30, low.requestSeconds);
+  EXPECT_EQ(16000000, low.waitingBytesPerFile);
+  EXPECT_EQ(8000000, low.answerBytesPerMinute);
+  for (const Row& row : rows)
+    removeSetting("Startup", row.key);
+  removeSetting("Startup", "WebContactText");
 }
 
 } // namespace
