@@ -90,6 +90,14 @@ void ClickableLabel::setCheckable(bool checkable) {
     setChecked(false);
 }
 
+void ClickableLabel::setToggle(bool toggle) {
+  toggle_ = toggle;
+  if (toggle) {
+    setCheckable(true);
+    oneOfMany_ = false;
+  }
+}
+
 void ClickableLabel::setLabelFor(ClickableLabel* control) {
   if (labelFor_)
     labelFor_->labelledBy_ = nullptr;
@@ -138,35 +146,59 @@ void ClickableLabel::paintEvent(QPaintEvent* event) {
   painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
+bool ClickableLabel::isAnswerBeside(const QWidget* widget) const {
+  const auto* answer = qobject_cast<const ClickableLabel*>(widget);
+  return answer && answer->parentWidget() == parentWidget() && answer->isCheckable() &&
+         !answer->isToggle() && !answer->labelFor() && answer->isVisible() && answer->isEnabled() &&
+         (answer->focusPolicy() & Qt::TabFocus);
+}
+
 // The next answer of the same form in the Tab order (or the one before),
 // round past the last; nullptr when this is the only one.
 ClickableLabel* ClickableLabel::nextAnswer(bool forward) const {
-  const auto isAnswer = [this](QWidget* w) {
-    auto* answer = qobject_cast<ClickableLabel*>(w);
-    return answer && answer->parentWidget() == parentWidget() && answer->isCheckable() &&
-           !answer->labelFor() && answer->isVisible() && answer->isEnabled() &&
-           (answer->focusPolicy() & Qt::TabFocus);
-  };
   QWidget* at = const_cast<ClickableLabel*>(this);
   for (;;) {
     at = forward ? at->nextInFocusChain() : at->previousInFocusChain();
     if (!at || at == this)
       return nullptr;
-    if (isAnswer(at))
+    if (isAnswerBeside(at))
       return static_cast<ClickableLabel*>(at);
   }
+}
+
+// The first (or last) answer of the same form in the Tab order, which
+// starts at the form.
+ClickableLabel* ClickableLabel::endAnswer(bool last) const {
+  QWidget* form = parentWidget();
+  if (!form)
+    return nullptr;
+  ClickableLabel* found = nullptr;
+  for (QWidget* at = form->nextInFocusChain(); at && at != form; at = at->nextInFocusChain()) {
+    if (!isAnswerBeside(at))
+      continue;
+    found = static_cast<ClickableLabel*>(at);
+    if (!last)
+      break;
+  }
+  return found;
 }
 
 void ClickableLabel::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   const bool down = key == Qt::Key_Down || key == Qt::Key_Right;
   const bool up = key == Qt::Key_Up || key == Qt::Key_Left;
-  if (!checkable_ || !(down || up) ||
+  const bool end = key == Qt::Key_Home || key == Qt::Key_End;
+  if (!checkable_ || toggle_ || !(down || up || end) ||
       (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
     QLabel::keyPressEvent(event);
     return;
   }
   event->accept();
+  if (end) {
+    if (ClickableLabel* answer = endAnswer(key == Qt::Key_End); answer && answer != this)
+      answer->setFocus(key == Qt::Key_End ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return;
+  }
   if (ClickableLabel* next = nextAnswer(down))
     next->setFocus(down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }

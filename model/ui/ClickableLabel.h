@@ -15,8 +15,9 @@ namespace qz {
 //
 // The checkable labels of one form that take the focus are the answers of a
 // screen: the arrow keys move the focus from one to the next (or back) in
-// the Tab order, round from the last to the first, as in a radio group, and
-// choose nothing; Space or Return answers the one with the focus.
+// the Tab order, round from the last to the first, as in a radio group, Home
+// and End to the first and the last, and none chooses; Space or Return
+// answers the one with the focus.
 class ClickableLabel final : public QLabel {
   Q_OBJECT
 public:
@@ -32,6 +33,12 @@ public:
   // (a check box).
   bool oneOfMany() const { return oneOfMany_; }
   void setOneOfMany(bool oneOfMany) { oneOfMany_ = oneOfMany; }
+  // A toggle is a checkable label that is no answer of a screen but a
+  // button that stays pressed in or out (Bookmark): assistive technology
+  // hears a check box, checked while it is pressed in, and the arrow keys
+  // leave it alone.
+  bool isToggle() const { return toggle_; }
+  void setToggle(bool toggle);
 
   // A label that stands beside the control it names (a choice's text beside
   // its button): assistive technology hears it as that control's label, a
@@ -53,12 +60,15 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
 
 private:
+  bool isAnswerBeside(const QWidget* widget) const;
   ClickableLabel* nextAnswer(bool forward) const;
+  ClickableLabel* endAnswer(bool last) const;
 
   bool pressed_ = false;
   bool checkable_ = false;
   bool checked_ = false;
   bool oneOfMany_ = true;
+  bool toggle_ = false;
   QPointer<ClickableLabel> labelFor_;
   QPointer<ClickableLabel> labelledBy_;
 };

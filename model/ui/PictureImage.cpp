@@ -52,14 +52,24 @@ void showPictureInstance(RPicture& picture, QImage* surface, QWidget& target,
 void registerPictureView() {
   registerResourceView(
       "RPicture",
-      [](Resource& resource, QWidget& target, const std::string& how, bool live, int) {
+      [](Resource& resource, QWidget& target, const std::string& how, bool live, int index) {
         auto* picture = dynamic_cast<RPicture*>(&resource);
         if (!picture)
           return;
         auto* form = qobject_cast<ScreenForm*>(target.parentWidget());
         showPictureInstance(*picture, form ? &form->surface() : nullptr, target, how, live);
-        if (form)
-          form->update();
+        if (!form)
+          return;
+        form->update();
+        if (live && index > 0 && !picture->drawFault()) {
+          // Drawn on the form: a screen reader finds it by its resource's name.
+          const PicturePlace place = picture->placeFor(how);
+          QWidget* standIn = form->aPicture()(index);
+          standIn->setGeometry(place.left, place.top, place.width, place.height);
+          standIn->setAccessibleName(toQt(picture->description().empty() ? std::string("Picture")
+                                                                         : picture->description()));
+          standIn->show();
+        }
       },
       [](Resource& resource) { RPICCYFrm::configure(resource); },
       [](const Resource& resource) -> std::optional<std::pair<int, int>> {

@@ -5,15 +5,18 @@
 #include "model/ui/LayoutDrag.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Messages.h"
+#include "platform/ui/AccessibleFactory.h"
 #include "platform/ui/Forms.h"
 #include "shell/core/Log.h"
 #include "shell/core/Placement.h"
 
+#include <QAccessibleWidget>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -24,6 +27,24 @@ namespace {
 // 7335 x 6450 twips.
 constexpr int kFormWidth = 7335 / kTwipsPerPixel;
 constexpr int kFormHeight = 6450 / kTwipsPerPixel;
+
+constexpr const char* kPictureName = "APicture";
+// The screen's texts that a first control was last described with.
+constexpr const char* kLeadProperty = "qzScreenLead";
+
+// A screen form is the group of its screen's answers; a placed picture is an
+// image to assistive technology.
+QAccessibleInterface* screenAccessible(const QString& className, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget || className != QLatin1String(object->metaObject()->className()))
+    return nullptr;
+  if (qobject_cast<ScreenForm*>(object))
+    return new QAccessibleWidget(widget, QAccessible::Grouping);
+  if (object->objectName() == QLatin1String(kPictureName) &&
+      qobject_cast<ScreenForm*>(widget->parentWidget()))
+    return new QAccessibleWidget(widget, QAccessible::Graphic);
+  return nullptr;
+}
 
 std::map<std::string, ScreenFormMaker>& makers() {
   static std::map<std::string, ScreenFormMaker> m;
@@ -41,6 +62,7 @@ std::vector<QPointer<ScreenForm>>& loaded() {
 ScreenForm::ScreenForm(const QString& formName, std::string nodeClass,
                        const std::string& createdText, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), nodeClass_(std::move(nodeClass)) {
+  useAccessibleFactory(&screenAccessible);
   writeLog(createdText, 4);
   loadForm(*this, formName, Placement::Placed);
   loaded().emplace_back(this);
@@ -84,6 +106,15 @@ ScreenForm::ScreenForm(const QString& formName, std::string nodeClass,
   placeholder->setFrameShape(QFrame::Box);
   placeholder->setAutoFillBackground(true);
   placeholders_ = std::make_unique<ControlArray<QLabel>>(placeholder);
+  const auto pictureStandIn = [this] {
+    auto* picture = new QWidget(this);
+    picture->setObjectName(kPictureName);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setFocusPolicy(Qt::NoFocus);
+    return picture;
+  };
+  pictures_ = std::make_unique<ControlArray<QWidget>>(
+      pictureStandIn(), [pictureStandIn](const QWidget&) { return pictureStandIn(); });
 
   surface_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
   surface_.fill(Qt::transparent);
@@ -142,6 +173,40 @@ QWidget* ScreenForm::firstControl() const {
       return at;
   }
   return nullptr;
+}
+
+QString ScreenForm::spokenScreen() const {
+  std::vector<const QLabel*> texts;
+  for (const QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    const QString name = label->objectName();
+    if ((name == QLatin1String("ALabel") || name == QLatin1String("AQuestion")) &&
+        label->isVisibleTo(this) && !label->text().trimmed().isEmpty())
+      texts.push_back(label);
+  }
+  std::stable_sort(texts.begin(), texts.end(), [](const QLabel* a, const QLabel* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  QStringList lines;
+  for (const QLabel* label : texts)
+    lines << label->text().trimmed();
+  return lines.join(QLatin1Char('\n'));
+}
+
+void ScreenForm::introduce() {
+  const QString lead = spokenScreen();
+  setAccessibleDescription(lead);
+  QWidget* first = firstControl();
+  if (!first || first == this)
+    return;
+  // The control's own description, without the texts of an earlier showing.
+  QString own = first->accessibleDescription();
+  const QString before = first->property(kLeadProperty).toString();
+  if (!before.isEmpty() && own.startsWith(before))
+    own = own.mid(before.size()).trimmed();
+  first->setProperty(kLeadProperty, lead);
+  const QString both = lead.isEmpty() ? own : own.isEmpty() ? lead : lead + QLatin1Char('\n') + own;
+  if (first->accessibleDescription() != both)
+    first->setAccessibleDescription(both);
 }
 
 void ScreenForm::hideArrayControls() {

@@ -59,6 +59,15 @@ public:
   // else the form itself when it takes the focus, or else its first control
   // on show that Tab reaches; nullptr when there is none.
   virtual QWidget* firstControl() const;
+  // What the screen says before its answers: its question and the texts
+  // placed on it, in reading order (down the screen, then left to right),
+  // one a line.
+  QString spokenScreen() const;
+  // Tells assistive technology what the screen says once it has been shown:
+  // the form, the group of its answers, is described by spokenScreen(), and
+  // so is its first control, before that control's own description, so the
+  // question is heard with the first answer the keys rest on.
+  void introduce();
   // The hidden frame "Content and marking" that holds the kind's editing controls.
   QGroupBox* editingPanel() const { return panel_; }
 
@@ -68,6 +77,10 @@ public:
   ControlArray<QLabel>& aLabel() { return *labels_; }
   ControlArray<ShapeControl>& aShape() { return *shapes_; }
   ControlArray<QLabel>& aPlaceholder() { return *placeholders_; }
+  // A picture placed on the screen is drawn on the form itself; element i
+  // stands where slot i's picture lies for assistive technology alone (an
+  // image named by its resource), and takes neither the focus nor the mouse.
+  ControlArray<QWidget>& aPicture() { return *pictures_; }
 
   // The form's own drawing (placed pictures): kept until cleared and painted
   // under every control of the form.
@@ -90,6 +103,7 @@ private:
   std::unique_ptr<ControlArray<QLabel>> labels_;
   std::unique_ptr<ControlArray<ShapeControl>> shapes_;
   std::unique_ptr<ControlArray<QLabel>> placeholders_;
+  std::unique_ptr<ControlArray<QWidget>> pictures_;
   QImage surface_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/ui/KeyboardRules.h"
 
 #include "platform/ui/AccessibleFactory.h"
+#include "platform/ui/ReadOnlyField.h"
+#include "platform/ui/SpokenTexts.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -8,12 +10,18 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace qz {
 
 namespace {
+
+constexpr const char* kClosesOnEscape = "qzClosesOnEscape";
+constexpr const char* kTabsHeard = "qzTabsHeard";
 
 bool leavesByTab(const QKeyEvent& key) {
   if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
@@ -45,6 +53,53 @@ bool opensMenu(const QKeyEvent& key) {
   return key.key() == Qt::Key_F10 && held == Qt::ShiftModifier;
 }
 
+bool closesWindow(const QKeyEvent& key) {
+  return key.key() == Qt::Key_Escape && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier |
+                                                             Qt::MetaModifier | Qt::ShiftModifier));
+}
+
+// A menu opened by the keys has its first item current as it shows, so a
+// screen reader names that item at once, as it would after Down.
+void focusFirstItem(QMenu& menu) {
+  if (menu.activeAction())
+    return;
+  for (QAction* action : menu.actions()) {
+    if (action->isVisible() && action->isEnabled() && !action->isSeparator() && !action->menu()) {
+      menu.setActiveAction(action);
+      return;
+    }
+  }
+}
+
+// The row a view has current as its own focus, told after the view's: a
+// screen reader entering a table or list names the row the keys act on.
+void tellCurrentRow(QAbstractItemView& view) {
+  const auto tell = [&view] {
+    if (!view.hasFocus() || !QAccessible::isActive())
+      return;
+    const QModelIndex current = view.currentIndex();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+    if (!table || !current.isValid())
+      return;
+    if (QAccessibleInterface* cell = table->cellAt(current.row(), current.column())) {
+      QAccessibleEvent focus(cell, QAccessible::Focus);
+      QAccessible::updateAccessibility(&focus);
+    }
+  };
+  // The view tells its own focus once this event has returned.
+  QMetaObject::invokeMethod(&view, tell, Qt::QueuedConnection);
+}
+
+// A tab bar is named by its current tab: a screen reader hears the new name
+// when another tab becomes current.
+void tellTabChanges(QTabBar& bar) {
+  if (bar.property(kTabsHeard).toBool())
+    return;
+  bar.setProperty(kTabsHeard, true);
+  QObject::connect(&bar, &QTabBar::currentChanged, &bar, [&bar] { spokenTextsChanged(bar); });
+}
+
 // The right-click menu of a control as the keyboard asks for it: on a table
 // or list at its current row, as a right-click there would, so whoever
 // listens to the view's inner area finds the row under the point.
@@ -71,6 +126,24 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+      if (auto* view = qobject_cast<QAbstractItemView*>(watched))
+        tellCurrentRow(*view);
+      return false;
+    case QEvent::Show:
+      if (auto* menu = qobject_cast<QMenu*>(watched); menu && menuFromKeys_)
+        focusFirstItem(*menu);
+      else if (auto* bar = qobject_cast<QTabBar*>(watched))
+        tellTabChanges(*bar);
+      return false;
+    case QEvent::ReadOnlyChange:
+      if (auto* field = qobject_cast<QLineEdit*>(watched))
+        renewFieldFace(*field);
+      return false;
+    default:
+      break;
+    }
     if (event->type() == QEvent::KeyPress) {
       auto* widget = qobject_cast<QWidget*>(watched);
       if (!widget)
@@ -94,9 +167,19 @@ protected:
         return false;
       }
       if (opensMenu(key) && !QApplication::activePopupWidget()) {
-        if (!key.isAutoRepeat())
+        if (!key.isAutoRepeat()) {
+          menuFromKeys_ = true;
           openMenuFromKeyboard(*widget);
+          menuFromKeys_ = false;
+        }
         return true;
+      }
+      if (closesWindow(key) && !QApplication::activePopupWidget()) {
+        QWidget* window = widget->window();
+        if (window && window->property(kClosesOnEscape).toBool()) {
+          window->close();
+          return true;
+        }
       }
       return false;
     }
@@ -107,6 +190,9 @@ protected:
     }
     return false;
   }
+
+private:
+  bool menuFromKeys_ = false;
 };
 
 // A part that passes the focus on (the inner area of a scrolled control, a
@@ -143,7 +229,10 @@ void installKeyboardRules() {
   installed = new KeyboardRuleFilter(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(installed);
   useAccessibleFactory(&focusPasserAccessible);
+  useAccessibleFactory(&readOnlyFieldAccessible);
 }
+
+void closesOnEscape(QWidget& window) { window.setProperty(kClosesOnEscape, true); }
 
 void tabInOrder(std::initializer_list<QWidget*> controls) {
   QWidget* previous = nullptr;

@@ -20,9 +20,18 @@ namespace qz {
 // - Only the control that has the focus reports itself focused to assistive
 //   technology: the inner area of a scrolled control and a row of dialog
 //   buttons pass the focus on to what they hold.
+// - What a screen reader hears: entering a table or list names its current
+//   row; a menu opened by the keys has its first item current; a tab bar
+//   tells when another tab (which names it) becomes current; a read-only text
+//   box is read only, not editable.
+// - Escape closes a window that closesOnEscape marked, as its close box does.
 // The programs install them once, after the application is made; so does
 // every window test. Installing them again changes nothing.
 void installKeyboardRules();
+
+// A window that only shows something (a screen's preview, a graph in a
+// window of its own): Escape closes it, as its close box does.
+void closesOnEscape(QWidget& window);
 
 // Tab goes through `controls` in the order given, each after the one before
 // it, as the window shows them: down a column, then the next column to the

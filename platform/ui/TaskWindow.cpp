@@ -61,6 +61,10 @@ TaskWindow::TaskWindow(const std::string& text, const std::vector<std::string>& 
   restart_ = new QPushButton(toQt("Restart"));
   layout->addWidget(restart_);
   connect(restart_, &QPushButton::clicked, this, [this] { finish(kTaskWindowRestart); });
+  // The text asks the question: a screen reader hears it with the window and
+  // with the button the keys rest on first.
+  setAccessibleDescription(text_->text());
+  (buttons_.empty() ? restart_ : buttons_.front())->setAccessibleDescription(text_->text());
   // An option reached from the keyboard is scrolled into view.
   connect(qApp, &QApplication::focusChanged, this, [this, list](QWidget*, QWidget* now) {
     if (now && now->parentWidget() == list)

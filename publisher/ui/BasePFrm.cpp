@@ -14,6 +14,8 @@
 #include "platform/net/TcpSocket.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "platform/ui/KeyboardRules.h"
+#include "platform/ui/SpokenTexts.h"
 #include "publisher/core/FileLoading.h"
 #include "publisher/core/PublisherExit.h"
 #include "publisher/core/analysis/AnswerMerge.h"
@@ -50,6 +52,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -183,6 +186,10 @@ void BasePFrm::buildWindow() {
   layout->addWidget(publisherTab_, 2);
   layout->addWidget(panels_, 5);
   setCentralWidget(central);
+  // Tab goes down the left column as it is drawn, the tab bar above its
+  // page's list and buttons, and only then to the panel on the right.
+  tabInOrder({publisherTab_->tabBar(), lists_[0], refreshButtons_[0], lists_[1], refreshButtons_[1],
+              lists_[2], refreshButtons_[2], paButton_});
 }
 
 void BasePFrm::buildMenus() {
@@ -389,6 +396,8 @@ void BasePFrm::loadFile(const std::string& path) {
     paFrame_->setEnabled(false);
     paaFrame_->setEnabled(false);
     showFront(FrontPanel::QuestionSet);
+    // The keys stay on the list: a screen reader hears what was loaded.
+    announce(*this, pqFrame_->title() + QStringLiteral(": ") + toQt(set.hName()));
   }
   if (kind == LoadedKind::AnswerFile) {
     paFrame_->showAnswers(documents_.answerStatistics);
@@ -396,6 +405,7 @@ void BasePFrm::loadFile(const std::string& path) {
     pqFrame_->setEnabled(false);
     paaFrame_->setEnabled(false);
     showFront(FrontPanel::AnswerFile);
+    announce(*this, paFrame_->title());
   }
   if (locations().count() != locationsBefore)
     refreshFileLists();
@@ -614,9 +624,12 @@ void BasePFrm::internetItemClicked(int index) {
       return;
     }
     case 3:
-      if (const int k = putTestOnInternet(service_->activeTests(), chooseServedTest); k != 0)
+      if (const int k = putTestOnInternet(service_->activeTests(), chooseServedTest); k != 0) {
         if (const QuestionSetRef& test = service_->activeTests().entry(k).test)
           assignTypePictures(*test);
+        announce(*this, QStringLiteral("On the Internet: ") +
+                            toQt(service_->activeTests().entry(k).hName));
+      }
       return;
     case 4: {
       const std::optional<std::string> text =

@@ -1,5 +1,6 @@
 #include "publisher/ui/StagePreview.h"
 
+#include "platform/ui/KeyboardRules.h"
 #include "stage/ui/QShowFrm.h"
 
 namespace qz {
@@ -11,8 +12,10 @@ bool StagePreview::mayLeave() {
 
 bool StagePreview::show(Node& screen) {
   QShowFrm* stage = QShowFrm::current();
-  if (!stage)
+  if (!stage) {
     stage = new QShowFrm;
+    closesOnEscape(*stage);
+  }
   if (!stage->showScreen(screen, true))
     return false;
   stage->show();

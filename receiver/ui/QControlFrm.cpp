@@ -9,6 +9,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
 #include "platform/ui/KeyboardRules.h"
+#include "platform/ui/SpokenTexts.h"
 #include "receiver/core/LogonSteps.h"
 #include "receiver/core/PortPreset.h"
 #include "receiver/ui/FinalFrm.h"
@@ -183,6 +184,8 @@ QControlFrm::QControlFrm(QShowFrm& stage)
     button->hide();
     navButtons_[std::size_t(i)] = button;
   }
+  bookmarkToggle_ = static_cast<ClickableLabel*>(navButtons_[std::size_t(NavButton::Bookmark)]);
+  bookmarkToggle_->setToggle(true);
   // Tab goes along the row as it is drawn: End stands at its right end.
   tabInOrder({navButtons_[0], navButtons_[1], navButtons_[2], navButtons_[5], navButtons_[4],
               navButtons_[3]});
@@ -558,9 +561,17 @@ void QControlFrm::showButtons() {
     button->setEnabled(state.enabled);
     button->move(px(state.left), kButtonsTop);
     button->setVisible(state.visible);
-    button->setAccessibleName(buttonName(i, over));
-    button->setToolTip(buttonName(i, over));
+    const QString name = buttonName(i, over);
+    if (button->accessibleName() != name)
+      button->setAccessibleName(name);
+    if (button->toolTip() != name) {
+      // The tooltip is what a screen reader reads as its description.
+      button->setToolTip(name);
+      spokenTextsChanged(*button);
+    }
   }
+  // Bookmark is pressed in while the screen shown is bookmarked.
+  bookmarkToggle_->setChecked(flow_->bookmarked(flow_->currentNode()));
 }
 
 void QControlFrm::showMap() {
@@ -599,8 +610,15 @@ void QControlFrm::showMap() {
     const std::string* cellTexts[4] = {&speech.number, &speech.kind, &speech.mark,
                                        &speech.description};
     for (int c = 0; c < 4; ++c) {
-      item(c)->setData(Qt::AccessibleTextRole, toQt(*cellTexts[c]));
-      item(c)->setData(Qt::AccessibleDescriptionRole, toQt(speech.row));
+      QTableWidgetItem* cell = item(c);
+      const QString text = toQt(*cellTexts[c]);
+      const QString whole = toQt(speech.row);
+      if (cell->data(Qt::AccessibleTextRole).toString() == text &&
+          cell->data(Qt::AccessibleDescriptionRole).toString() == whole)
+        continue;
+      cell->setData(Qt::AccessibleTextRole, text);
+      cell->setData(Qt::AccessibleDescriptionRole, whole);
+      spokenCellChanged(*grid_, grid_->indexFromItem(cell));
     }
     grid_->setRowHeight(r, kMapRowHeight);
   }

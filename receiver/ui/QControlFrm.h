@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace qz {
 
+class ClickableLabel;
 class QShowFrm;
 
 // The player panel: the narrow window beside the screen area while a learner
@@ -156,6 +157,7 @@ private:
   NameLabelClock whoLabelClock_;
   QFrame* whoUnderline_ = nullptr;
   std::array<QLabel*, 6> navButtons_{}; // by NavButton
+  ClickableLabel* bookmarkToggle_ = nullptr;
   std::array<QLabel*, 6> clockDigits_{};
   std::array<QLabel*, 2> clockColons_{};
   QLabel* results_ = nullptr;

@@ -101,7 +101,7 @@ FeedbackFrm::FeedbackFrm(QWidget* parent)
   feedback_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   feedback_->setGeometry(kMargin, kMargin, kTextWidth, feedback_->fontMetrics().height());
 
-  note_ = new QLabel(toQt("Your next click will remove this feedback"), this);
+  note_ = new QLabel(toQt("Your next click or key press will remove this feedback"), this);
   note_->setObjectName(QStringLiteral("DismissNote"));
   note_->setTextFormat(Qt::PlainText);
   note_->setWordWrap(true);

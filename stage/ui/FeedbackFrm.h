@@ -29,7 +29,7 @@ public:
   void say(const std::string& text, int xTwips, int yTwips);
 
   QLabel* feedback() const { return feedback_; }
-  // "Your next click will remove this feedback", under the text.
+  // "Your next click or key press will remove this feedback", under the text.
   QLabel* dismissNote() const { return note_; }
 
 public slots:

@@ -113,6 +113,7 @@ void showInstances(ScreenForm& form, Node& screen, bool live) {
   form.aLabel().hideFrom(1);
   form.aPlaceholder().hideFrom(0);
   form.aShape().hideFrom(1);
+  form.aPicture().hideFrom(1);
   form.clearSurface();
   if (n <= 0)
     return;

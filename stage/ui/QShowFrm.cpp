@@ -186,6 +186,9 @@ bool QShowFrm::hostScreen(Node& screen) {
 void QShowFrm::revealScreen() {
   if (!child)
     return;
+  // Told before another form gives way: the focus it had may pass to this
+  // screen's first answer at once.
+  child->introduce();
   child->move(0, 0);
   for (ScreenForm* other : area_->findChildren<ScreenForm*>(Qt::FindDirectChildrenOnly)) {
     if (other != child)

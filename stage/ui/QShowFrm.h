@@ -67,7 +67,8 @@ public:
   // shown just below the visible area, behind the status strip and the panel; the alert countdown
   // stops; Child and nParent are set. False when the screen gives no form (nothing changes then).
   bool hostScreen(Node& screen);
-  // The hosted form moves into view at the top left; every other screen form hides.
+  // The hosted form tells assistive technology what its screen says and
+  // moves into view at the top left; every other screen form hides.
   void revealScreen();
   // The keys go to the hosted screen's first answer (or its first control):
   // a learner who moved on by the keyboard answers the new screen next.

@@ -67,7 +67,8 @@ TEST_F(FilterActions, ExportThenImportIncludesExactlyTheSameScreens) {
   boxes.expect("The name cannot contain double quotes.");
   boxes.input("  Week one!  ");
   dialogs.choose(dir.file("Weekone.txt"));
-  EXPECT_TRUE(exportFilterFrom(flagsWith(10, {2, 5, 6})));
+  EXPECT_EQ(std::optional<std::string>(dir.file("Weekone.txt")),
+            exportFilterFrom(flagsWith(10, {2, 5, 6})));
   EXPECT_EQ(test::readFileBytes(dir.file("Weekone.txt")), "\"Week one!\"\r\n2\r\n5\r\n6\r\n");
   const FileDialogRequest& save = dialogs.requests().at(0);
   EXPECT_EQ(save.fileName, dir.file("Weekone.txt"));
@@ -91,7 +92,7 @@ TEST_F(FilterActions, ExportAsksBeforeReplacingAFile) {
     boxes.input("Pick");
     dialogs.choose(dir.file("f.txt"));
     boxes.expect("File already exists. Replace?", answer);
-    EXPECT_EQ(exportFilterFrom(flagsWith(3, {1})), answer == Answer::Yes);
+    EXPECT_EQ(exportFilterFrom(flagsWith(3, {1})).has_value(), answer == Answer::Yes);
   }
   EXPECT_EQ(test::readFileBytes(dir.file("f.txt")), "\"Pick\"\r\n1\r\n");
 }

@@ -146,7 +146,9 @@ TEST_F(KeyboardFirstHour, EveryStepByKeys) {
   test::typeKey(Qt::Key_Down);
   test::typeKey(Qt::Key_Menu);
   ASSERT_EQ(QApplication::activePopupWidget(), set.questionMenu());
-  test::typeKey(Qt::Key_Down);
+  // The menu opens with its first item, Show Question, current.
+  ASSERT_TRUE(set.questionMenu()->activeAction());
+  EXPECT_EQ(set.questionMenu()->activeAction()->text(), QStringLiteral("Show Question"));
   test::typeKey(Qt::Key_Return);
   settle();
   ASSERT_TRUE(QShowFrm::current());

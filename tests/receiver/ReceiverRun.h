@@ -20,6 +20,7 @@
 #include "stage/ui/QStatusFrm.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/TempDir.h"
+#include "testsupport/gui/Clicks.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/AnswerFolder.h"
 #include "testsupport/model/MultipleChoiceTest.h"
@@ -121,6 +122,35 @@ public:
     });
     shown->beginButton()->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // From the logon to the first screen by keys alone: the only test listed
+  // (`inList` runs once the keys are in the list), the name typed, Begin by
+  // Return in the name box and OK in the take-test dialog; the stage is then
+  // the active window.
+  void beginByKeys(ScriptedModal& modal, const QString& name,
+                   const std::function<void()>& inList = {}) const {
+    ASSERT_TRUE(started);
+    activate(*stage());
+    LogonFrm& shown = *logon();
+    shown.finishLoad();
+    tabTo(*shown.qFileList());
+    if (inList)
+      inList();
+    typeKey(Qt::Key_Down);
+    typeKey(Qt::Key_Return);
+    typeText(name);
+    modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
+      activate(d);
+      tabTo(*static_cast<TakeTest&>(d).okButton());
+      typeKey(Qt::Key_Return);
+      return d.result();
+    });
+    typeKey(Qt::Key_Return); // in the name box, Return is Begin
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(panel());
+    ASSERT_EQ(1, panel()->flow().currentNode());
+    activate(*stage());
   }
 
   // Has the status strip been asked to say this.

@@ -40,12 +40,7 @@ namespace {
 
 using test::ReceiverRun;
 
-// Makes the window the active one, as a learner's desktop has it.
-void activate(QWidget& window) {
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
+using test::activate;
 
 void mouseClick(QWidget& target, QPoint at = QPoint(5, 5)) {
   QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, at);
@@ -102,31 +97,6 @@ protected:
       return 1;
     });
     run.logon()->beginButton()->click();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(run.panel());
-    ASSERT_EQ(1, run.panel()->flow().currentNode());
-    activate(*run.stage());
-  }
-
-  // From the logon to the first screen by keys alone: the only test listed,
-  // the name typed, Begin by Return in the name box and OK in the take-test
-  // dialog; the stage is then the active window.
-  void beginByKeys(ReceiverRun& run) {
-    ASSERT_TRUE(run.started);
-    activate(*run.stage());
-    LogonFrm& logon = *run.logon();
-    logon.finishLoad();
-    test::tabTo(*logon.qFileList());
-    test::typeKey(Qt::Key_Down);
-    test::typeKey(Qt::Key_Return);
-    test::typeText(QStringLiteral("Bo Li"));
-    modal.on(QStringLiteral("TakeTest"), [](QDialog& d) {
-      activate(d);
-      test::tabTo(*static_cast<TakeTest&>(d).okButton());
-      test::typeKey(Qt::Key_Return);
-      return d.result();
-    });
-    test::typeKey(Qt::Key_Return); // in the name box, Return is Begin
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(run.panel());
     ASSERT_EQ(1, run.panel()->flow().currentNode());
@@ -427,7 +397,7 @@ TEST_F(Keyboard, TheHighlightedNameIsTheNameLoggedOn) {
 TEST_F(Keyboard, AWholeTestIsTakenWithKeysAlone) {
   publish(test::arithmeticCheck());
   ReceiverRun run(modal, "/c p:" + folder.path());
-  beginByKeys(run);
+  run.beginByKeys(modal, QStringLiteral("Bo Li"));
   QControlFrm* panel = run.panel();
   ASSERT_TRUE(panel);
 
@@ -509,7 +479,7 @@ TEST_F(Keyboard, ALearnerAnswersByArrowsAndJumpsByTheMap) {
   spec.allowJump = true;
   publish(spec);
   ReceiverRun run(modal, "/c p:" + folder.path());
-  beginByKeys(run);
+  run.beginByKeys(modal, QStringLiteral("Bo Li"));
   QControlFrm* panel = run.panel();
   ASSERT_TRUE(panel);
   const auto answerShown = [&] { return run.stage()->nParent->answer(); };
@@ -517,7 +487,8 @@ TEST_F(Keyboard, ALearnerAnswersByArrowsAndJumpsByTheMap) {
   // The first screen: the keys are on its first answer.
   ASSERT_EQ(1, panel->flow().currentNode());
   EXPECT_EQ("Lyon", heard());
-  EXPECT_EQ("Answer 1 of 4", heard(QAccessible::Description));
+  EXPECT_EQ("Geography\nWhich city is the capital of France?\nAnswer 1 of 4",
+            heard(QAccessible::Description));
   test::typeKey(Qt::Key_Down);
   EXPECT_EQ("Paris", heard());
   EXPECT_EQ("", answerShown()) << "an arrow chooses nothing";
@@ -704,7 +675,10 @@ TEST_F(Keyboard, TabGoesDownTheChoicesAsTheyAreShown) {
     ClickableLabel* button = shown[i].second;
     ASSERT_TRUE(button->labelledBy());
     EXPECT_EQ(button->labelledBy()->text(), button->accessibleName());
-    EXPECT_EQ("Answer " + std::to_string(i + 1) + " of 4", fromQt(button->accessibleDescription()));
+    // The first row shown is heard with the question before its own row.
+    const std::string question = i == 0 ? "Geography\nWhich city is the capital of France?\n" : "";
+    EXPECT_EQ(question + "Answer " + std::to_string(i + 1) + " of 4",
+              fromQt(button->accessibleDescription()));
   }
   test::tabTo(*shown[0].second);
   for (std::size_t i = 1; i < shown.size(); ++i) {

@@ -44,7 +44,7 @@ TEST_F(Feedback, ShowsTheTextFortyPixelsRightOfThePointCentredOnIt) {
   EXPECT_TRUE(frm->windowFlags() & Qt::Tool);
   EXPECT_EQ("Right: Paris.", frm->feedback()->text());
   EXPECT_EQ(Qt::PlainText, frm->feedback()->textFormat());
-  EXPECT_EQ("Your next click will remove this feedback", frm->dismissNote()->text());
+  EXPECT_EQ("Your next click or key press will remove this feedback", frm->dismissNote()->text());
   EXPECT_EQ(140, frm->x());
   EXPECT_EQ(300 - frm->height() / 2, frm->y());
   EXPECT_GT(frm->dismissNote()->y(), frm->feedback()->geometry().bottom());

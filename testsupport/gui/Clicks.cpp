@@ -101,6 +101,12 @@ void doubleClickItem(QAbstractItemView& view, const QModelIndex& index) {
   doubleClick(*view.viewport(), itemCentre(view, index));
 }
 
+void activate(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << describe(&window) << " never became active";
+}
+
 QWidget* keyTarget() {
   // An open menu takes the keyboard while it is shown.
   if (QWidget* popup = QApplication::activePopupWidget())

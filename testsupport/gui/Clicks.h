@@ -43,6 +43,10 @@ void tabTo(QWidget& control, bool forward = true);
 // `text` in its first column; fails the test when it never does.
 void arrowDownTo(QAbstractItemView& view, const QString& text);
 
+// Shows the window and makes it the active one, as a person's desktop has
+// it; fails the test when it never becomes active.
+void activate(QWidget& window);
+
 // The widget the keyboard sends keys to now; none when no window is active.
 QWidget* keyTarget();
 

@@ -5,6 +5,7 @@
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
+#include "platform/ui/KeyboardRules.h"
 #include "platform/ui/WindowAccessible.h"
 #include "publisher/core/analysis/GraphPrinting.h"
 #include "publisher/ui/analysis/GraphPicture.h"
@@ -36,6 +37,7 @@ constexpr int kSmallestSide = 107;
 GraphFrm::GraphFrm(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
   markAsWindow(*this);
+  closesOnEscape(*this);
   picture_ = new GraphPicture(this);
   fine_ = new QPushButton(QStringLiteral("&Fine"), this);
   coarse_ = new QPushButton(QStringLiteral("&Coarse"), this);

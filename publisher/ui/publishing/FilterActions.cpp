@@ -14,7 +14,7 @@
 
 namespace qz {
 
-bool exportFilterFrom(const AliveFlags& flags) {
+std::optional<std::string> exportFilterFrom(const AliveFlags& flags) {
   std::vector<bool> included;
   for (int n = 1; n <= flags.count(); ++n)
     included.push_back(flags.isNodeAlive(n));
@@ -22,7 +22,7 @@ bool exportFilterFrom(const AliveFlags& flags) {
   filter.screens = includedScreens(included);
   if (filter.screens.empty()) {
     tell(emptyFilterProblem());
-    return false;
+    return std::nullopt;
   }
 
   std::string proposal;
@@ -30,11 +30,11 @@ bool exportFilterFrom(const AliveFlags& flags) {
     const std::optional<std::string> answer =
         inputBox("Choose a descriptive name for this filter.", "Export Filter", proposal);
     if (!answer)
-      return false;
+      return std::nullopt;
     const Result<std::string> name = exportFilterName(*answer);
     if (name.ok()) {
       if (name.value.empty())
-        return false;
+        return std::nullopt;
       filter.name = name.value;
       break;
     }
@@ -55,15 +55,15 @@ bool exportFilterFrom(const AliveFlags& flags) {
   request.overwritePrompt = false;
   const std::optional<std::string> chosen = commonDialog().saveFile(request);
   if (!chosen || chosen->empty())
-    return false;
+    return std::nullopt;
 
   const QString shown = QFile::decodeName(QByteArray::fromStdString(*chosen));
   if (QFileInfo::exists(shown) || QFileInfo(shown).isSymLink()) {
     if (tell(replaceFilterQuestion()) != Answer::Yes)
-      return false;
+      return std::nullopt;
   } else if (const Outcome named = checkFileExtension(*chosen); !named.ok()) {
     tell(*named.problem);
-    return false;
+    return std::nullopt;
   }
 
   Outcome written;
@@ -75,9 +75,9 @@ bool exportFilterFrom(const AliveFlags& flags) {
   }
   if (!written.ok()) {
     tell(*written.problem);
-    return false;
+    return std::nullopt;
   }
-  return true;
+  return *chosen;
 }
 
 bool importFilterInto(AliveFlags& flags, QWidget* parent) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 class QWidget;
 
 namespace qz {
@@ -11,8 +14,8 @@ class AliveFlags;
 // a file in the folder of the setting Filters, asks "File already exists.
 // Replace?" before replacing one, writes it and remembers it in Filters.
 // Every refusal and failure is told; a cancelled question or dialog is
-// silent. True when a file was written.
-bool exportFilterFrom(const AliveFlags& flags);
+// silent. The file written; none when nothing was.
+std::optional<std::string> exportFilterFrom(const AliveFlags& flags);
 
 // "Impo&rt Filter...": lets the user choose a filter file with the filter
 // finder (starting in the folder of Filters), remembers it in Filters and

@@ -11,6 +11,7 @@
 #include "platform/core/Problem.h"
 #include "platform/ui/KeyClick.h"
 #include "platform/ui/KeyboardRules.h"
+#include "platform/ui/SpokenTexts.h"
 #include "publisher/core/FileLoading.h"
 #include "publisher/core/PublisherDocuments.h"
 #include "publisher/core/PublisherTabs.h"
@@ -46,6 +47,11 @@
 namespace qz {
 
 namespace {
+
+// A path as the file system names it, shown and said.
+QString shownPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
 // Time and tries take digits only, however the text arrives.
 class CountValidator final : public QValidator {
@@ -481,8 +487,10 @@ void PQFrame::buttonClicked(int index) {
     }
     break;
   case ImportNames:
-    if (importNamesInto(*namesList_, useNames_))
+    if (importNamesInto(*namesList_, useNames_)) {
       nameBox_->listChanged();
+      announce(*this, QStringLiteral("Names imported: %1").arg(namesList_->count()));
+    }
     break;
   case ImportFilter:
     importFilter();
@@ -515,8 +523,10 @@ void PQFrame::importFilter() {
 }
 
 void PQFrame::exportFilter() {
-  if (documents_.loadedSet)
-    exportFilterFrom(currentFlags());
+  if (!documents_.loadedSet)
+    return;
+  if (const std::optional<std::string> written = exportFilterFrom(currentFlags()))
+    announce(*this, QStringLiteral("Filter exported: ") + shownPath(*written));
 }
 
 std::vector<std::string> PQFrame::names() const {
@@ -542,8 +552,11 @@ void PQFrame::publishTest() {
     return commonDialog().saveFile(publishDialogRequest(test));
   };
   const PublishResult result = qz::publishTest(*documents_.loadedSet, alive, *this, choices, steps);
+  if (result.end == PublishEnd::NamesSaved)
+    announce(*this, QStringLiteral("Names saved: ") + shownPath(result.path));
   if (result.end != PublishEnd::Published)
     return;
+  announce(*this, QStringLiteral("Published: ") + shownPath(result.path));
   // A test saved where no Location looks is offered as one, so it is listed.
   considerLocation(result.path);
   if (afterPublishing)
@@ -589,9 +602,7 @@ bool PQFrame::ticked(PanelCheck box) const { return checkBox(box)->isChecked(); 
 
 void PQFrame::setTicked(PanelCheck box, bool ticked) { checkBox(box)->setChecked(ticked); }
 
-void PQFrame::setFileNameText(const std::string& path) {
-  fileNameText_->setText(QFile::decodeName(QByteArray::fromStdString(path)));
-}
+void PQFrame::setFileNameText(const std::string& path) { fileNameText_->setText(shownPath(path)); }
 
 void PQFrame::showSuggestion(const std::optional<std::string>& text) {
   suggestion_->setVisible(bool(text));
