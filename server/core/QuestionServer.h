@@ -90,10 +90,10 @@ inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 class QuestionServer {
 public:
   using SocketMaker = std::function<std::unique_ptr<Socket>()>;
-  // One try of a save (saveAnswerRequestOnce unless a test says otherwise).
-  using AnswerSaver =
-      std::function<ServerSaveTry(QuestionSet& test, std::int32_t question, std::int32_t mark,
-                                  const std::string& text, std::int32_t attempt)>;
+  // One try of saving records into a test's answer file together
+  // (saveAnswerRequestsOnce unless a test says otherwise).
+  using AnswerSaver = std::function<std::vector<ServerSaveTry>(
+      QuestionSet& test, const std::vector<ServerRecord>& records, const ServerSaveSteps& steps)>;
 
   // The listener is made at once; it takes its port from the program (/p).
   QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers, SocketMaker makeSocket);
@@ -125,6 +125,8 @@ public:
   // Saves waiting for their answer file, and the bytes of answer they hold.
   std::size_t parkedSaves() const;
   std::size_t parkedBytes() const;
+  // How many times the attempts' owners have been synced to the disk.
+  std::uint64_t ownerSyncs() const { return guard_.ownerSyncs(); }
 
 private:
   struct Reply;
@@ -195,6 +197,16 @@ private:
   // A save's try, refused or made; a stored save teaches the attempt's owner
   // (on disk before the reply goes) and counts against its budget.
   ServerSaveTry saveNow(const ParkedSave& save, RefusalAsked asked = RefusalAsked::No);
+  // One try of saves into one answer file together, each allowed just now:
+  // the owners they make are kept in one write before any is stored.
+  std::vector<ServerSaveTry> saveTogether(const std::vector<const ParkedSave*>& saves);
+  // A logon waits for the end of this pass of the timers, when the logons of
+  // the pass are stored together and their owners kept in one write.
+  void beginAttempt(ParkedSave save);
+  void beginAttempts();
+  // Behind the saves that wait for its file, or told at once that it is
+  // unavailable when no more may wait.
+  void parkBehind(ParkedSave save);
   // A continued answer's save, which no one awaits a reply to: made now, or
   // behind the saves that wait for its file.
   void saveContinuation(ParkedSave save);
@@ -219,6 +231,9 @@ private:
   };
   std::map<std::string, WaitingFile> parked_; // by answer file
   std::map<std::string, ServerTimers::Id> parkTimers_;
+  // Logons of this pass, by answer file, waiting for their owners to be kept.
+  std::map<std::string, std::vector<ParkedSave>> beginning_;
+  ServerTimers::Id beginTimer_ = 0;
   AttemptGuard guard_;
   std::uint64_t accepts_ = 0;
   std::shared_ptr<bool> alive_;
