@@ -279,18 +279,15 @@ SlotOwners::Kept SlotOwners::keep(const std::string& answerFile,
   for (const auto& [slot, address] : owners)
     after.bySlot[slot] = address;
   if (const std::string path = ownersPath(answerFile); !path.empty()) {
-    const std::string lines = lineOf(ownersWords(file, lengthBefore, owners));
-    // Written whole first when it is not as this server left it, or has
-    // grown long: the owners as they are before these, so that taking these
-    // back is a cut.
-    if (known.journalLength < 0 || known.journalLength > 2 * known.wholeLength + kRewriteAbove)
-      writeWhole(answerFile, known);
+    // Appended to the file as this server left it; written whole, these
+    // with the others, when it is not, or has grown long.
     kept.journalLength = known.journalLength;
-    if (!append(path, known, lines)) {
-      writeWhole(answerFile, known);
-      kept.journalLength = known.journalLength;
-      if (!append(path, known, lines))
-        throw Error(err::permissionDenied, "The attempt owners file " + path + " keeps changing");
+    const bool appended = known.journalLength >= 0 &&
+                          known.journalLength <= 2 * known.wholeLength + kRewriteAbove &&
+                          append(path, known, lineOf(ownersWords(file, lengthBefore, owners)));
+    if (!appended) {
+      writeWhole(answerFile, known, after);
+      kept.journalLength = -1;
     }
   }
   known.owners = std::move(after);
@@ -304,16 +301,24 @@ void SlotOwners::takeBack(const std::string& answerFile, const Kept& kept) {
   Known& known = of(answerFile);
   known.owners = kept.before;
   const std::string path = ownersPath(answerFile);
-  if (path.empty() || kept.journalLength < 0)
+  if (path.empty())
     return;
-  const Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-  struct stat journal {};
-  if (fd.get() >= 0 && ::fstat(fd.get(), &journal) == 0 &&
-      std::uint64_t(journal.st_ino) == known.journalInode &&
-      ::ftruncate(fd.get(), kept.journalLength) == 0 && ::fsync(fd.get()) == 0) {
-    ++syncs_;
-    known.journalLength = kept.journalLength;
-    return;
+  try {
+    if (kept.journalLength < 0) {
+      writeWhole(answerFile, known, known.owners);
+      return;
+    }
+    const Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    struct stat journal {};
+    if (fd.get() >= 0 && ::fstat(fd.get(), &journal) == 0 &&
+        std::uint64_t(journal.st_ino) == known.journalInode &&
+        ::ftruncate(fd.get(), kept.journalLength) == 0 && ::fsync(fd.get()) == 0) {
+      ++syncs_;
+      known.journalLength = kept.journalLength;
+      return;
+    }
+  } catch (const std::exception&) {
+    // As below.
   }
   // Left with owners of slots no record took: harmless, and the file is
   // written whole before anything more is kept in it.
@@ -330,8 +335,7 @@ void SlotOwners::wrote(const std::string& answerFile) {
     known.owners.length = std::max(known.owners.length, known.seen->size);
 }
 
-void SlotOwners::writeWhole(const std::string& answerFile, Known& known) {
-  const Owners& owners = known.owners;
+void SlotOwners::writeWhole(const std::string& answerFile, Known& known, const Owners& owners) {
   std::string text = headOf(answerFile);
   if (!owners.retired.empty())
     text += lineOf(retiredWords(owners.retired));

@@ -101,7 +101,7 @@ private:
   Known& of(const std::string& answerFile);
   void forget(Known& known);
   // Writes the owners whole in place of whatever the owner file holds.
-  void writeWhole(const std::string& answerFile, Known& known);
+  void writeWhole(const std::string& answerFile, Known& known, const Owners& owners);
   // Appends lines to the owner file as this server left it and syncs them;
   // false when the file is not as it was left.
   bool append(const std::string& path, Known& known, const std::string& lines);
@@ -114,7 +114,7 @@ private:
 
 struct SlotOwners::Kept {
   Owners before;
-  std::int64_t journalLength = -1; // the owner file's length before, when appended to
+  std::int64_t journalLength = -1; // the owner file's length before; -1: it was written whole
   bool changed = false;
 };
 
