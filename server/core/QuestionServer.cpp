@@ -549,13 +549,8 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
   // theirs; its reply keeps its place among this connection's.
   if (const auto waiting = parked_.find(save.file);
       save.attempt == 0 && (waiting == parked_.end() || waiting->second.saves.empty())) {
-    const auto later = queue(i, nullptr, false, false, kParkedSaveBytes + save.text.size());
-    if (!later)
-      return;
-    save.reply = later;
-    c.lastAnswer = save;
-    c.lastAnswer->text.clear();
-    beginAttempt(std::move(save));
+    if (awaitsReply(i, save))
+      beginAttempt(std::move(save));
     return;
   }
   if (const std::optional<ServerSaveTry> tried = saveFirst(save, RefusalAsked::Yes)) {
@@ -574,17 +569,23 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
     reply(i, text, text);
     return;
   }
-  // Behind a save that waits for the same file, or waiting itself: the reply
-  // keeps its place among this connection's replies, and the answer it holds
-  // counts against the connection's budget.
+  // Behind a save that waits for the same file, or waiting itself.
+  if (awaitsReply(i, save))
+    park(std::move(save));
+}
+
+bool QuestionServer::awaitsReply(int i, ParkedSave& save) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  // The reply keeps its place among this connection's replies, and the
+  // answer it holds counts against the connection's budget.
   const auto later = queue(i, nullptr, false, false, kParkedSaveBytes + save.text.size());
   if (!later)
-    return;
+    return false;
   save.reply = later;
   // The waiting save holds the text; the connection learns it once stored.
   c.lastAnswer = save;
   c.lastAnswer->text.clear();
-  park(std::move(save));
+  return true;
 }
 
 std::optional<ServerSaveTry> QuestionServer::saveFirst(ParkedSave& save, RefusalAsked asked) {

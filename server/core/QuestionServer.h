@@ -200,6 +200,9 @@ private:
   // One try of saves into one answer file together, each allowed just now:
   // the owners they make are kept in one write before any is stored.
   std::vector<ServerSaveTry> saveTogether(const std::vector<const ParkedSave*>& saves);
+  // A save that waits is given the reply connection i awaits; false when the
+  // connection was closed instead (its budget of bytes held is spent).
+  bool awaitsReply(int i, ParkedSave& save);
   // A logon waits for the end of this pass of the timers, when the logons of
   // the pass are stored together and their owners kept in one write.
   void beginAttempt(ParkedSave save);

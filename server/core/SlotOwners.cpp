@@ -3,6 +3,7 @@
 #include "model/core/AnswerFile.h"
 #include "model/core/AnswerFileAccess.h"
 #include "platform/core/Error.h"
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/WholeFile.h"
 #include "shell/core/URLCoding.h"
 
@@ -162,22 +163,6 @@ std::optional<std::string> identityNow(const std::string& path) {
   }
 }
 
-// A descriptor closed when it goes.
-class Descriptor {
-public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
-
 } // namespace
 
 SlotOwners::SlotOwners(std::string folder) : folder_(std::move(folder)) {
@@ -308,7 +293,7 @@ void SlotOwners::takeBack(const std::string& answerFile, const Kept& kept) {
       writeWhole(answerFile, known, known.owners);
       return;
     }
-    const Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
     struct stat journal {};
     if (fd.get() >= 0 && ::fstat(fd.get(), &journal) == 0 &&
         std::uint64_t(journal.st_ino) == known.journalInode &&
@@ -358,7 +343,7 @@ void SlotOwners::writeWhole(const std::string& answerFile, Known& known, const O
 }
 
 bool SlotOwners::append(const std::string& path, Known& known, const std::string& lines) {
-  const Descriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  const FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT)
       return false;
@@ -394,7 +379,7 @@ bool SlotOwners::append(const std::string& path, Known& known, const std::string
 }
 
 void SlotOwners::syncFolder() {
-  const Descriptor fd(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const FileDescriptor fd(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() < 0 || ::fsync(fd.get()) != 0)
     throw errorFromErrno(errno, folder_);
   ++syncs_;
