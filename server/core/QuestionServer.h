@@ -80,8 +80,12 @@ inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 // Only a logon record begins an attempt, and an attempt belongs to the
 // address that logged it on: an answer to it from another address, and a
 // second logon record for it, are refused. Who owns each attempt is kept on
-// disk (keepOwnersIn), so a restart changes nothing of it. One address begins
-// only so many attempts a minute, and an attempt stores only so many records.
+// disk (keepOwnersIn) before its logon record is written, so a restart
+// changes nothing of it: the logons that end in one pass of the timers are
+// stored together once the pass's other timers have run, their owners kept
+// in one write and sync, and each is acknowledged after it. One address
+// begins only so many attempts a minute, and an attempt stores only so many
+// records.
 //
 // Bytes that begin no command and come on a connection after its answer was
 // taken as whole are the rest of that answer, delayed longer than the gap:

@@ -246,10 +246,15 @@ TEST(ServerAttempts, AnOwnersFileCutAnywhereGivesNoAttemptToAnotherAddress) {
 
 // A class logging on at once has its owners kept in one write and sync, and
 // each learner is told its slot only after it: when that write fails, none
-// of them has a slot, and the answer file and the owners are as they were.
+// of them has a slot, and the answer file, the owners and what each address
+// has begun are as they were. Logons waiting for the sync count among what
+// their address has begun.
 TEST(ServerAttempts, AClassLoggingOnAtOnceIsKeptInOneSync) {
   ServerWorld world;
   world.tests.entry(2).test->setMaxAnswers(40);
+  ServerLimits limits;
+  limits.attemptsPerMinute = 1;
+  world.server.setLimits(limits);
   const std::string owners = world.dir.file("owners");
   world.server.keepOwnersIn(owners);
   world.learner("10.0.0.1").send(logon());
@@ -291,6 +296,14 @@ TEST(ServerAttempts, AClassLoggingOnAtOnceIsKeptInOneSync) {
   const std::vector<std::string> again = aClassLogsOn(5, 31);
   for (int k = 0; k < 5; ++k)
     EXPECT_EQ(slotReply(k + 32), again[std::size_t(k)]);
+
+  MemoryNet::Client& first = world.learner("10.0.2.1");
+  MemoryNet::Client& second = world.learner("10.0.2.1");
+  first.send(logon(kLogonId + "First"));
+  second.send(logon(kLogonId + "Second"));
+  world.settle();
+  EXPECT_EQ(frame("00037"), first.received());
+  EXPECT_EQ(frame(kTooManyAttempts), second.received());
 }
 
 // Three learners behind one address; their answer file is emptied, while the
