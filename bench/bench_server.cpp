@@ -21,7 +21,10 @@
 // the answer file, 50 connections from one address sending 65 KB answers
 // every 400 ms for 10 s, and 10 addresses x 30 connections sending them every
 // 500 ms for 30 s, neither reading their replies (goal: the program grows by
-// at most 60 MB).
+// at most 60 MB). Last, 400 learners, each from an address of its own, log on
+// at once with the attempts' owners kept on disk: the p50 and p99 of their
+// replies and the worst probe (goal: each at most 1 s, printed beside the
+// machine's load), and how many syncs of the owners a logon took.
 //
 // bench_server [--folder=DIR] [--learners=N] [--runs=R]: the answer file goes
 // into DIR, outside every temporary folder; by default beside the program.
@@ -64,6 +67,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -506,6 +510,49 @@ void printFlood(HeldFlood& flood, const std::string& folder) {
               double(flood.mostParkedBytes) / 1e6);
 }
 
+// 400 learners, each from an address of its own, log on at once while the
+// prober asks from elsewhere; the attempts' owners are kept on disk, in a
+// folder of the bench's. Each round serves a new answer file.
+struct LogonBurst {
+  std::vector<double> replyMs;      // every logon's, all rounds
+  std::vector<double> worstProbeMs; // each round's
+  std::uint64_t syncs = 0;          // the owners' syncs, all rounds
+  int logons = 0;                   // acknowledged with a slot
+};
+
+LogonBurst aClassLogsOnAtOnce(const std::string& folder) {
+  constexpr int kLearners = 400;
+  LogonBurst burst;
+  std::mutex mutex;
+  for (int round = 0; round < gRounds; ++round) {
+    BenchServer served(folder, "logons", 0);
+    const std::string owners = folder + "/bench-server-owners";
+    std::filesystem::remove_all(owners);
+    served.server.keepOwnersIn(owners);
+    std::latch connected(kLearners);
+    std::atomic<int> given{0};
+    Prober prober(served.port);
+    serveAClass(kLearners, [&](int i) {
+      qz::test::RawLearner learner(learnerAddress(i), served.port, 60000);
+      connected.arrive_and_wait();
+      const auto sent = Clock::now();
+      learner.send(*qz::putAnswerRequest(served.code, 0, 0, 0,
+                                         qz::LocalTime{2026, 3, 14, 12, 0, 0, 0},
+                                         std::string(32, 'I') + "Learner " + std::to_string(i)));
+      const auto reply = learner.readFrame();
+      const double took = msSince(sent);
+      if (reply && qz::isSlotReply(*reply))
+        given++;
+      std::lock_guard<std::mutex> lock(mutex);
+      burst.replyMs.push_back(took);
+    });
+    burst.worstProbeMs.push_back(prober.stop());
+    burst.syncs += served.server.ownerSyncs();
+    burst.logons += given.load();
+  }
+  return burst;
+}
+
 double percentile(std::vector<double> values, double p) {
   if (values.empty())
     return 0;
@@ -578,5 +625,18 @@ int main(int argc, char** argv) {
   printFlood(oneAddress, *folder);
   HeldFlood tenAddresses{"10 addresses x 30 connections pipelining 65 KB answers", 10, 30, 60, 500};
   printFlood(tenAddresses, *folder);
+  const LogonBurst burst = aClassLogsOnAtOnce(*folder);
+  const double p50 = percentile(burst.replyMs, 0.5);
+  const double p99 = percentile(burst.replyMs, 0.99);
+  const double probe = *qz::bench::medianOf(burst.worstProbeMs);
+  std::printf("  400 learners logging on at once, %zu rounds (load %s): reply p50 %.1f ms%s, p99 "
+              "%.1f ms%s; worst GET TESTS probe, median of the rounds %.1f ms%s, worst %.1f ms "
+              "(goal: each at most 1000 ms); %d of %zu logons given a slot; %.3f syncs of the "
+              "owners a logon\n",
+              burst.worstProbeMs.size(), loadAverage().c_str(), p50,
+              qz::bench::missedMark(p50, 1000), p99, qz::bench::missedMark(p99, 1000), probe,
+              qz::bench::missedMark(probe, 1000),
+              *std::max_element(burst.worstProbeMs.begin(), burst.worstProbeMs.end()), burst.logons,
+              burst.replyMs.size(), double(burst.syncs) / std::max(burst.logons, 1));
   return 0;
 }

@@ -186,15 +186,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tests.endTest(kEndedCode);
     bool fileBusy = false;
     std::int32_t slots = 0;
-    server.setAnswerSaver([&](QuestionSet&, std::int32_t question, std::int32_t mark,
-                              const std::string& text, std::int32_t attempt) {
-      if (fileBusy)
-        return ServerSaveTry{"Answer file unavailable (70) Permission denied", true, 70,
-                             "Permission denied"};
-      const std::int32_t slot = attempt != 0 ? attempt : ++slots;
-      stored.push_back({question, mark, text, attempt});
-      return ServerSaveTry{slotReply(slot)};
-    });
+    server.setAnswerSaver(
+        [&](QuestionSet&, const std::vector<ServerRecord>& records, const ServerSaveSteps& steps) {
+          if (fileBusy)
+            return std::vector<ServerSaveTry>(
+                records.size(), ServerSaveTry{"Answer file unavailable (70) Permission denied",
+                                              true, 70, "Permission denied"});
+          AnswerFileWriting writing;
+          for (const ServerRecord& record : records)
+            writing.slotOf.push_back(record.attempt != 0 ? record.attempt : ++slots);
+          writing.identity = "the fuzzed answer file";
+          if (steps.beforeWriting)
+            steps.beforeWriting(writing);
+          std::vector<ServerSaveTry> tries;
+          for (std::size_t k = 0; k < records.size(); ++k) {
+            const ServerRecord& r = records[k];
+            stored.push_back({r.question, r.mark, r.text, r.attempt});
+            tries.push_back({slotReply(writing.slotOf[k])});
+          }
+          return tries;
+        });
     server.listener().setLocalPort(1013);
     server.startListening();
 

@@ -83,6 +83,20 @@ AnswerFileHeader readAnswerFileHeader(BinaryFile& file) {
   return header;
 }
 
+std::string answerFileIdentity(BinaryFile& file) {
+  if (file.length() == 0)
+    return {};
+  const AnswerFileHeader header = readAnswerFileHeader(file);
+  readAnswerRecord(file);
+  const std::int64_t firstEnd = file.position();
+  const std::int64_t mapEnd = header.slotMapPosition + std::int64_t(header.slotMap.size());
+  file.seek(0);
+  std::string identity = file.readBytes(std::size_t(header.slotMapPosition));
+  file.seek(mapEnd);
+  identity += file.readBytes(std::size_t(firstEnd - mapEnd));
+  return identity;
+}
+
 std::string encodeAnswerRecord(const AnswerRecord& record) {
   if (record.text.size() > kMaxAnswerText)
     throw Error(err::overflow, "Answer of " + std::to_string(record.text.size()) +

@@ -77,6 +77,12 @@ void readAnswerFileTexts(BinaryFile& file, AnswerFileHeader& header);
 // The whole header from the start of the file.
 AnswerFileHeader readAnswerFileHeader(BinaryFile& file);
 
+// What tells one answer file from another whatever is appended to it later:
+// the bytes of its header but for the slot map's characters (they change as
+// attempts begin), and of its first record (the first logon, with its time).
+// Empty for an empty file. Reads from the start of the file.
+std::string answerFileIdentity(BinaryFile& file);
+
 // The record's bytes. A text longer than kMaxAnswerText is refused with
 // error 6: its length would not fit and every later record would be misread.
 std::string encodeAnswerRecord(const AnswerRecord& record);

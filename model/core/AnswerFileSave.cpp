@@ -33,27 +33,51 @@ public:
   AnswerFileProblem problem;
 };
 
-// One save into the answer file. Problems end it by being thrown as a
-// signal, so that each step reads as the rule it follows.
+// One save into the answer file, of one record or of several at once.
+// Problems of the whole file end it by being thrown as a signal, so that each
+// step reads as the rule it follows; a problem of one entry stops that entry.
 class FileSave {
 public:
-  FileSave(QuestionSet& test, AnswerState& state, const AnswerFileRequest& request,
-           AnswerQuestions& questions)
-      : test_(test), state_(state), request_(request), questions_(questions),
-        slot_(state.attemptSlot) {}
+  // One record: its own slot (0: a new attempt) and, once saved, its fate.
+  struct Entry {
+    int question = 0;
+    int mark = 0;
+    const std::string* text = nullptr;
+    int slot = 0;
+    std::optional<AnswerFileProblem> problem;
+  };
 
-  AnswerFileSaved run();
+  FileSave(QuestionSet& test, AnswerState& state, std::vector<Entry> entries, bool slotsMustBeInUse,
+           AnswerQuestions& questions)
+      : test_(test), state_(state), entries_(std::move(entries)),
+        slotsMustBeInUse_(slotsMustBeInUse), questions_(questions) {}
+
+  void setSlotChoice(std::function<bool(std::size_t, int)> mayTake) {
+    mayTake_ = std::move(mayTake);
+  }
+  void setBeforeWriting(std::function<void(const AnswerFileWriting&)> hook) {
+    beforeWriting_ = std::move(hook);
+  }
+
+  // Each entry ends stored (its slot set, no problem) or with its problem;
+  // with neither when the person was asked and chose to stop.
+  const std::vector<Entry>& run();
 
 private:
   [[noreturn]] void fail(Kind kind, int n = 0, std::string description = {}) const {
+    throw AnswerFileProblemSignal(problemOf(kind, n, std::move(description)));
+  }
+  AnswerFileProblem problemOf(Kind kind, int n = 0, std::string description = {}) const {
     AnswerFileProblem problem;
     problem.kind = kind;
     problem.number = n;
     problem.description = std::move(description);
     problem.path = path_;
     problem.maxAnswers = test_.maxAnswers();
-    throw AnswerFileProblemSignal(std::move(problem));
+    return problem;
   }
+  // The first entry's question tells a logon record's save from an answer's.
+  bool logon() const { return entries_.front().question == 0; }
   // Asks for another location for the reason, with proposed filled in; fails
   // with the reason when no one can be asked. An empty answer means no answers
   // are stored.
@@ -65,13 +89,18 @@ private:
   bool afterFailedOpen(const Error& error);
   void resetRetries();
   void appendTo(BinaryFile& file);
-  void takeSlot(int slot);
+  // What tells the file once the records are written after `length` bytes.
+  std::string identityAfter(BinaryFile& file, std::int64_t length, const AnswerFileHeader& header,
+                            const std::string& first);
+  void storedAll(int slot);
 
   QuestionSet& test_;
   AnswerState& state_;
-  const AnswerFileRequest& request_;
+  std::vector<Entry> entries_;
+  bool slotsMustBeInUse_;
   AnswerQuestions& questions_;
-  int slot_;
+  std::function<bool(std::size_t, int)> mayTake_;
+  std::function<void(const AnswerFileWriting&)> beforeWriting_;
   std::string path_;
   int triesLeft_ = 0;
   RetryBackoff backoff_{0};
@@ -107,20 +136,16 @@ void FileSave::waitBackoff() {
 bool FileSave::afterFailedOpen(const Error& error) {
   --triesLeft_;
   if (!questions_.retriesTheFile())
-    fail(request_.question != 0 ? Kind::Unavailable : Kind::CannotAccess, error.number(),
-         error.description());
+    fail(logon() ? Kind::CannotAccess : Kind::Unavailable, error.number(), error.description());
   if (triesLeft_ > 0) {
-    questions_.beforeRetryWait(request_.question == 0);
+    questions_.beforeRetryWait(logon());
     waitBackoff();
     backoff_.grow();
     return true;
   }
   WaitPolicy& waits = questions_.waits();
-  AnswerFileProblem problem;
-  problem.kind = request_.question != 0 ? Kind::Unavailable : Kind::CannotAccess;
-  problem.number = error.number();
-  problem.description = error.description();
-  problem.path = path_;
+  const AnswerFileProblem problem = problemOf(logon() ? Kind::CannotAccess : Kind::Unavailable,
+                                              error.number(), error.description());
   if (!waits.asks())
     fail(problem.kind, problem.number, problem.description);
   const Answer answer = waits.ask(problem.forLearner());
@@ -128,7 +153,7 @@ bool FileSave::afterFailedOpen(const Error& error) {
     resetRetries();
     return true;
   }
-  if (request_.question != 0)
+  if (!logon())
     return false;
   // The home folder is offered as a place to try; the path that failed stays
   // refused.
@@ -141,22 +166,38 @@ bool FileSave::afterFailedOpen(const Error& error) {
   return true;
 }
 
-void FileSave::takeSlot(int slot) {
-  slot_ = slot;
+void FileSave::storedAll(int slot) {
+  for (Entry& entry : entries_)
+    entry.slot = slot;
   state_.attemptSlot = std::int16_t(slot);
+}
+
+std::string FileSave::identityAfter(BinaryFile& file, std::int64_t length,
+                                    const AnswerFileHeader& header, const std::string& first) {
+  if (length > 0) {
+    readAnswerFileHeader(file);
+    if (file.remaining() > 0)
+      return answerFileIdentity(file);
+  }
+  // The file gets its first record now: it is told by that one.
+  BinaryFile after = BinaryFile::inMemory();
+  if (length > 0) {
+    file.seek(0);
+    after.write(file.readBytes(std::size_t(length)));
+  } else {
+    writeAnswerFileHeader(after, header);
+  }
+  after.write(first);
+  return answerFileIdentity(after);
 }
 
 void FileSave::appendTo(BinaryFile& file) {
   // Only the header is read, however long the file has grown.
   file.setReadAhead(4096);
   const std::int64_t length = file.length();
-  int slot = slot_;
-  // A new attempt's slot map, as it was and with the slot taken.
-  std::optional<std::string> mapBefore;
-  std::string mapTaken;
-  std::int64_t mapPosition = 0;
+  AnswerFileHeader header;
+  std::string map;
   if (length > 0) {
-    AnswerFileHeader header;
     readAnswerFileIdentifiers(file, header);
     if (header.jUIDCreated != test_.jUIDCreated() || header.jUIDModified != test_.jUIDModified() ||
         header.jUIDPublished != test_.jUIDPublished()) {
@@ -164,57 +205,84 @@ void FileSave::appendTo(BinaryFile& file) {
       fail(Kind::OutOfSync);
     }
     readAnswerFileTexts(file, header);
-    std::string& map = header.slotMap;
-    if (request_.slotMustBeInUse && slot_ != 0 &&
-        (std::size_t(slot_) > map.size() || map[std::size_t(slot_ - 1)] != kSlotInUse)) {
-      file.close();
-      fail(Kind::SlotNotInUse);
-    }
-    if (slot_ == 0) {
-      const std::size_t free = map.find(kSlotFree);
-      if (free == std::string::npos) {
-        file.close();
-        fail(Kind::Full);
-      }
-      mapBefore = map;
-      map[free] = kSlotInUse;
-      mapTaken = std::move(map);
-      mapPosition = header.slotMapPosition;
-      slot = int(free) + 1;
-    }
+    map = header.slotMap;
   } else {
-    if (slot_ != 0) {
-      file.close();
-      fail(Kind::Emptied);
-    }
-    slot = 1;
+    header = newAnswerFileHeader(test_);
+    map.assign(header.slotMap.size(), kSlotFree);
   }
-  AnswerRecord record;
-  record.attempt = std::int16_t(slot);
-  record.question = std::int16_t(request_.question);
-  record.mark = std::int16_t(request_.mark);
-  record.date = clock().now().toDateNumber();
-  record.text = request_.text;
+  // The slot map as it was, and with the new attempts' slots taken.
+  const std::string mapBefore = map;
+  for (std::size_t k = 0; k < entries_.size(); ++k) {
+    Entry& entry = entries_[k];
+    if (entry.slot != 0) {
+      if (length == 0)
+        entry.problem = problemOf(Kind::Emptied);
+      else if (slotsMustBeInUse_ && (std::size_t(entry.slot) > map.size() ||
+                                     map[std::size_t(entry.slot - 1)] != kSlotInUse))
+        entry.problem = problemOf(Kind::SlotNotInUse);
+      continue;
+    }
+    std::size_t free = map.find(kSlotFree);
+    while (free != std::string::npos && mayTake_ && !mayTake_(k, int(free) + 1))
+      free = map.find(kSlotFree, free + 1);
+    if (free == std::string::npos) {
+      entry.problem = problemOf(Kind::Full);
+      continue;
+    }
+    map[free] = kSlotInUse;
+    entry.slot = int(free) + 1;
+  }
+  std::string records;
+  AnswerFileWriting writing;
+  for (const Entry& entry : entries_) {
+    writing.slotOf.push_back(entry.problem ? 0 : entry.slot);
+    if (entry.problem)
+      continue;
+    AnswerRecord record;
+    record.attempt = std::int16_t(entry.slot);
+    record.question = std::int16_t(entry.question);
+    record.mark = std::int16_t(entry.mark);
+    record.date = clock().now().toDateNumber();
+    record.text = *entry.text;
+    records += encodeAnswerRecord(record);
+  }
+  if (records.empty()) {
+    file.close();
+    return;
+  }
+  header.slotMap = map;
+  if (beforeWriting_) {
+    try {
+      writing.lengthBefore = length;
+      writing.identity = identityAfter(file, length, header, records);
+      beforeWriting_(writing);
+    } catch (...) {
+      file.close();
+      throw;
+    }
+  }
   try {
     if (length == 0) {
-      writeAnswerFileHeader(file, newAnswerFileHeader(test_));
-    } else if (mapBefore) {
-      // The slot is taken before its record lands: a save cut off between
-      // the two leaves a slot nobody answers in, never two attempts in one.
-      file.seek(mapPosition);
-      file.write(mapTaken);
+      file.seek(0);
+      writeAnswerFileHeader(file, header);
+    } else if (map != mapBefore) {
+      // The slots are taken before their records land: a save cut off
+      // between the two leaves a slot nobody answers in, never two attempts
+      // in one.
+      file.seek(header.slotMapPosition);
+      file.write(map);
     }
     file.seek(file.length());
-    writeAnswerRecord(file, record);
+    file.write(records);
     file.flush();
   } catch (...) {
     // Half a record would put every later one out of step for every reader:
     // the file goes back to what it was, its slot map included.
     try {
       file.cutBack(length);
-      if (mapBefore) {
-        file.seek(mapPosition);
-        file.write(*mapBefore);
+      if (map != mapBefore && length > 0) {
+        file.seek(header.slotMapPosition);
+        file.write(mapBefore);
       }
       file.close();
     } catch (...) {
@@ -222,11 +290,12 @@ void FileSave::appendTo(BinaryFile& file) {
     }
     throw;
   }
-  takeSlot(slot);
+  if (entries_.size() == 1)
+    state_.attemptSlot = std::int16_t(entries_.front().slot);
   file.close();
 }
 
-AnswerFileSaved FileSave::run() {
+const std::vector<FileSave::Entry>& FileSave::run() {
   try {
     try {
       const std::string folder = answerFolderSwitch();
@@ -238,16 +307,17 @@ AnswerFileSaved FileSave::run() {
         throw Error(err::badFileName, errorDescription(err::badFileName));
       }
       path_ = *path;
-      if (request_.text.size() > kMaxAnswerText)
-        encodeAnswerRecord(AnswerRecord{0, 0, 0, 0, request_.text}); // throws: says why
+      for (const Entry& entry : entries_)
+        if (entry.text->size() > kMaxAnswerText)
+          encodeAnswerRecord(AnswerRecord{0, 0, 0, 0, *entry.text}); // throws: says why
       if (state_.answerPathOverride.empty() && isInTemporaryFolder(path_))
         askForLocation(path_, kTemporaryFolderReason, Kind::TemporaryFolder);
       resetRetries();
       for (;;) {
         if (test_.dontAnswer()) {
           // The learner chose to go on without storing answers.
-          takeSlot(42);
-          return {true, std::nullopt};
+          storedAll(42);
+          return entries_;
         }
         if (!state_.answerPathOverride.empty())
           path_ = state_.answerPathOverride;
@@ -264,7 +334,10 @@ AnswerFileSaved FileSave::run() {
           }
           if (afterFailedOpen(e))
             continue;
-          return {false, std::nullopt};
+          // The person chose to stop: nothing was stored.
+          for (Entry& entry : entries_)
+            entry.slot = 0;
+          return entries_;
         }
         if ((file.mode() & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
           file.close();
@@ -272,7 +345,7 @@ AnswerFileSaved FileSave::run() {
           continue;
         }
         appendTo(file);
-        return {true, std::nullopt};
+        return entries_;
       }
     } catch (const AnswerFileProblemSignal&) {
       throw;
@@ -281,8 +354,16 @@ AnswerFileSaved FileSave::run() {
       fail(Kind::Trouble, error.number(), error.description());
     }
   } catch (AnswerFileProblemSignal& signal) {
-    return {false, std::move(signal.problem)};
+    // The whole file's problem is each entry's; one that waited for the file
+    // is told as a logon or as an answer by its own question.
+    for (Entry& entry : entries_) {
+      entry.slot = 0;
+      entry.problem = signal.problem;
+      if (entry.problem->kind == Kind::Unavailable || entry.problem->kind == Kind::CannotAccess)
+        entry.problem->kind = entry.question == 0 ? Kind::CannotAccess : Kind::Unavailable;
+    }
   }
+  return entries_;
 }
 
 class Unattended final : public AnswerQuestions {
@@ -336,8 +417,31 @@ AnswerQuestions& unattendedAnswerQuestions() {
 
 AnswerFileSaved saveIntoAnswerFile(QuestionSet& test, AnswerState& state,
                                    const AnswerFileRequest& request, AnswerQuestions& questions) {
-  FileSave save(test, state, request, questions);
-  return save.run();
+  FileSave save(test, state,
+                {{request.question, request.mark, &request.text, state.attemptSlot, {}}},
+                request.slotMustBeInUse, questions);
+  const FileSave::Entry& saved = save.run().front();
+  if (saved.problem)
+    return {false, saved.problem};
+  return {saved.slot != 0, std::nullopt};
+}
+
+std::vector<AnswerFileEntrySaved> saveEntriesIntoAnswerFile(QuestionSet& test,
+                                                            const AnswerFileEntries& entries,
+                                                            AnswerQuestions& questions) {
+  std::vector<FileSave::Entry> asked;
+  for (const AnswerFileEntry& entry : entries.entries)
+    asked.push_back({entry.question, entry.mark, &entry.text, entry.attempt, {}});
+  std::vector<AnswerFileEntrySaved> saved;
+  if (asked.empty())
+    return saved;
+  AnswerState state;
+  FileSave save(test, state, std::move(asked), true, questions);
+  save.setSlotChoice(entries.mayTake);
+  save.setBeforeWriting(entries.beforeWriting);
+  for (const FileSave::Entry& entry : save.run())
+    saved.push_back({entry.problem ? 0 : entry.slot, entry.problem});
+  return saved;
 }
 
 StepOutcome AnswerFileTransport::send(AnswerState& state, std::int16_t question, std::int16_t mark,

@@ -3,9 +3,12 @@
 #include "model/core/AnswerStore.h"
 #include "platform/core/WaitPolicy.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qz {
 
@@ -101,6 +104,47 @@ struct AnswerFileSaved {
 // folder), taking a free slot for a logon record of an attempt without one.
 AnswerFileSaved saveIntoAnswerFile(QuestionSet& test, AnswerState& state,
                                    const AnswerFileRequest& request, AnswerQuestions& questions);
+
+// One of several records the question server saves into an answer file at
+// once.
+struct AnswerFileEntry {
+  int question = 0;
+  int mark = 0;
+  std::string text;
+  int attempt = 0; // its slot, which the file must have given out; 0: a new attempt
+};
+
+// What a save of entries is about to write, told while it holds the answer
+// file and before it writes a byte of them.
+struct AnswerFileWriting {
+  std::vector<int> slotOf;       // each entry's slot; 0 for one that is not stored
+  std::string identity;          // answerFileIdentity of the file once they are written
+  std::int64_t lengthBefore = 0; // the file's length before them
+};
+
+struct AnswerFileEntries {
+  std::vector<AnswerFileEntry> entries;
+  // Whether a new attempt (entry k) may take this free slot; any may when unset.
+  std::function<bool(std::size_t entry, int slot)> mayTake;
+  // Once the slots are chosen: what it throws ends the save with nothing
+  // written, told as the save's own failure.
+  std::function<void(const AnswerFileWriting&)> beforeWriting;
+};
+
+// One entry's end: its slot when stored, else the problem that stopped it.
+struct AnswerFileEntrySaved {
+  int slot = 0;
+  std::optional<AnswerFileProblem> problem;
+};
+
+// Appends the entries to the test's answer file in one open, in their order,
+// each new attempt taking the first free slot it may. What stops the file
+// (out of sync, busy, a failed write...) stops every entry; a slot not given
+// out, an emptied file or every slot taken stops only the entry it concerns.
+// A write that fails leaves the file as it was.
+std::vector<AnswerFileEntrySaved> saveEntriesIntoAnswerFile(QuestionSet& test,
+                                                            const AnswerFileEntries& entries,
+                                                            AnswerQuestions& questions);
 
 // The learner's transport into the answer file.
 class AnswerFileTransport final : public AnswerTransport {

@@ -73,6 +73,10 @@ inline constexpr const char* kInvalidAnswerRequest = "Invalid answer request.";
 // (the learner's address may have changed since the logon).
 inline constexpr const char* kAttemptBegunElsewhere =
     "This attempt was begun from another computer. Please ask your teacher.";
+// The server's reply to an answer for an attempt of an answer file that has
+// since been emptied (or replaced): the learner's attempt is gone.
+inline constexpr const char* kAnswerFileEmptiedReply =
+    "Critical error saving answer. Answer file has disappeared or been emptied.";
 // The server's reply to a logon from an address that has begun its share of
 // attempts in the last minute.
 inline constexpr const char* kTooManyAttempts =

@@ -55,17 +55,21 @@ std::int64_t replyWithinMs(std::int64_t requestGapMs) {
   return std::max<std::int64_t>(0, NetWait::limitSeconds() * 1000 - requestGapMs - kReplyMarginMs);
 }
 
-// One try of a save; a failure raised inside it is the save's own unexpected
-// error, told to the learner as such rather than left to stall the queue.
-ServerSaveTry trySaver(const QuestionServer::AnswerSaver& saver, QuestionSet& test,
-                       std::int32_t question, std::int32_t mark, const std::string& text,
-                       std::int32_t attempt) {
+// One try of saves; a failure raised inside it is their own unexpected
+// error, told to the learners as such rather than left to stall the queue.
+std::vector<ServerSaveTry> trySaver(const QuestionServer::AnswerSaver& saver, QuestionSet& test,
+                                    const std::vector<ServerRecord>& records,
+                                    const ServerSaveSteps& steps) {
   try {
-    return saver(test, question, mark, text, attempt);
+    std::vector<ServerSaveTry> tried = saver(test, records, steps);
+    tried.resize(records.size(), ServerSaveTry{kInvalidAnswerRequest});
+    return tried;
   } catch (const std::exception& e) {
     const Error error = errorOf(e);
-    return {"Trouble saving answers (" + std::to_string(error.number()) + ")" + error.description(),
-            false, error.number(), error.description()};
+    return std::vector<ServerSaveTry>(
+        records.size(), ServerSaveTry{"Trouble saving answers (" + std::to_string(error.number()) +
+                                          ")" + error.description(),
+                                      false, error.number(), error.description()});
   }
 }
 
@@ -130,7 +134,7 @@ struct QuestionServer::Connection {
 QuestionServer::QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers,
                                SocketMaker makeSocket)
     : tests_(tests), log_(log), timers_(timers), makeSocket_(std::move(makeSocket)),
-      saver_(saveAnswerRequestOnce), listener_(makeSocket_()),
+      saver_(saveAnswerRequestsOnce), listener_(makeSocket_()),
       rounds_(timers, [this](int i) { pump(i); }), alive_(std::make_shared<bool>(true)) {
   listener_->onAccept = [this](std::int64_t id) { accepted(id); };
 }
@@ -150,6 +154,7 @@ QuestionServer::~QuestionServer() {
     timers_.cancel(id);
   for (const auto& [file, id] : restTimers_)
     timers_.cancel(id);
+  timers_.cancel(beginTimer_);
   listener_->onAccept = nullptr;
 }
 
@@ -203,6 +208,9 @@ void QuestionServer::stopListening() {
     for (const ParkedSave& rest : rests)
       continuationTold(rest, "the server stopped");
   rests_.clear();
+  timers_.cancel(beginTimer_);
+  beginTimer_ = 0;
+  beginning_.clear();
 }
 
 void QuestionServer::accepted(std::int64_t id) {
@@ -577,6 +585,24 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
                    save.question != 0
                        ? c.peer
                        : c.peer + " (" + (save.text.size() > 32 ? save.text.substr(32) : "") + ")");
+  // A logon is stored with the others of this pass, its owner kept with
+  // theirs; its reply keeps its place among this connection's.
+  if (const auto waiting = parked_.find(save.file);
+      save.attempt == 0 && (waiting == parked_.end() || waiting->second.saves.empty())) {
+    const std::int64_t now = clock().tickMs();
+    if (const std::optional<std::string> tooMuch =
+            bytesRefusal(save.peer, recordBytes(save.text), now)) {
+      log_.tcpTextSay(*tooMuch, ServerLogLevel::Problems);
+      reply(i, kTooMuchAnswerText, kTooMuchAnswerText);
+      return;
+    }
+    if (awaitsReply(i, save)) {
+      // Counted as it begins to wait, stored or not, as a save that waits is.
+      answerBytes_.spend(save.peer, recordBytes(save.text), now);
+      beginAttempt(std::move(save));
+    }
+    return;
+  }
   if (const std::optional<ServerSaveTry> tried = saveFirst(save, RefusalAsked::Yes)) {
     if (isSlotReply(tried->reply)) {
       c.lastAnswer = save;
@@ -593,18 +619,24 @@ void QuestionServer::handlePutAnswer(int i, const std::string& request) {
     reply(i, text, text);
     return;
   }
-  // Behind a save that waits for the same file, or waiting itself: the reply
-  // keeps its place among this connection's replies, and the answer it holds
-  // counts against the connection's budget.
+  // Behind a save that waits for the same file, or waiting itself.
+  if (awaitsReply(i, save))
+    park(std::move(save));
+}
+
+bool QuestionServer::awaitsReply(int i, ParkedSave& save) {
+  Connection& c = *connections_[std::size_t(i - 1)];
+  // The reply keeps its place among this connection's replies, and the
+  // answer it holds counts against the connection's budget.
   const auto later = queue(i, nullptr, false, false, kParkedSaveBytes + save.text.size());
   if (!later)
-    return;
+    return false;
   save.reply = later;
   // The waiting save holds the text; the connection learns it once stored.
   std::string text = std::exchange(save.text, {});
   c.lastAnswer = save;
   save.text = std::move(text);
-  park(std::move(save));
+  return true;
 }
 
 std::optional<std::string> QuestionServer::bytesRefusal(const std::string& peer, std::int64_t bytes,
@@ -709,8 +741,13 @@ std::optional<std::string> QuestionServer::waitRefusal(const ParkedSave& save) c
 }
 
 std::optional<AttemptGuard::Refusal> QuestionServer::refusal(const ParkedSave& save) {
+  // The logons of this pass count among what their address has begun.
+  int beginning = 0;
+  for (const auto& [file, saves] : beginning_)
+    beginning += int(std::count_if(saves.begin(), saves.end(),
+                                   [&](const ParkedSave& s) { return s.peer == save.peer; }));
   return guard_.refusal({save.answers, save.peer, save.question, save.attempt,
-                         save.test->nodes.count(), save.continued},
+                         save.test->nodes.count(), save.continued, beginning},
                         clock().tickMs(), limits_.attemptsPerMinute, limits_.recordsPerScreen);
 }
 
@@ -726,27 +763,89 @@ ServerSaveTry QuestionServer::saveNow(ParkedSave& save, RefusalAsked asked) {
       return {refused->reply};
     }
   }
-  const ServerSaveTry tried =
-      trySaver(saver_, *save.test, save.question, save.mark, save.text, save.attempt);
-  if (tried.busy || !isSlotReply(tried.reply))
-    return tried;
-  // The slot's owner is on disk before the learner is told the slot.
-  const std::int32_t slot = std::int32_t(std::stol(tried.reply));
-  if (const std::optional<AttemptGuard::Refusal> lost =
-          guard_.stored({save.answers, save.peer, save.question, save.attempt, 0, save.continued},
-                        slot, clock().tickMs())) {
-    log_.tcpTextSay(lost->logged, ServerLogLevel::Problems);
-    return {lost->reply};
+  return saveTogether({&save}).front();
+}
+
+std::vector<ServerSaveTry> QuestionServer::saveTogether(const std::vector<ParkedSave*>& saves) {
+  std::vector<AttemptRecord> records;
+  std::vector<ServerRecord> asked;
+  for (const ParkedSave* save : saves) {
+    records.push_back({save->answers, save->peer, save->question, save->attempt,
+                       save->test->nodes.count(), save->continued});
+    asked.push_back({save->question, save->mark, save->text, save->attempt});
   }
-  if (!save.continued) {
-    if (save.attempt == 0)
-      latest_.attemptBegun(save.answers, slot);
-    save.chain = latest_.began(save.answers, slot, save.question);
-    // The file took a record: rests that found no room may fit now.
-    if (rests_.count(save.file) != 0)
-      restsLater(save.file, 0);
+  QuestionSet& test = *saves.front()->test;
+  const AttemptGuard::Saved saved = guard_.save(
+      records, [&](const ServerSaveSteps& steps) { return trySaver(saver_, test, asked, steps); },
+      clock().tickMs());
+  for (const std::string& line : saved.logged)
+    log_.tcpTextSay(line, ServerLogLevel::Problems);
+  for (std::size_t k = 0; k < saves.size(); ++k)
+    wasStored(*saves[k], saved.tries[k]);
+  return saved.tries;
+}
+
+void QuestionServer::wasStored(ParkedSave& save, const ServerSaveTry& tried) {
+  if (save.continued || !isSlotReply(tried.reply))
+    return;
+  const int slot = std::stoi(tried.reply);
+  if (save.attempt == 0)
+    latest_.attemptBegun(save.answers, slot);
+  save.chain = latest_.began(save.answers, slot, save.question);
+  // The file took a record: rests that found no room may fit now.
+  if (rests_.count(save.file) != 0)
+    restsLater(save.file, 0);
+}
+
+void QuestionServer::beginAttempt(ParkedSave save) {
+  beginning_[save.file].push_back(std::move(save));
+  // Due now: it runs once the timers due in this pass have run, so every
+  // logon whose request ended in it is among them.
+  if (beginTimer_ == 0)
+    beginTimer_ = timers_.after(0, [this] { beginAttempts(); });
+}
+
+void QuestionServer::beginAttempts() {
+  beginTimer_ = 0;
+  for (auto& [file, saves] : std::exchange(beginning_, {})) {
+    // Nothing is stored for a learner who has gone meanwhile.
+    std::erase_if(saves, [](const ParkedSave& save) { return save.reply.expired(); });
+    if (saves.empty())
+      continue;
+    // A save that found the file held meanwhile goes first.
+    if (const auto waiting = parked_.find(file);
+        waiting != parked_.end() && !waiting->second.saves.empty()) {
+      for (ParkedSave& save : saves)
+        parkBehind(std::move(save));
+      continue;
+    }
+    std::vector<ParkedSave*> together;
+    for (ParkedSave& save : saves)
+      together.push_back(&save);
+    const std::vector<ServerSaveTry> tried = saveTogether(together);
+    for (std::size_t k = 0; k < saves.size(); ++k) {
+      if (tried[k].busy) {
+        parked_[file].busy = tried[k];
+        saves[k].tries = parked_[file].saves.empty() ? 1 : 0;
+        parkBehind(std::move(saves[k]));
+        continue;
+      }
+      if (const std::shared_ptr<Reply> reply = saves[k].reply.lock())
+        endWaiting(reply, std::move(saves[k]), tried[k].reply);
+    }
   }
-  return tried;
+}
+
+void QuestionServer::parkBehind(ParkedSave save) {
+  if (const std::optional<std::string> refused = waitRefusal(save)) {
+    log_.tcpTextSay(*refused, ServerLogLevel::Problems);
+    const std::shared_ptr<Reply> reply = save.reply.lock();
+    const std::string text = unavailableReply(save.question, parked_[save.file].busy);
+    if (reply)
+      endWaiting(reply, std::move(save), text);
+    return;
+  }
+  park(std::move(save));
 }
 
 void QuestionServer::continueAnswer(int i, const std::string& more) {

@@ -93,9 +93,12 @@ inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 // Only a logon record begins an attempt, and an attempt belongs to the
 // address that logged it on: an answer to it from another address, and a
 // second logon record for it, are refused. Who owns each attempt is kept on
-// disk (keepOwnersIn), so a restart changes nothing of it. One address begins
-// only so many attempts a minute and has only so many bytes stored a minute,
-// and an attempt stores only so many records.
+// disk (keepOwnersIn) before its logon record is written, so a restart
+// changes nothing of it: the logons that end in one pass of the timers are
+// stored together once the pass's other timers have run, their owners kept
+// in one write and sync, and each is acknowledged after it. One address
+// begins only so many attempts a minute and has only so many bytes stored a
+// minute, and an attempt stores only so many records.
 //
 // A learner's program sends one request a connection, so every byte that
 // comes on a connection after an answer that was stored (or waits for its
@@ -107,10 +110,10 @@ inline constexpr std::int32_t kConnectionSendBuffer = 128 * 1024;
 class QuestionServer {
 public:
   using SocketMaker = std::function<std::unique_ptr<Socket>()>;
-  // One try of a save (saveAnswerRequestOnce unless a test says otherwise).
-  using AnswerSaver =
-      std::function<ServerSaveTry(QuestionSet& test, std::int32_t question, std::int32_t mark,
-                                  const std::string& text, std::int32_t attempt)>;
+  // One try of saving records into a test's answer file together
+  // (saveAnswerRequestsOnce unless a test says otherwise).
+  using AnswerSaver = std::function<std::vector<ServerSaveTry>(
+      QuestionSet& test, const std::vector<ServerRecord>& records, const ServerSaveSteps& steps)>;
 
   // The listener is made at once; it takes its port from the program (/p).
   QuestionServer(ActiveTests& tests, ServerLog& log, ServerTimers& timers, SocketMaker makeSocket);
@@ -143,6 +146,8 @@ public:
   // bytes of answer they hold.
   std::size_t parkedSaves() const;
   std::size_t parkedBytes() const;
+  // How many times the attempts' owners have been synced to the disk.
+  std::uint64_t ownerSyncs() const { return guard_.ownerSyncs(); }
 
 private:
   struct Reply;
@@ -217,6 +222,21 @@ private:
   // (on disk before the reply goes), counts against its budget and holds the
   // latest record of its question (its chain).
   ServerSaveTry saveNow(ParkedSave& save, RefusalAsked asked = RefusalAsked::No);
+  // One try of saves into one answer file together, each allowed just now:
+  // the owners they make are kept in one write before any is stored.
+  std::vector<ServerSaveTry> saveTogether(const std::vector<ParkedSave*>& saves);
+  // A save that was stored holds the latest record of its question.
+  void wasStored(ParkedSave& save, const ServerSaveTry& tried);
+  // A save that waits is given the reply connection i awaits; false when the
+  // connection was closed instead (its budget of bytes held is spent).
+  bool awaitsReply(int i, ParkedSave& save);
+  // A logon waits for the end of this pass of the timers, when the logons of
+  // the pass are stored together and their owners kept in one write.
+  void beginAttempt(ParkedSave save);
+  void beginAttempts();
+  // Behind the saves that wait for its file, or told at once that it is
+  // unavailable when no more may wait.
+  void parkBehind(ParkedSave save);
   // A continued answer's save, which no one awaits a reply to: made now, or
   // kept among the rests that wait for their file.
   void saveContinuation(ParkedSave save);
@@ -258,6 +278,9 @@ private:
   // them, so they keep trying.
   std::map<std::string, std::vector<ParkedSave>> rests_;
   std::map<std::string, ServerTimers::Id> restTimers_;
+  // Logons of this pass, by answer file, waiting for their owners to be kept.
+  std::map<std::string, std::vector<ParkedSave>> beginning_;
+  ServerTimers::Id beginTimer_ = 0;
   AttemptGuard guard_;
   LatestAnswers latest_;
   MinuteTally answerBytes_; // bytes of records stored (or waiting) by peer address

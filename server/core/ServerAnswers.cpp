@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace qz {
 
@@ -26,7 +27,7 @@ std::string reply(const AnswerFileProblem& problem) {
     return "The maximum number of students (" + std::to_string(problem.maxAnswers) +
            ")are already answering this question file.";
   case Kind::Emptied:
-    return "Critical error saving answer. Answer file has disappeared or been emptied.";
+    return kAnswerFileEmptiedReply;
   case Kind::OverrideRefused:
     return kOverrideRefused;
   case Kind::TemporaryFolder:
@@ -54,6 +55,15 @@ public:
   bool retriesTheFile() const override { return false; }
 };
 
+ServerSaveTry tryOf(const std::optional<AnswerFileProblem>& problem, int slot) {
+  if (!problem)
+    return {slot != 0 ? slotReply(slot) : std::string(kInvalidAnswerRequest)};
+  const bool busy = problem->kind == Kind::Unavailable || problem->kind == Kind::CannotAccess;
+  if (!busy && problem->kind != Kind::Trouble)
+    return {reply(*problem)};
+  return {reply(*problem), busy, problem->number, problem->description};
+}
+
 ServerSaveTry saveWith(QuestionSet& test, std::int32_t question, std::int32_t mark,
                        const std::string& text, std::int32_t attempt, AnswerQuestions& questions) {
   if (test.dontAnswer())
@@ -66,15 +76,7 @@ ServerSaveTry saveWith(QuestionSet& test, std::int32_t question, std::int32_t ma
   state.attemptSlot = std::int16_t(attempt);
   const AnswerFileSaved saved =
       saveIntoAnswerFile(test, state, AnswerFileRequest{question, mark, text, true}, questions);
-  if (saved.stored)
-    return {slotReply(state.attemptSlot)};
-  if (!saved.problem)
-    return {kInvalidAnswerRequest};
-  const bool busy =
-      saved.problem->kind == Kind::Unavailable || saved.problem->kind == Kind::CannotAccess;
-  if (!busy && saved.problem->kind != Kind::Trouble)
-    return {reply(*saved.problem)};
-  return {reply(*saved.problem), busy, saved.problem->number, saved.problem->description};
+  return tryOf(saved.problem, saved.stored ? state.attemptSlot : 0);
 }
 
 } // namespace
@@ -111,10 +113,46 @@ std::string unavailableReply(std::int32_t question, const ServerSaveTry& busy) {
   return reply(problem);
 }
 
-ServerSaveTry saveAnswerRequestOnce(QuestionSet& test, std::int32_t question, std::int32_t mark,
-                                    const std::string& text, std::int32_t attempt) {
+std::vector<ServerSaveTry> saveAnswerRequestsOnce(QuestionSet& test,
+                                                  const std::vector<ServerRecord>& records,
+                                                  const ServerSaveSteps& steps) {
+  std::vector<ServerSaveTry> tries(records.size());
+  if (test.dontAnswer()) {
+    for (ServerSaveTry& tried : tries)
+      tried.reply = accessedInErrorProblem("SaveAnswer").box.text;
+    return tries;
+  }
+  // Those the test cannot hold are refused; the others go into the file
+  // together, each known by its place among them.
+  AnswerFileEntries entries;
+  std::vector<std::size_t> placeOf;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const ServerRecord& r = records[k];
+    if (!answerRequestFits(test, r.question, r.mark, r.text, r.attempt)) {
+      tries[k].reply = kInvalidAnswerRequest;
+      continue;
+    }
+    entries.entries.push_back({r.question, r.mark, r.text, r.attempt});
+    placeOf.push_back(k);
+  }
+  if (steps.mayTake)
+    entries.mayTake = [&](std::size_t entry, int slot) {
+      return steps.mayTake(placeOf[entry], slot);
+    };
+  if (steps.beforeWriting)
+    entries.beforeWriting = [&](const AnswerFileWriting& writing) {
+      AnswerFileWriting told = writing;
+      told.slotOf.assign(records.size(), 0);
+      for (std::size_t entry = 0; entry < placeOf.size(); ++entry)
+        told.slotOf[placeOf[entry]] = writing.slotOf[entry];
+      steps.beforeWriting(told);
+    };
   NoWaitQuestions questions;
-  return saveWith(test, question, mark, text, attempt, questions);
+  const std::vector<AnswerFileEntrySaved> saved =
+      saveEntriesIntoAnswerFile(test, entries, questions);
+  for (std::size_t entry = 0; entry < saved.size(); ++entry)
+    tries[placeOf[entry]] = tryOf(saved[entry].problem, saved[entry].slot);
+  return tries;
 }
 
 } // namespace qz

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "model/core/AnswerFileSave.h"
+
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace qz {
 
@@ -29,8 +34,31 @@ struct ServerSaveTry {
   int number = 0;
   std::string description = {};
 };
-ServerSaveTry saveAnswerRequestOnce(QuestionSet& test, std::int32_t question, std::int32_t mark,
-                                    const std::string& text, std::int32_t attempt);
+
+// One record a peer asks the server to store (attempt 0: a new attempt).
+struct ServerRecord {
+  std::int32_t question = 0;
+  std::int32_t mark = 0;
+  std::string text;
+  std::int32_t attempt = 0;
+};
+
+// What the server has a say in while records go into the answer file: which
+// free slot a new attempt may take (any, unset), and what must happen once
+// the slots are chosen, with the file held and nothing written (record k at
+// writing.slotOf[k], 0 for one not stored); what that throws stores none of
+// them.
+struct ServerSaveSteps {
+  std::function<bool(std::size_t record, int slot)> mayTake;
+  std::function<void(const AnswerFileWriting&)> beforeWriting;
+};
+
+// One try of saving several records into the test's answer file at once, in
+// their order, in one open that never waits: the try of each (as above),
+// busy for all when the file is held.
+std::vector<ServerSaveTry> saveAnswerRequestsOnce(QuestionSet& test,
+                                                  const std::vector<ServerRecord>& records,
+                                                  const ServerSaveSteps& steps);
 
 // What a save that can wait no longer for its answer file is answered,
 // though it was not tried itself: what the last of its tries would say, for

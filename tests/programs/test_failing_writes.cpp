@@ -18,7 +18,11 @@
 #include "publisher/core/publishing/FilterFile.h"
 #include "publisher/core/publishing/Publishing.h"
 #include "receiver/ui/FinalFrm.h"
+#include "server/core/ActiveTests.h"
+#include "server/core/QuestionServer.h"
 #include "server/core/ServerAnswers.h"
+#include "server/core/ServerLog.h"
+#include "server/core/ServerTimers.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/FlatSettingsFile.h"
 #include "shell/core/Settings.h"
@@ -31,6 +35,7 @@
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/FileSizeLimit.h"
 #include "testsupport/core/LoopbackPeer.h"
+#include "testsupport/core/MemoryNet.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/StartupScope.h"
@@ -98,6 +103,61 @@ std::string toldText(const std::vector<Problem>& problems) {
 // What a server reply tells: nothing when it is the slot.
 std::string toldText(const std::string& reply) {
   return isSlotReply(reply) ? std::string() : reply;
+}
+
+// The question server serving the test at a path, the attempts' owners kept
+// in a folder. Learners ask it from addresses of their own, and each is
+// answered as the clock moves.
+class ServedTest {
+public:
+  ServedTest(const std::string& path, const std::string& owners, FakeClock& clock) : clock_(clock) {
+    std::shared_ptr<QuestionSet> test = publishedTest(path);
+    code_ = test->jUIDs();
+    tests_.add(test, path);
+    server_.keepOwnersIn(owners);
+    server_.listener().setLocalPort(kPort);
+    server_.startListening();
+  }
+  ~ServedTest() { server_.stopListening(); }
+  ServedTest(const ServedTest&) = delete;
+  ServedTest& operator=(const ServedTest&) = delete;
+
+  // What the learner at `from` was told: nothing when the record was stored.
+  std::string says(const std::string& from, int slot, int question, int mark,
+                   const std::string& text) {
+    MemoryNet::Client& learner = net_.connect(from, kPort);
+    learner.send(*putAnswerRequest(code_, slot, question, mark, kSaveTime, text));
+    for (int k = 0; k < 100 && learner.received().empty(); ++k) {
+      clock_.advance(10);
+      timers_.runDue();
+    }
+    return toldText(
+        learner.received().substr(std::min<std::size_t>(10, learner.received().size())));
+  }
+  // A learner from an address not heard before logs on: what it was told.
+  std::string newLearnerLogsOn() {
+    ++newcomers_;
+    return says("10.0.1." + std::to_string(newcomers_), 0, 0, 0,
+                kLearnerId + "Learner " + std::to_string(newcomers_));
+  }
+
+private:
+  static constexpr int kPort = 1013;
+  FakeClock& clock_;
+  MemoryNet net_;
+  ServerTimers timers_;
+  ActiveTests tests_;
+  ServerLog log_;
+  QuestionServer server_{tests_, log_, timers_, net_.socketMaker()};
+  std::string code_;
+  int newcomers_ = 0;
+};
+
+// The one file in a folder.
+std::string onlyFileIn(const std::string& folder) {
+  const std::vector<std::string> names = namesIn(folder);
+  EXPECT_EQ(1u, names.size());
+  return names.empty() ? folder : folder + "/" + names.front();
 }
 
 // The table's rows reach the fixture from their own functions.
@@ -228,6 +288,7 @@ struct Writer {
   std::int64_t limit = 0;
   std::function<std::string()> write;
   std::function<void()> readBack;
+  std::vector<std::string> alsoAsTheyWere = {}; // more files the failed write leaves as they were
 };
 
 struct FailingWrite {
@@ -248,6 +309,15 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
     attempts.push_back(std::make_shared<Attempt>(std::move(a)));
     return attempts.back();
   };
+  // The server a row's logons go through, its owners beside the answer file.
+  std::vector<std::shared_ptr<ServedTest>> servers;
+  const auto serve = [&](FailingWrites& f) {
+    f.role_.switchTo(Role::Publish);
+    servers.push_back(
+        std::make_shared<ServedTest>(f.dir.file("maths.qis"), f.dir.file("owners"), f.clock_));
+    return servers.back();
+  };
+  const std::string serverAtTheLimit = "Trouble saving answers (60)File size limit reached";
   const std::string answer(200, 'x');
 
   const FailingWrite cases[] = {
@@ -308,6 +378,43 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
                EXPECT_EQ((std::vector{record(1, 0, 0, kAnn), record(1, 1, 10, answer)}),
                          recordsOf(answerFile));
              }};
+       }},
+      // A logon refused leaves the answer file, its slot map and the owners
+      // as they were, and the next learner still gets a slot.
+      {"the server's logon, its owner kept and its record past the limit", serverAtTheLimit.c_str(),
+       [&](FailingWrites& f) {
+         auto served = serve(f);
+         EXPECT_EQ("", served->says("10.0.0.1", 0, 0, 0, kAnn));
+         EXPECT_EQ("", served->says("10.0.0.1", 1, 1, 10, std::string(2000, 'a')));
+         return Writer{answerFile,
+                       sizeOf(answerFile) + 10,
+                       [served] { return served->newLearnerLogsOn(); },
+                       [&] {
+                         EXPECT_EQ(record(2, 0, 0, kLearnerId + "Learner 2"),
+                                   recordsOf(answerFile).back());
+                       },
+                       {onlyFileIn(f.dir.file("owners"))}};
+       }},
+      {"the server's logon, its record fitting and its owner past the limit",
+       serverAtTheLimit.c_str(),
+       [&](FailingWrites& f) {
+         auto served = serve(f);
+         for (int k = 0; k < 4; ++k)
+           EXPECT_EQ("", served->newLearnerLogsOn());
+         const std::string owners = onlyFileIn(f.dir.file("owners"));
+         // The next record fits; the owners' file is past the limit already.
+         const std::int64_t limit =
+             sizeOf(answerFile) +
+             std::int64_t(encodeAnswerRecord({0, 0, 0, 0, kLearnerId + "Learner 5"}).size());
+         EXPECT_GT(sizeOf(owners), limit);
+         return Writer{answerFile,
+                       limit,
+                       [served] { return served->newLearnerLogsOn(); },
+                       [&] {
+                         EXPECT_EQ(record(5, 0, 0, kLearnerId + "Learner 6"),
+                                   recordsOf(answerFile).back());
+                       },
+                       {owners}};
        }},
       {"the report export", "Error during results export (60)\r",
        [&](FailingWrites& f) {
@@ -395,9 +502,13 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
       fs::remove_all(dir.file(name));
     role_.switchTo(Role::Receiver);
     attempts.clear();
+    servers.clear();
     const Writer writer = c.prepare(*this);
     const std::string folder = fs::path(writer.file).parent_path().string();
     const std::optional<std::string> before = contentOf(writer.file);
+    std::vector<std::optional<std::string>> alsoBefore;
+    for (const std::string& file : writer.alsoAsTheyWere)
+      alsoBefore.push_back(contentOf(file));
     const std::vector<std::string> names = namesIn(folder);
     std::string told;
     {
@@ -406,6 +517,8 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
     }
     EXPECT_EQ(0u, told.rfind(c.told, 0)) << told;
     EXPECT_EQ(before, contentOf(writer.file));
+    for (std::size_t k = 0; k < alsoBefore.size(); ++k)
+      EXPECT_EQ(alsoBefore[k], contentOf(writer.alsoAsTheyWere[k])) << writer.alsoAsTheyWere[k];
     EXPECT_EQ(names, namesIn(folder));
     EXPECT_EQ("", writer.write());
     EXPECT_NO_THROW(writer.readBack());

@@ -4,15 +4,21 @@
 // whose numbers hold blanks, and a server that restarts in between. Every
 // acknowledged answer is read back whole from the answer file.
 #include "ServerTesting.h"
+#include "platform/core/WholeFile.h"
 #include "platform/net/TcpSocket.h"
+#include "shell/core/URLCoding.h"
+#include "testsupport/core/FileSizeLimit.h"
 #include "testsupport/core/RawLearner.h"
 #include "testsupport/core/ServiceUntil.h"
+
+#include <QByteArray>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -35,6 +41,43 @@ std::string answer(int question, int mark, const std::string& text, int slot = 1
   return putAnswerAt(kSecondCode, slot, question, text, mark);
 }
 
+// The Publisher started again on the world's port, keeping its owners in
+// the folder.
+std::unique_ptr<QuestionServer> startedAgain(ServerWorld& world, const std::string& owners) {
+  world.server.stopListening();
+  auto again = std::make_unique<QuestionServer>(world.tests, world.log, world.timers,
+                                                world.net.socketMaker());
+  again->keepOwnersIn(owners);
+  again->listener().setLocalPort(ServerWorld::kPort);
+  EXPECT_EQ(0, again->startListening());
+  return again;
+}
+
+// The text of the one framed reply a learner received.
+std::string replyIn(const std::string& received) {
+  return received.size() > 10 ? received.substr(10) : "(no reply)";
+}
+
+// A file's bytes; none when there is no file.
+std::optional<std::string> bytesOf(const std::string& path) {
+  if (!std::filesystem::exists(path))
+    return std::nullopt;
+  return readWholeFile(path);
+}
+
+void putBytes(const std::string& path, const std::optional<std::string>& bytes) {
+  std::filesystem::remove(path);
+  if (bytes)
+    std::ofstream(path, std::ios::binary) << *bytes;
+}
+
+// The one file in a folder.
+std::string onlyFileIn(const std::string& folder) {
+  const auto first = std::filesystem::directory_iterator(folder);
+  EXPECT_EQ(1, std::distance(first, std::filesystem::directory_iterator()));
+  return std::filesystem::directory_iterator(folder)->path().string();
+}
+
 // The owners of a file's attempts, as a server started again finds them,
 // whatever happened to the answer file meanwhile.
 TEST(ServerAttempts, OwnersOutliveTheServerUntilTheAnswerFileIsReplacedOrEmptied) {
@@ -42,6 +85,24 @@ TEST(ServerAttempts, OwnersOutliveTheServerUntilTheAnswerFileIsReplacedOrEmptied
   const auto beginAgain = [](ServerWorld& world) {
     world.pass(1000); // a later logon, whatever its text
     ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
+  };
+  // The owners as an earlier version of the program kept them, which told
+  // the answer file by where it lay on the disk and by its first record.
+  const Change keptByTheEarlierVersion = [](ServerWorld& world) {
+    BinaryFile answers = openAnswerFile(world.answerPath(), AnswerFileUse::Read);
+    const std::int64_t length = answers.length();
+    readAnswerFileHeader(answers);
+    const std::string first = encodeAnswerRecord(*readAnswerRecord(answers));
+    answers.close();
+    std::ofstream(onlyFileIn(world.dir.file("owners")), std::ios::binary | std::ios::trunc)
+        << "Quenza attempt owners 1\nanswers " << urlEncode(world.answerPath())
+        << "\nfile 2049 7 0 0 " << length << " "
+        << QByteArray::fromStdString(first).toHex().toStdString() << "\nslot 1 10.0.0.12\n";
+  };
+  const Change copiedOver = [](ServerWorld& world) {
+    const std::string copy = world.dir.file("copy.ans");
+    std::filesystem::copy_file(world.answerPath(), copy);
+    std::filesystem::rename(copy, world.answerPath());
   };
   struct Case {
     const char* what;
@@ -81,6 +142,18 @@ TEST(ServerAttempts, OwnersOutliveTheServerUntilTheAnswerFileIsReplacedOrEmptied
          std::filesystem::rename(world.dir.file("copy.ans"), world.answerPath());
        },
        true, false},
+      // A backup restored, or a tool that syncs folders: another file on the
+      // disk, the same content.
+      {"copied and the copy renamed over it", copiedOver, true, true},
+      {"kept by the earlier version of the program", keptByTheEarlierVersion, true, true},
+      {"kept by the earlier version of the program, the file since replaced",
+       [&](ServerWorld& world) {
+         keptByTheEarlierVersion(world);
+         std::filesystem::resize_file(world.answerPath(), 0);
+         beginAgain(world);
+       },
+       true, false},
+      {"copied and the copy renamed over it while served", copiedOver, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -105,13 +178,8 @@ TEST(ServerAttempts, OwnersOutliveTheServerUntilTheAnswerFileIsReplacedOrEmptied
     if (c.restarts)
       world.server.stopListening();
     c.meanwhile(world);
-    if (c.restarts) {
-      again = std::make_unique<QuestionServer>(world.tests, world.log, world.timers,
-                                               world.net.socketMaker());
-      again->keepOwnersIn(owners);
-      again->listener().setLocalPort(ServerWorld::kPort);
-      ASSERT_EQ(0, again->startListening());
-    }
+    if (c.restarts)
+      again = startedAgain(world, owners);
     // Another address answers to attempt 1, then Ann does.
     MemoryNet::Client& eve = world.learner("10.0.0.66");
     eve.send(answer(1, -5, "Eve's"));
@@ -125,6 +193,181 @@ TEST(ServerAttempts, OwnersOutliveTheServerUntilTheAnswerFileIsReplacedOrEmptied
     const std::vector<std::string> records = world.records();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(c.kept ? "1/1/10/Ann's second" : "1/1/-5/Eve's", records.back());
+  }
+}
+
+// A crash while the owners of a pass are written leaves their file cut
+// anywhere, the answer file still without their records. After any such cut
+// a server started again gives no attempt to an address that did not log on
+// to it, every learner whose logon was stored keeps its attempt, and the
+// owner of the next logon is read back after another start.
+TEST(ServerAttempts, AnOwnersFileCutAnywhereGivesNoAttemptToAnotherAddress) {
+  ServerWorld world;
+  const std::string owners = world.dir.file("owners");
+  world.server.keepOwnersIn(owners);
+  const std::vector<std::string> from{"10.0.0.1", "10.0.0.2", "10.0.0.3"};
+  // The answer file before each learner's logon was stored, and where its
+  // owner's line ends in the owners' file.
+  std::vector<std::optional<std::string>> answersBefore;
+  std::vector<std::size_t> ownerEnds;
+  std::string path;
+  for (const std::string& address : from) {
+    answersBefore.push_back(bytesOf(world.answerPath()));
+    MemoryNet::Client& learner = world.learner(address);
+    learner.send(logon(kLogonId + address));
+    world.settle();
+    ASSERT_EQ(frame(slotReply(int(answersBefore.size()))), learner.received());
+    path = onlyFileIn(owners);
+    ownerEnds.push_back(std::filesystem::file_size(path));
+  }
+  answersBefore.push_back(bytesOf(world.answerPath()));
+  const std::string written = readWholeFile(path);
+  const std::string newcomer = "10.0.0.4";
+  const auto answers = [&](const std::string& address, int slot, const std::string& text) {
+    MemoryNet::Client& learner = world.learner(address);
+    learner.send(answer(1, 10, text, slot));
+    return &learner;
+  };
+  std::unique_ptr<QuestionServer> again;
+  // `stored`: the records of the first so many logons are in the file; the
+  // owners' file is cut anywhere from the end of the last of their owners to
+  // the end of the next one's.
+  for (std::size_t stored = 0; stored <= from.size(); ++stored) {
+    const std::size_t first = stored == 0 ? 0 : ownerEnds[stored - 1];
+    const std::size_t last = stored < from.size() ? ownerEnds[stored] : written.size();
+    for (std::size_t cut = first; cut <= last; ++cut) {
+      SCOPED_TRACE(std::to_string(stored) + " stored, the owners cut at " + std::to_string(cut));
+      again.reset();
+      putBytes(world.answerPath(), answersBefore[stored]);
+      putBytes(path, written.substr(0, cut));
+      again = startedAgain(world, owners);
+      std::vector<MemoryNet::Client*> eves;
+      for (int slot = 1; slot <= int(from.size()); ++slot)
+        eves.push_back(answers("10.0.0.66", slot, "Eve's"));
+      std::vector<MemoryNet::Client*> owning;
+      for (std::size_t k = 0; k < stored; ++k)
+        owning.push_back(answers(from[k], int(k + 1), from[k] + "'s"));
+      MemoryNet::Client& next = world.learner(newcomer);
+      next.send(logon(kLogonId + newcomer));
+      world.settle();
+      for (const MemoryNet::Client* eve : eves)
+        EXPECT_FALSE(isSlotReply(replyIn(eve->received())));
+      for (std::size_t k = 0; k < stored; ++k)
+        EXPECT_EQ(frame(slotReply(int(k + 1))), owning[k]->received());
+      const int slot = int(stored) + 1;
+      ASSERT_EQ(frame(slotReply(slot)), next.received());
+      // The newcomer's owner, kept after the cut, is read back.
+      again.reset();
+      again = startedAgain(world, owners);
+      MemoryNet::Client* eve = answers("10.0.0.66", slot, "Eve's");
+      MemoryNet::Client* theirs = answers(newcomer, slot, newcomer + "'s");
+      world.settle();
+      EXPECT_EQ(frame(kAttemptBegunElsewhere), eve->received());
+      EXPECT_EQ(frame(slotReply(slot)), theirs->received());
+      for (const std::string& record : world.records())
+        EXPECT_EQ(std::string::npos, record.find("Eve's"));
+    }
+  }
+}
+
+// A class logging on at once has its owners kept in one write and sync, and
+// each learner is told its slot only after it: when that write fails, none
+// of them has a slot, and the answer file, the owners and what each address
+// has begun are as they were. Logons waiting for the sync count among what
+// their address has begun.
+TEST(ServerAttempts, AClassLoggingOnAtOnceIsKeptInOneSync) {
+  ServerWorld world;
+  world.tests.entry(2).test->setMaxAnswers(40);
+  ServerLimits limits;
+  limits.attemptsPerMinute = 1;
+  world.server.setLimits(limits);
+  const std::string owners = world.dir.file("owners");
+  world.server.keepOwnersIn(owners);
+  world.learner("10.0.0.1").send(logon());
+  world.settle();
+  const std::string path = onlyFileIn(owners);
+  const auto aClassLogsOn = [&](int learners, int first) {
+    std::vector<MemoryNet::Client*> crowd;
+    for (int k = 0; k < learners; ++k) {
+      crowd.push_back(&world.learner("10.0.1." + std::to_string(first + k)));
+      crowd.back()->send(logon(kLogonId + "Learner " + std::to_string(first + k)));
+    }
+    world.settle();
+    std::vector<std::string> told;
+    for (const MemoryNet::Client* learner : crowd)
+      told.push_back(replyIn(learner->received()));
+    return told;
+  };
+  std::uint64_t syncs = world.server.ownerSyncs();
+  const std::vector<std::string> thirty = aClassLogsOn(30, 1);
+  EXPECT_EQ(syncs + 1, world.server.ownerSyncs());
+  for (int k = 0; k < 30; ++k)
+    EXPECT_EQ(slotReply(k + 2), thirty[std::size_t(k)]);
+
+  const std::optional<std::string> answersBefore = bytesOf(world.answerPath());
+  const std::string ownersBefore = readWholeFile(path);
+  syncs = world.server.ownerSyncs();
+  std::vector<std::string> refused;
+  {
+    // No more fits in the owners' file.
+    FileSizeLimit limit(std::int64_t(ownersBefore.size()));
+    refused = aClassLogsOn(5, 31);
+  }
+  EXPECT_EQ(syncs, world.server.ownerSyncs());
+  for (const std::string& told : refused)
+    EXPECT_EQ(0u, told.rfind("Trouble saving answers (", 0)) << told;
+  EXPECT_EQ(answersBefore, bytesOf(world.answerPath()));
+  EXPECT_EQ(ownersBefore, readWholeFile(path));
+  EXPECT_TRUE(world.recording.hasPrefix("Unable to keep the owners of 5 attempts in " + path));
+  const std::vector<std::string> again = aClassLogsOn(5, 31);
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(slotReply(k + 32), again[std::size_t(k)]);
+
+  MemoryNet::Client& first = world.learner("10.0.2.1");
+  MemoryNet::Client& second = world.learner("10.0.2.1");
+  first.send(logon(kLogonId + "First"));
+  second.send(logon(kLogonId + "Second"));
+  world.settle();
+  EXPECT_EQ(frame("00037"), first.received());
+  EXPECT_EQ(frame(kTooManyAttempts), second.received());
+}
+
+// Three learners behind one address; their answer file is emptied, while the
+// Publisher is stopped or while it serves. A newcomer behind that address
+// takes a slot none of them held, and none of their answers goes into anyone
+// else's attempt.
+TEST(ServerAttempts, BehindOneAddressAnEmptiedAnswerFileTakesNoOldLearnersAnswer) {
+  for (const bool restarts : {true, false}) {
+    SCOPED_TRACE(restarts ? "emptied while stopped" : "emptied while served");
+    ServerWorld world;
+    const std::string owners = world.dir.file("owners");
+    world.server.keepOwnersIn(owners);
+    const std::string school = "10.0.0.5";
+    const auto says = [&](const std::string& from, const std::string& request) {
+      MemoryNet::Client& learner = world.learner(from);
+      learner.send(request);
+      world.settle();
+      return replyIn(learner.received());
+    };
+    for (int k = 1; k <= 3; ++k)
+      ASSERT_EQ(slotReply(k), says(school, logon(kLogonId + "Old " + std::to_string(k))));
+    std::unique_ptr<QuestionServer> again;
+    if (restarts)
+      world.server.stopListening();
+    std::filesystem::resize_file(world.answerPath(), 0);
+    if (restarts)
+      again = startedAgain(world, owners);
+    EXPECT_EQ("00004", says(school, logon(kLogonId + "New")));
+    EXPECT_EQ(kAnswerFileEmptiedReply, says(school, answer(1, 10, "Old 1's", 1)));
+    EXPECT_EQ("00001", says("10.0.0.6", logon(kBoLogon)));
+    EXPECT_EQ(kAttemptBegunElsewhere, says(school, answer(1, 10, "Old 1's", 1)));
+    EXPECT_EQ(kAnswerFileEmptiedReply, says(school, answer(1, 10, "Old 2's", 2)));
+    EXPECT_EQ("00004", says(school, answer(1, 10, "New's", 4)));
+    EXPECT_TRUE(world.recording.has("Refusing an answer from 10.0.0.5 to attempt 1, which it "
+                                    "began in an answer file since emptied or replaced"));
+    EXPECT_EQ((std::vector<std::string>{"4/0/0/" + kLogonId + "New", "1/0/0/" + kBoLogon,
+                                        "4/1/10/New's"}),
+              world.records());
   }
 }
 

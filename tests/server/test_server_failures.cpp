@@ -98,10 +98,10 @@ TEST(ServerFailures, ASaveThatFailsIsTheLearnersReply) {
       ScriptedRandom random({}, 0.0);
       int tries = 0;
       world.server.setAnswerSaver(
-          [&](QuestionSet&, std::int32_t, std::int32_t, const std::string&, std::int32_t) {
+          [&](QuestionSet&, const std::vector<ServerRecord>&, const ServerSaveSteps&) {
             if (afterAWait && ++tries == 1)
-              return ServerSaveTry{"busy", true};
-            return c.failure();
+              return std::vector<ServerSaveTry>{{"busy", true}};
+            return std::vector<ServerSaveTry>{c.failure()};
           });
       MemoryNet::Client& learner = world.learner();
       learner.send(putAnswer(kSecondCode, "    0", "    0", "    0", kLogon));

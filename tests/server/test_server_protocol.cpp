@@ -446,11 +446,13 @@ TEST(ServerProtocol, TheRestOfAnAnswerWaitsForRoomAndIsStoredWhole) {
     ServerWorld world;
     ASSERT_EQ("00001", saveAnswerRequest(*world.tests.entry(2).test, 0, 0, kLogon, 0));
     bool diskFull = false;
-    world.server.setAnswerSaver([&](QuestionSet& test, std::int32_t question, std::int32_t mark,
-                                    const std::string& text, std::int32_t attempt) {
+    world.server.setAnswerSaver([&](QuestionSet& test, const std::vector<ServerRecord>& records,
+                                    const ServerSaveSteps& steps) {
       if (diskFull)
-        return ServerSaveTry{"Trouble saving answers (61)Disk full", false, 61, "Disk full"};
-      return saveAnswerRequestOnce(test, question, mark, text, attempt);
+        return std::vector<ServerSaveTry>(
+            records.size(),
+            ServerSaveTry{"Trouble saving answers (61)Disk full", false, 61, "Disk full"});
+      return saveAnswerRequestsOnce(test, records, steps);
     });
     MemoryNet::Client& learner = world.learner();
     const std::string text(1205, 'w');
