@@ -858,10 +858,17 @@ void QuestionServer::continueAnswer(int i, const std::string& more) {
   const bool waiting = !last.reply.expired();
   ParkedSave* whole = &last;
   if (waiting) {
-    for (ParkedSave& parked : parked_[last.file].saves) {
-      if (!parked.reply.owner_before(last.reply) && !last.reply.owner_before(parked.reply))
-        whole = &parked;
-    }
+    const auto sameReply = [&last](const ParkedSave& save) {
+      return !save.reply.owner_before(last.reply) && !last.reply.owner_before(save.reply);
+    };
+    if (const auto parked = parked_.find(last.file); parked != parked_.end())
+      for (ParkedSave& save : parked->second.saves)
+        if (sameReply(save))
+          whole = &save;
+    if (const auto beginning = beginning_.find(last.file); beginning != beginning_.end())
+      for (ParkedSave& save : beginning->second)
+        if (sameReply(save))
+          whole = &save;
   }
   // No learner's program sends more than an answer holds.
   if (whole->text.size() + more.size() > kMaxAnswerText) {
