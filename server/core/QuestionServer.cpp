@@ -949,9 +949,7 @@ void QuestionServer::waitAsRest(ParkedSave rest) {
 }
 
 void QuestionServer::restsLater(const std::string& file, std::int64_t ms) {
-  ServerTimers::Id& timer = restTimers_[file];
-  timers_.cancel(timer);
-  timer = timers_.after(ms, [this, file] { tryRests(file); });
+  setFileTimer(restTimers_, file, ms, [this, file] { tryRests(file); });
 }
 
 void QuestionServer::tryRests(const std::string& file) {
@@ -986,9 +984,15 @@ void QuestionServer::continuationTold(const ParkedSave& save, const std::string&
 }
 
 void QuestionServer::retryLater(const std::string& file, std::int64_t ms) {
-  ServerTimers::Id& timer = parkTimers_[file];
+  setFileTimer(parkTimers_, file, ms, [this, file] { trySave(file); });
+}
+
+void QuestionServer::setFileTimer(std::map<std::string, ServerTimers::Id>& timers,
+                                  const std::string& file, std::int64_t ms,
+                                  std::function<void()> task) {
+  ServerTimers::Id& timer = timers[file];
   timers_.cancel(timer);
-  timer = timers_.after(ms, [this, file] { trySave(file); });
+  timer = timers_.after(ms, std::move(task));
 }
 
 void QuestionServer::trySave(const std::string& file) {

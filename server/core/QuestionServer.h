@@ -203,6 +203,10 @@ private:
   // reply no one reads, and nothing is held for it.
   void forgetOrphanedSaves();
   void retryLater(const std::string& file, std::int64_t ms);
+  // The file's timer among `timers` runs task after ms, in place of one set
+  // before.
+  void setFileTimer(std::map<std::string, ServerTimers::Id>& timers, const std::string& file,
+                    std::int64_t ms, std::function<void()> task);
   // Why the save may not wait for its file (too many saves or bytes wait for
   // it, or from its peer); none when it may.
   std::optional<std::string> waitRefusal(const ParkedSave& save) const;
