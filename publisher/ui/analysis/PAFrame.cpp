@@ -9,7 +9,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Pointer.h"
-#include "platform/core/PrintTarget.h"
+#include "platform/core/PrintJob.h"
 #include "platform/core/Problem.h"
 #include "platform/ui/KeyClick.h"
 #include "publisher/core/QuestionMenu.h"
@@ -423,8 +423,10 @@ void PAFrame::testDisplay(int index) {
 
 void PAFrame::printGraph() {
   try {
-    std::unique_ptr<PrintTarget> job = openPrinter("Score graph");
-    if (!job || job->failed())
+    std::unique_ptr<PrintTarget> job = openPrintJob("Score graph");
+    if (!job)
+      return;
+    if (job->failed())
       throw Error(err::printerError, errorDescription(err::printerError));
     if (hooks.drawGraphPage)
       hooks.drawGraphPage(*job, documents_.answerStatistics.sortedTotals,
