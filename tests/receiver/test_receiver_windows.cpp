@@ -289,6 +289,51 @@ TEST_F(ReceiverWindows, ProblemsBlockTheLogonAndTheWindowGrowsWithTheStage) {
   EXPECT_EQ((5295 + 1500) / 15, logon.logonTab()->height());
 }
 
+// A preset folder without tests: the problem stands alone over the window,
+// readable, with nobody named on the panel, and the learner can go on to
+// another source of tests.
+TEST_F(ReceiverWindows, AProblemStandsAloneAndTheLearnerCanChooseAnotherSource) {
+  writeSetting("Startup", "Name", "Last Learner");
+  publish(test::arithmeticCheck());
+  const std::string empty = folder.file("empty");
+  std::filesystem::create_directories(empty);
+  ReceiverRun run(modal, "/c p:" + empty);
+  LogonFrm& logon = *run.logon();
+  QGroupBox& problem = *logon.problemFrame();
+  ASSERT_TRUE(problem.isVisible());
+  EXPECT_TRUE(problem.autoFillBackground());
+  const QString text = logon.problemText()->text();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Because of the problem described below")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\n\nERROR: Incorrect or inaccessible path, or no "
+                                           "questions files present (")))
+      << fromQt(text);
+  // Over the heading and the tabs alike, the problem is what is there.
+  for (QWidget* under : {logon.findChild<QWidget*>(QStringLiteral("WelcomeLabel")),
+                         static_cast<QWidget*>(logon.logonTab())}) {
+    const QPoint centre = under->mapTo(&logon, under->rect().center());
+    QWidget* top = logon.childAt(centre);
+    EXPECT_TRUE(top == &problem || problem.isAncestorOf(top)) << fromQt(under->objectName());
+  }
+  EXPECT_EQ("", run.panel()->whoCaption());
+
+  test::click(*logon.anotherSourceButton());
+  EXPECT_TRUE(problem.isHidden());
+  EXPECT_TRUE(logon.logonTab()->isEnabled());
+  EXPECT_EQ(0, logon.logonTab()->currentIndex());
+  EXPECT_EQ("Last Learner", run.panel()->whoCaption());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(logon.sourceButton(SourceFrame(i))->isEnabled()) << i;
+  QLineEdit& box = *logon.fileText();
+  ASSERT_TRUE(box.isVisible());
+  test::click(box);
+  test::typeKey(Qt::Key_A, Qt::ControlModifier);
+  test::typeText(toQt(folder.path()));
+  test::click(*logon.findChild<QPushButton*>(QStringLiteral("ConnectButton")));
+  EXPECT_EQ(1, logon.logonTab()->currentIndex());
+  ASSERT_EQ(1, logon.qFileList()->count());
+  EXPECT_EQ("Arithmetic check", fromQt(logon.qFileList()->item(0)->text()));
+}
+
 TEST_F(ReceiverWindows, ATestFileOnTheCommandLineGoesStraightToTheNamePage) {
   const std::string path = publish(test::arithmeticCheck());
   ReceiverRun run(modal, path);
