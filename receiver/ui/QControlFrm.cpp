@@ -586,9 +586,10 @@ void QControlFrm::showMap() {
       kind->setIcon(QIcon(kindSmallPicture(row.kind)));
     }
     QTableWidgetItem* mark = item(2);
-    if (mark->data(Qt::UserRole).toInt() != int(row.mark) + 100) {
-      mark->setData(Qt::UserRole, int(row.mark) + 100);
-      const QPixmap picture = mapMarkPicture(row.mark);
+    const int drawn = int(row.mark) + 100 + 1000 * int(row.outcome);
+    if (mark->data(Qt::UserRole).toInt() != drawn) {
+      mark->setData(Qt::UserRole, drawn);
+      const QPixmap picture = mapMarkPicture(row.mark, row.outcome);
       mark->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
     }
     item(3)->setText(toQt(row.description));

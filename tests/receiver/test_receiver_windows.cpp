@@ -482,6 +482,73 @@ TEST_F(ReceiverWindows, ThePanelsPicturesSayWhatTheyDo) {
             panel.qGrid()->item(1, 2)->data(Qt::UserRole).toInt());
 }
 
+// Pixels that say right (green) or wrong (red) by their colour.
+int judgingPixels(const QImage& picture) {
+  int n = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      if (c.alpha() > 0 && (c.red() > c.green() + 60 || c.green() > c.red() + 60) &&
+          std::abs(c.red() - c.blue()) > 40)
+        ++n;
+    }
+  return n;
+}
+
+// During the test the map says a question was answered, never whether it was
+// right, and a try light says only that a try was used; the review, whose
+// feedback the test gives, then draws right and wrong.
+TEST_F(ReceiverWindows, TheMapSaysAnsweredUntilTheReviewSaysRightOrWrong) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.feedbackFinal = false;
+  spec.feedbackReview = true;
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  chooseTest(*run.logon());
+  acceptTakeTest();
+  test::click(*run.logon()->beginButton());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QControlFrm& panel = *run.panel();
+  const auto clickChoice = [&](const char* text) {
+    NMULTIFrm* form = run.screen();
+    ASSERT_TRUE(form);
+    for (int i = 1; i <= form->choiceRowsMade(); ++i)
+      if (form->choiceText(i)->isVisible() && form->choiceText(i)->text() == toQt(text)) {
+        test::click(*form->choiceButton(i));
+        return;
+      }
+    ADD_FAILURE() << "no choice " << text;
+  };
+  const auto mark = [&](int row) {
+    return panel.qGrid()->item(row, 2)->icon().pixmap(16, 16).toImage().convertToFormat(
+        QImage::Format_ARGB32);
+  };
+  const auto drawn = [](MapMark m, ReviewOutcome o) {
+    return mapMarkPicture(m, o).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+
+  clickChoice("Paris"); // right at the first try
+  QStatusFrm& strip = *run.stage()->statusFrm();
+  EXPECT_EQ(strip.aTryBad()->pixmap().toImage(), strip.aTry()(1)->pixmap().toImage());
+  EXPECT_EQ(0, judgingPixels(strip.aTry()(1)->pixmap().toImage()));
+  test::click(*panel.forwardButton());
+  clickChoice("120 degrees Celsius"); // wrong: the lowest mark
+  test::click(*panel.forwardButton());
+  EXPECT_EQ(drawn(MapMark::Answered, ReviewOutcome::Untold), mark(0));
+  EXPECT_EQ(mark(0), mark(1)) << "right and wrong look alike while the test runs";
+  EXPECT_EQ(0, judgingPixels(mark(0)));
+
+  clickChoice("29");
+  boxes.expect("Really end now?", Answer::Yes);
+  boxes.expect("You may now review the test");
+  test::click(*panel.endButton());
+  EXPECT_EQ(drawn(MapMark::Answered, ReviewOutcome::Wrong), mark(1));
+  EXPECT_GT(judgingPixels(mark(1)), 0);
+  test::click(*panel.forwardButton());
+  EXPECT_EQ(drawn(MapMark::Answered, ReviewOutcome::Right), mark(0));
+  EXPECT_NE(mark(0), mark(1));
+}
+
 TEST_F(ReceiverWindows, ClosingDuringATestSavesTheShownAnswer) {
   test::TestSpec spec = test::arithmeticCheck();
   spec.allowSkip = true;
