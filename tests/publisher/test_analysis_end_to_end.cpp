@@ -11,6 +11,8 @@
 #include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/core/analysis/AnswerReading.h"
 #include "publisher/ui/BasePFrm.h"
+#include "publisher/ui/ColumnFit.h"
+#include "publisher/ui/FindQisFrm.h"
 #include "publisher/ui/analysis/GraphFrm.h"
 #include "publisher/ui/analysis/GraphPicture.h"
 #include "publisher/ui/analysis/PAAFrame.h"
@@ -34,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -44,6 +47,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -247,6 +251,85 @@ TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLab
   for (const char* expected : {"Summary", "Mean:", "70.00%", "Number taking part:"})
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
   EXPECT_EQ(std::string::npos, text.find("Changed")) << text;
+}
+
+// Per Student names its chooser and says what to do until a learner is
+// chosen; then each column is as wide as its text, and with the test loaded
+// the answers chosen are named beside the stored answer.
+TEST_F(AnalysisEndToEnd, PerStudentShowsWholeQuestionsAndWhatEachAnswerChose) {
+  test::TestSpec spec;
+  spec.name = "Capitals";
+  const char* descriptions[] = {"Capital of France, on the river Seine",
+                                "Capital of Italy, on the river Tiber"};
+  for (const char* description : descriptions) {
+    test::ScreenSpec screen;
+    screen.description = description;
+    screen.question = "Which city?";
+    screen.choices = {{"Paris", "", 2}, {"Rome", "", 2}, {"Lyon", "", 0}};
+    spec.screens.push_back(screen);
+  }
+  const std::string capitals = dir.file("capitals.qis");
+  ASSERT_TRUE(test::writePublishedTest(capitals, spec));
+  take(capitals, "Dee", {{1, 2, "1"}, {2, 0, "3"}});
+
+  BasePFrm window;
+  window.resize(1000, 700);
+  window.show();
+  QTabBar* pages = window.publisherTab()->tabBar();
+  test::click(*pages, pages->tabRect(int(PublisherPage::Answers)).center());
+  QTableView* list = window.fileList(PublisherPage::Answers);
+  const int row = answerRow(window, "capitals.ans");
+  ASSERT_GE(row, 0);
+  boxes.answer(Answer::Yes); // the lock-out question
+  test::clickItem(*list, list->model()->index(row, 0));
+  auto* panel = static_cast<PAFrame*>(window.answerPanel());
+  QTabBar* tabs = panel->aTab()->tabBar();
+  test::click(*tabs, tabs->tabRect(PAFrame::PerStudentTab).center());
+
+  QComboBox* chooser = panel->studentCombo();
+  const auto labels = chooser->parentWidget()->findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+    return label->buddy() == chooser && label->isVisible();
+  })) << "the chooser has a label";
+  QLabel* prompt = panel->studentPrompt();
+  ASSERT_TRUE(prompt->isVisible());
+  EXPECT_LT(chooser->y(), prompt->y());
+  EXPECT_LT(prompt->y(), chooser->y() + 3 * chooser->height()) << "right under the chooser";
+
+  test::click(*chooser);
+  QTest::keyClick(chooser->view(), Qt::Key_Return); // the one learner
+  QTableView* view = panel->studentGrid();
+  ASSERT_TRUE(view->isVisible());
+  EXPECT_FALSE(prompt->isVisible());
+  const auto wholeTexts = [view] {
+    for (int c = 0; c < view->model()->columnCount() - 1; ++c)
+      for (int r = 0; r < view->model()->rowCount(); ++r) {
+        const QModelIndex cell = view->model()->index(r, c);
+        EXPECT_GE(view->columnWidth(c), cellTextWidth(*view, cell.data().toString()))
+            << cell.data().toString().toStdString();
+      }
+  };
+  wholeTexts();
+
+  modal.on(QStringLiteral("FindQisFrm"), [&](QDialog& dialog) {
+    auto& finder = static_cast<FindQisFrm&>(dialog);
+    QTableWidget* files = finder.fileGrid();
+    for (int r = 0; r < files->rowCount(); ++r)
+      if (files->item(r, 0)->text() == QStringLiteral("capitals.qis"))
+        test::clickItem(*files, files->model()->index(r, 0));
+    test::click(*finder.openButton());
+    return dialog.result();
+  });
+  test::click(*panel->loadSourceButton());
+  const QAbstractItemModel& rows = *view->model();
+  ASSERT_EQ(6, rows.columnCount());
+  EXPECT_EQ(QStringLiteral("Answer"), rows.headerData(4, Qt::Horizontal).toString());
+  EXPECT_EQ(QStringLiteral("Chosen"), rows.headerData(5, Qt::Horizontal).toString());
+  EXPECT_EQ(QString::fromLatin1(descriptions[0]), rows.index(0, 0).data().toString());
+  EXPECT_EQ(QStringLiteral("1"), rows.index(0, 4).data().toString());
+  EXPECT_EQ(QStringLiteral("Paris"), rows.index(0, 5).data().toString());
+  EXPECT_EQ(QStringLiteral("Lyon"), rows.index(1, 5).data().toString());
+  wholeTexts();
 }
 
 } // namespace

@@ -245,7 +245,7 @@ TEST_F(AnswerPanelWindow, SavedAnswersShowTheirStatisticsGridAndLearners) {
   EXPECT_EQ(dir.path() + "/", folders[0]);
   EXPECT_EQ(documents.answerSet.jUIDCreated, identities[0].created.value_or(""));
   EXPECT_EQ(documents.answerSet.jUIDPublished, identities[0].published.value_or(""));
-  ASSERT_EQ(5, view.columnCount());
+  ASSERT_EQ(6, view.columnCount());
   EXPECT_EQ((Strings{"Add", "Take", "Times"}), column(view, 0));
   EXPECT_EQ((Strings{"2", "0", "1"}), column(view, 3));
   EXPECT_EQ(QStringLiteral("Question"),

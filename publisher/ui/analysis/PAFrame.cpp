@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace qz {
 
@@ -223,14 +224,22 @@ QWidget* PAFrame::makeStudentTab() {
   studentGrid_->viewport()->installEventFilter(this);
   studentGrid_->installEventFilter(this);
   studentGrid_->hide();
+  // Until a learner is chosen the page says what to do, under the chooser.
+  studentPrompt_ = new QLabel(
+      QStringLiteral("Choose a student above to see each of their answers and its mark."), page);
+  studentPrompt_->setWordWrap(true);
 
+  auto* chooserLabel = new QLabel(QStringLiteral("S&tudent:"), page);
+  chooserLabel->setBuddy(studentCombo_);
   auto* top = new QHBoxLayout();
+  top->addWidget(chooserLabel);
   top->addWidget(studentCombo_, 1);
   top->addWidget(longStudent_);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(top);
   layout->addWidget(studentScore_);
   layout->addWidget(studentGrid_, 1);
+  layout->addWidget(studentPrompt_, 1, Qt::AlignTop);
   return page;
 }
 
@@ -279,6 +288,7 @@ void PAFrame::showAnswers(const AnswerStatistics& statistics) {
   sourceLabel_->setText(QString::fromLatin1(kLoadTestText));
   studentGrid_->hide();
   studentScore_->hide();
+  studentPrompt_->show();
   sourceFrame_->show();
   displayButtons_[ReportButton]->setEnabled(bool(hooks.showReport));
   setTitle(QString::fromLatin1(kFrameCaption) + QStringLiteral(" (") + toQtDisplay(set.hName) +
@@ -346,12 +356,35 @@ void PAFrame::showStudent() {
       pictures.push_back(image ? image->image() : QImage());
     }
   }
+  // Each column as wide as its longest text needs (the designed width at
+  // least); a description no wider than most of the grid, its whole text
+  // in the cell's tooltip. The last column takes what is left.
+  std::vector<QString> longest(6);
+  for (const LearnerRow& row : rows) {
+    const auto keep = [&](int column, const std::string& text) {
+      const QString shown = toQtDisplay(text);
+      QString& widest = longest[std::size_t(column)];
+      if (cellTextWidth(*studentGrid_, shown) > cellTextWidth(*studentGrid_, widest))
+        widest = shown;
+    };
+    keep(0, row.label);
+    keep(source ? 3 : 2, row.mark);
+    if (source)
+      keep(4, row.answer);
+  }
   studentModel_->setRows(std::move(rows), source != nullptr, std::move(pictures));
   QHeaderView* header = studentGrid_->horizontalHeader();
   const std::vector<int> widths =
-      source ? std::vector<int>{80, 16, 16, 32} : std::vector<int>{32, 16, 32};
-  for (std::size_t c = 0; c < widths.size(); ++c)
-    header->resizeSection(int(c), widths[c]);
+      source ? std::vector<int>{80, 16, 16, 32, 32} : std::vector<int>{32, 16, 32};
+  const int room = studentGrid_->parentWidget()->width();
+  const int widest = room > 0 ? std::max(80, room * 3 / 5) : std::numeric_limits<int>::max();
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    int width = fittedColumnWidth(*studentGrid_, int(c), widths[c], longest[c]);
+    if (c == 0)
+      width = std::min(width, std::max(widths[c], widest));
+    header->resizeSection(int(c), width);
+  }
+  studentPrompt_->hide();
   studentGrid_->show();
   showValue(*studentScore_, QString::fromLatin1(kScoreCaption),
             toQtDisplay(learnerScoreText(set, attempt)));
