@@ -174,6 +174,7 @@ void BasePFrm::buildWindow() {
   paFrame_->setEnabled(false);
   hookAnswerPanel();
   paaFrame_ = new PAAFrame(panels_);
+  paaFrame_->afterMerging = [this] { refreshFileLists(); };
   paaFrame_->setEnabled(false);
   panels_->addWidget(noFrame_);
   panels_->addWidget(pqFrame_);

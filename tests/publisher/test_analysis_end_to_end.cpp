@@ -201,6 +201,7 @@ TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
   merging->matchingFiles()->item(0)->setSelected(true);
   const std::string merged = dir.file("lab/Merged.ans");
   dialogs.choose(merged);
+  boxes.expect("Merge complete.\r3 attempts are now in\r" + merged);
   merging->mergeButton()->click();
   AnswerSet both;
   ASSERT_TRUE(readAnswerFile(merged, both).ok());
@@ -251,6 +252,42 @@ TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLab
   for (const char* expected : {"Summary", "Mean:", "70.00%", "Number taking part:"})
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
   EXPECT_EQ(std::string::npos, text.find("Changed")) << text;
+}
+
+// A merge that went through says how many attempts the new file holds, the
+// lists show it at once, and the next merge offers a name not yet taken.
+TEST_F(AnalysisEndToEnd, AMergeIsToldListedAndNeverOffersATakenName) {
+  BasePFrm window;
+  window.resize(1000, 700);
+  window.show();
+  QTabBar* pages = window.publisherTab()->tabBar();
+  test::click(*pages, pages->tabRect(int(PublisherPage::Answers)).center());
+  test::click(*window.advancedButton());
+  PAAFrame& merging = *window.mergingFrame();
+  const std::string base = dir.path() + "/quiz.ans";
+  const auto chooseBaseAndMatch = [&] {
+    const QAbstractItemModel& all = *merging.allFiles()->model();
+    for (int i = 0; i < all.rowCount(); ++i)
+      if (fromQt(all.index(i, 0).data().toString()) == base)
+        test::clickItem(*merging.allFiles(), all.index(i, 0));
+    QListWidget& matches = *merging.matchingFiles();
+    ASSERT_GE(matches.count(), 1);
+    test::clickItem(matches, matches.model()->index(0, 0));
+  };
+  boxes.answer(Answer::Yes); // the lock-out question
+  chooseBaseAndMatch();
+  const std::string merged = dir.file("lab/Merged.ans");
+  dialogs.acceptProposal();
+  boxes.expect("Merge complete.\r3 attempts are now in\r" + merged);
+  test::click(*merging.mergeButton());
+  ASSERT_TRUE(std::filesystem::exists(merged));
+  EXPECT_EQ("Merged.ans", dialogs.requests().back().fileName);
+  EXPECT_GE(answerRow(window, "Merged.ans"), 0) << "the Answers list shows the new file";
+
+  chooseBaseAndMatch();
+  dialogs.choose(std::nullopt);
+  test::click(*merging.mergeButton());
+  EXPECT_EQ("Merged2.ans", dialogs.requests().back().fileName);
 }
 
 // Per Student names its chooser and says what to do until a learner is
