@@ -561,6 +561,48 @@ TEST_F(PublisherWindow, NamesAndFiltersArriveThroughThePanelsButtons) {
   window.close();
 }
 
+// The first filter is offered in the set's own folder, and whatever name it
+// is saved under, Import Filter lists it.
+TEST_F(PublisherWindow, AFilterStartsBesideTheSetAndImportListsWhatExportWrote) {
+  BasePFrm window;
+  window.resize(1000, 700);
+  window.show();
+  window.loadFile(writeSet("week.ego"));
+  PQFrame* panel = window.questionPanel();
+  QTabBar* tabs = panel->qTab()->tabBar();
+  test::click(*tabs, tabs->tabRect(1).center()); // "Content"
+  QTableWidget* grid = panel->aliveGrid();
+  test::doubleClickItem(*grid, grid->model()->index(1, 2)); // screen 2 out
+  ASSERT_FALSE(panel->isNodeAlive(2));
+
+  boxes.input("Week two");
+  dialogs.choose(folder() + "Week.flt");
+  test::click(*panel->publishButton(PQFrame::ExportFilter));
+  EXPECT_EQ(dialogs.requests().at(0).initialFolder, folder());
+  EXPECT_EQ(dialogs.requests().at(0).fileName, folder() + "Weektwo.txt");
+  EXPECT_FALSE(std::filesystem::exists(folder() + "Week.flt"));
+  ASSERT_TRUE(std::filesystem::exists(folder() + "Week.txt"));
+
+  boxes.expect("Really allow all questions?", Answer::Yes);
+  test::click(*panel->publishButton(PQFrame::IncludeAll));
+  ASSERT_TRUE(panel->isNodeAlive(2));
+  modal.on(QStringLiteral("FindFltFrm"), [&](QDialog& dialog) {
+    auto& chooser = static_cast<FindFltFrm&>(dialog);
+    EXPECT_EQ(chooser.folder(), folder());
+    QTableWidget* files = chooser.fileGrid();
+    for (int row = 0; row < files->rowCount(); ++row)
+      if (chooser.rowName(row) == "Week.txt")
+        test::clickItem(*files, files->model()->index(row, 0));
+    test::click(*chooser.openButton());
+    return dialog.result();
+  });
+  test::click(*panel->publishButton(PQFrame::ImportFilter));
+  EXPECT_FALSE(panel->isNodeAlive(2));
+  EXPECT_TRUE(panel->isNodeAlive(3));
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
 // A test published where no Location looks becomes one, so it is listed; a
 // published test's names show in name order whatever order it holds them in.
 TEST_F(PublisherWindow, APublishedTestIsListedAndItsNamesShowInOrder) {

@@ -506,7 +506,7 @@ void PQFrame::importFilter() {
   if (!documents_.loadedSet)
     return;
   AliveFlags flags = currentFlags();
-  if (!importFilterInto(flags, this))
+  if (!importFilterInto(flags, this, documents_.loadedSet->fileName()))
     return;
   for (int n = 1; n <= flags.count(); ++n)
     documents_.aliveFlags[std::size_t(n - 1)] = flags.isNodeAlive(n);
@@ -516,7 +516,7 @@ void PQFrame::importFilter() {
 
 void PQFrame::exportFilter() {
   if (documents_.loadedSet)
-    exportFilterFrom(currentFlags());
+    exportFilterFrom(currentFlags(), documents_.loadedSet->fileName());
 }
 
 std::vector<std::string> PQFrame::names() const {
