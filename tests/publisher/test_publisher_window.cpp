@@ -347,7 +347,8 @@ TEST_F(PublisherWindow, AFailedLoadChangesNothingInTheWindow) {
 
   boxes.answerAllWith(Answer::Ok);
   window.loadFile(folder() + "damaged.ego");
-  EXPECT_EQ(boxes.last().text, "Unable to load file " + folder() + "damaged.ego");
+  ASSERT_EQ(boxes.shown().size(), 1u) << "one box says that and why";
+  EXPECT_EQ(boxes.last().text.find("Unable to load file " + folder() + "damaged.ego\r\r"), 0u);
   EXPECT_EQ(window.documents().loadedSet.get(), loaded);
   EXPECT_EQ(panel->aliveGrid()->rowCount(), 3);
   EXPECT_EQ(panel->aliveGrid()->item(2, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
@@ -1027,7 +1028,8 @@ const PanelMouseCase kPanelMouseCases[] = {
        clickFile(use, PublisherPage::Questions, "week.ego");
        use.boxes.answerAllWith(Answer::Ok);
        clickFile(use, PublisherPage::Questions, "damaged.ego");
-       EXPECT_EQ(use.boxes.last().text, "Unable to load file " + use.folder + "damaged.ego");
+       EXPECT_EQ(use.boxes.last().text.find("Unable to load file " + use.folder + "damaged.ego"),
+                 0u);
        EXPECT_EQ(use.window.documents().loadedSet->fileName(), use.folder + "week.ego");
        QTableView& list = *use.window.fileList(PublisherPage::Questions);
        const QModelIndexList selected = list.selectionModel()->selectedRows();
@@ -1137,9 +1139,8 @@ TEST_F(PublisherWindow, AFileListMovesWithTheKeysFindsByTypingAndNamesItsRows) {
   EXPECT_EQ(window.panels()->currentWidget(), window.questionPanel());
   EXPECT_EQ(window.documents().loadedSet->fileName(), folder() + "week.ego");
   // The mouse reaches a row the same way.
-  boxes.expect("Couldn't open " + folder() +
+  boxes.expect("Unable to load file " + folder() + "apple.ego\r\rCouldn't open " + folder() +
                "apple.ego\r(17) File seems corrupted (Unexpected end of file)");
-  boxes.expect("Unable to load file " + folder() + "apple.ego");
   test::clickItem(*list, rowNamed(*list, "apple.ego"));
   EXPECT_EQ(window.documents().loadedSet->fileName(), folder() + "week.ego");
   boxes.expect("Really exit?", Answer::Yes);
