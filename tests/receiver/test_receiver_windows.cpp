@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -628,6 +629,35 @@ TEST_F(ReceiverWindows, AHelperProgramThatIsNotThereIsNamedWithItsSetting) {
     removeSetting("Startup", c.setting);
   }
   qputenv("PATH", QByteArray::fromStdString(path));
+}
+
+// A helper program's setting, as a teacher writes it into the settings
+// file, is split as a command line is, without a shell: blanks part the
+// words and a word in double quotes keeps its blanks.
+TEST_F(ReceiverWindows, AHelperProgramsWordsInQuotesKeepTheirBlanks) {
+  publish(test::arithmeticCheck());
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  run.takeOnlyTest(modal);
+  QControlFrm& panel = *run.panel();
+  writeSetting("Startup", "CalculatorProgram", "touch");
+  const QString store =
+      QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvory")).fileName();
+  std::string text = test::readFileBytes(fromQt(store));
+  const std::string line = "CalculatorProgram=touch";
+  ASSERT_NE(std::string::npos, text.find(line));
+  const std::string spaced = folder.file("Calculator stand-in");
+  const std::string plain = folder.file("plain");
+  text.replace(text.find(line), line.size(), line + " \"" + spaced + "\" " + plain);
+  test::writeFileBytes(fromQt(store), text);
+
+  EXPECT_EQ((std::vector<std::string>{"touch", spaced, plain}), panel.calculator().command());
+  test::click(*panel.calculatorButton());
+  QProcess& started = *panel.calculator().process();
+  ASSERT_TRUE(started.state() == QProcess::NotRunning || started.waitForFinished(10000));
+  EXPECT_EQ(0, started.exitCode());
+  EXPECT_TRUE(std::filesystem::exists(spaced));
+  EXPECT_TRUE(std::filesystem::exists(plain));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("Calculator")));
 }
 
 TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
