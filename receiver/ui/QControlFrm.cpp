@@ -88,12 +88,15 @@ public:
     const QRect text = metrics.boundingRect(QRect(0, 0, width, 100000),
                                             int(Qt::TextWordWrap | Qt::AlignLeft), label_.text());
     label_.resize(width, std::max(text.height(), metrics.height()));
+    lines_ = std::max(1, (text.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
   }
   int width() const override { return label_.width() * kTwipsPerPixel; }
   int height() const override { return label_.height() * kTwipsPerPixel; }
+  int lines() const override { return lines_; }
 
 private:
   QLabel& label_;
+  int lines_ = 1;
 };
 
 } // namespace

@@ -660,6 +660,26 @@ TEST_F(ReceiverWindows, AHelperProgramsWordsInQuotesKeepTheirBlanks) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("Calculator")));
 }
 
+// The learner's name, once fitted, stands clear of the rule under it; a name
+// of two short words stays on one line.
+TEST_F(ReceiverWindows, TheNameStandsClearOfTheRuleUnderIt) {
+  publish(test::arithmeticCheck());
+  for (const char* name : {"Bo Diaz", "Li", "Alexandra Montgomery-Smith"}) {
+    SCOPED_TRACE(name);
+    ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:" + std::string(name));
+    run.takeOnlyTest(modal);
+    QControlFrm& panel = *run.panel();
+    for (int tick = 0; tick < 4; ++tick)
+      panel.whoLabelClockTick();
+    const QLabel& who = *panel.findChild<QLabel*>(QStringLiteral("WhoLabel"));
+    ASSERT_FALSE(panel.whoUnderline()->isHidden());
+    EXPECT_LT(who.geometry().bottom(), panel.whoUnderline()->y());
+    if (std::string(name) == "Bo Diaz") {
+      EXPECT_LT(who.height(), 2 * QFontMetrics(who.font()).lineSpacing()) << "one line";
+    }
+  }
+}
+
 TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {
   const QuestionSetRef set = test::makeTest(test::arithmeticCheck());
   currentQuestionSet() = set;
