@@ -2,6 +2,7 @@
 
 #include "platform/core/CommonDialog.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qz {
@@ -47,7 +48,10 @@ std::unique_ptr<PrintTarget> openPrintJob(const std::string& documentName) {
   request.title = "Save as PDF";
   request.filter = "PDF files (*.pdf)|*.pdf";
   request.initialFolder = pdfFolder();
-  request.fileName = documentName + ".pdf";
+  // A name may hold no folder: a "/" of the document's name becomes "-".
+  std::string name = documentName;
+  std::replace(name.begin(), name.end(), '/', '-');
+  request.fileName = name + ".pdf";
   request.defaultExtension = "pdf";
   request.overwritePrompt = true;
   const std::optional<std::string> path = commonDialog().saveFile(request);

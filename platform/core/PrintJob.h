@@ -12,10 +12,10 @@ namespace qz {
 // without a printer, a PDF file of the same pages when the person takes the
 // offer. The box says in words that no printer is set up and asks whether to
 // save the pages as a PDF file; the common dialog then asks where
-// (documentName + ".pdf" proposed in the folder the dialogs last used, else
-// the home folder). nullptr when the person declined or cancelled: the caller
-// prints nothing and says nothing more. A PDF job that cannot write its file
-// fails as a printer job does.
+// (documentName + ".pdf", each "/" as "-", proposed in the folder the
+// dialogs last used, else the home folder). nullptr when the person declined or cancelled: the
+// caller prints nothing and says nothing more. A PDF job that cannot write its file fails as a
+// printer job does.
 std::unique_ptr<PrintTarget> openPrintJob(const std::string& documentName);
 
 // The offer: "There is no printer set up on this computer." and the question

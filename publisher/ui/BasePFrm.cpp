@@ -318,7 +318,7 @@ void BasePFrm::showFront(FrontPanel panel) {
 }
 
 void BasePFrm::showList(PublisherPage page, const FileList& list) {
-  listModels_[std::size_t(page)]->show(list);
+  listModels_[std::size_t(page)]->show(list, shownLists_.folders);
   lists_[std::size_t(page)]->setEnabled(list.enabled());
 }
 

@@ -53,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace qz {
 namespace {
@@ -155,7 +156,8 @@ TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
     if (auto* graph = qobject_cast<GraphFrm*>(w))
       graphs.push_back(graph);
   ASSERT_EQ(graphs.size(), 1u);
-  EXPECT_EQ(graphs[0]->windowTitle(), QStringLiteral("Quiz"));
+  EXPECT_TRUE(graphs[0]->windowTitle().startsWith(QStringLiteral("Quiz (")));
+  EXPECT_TRUE(graphs[0]->windowTitle().endsWith(QStringLiteral("/quiz.ans)")));
   EXPECT_TRUE(graphs[0]->isVisible());
   graphs[0]->fineButton()->click();
   EXPECT_EQ(graphs[0]->bars().drawn(), 15);
@@ -252,6 +254,44 @@ TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLab
   for (const char* expected : {"Summary", "Mean:", "70.00%", "Number taking part:"})
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
   EXPECT_EQ(std::string::npos, text.find("Changed")) << text;
+}
+
+// Two answer files of one name and one test, from two locations, are told
+// apart: in the Answers list by their folders, and popped out as graphs by
+// their titles and places.
+TEST_F(AnalysisEndToEnd, FilesOfOneNameInTwoLocationsAreToldApart) {
+  BasePFrm window;
+  window.resize(1000, 700);
+  window.show();
+  QTabBar* pages = window.publisherTab()->tabBar();
+  test::click(*pages, pages->tabRect(int(PublisherPage::Answers)).center());
+  QTableView* list = window.fileList(PublisherPage::Answers);
+  std::vector<int> rows;
+  for (int r = 0; r < list->model()->rowCount(); ++r)
+    if (list->model()->index(r, 0).data().toString() == QStringLiteral("quiz.ans"))
+      rows.push_back(r);
+  ASSERT_EQ(2u, rows.size());
+  const auto tip = [&](int row) {
+    return fromQt(list->model()->index(row, 0).data(Qt::ToolTipRole).toString());
+  };
+  EXPECT_EQ((std::set<std::string>{dir.path() + "/quiz.ans", dir.file("lab") + "/quiz.ans"}),
+            (std::set<std::string>{tip(rows[0]), tip(rows[1])}));
+
+  auto* panel = static_cast<PAFrame*>(window.answerPanel());
+  std::vector<QWidget*> graphs;
+  boxes.answer(Answer::Yes); // the lock-out question
+  for (const int row : rows) {
+    test::clickItem(*list, list->model()->index(row, 0));
+    QTabBar* tabs = panel->aTab()->tabBar();
+    test::click(*tabs, tabs->tabRect(PAFrame::GraphTab).center());
+    test::click(*panel->displayButton(PAFrame::PopOutButton));
+    graphs.push_back(panel->graphWindow(tip(row)));
+    ASSERT_TRUE(graphs.back());
+  }
+  EXPECT_NE(graphs[0]->windowTitle(), graphs[1]->windowTitle());
+  EXPECT_FALSE(graphs[0]->frameGeometry().intersects(graphs[1]->frameGeometry()));
+  for (QWidget* graph : graphs)
+    graph->close();
 }
 
 // A merge that went through says how many attempts the new file holds, the

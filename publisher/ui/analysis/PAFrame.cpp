@@ -33,12 +33,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <limits>
 
 namespace qz {
@@ -474,10 +476,42 @@ void PAFrame::printGraph() {
   }
 }
 
+namespace {
+
+// A popped-out graph's caption: the test's name and, in brackets, the answer
+// file with the folder it lies in ("Quiz (lab/quiz.ans)"), so that two files
+// of one test are told apart.
+std::string graphCaption(const std::string& testName, const std::string& answerFile) {
+  const std::filesystem::path file(answerFile);
+  const std::string folder = file.parent_path().filename().string();
+  return testName + " (" + (folder.empty() ? "" : folder + "/") + file.filename().string() + ")";
+}
+
+// Puts a window that has just shown to the right of one already open, or,
+// where the screen has no room there, a step down and across from it.
+void placeBeside(QWidget& window, const QWidget& first) {
+  const QRect taken = first.frameGeometry();
+  QPoint at(taken.right() + 1 + 8, taken.top());
+  if (const QScreen* screen = first.screen()) {
+    const QRect room = screen->availableGeometry();
+    // No room to the right: the next step down and across instead.
+    if (at.x() + window.frameGeometry().width() > room.right())
+      at = taken.topLeft() + QPoint(32, 32);
+  }
+  window.move(at);
+}
+
+} // namespace
+
 void PAFrame::popOutGraph() {
   const AnswerSet& set = documents_.answerSet;
   if (set.path.empty())
     return;
+  // A window already open beside which a new one goes.
+  QWidget* beside = nullptr;
+  for (const auto& [path, open] : graphWindows_)
+    if (open && open->isVisible() && path != set.path)
+      beside = open;
   QPointer<QWidget>& window = graphWindows_[set.path];
   const bool fresh = !window;
   if (fresh) {
@@ -489,13 +523,16 @@ void PAFrame::popOutGraph() {
       window->resize(320, 240);
     }
   }
-  // Two files of one test are two windows; an open one takes its file's
-  // latest scores.
+  // Two files of one test are two windows, each titled with its file; an
+  // open one takes its file's latest scores.
+  const std::string caption = graphCaption(set.hName, set.path);
   if (hooks.attachGraphWindow)
     hooks.attachGraphWindow(*window, documents_.answerStatistics.sortedTotals, set.bestSum,
-                            set.hName);
-  window->setWindowTitle(toQtDisplay(set.hName));
+                            caption);
+  window->setWindowTitle(toQtDisplay(caption));
   window->show();
+  if (fresh && beside)
+    placeBeside(*window, *beside);
   if (!fresh) {
     window->raise();
     window->activateWindow();
