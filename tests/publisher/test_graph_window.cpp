@@ -169,6 +169,21 @@ TEST_F(GraphWindow, PrintPutsTheGraphOnAPage) {
     EXPECT_NE(std::string::npos, text.find(label)) << label << "\n" << text;
 }
 
+// Totals below 0 or above the best total are left out of the bars, and the
+// graph says how many, in its picture and to a screen reader.
+TEST_F(GraphWindow, TheGraphSaysHowManyAttemptsItLeavesOut) {
+  GraphFrm window;
+  window.attach({-3, 5, 12, 7}, 10);
+  window.show();
+  const QString heard = window.picture()->accessibleDescription();
+  EXPECT_TRUE(heard.endsWith(QStringLiteral("\n2 attempts not shown: totals below 0 or above 10")))
+      << heard.toStdString();
+  const QImage withNote = window.picture()->picture();
+  window.attach({5, 7}, 10);
+  EXPECT_FALSE(window.picture()->accessibleDescription().contains(QStringLiteral("not shown")));
+  EXPECT_NE(withNote, window.picture()->picture()) << "the note is drawn";
+}
+
 // Without a printer Print offers a PDF file: declined, nothing more is said;
 // taken, a file that cannot be written is told as a printer that failed.
 TEST_F(GraphWindow, PrintWithoutAPrinterOffersAPdfFile) {
