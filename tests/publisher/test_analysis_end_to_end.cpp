@@ -110,6 +110,26 @@ protected:
         return r;
     return -1;
   }
+  // The window shown on its Answers tab, as a click on the tab shows it.
+  void showAnswersTab(BasePFrm& window) {
+    window.resize(1000, 700);
+    window.show();
+    clickTab(*window.publisherTab(), int(PublisherPage::Answers));
+  }
+  // A click on the named answer file of the Answers list, Yes to the
+  // lock-out question: its panel.
+  PAFrame* openAnswers(BasePFrm& window, const std::string& name) {
+    QTableView* list = window.fileList(PublisherPage::Answers);
+    const int row = answerRow(window, name);
+    EXPECT_GE(row, 0) << name;
+    boxes.answer(Answer::Yes); // the lock-out question
+    test::clickItem(*list, list->model()->index(row, 0));
+    return static_cast<PAFrame*>(window.answerPanel());
+  }
+  static void clickTab(QTabWidget& tabs, int index) {
+    QTabBar& bar = *tabs.tabBar();
+    test::click(bar, bar.tabRect(index).center());
+  }
 
   test::RoleScope role{Role::Publish};
   test::AnswerDir dir;
@@ -220,16 +240,8 @@ TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
 
 TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLabelsSay) {
   BasePFrm window;
-  window.resize(1000, 700);
-  window.show();
-  QTabBar* pages = window.publisherTab()->tabBar();
-  test::click(*pages, pages->tabRect(int(PublisherPage::Answers)).center());
-  QTableView* list = window.fileList(PublisherPage::Answers);
-  const int row = answerRow(window, "quiz.ans");
-  ASSERT_GE(row, 0);
-  boxes.answer(Answer::Yes); // the lock-out question
-  test::clickItem(*list, list->model()->index(row, 0));
-  auto* panel = static_cast<PAFrame*>(window.answerPanel());
+  showAnswersTab(window);
+  PAFrame* panel = openAnswers(window, "quiz.ans");
   ASSERT_EQ(window.panels()->currentWidget(), panel);
   // Bo 5 and Ann 2 of 5: a mean of 7 / 10.
   ASSERT_EQ(fromQt(panel->statLabel(StatMean)->text()), "70.00%");
@@ -261,10 +273,7 @@ TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLab
 // their titles and places.
 TEST_F(AnalysisEndToEnd, FilesOfOneNameInTwoLocationsAreToldApart) {
   BasePFrm window;
-  window.resize(1000, 700);
-  window.show();
-  QTabBar* pages = window.publisherTab()->tabBar();
-  test::click(*pages, pages->tabRect(int(PublisherPage::Answers)).center());
+  showAnswersTab(window);
   QTableView* list = window.fileList(PublisherPage::Answers);
   std::vector<int> rows;
   for (int r = 0; r < list->model()->rowCount(); ++r)
@@ -282,8 +291,7 @@ TEST_F(AnalysisEndToEnd, FilesOfOneNameInTwoLocationsAreToldApart) {
   boxes.answer(Answer::Yes); // the lock-out question
   for (const int row : rows) {
     test::clickItem(*list, list->model()->index(row, 0));
-    QTabBar* tabs = panel->aTab()->tabBar();
-    test::click(*tabs, tabs->tabRect(PAFrame::GraphTab).center());
+    clickTab(*panel->aTab(), PAFrame::GraphTab);
     test::click(*panel->displayButton(PAFrame::PopOutButton));
     graphs.push_back(panel->graphWindow(tip(row)));
     ASSERT_TRUE(graphs.back());
@@ -298,10 +306,7 @@ TEST_F(AnalysisEndToEnd, FilesOfOneNameInTwoLocationsAreToldApart) {
 // lists show it at once, and the next merge offers a name not yet taken.
 TEST_F(AnalysisEndToEnd, AMergeIsToldListedAndNeverOffersATakenName) {
   BasePFrm window;
-  window.resize(1000, 700);
-  window.show();
-  QTabBar* pages = window.publisherTab()->tabBar();
-  test::click(*pages, pages->tabRect(int(PublisherPage::Answers)).center());
+  showAnswersTab(window);
   test::click(*window.advancedButton());
   PAAFrame& merging = *window.mergingFrame();
   const std::string base = dir.path() + "/quiz.ans";
@@ -350,18 +355,9 @@ TEST_F(AnalysisEndToEnd, PerStudentShowsWholeQuestionsAndWhatEachAnswerChose) {
   take(capitals, "Dee", {{1, 2, "1"}, {2, 0, "3"}});
 
   BasePFrm window;
-  window.resize(1000, 700);
-  window.show();
-  QTabBar* pages = window.publisherTab()->tabBar();
-  test::click(*pages, pages->tabRect(int(PublisherPage::Answers)).center());
-  QTableView* list = window.fileList(PublisherPage::Answers);
-  const int row = answerRow(window, "capitals.ans");
-  ASSERT_GE(row, 0);
-  boxes.answer(Answer::Yes); // the lock-out question
-  test::clickItem(*list, list->model()->index(row, 0));
-  auto* panel = static_cast<PAFrame*>(window.answerPanel());
-  QTabBar* tabs = panel->aTab()->tabBar();
-  test::click(*tabs, tabs->tabRect(PAFrame::PerStudentTab).center());
+  showAnswersTab(window);
+  PAFrame* panel = openAnswers(window, "capitals.ans");
+  clickTab(*panel->aTab(), PAFrame::PerStudentTab);
 
   QComboBox* chooser = panel->studentCombo();
   const auto labels = chooser->parentWidget()->findChildren<QLabel*>();
