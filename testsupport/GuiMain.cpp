@@ -1,4 +1,5 @@
 #include "platform/ui/KeyboardRules.h"
+#include "platform/ui/QtPrintTarget.h"
 #include "testsupport/core/RunAllTests.h"
 
 #include <QApplication>
@@ -9,5 +10,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Every window test meets the windows with the programs' keyboard rules.
   qz::installKeyboardRules();
-  return qz::test::runAllTests(argc, argv);
+  // As in the programs, pages can be saved as PDF files where no printer is.
+  qz::QtPdfFactory pdfFiles;
+  qz::setPdfFactory(&pdfFiles);
+  const int code = qz::test::runAllTests(argc, argv);
+  qz::setPdfFactory(nullptr);
+  return code;
 }

@@ -36,6 +36,11 @@ NMultipleChoice::~NMultipleChoice() {
 
 int NMultipleChoice::answerNumber() const { return answeredItem(answer_, choiceCount()); }
 
+std::string NMultipleChoice::answerWords(const std::string& answer) const {
+  const int k = answeredItem(answer, choiceCount());
+  return k == 0 ? std::string() : recordTextOf(choices_[std::size_t(k - 1)].answer);
+}
+
 void NMultipleChoice::setAnswer(const std::string& answer) {
   const int k = pickedItem(answer, choiceCount());
   if (k == 0)

@@ -43,6 +43,8 @@ public:
   // Takes a choice number: stores it and sets Answervalue to that choice's
   // score. A number outside 1..choiceCount changes nothing.
   void setAnswer(const std::string& answer) override;
+  // The chosen choice's text.
+  std::string answerWords(const std::string& answer) const override;
   std::int16_t bestAnswerValue() const override;
   std::int16_t worstAnswerValue() const override;
   bool answerable() const override { return true; }

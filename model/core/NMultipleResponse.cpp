@@ -36,6 +36,18 @@ NMultipleResponse::~NMultipleResponse() {
 
 void NMultipleResponse::setAnswer(const std::string& answer) { assign(answer_, answer); }
 
+std::string NMultipleResponse::answerWords(const std::string& answer) const {
+  std::string words;
+  for (int i = 1; i <= choiceCount() && i <= int(answer.size()); ++i) {
+    if (answer[std::size_t(i - 1)] != '1')
+      continue;
+    if (!words.empty())
+      words += "; ";
+    words += recordTextOf(choices_[std::size_t(i - 1)].answer);
+  }
+  return words;
+}
+
 bool NMultipleResponse::answerBit(int i) const {
   return i >= 1 && i <= int(answer_.size()) && answer_[std::size_t(i - 1)] == '1';
 }

@@ -41,6 +41,8 @@ public:
   std::string answer() const override { return answer_; }
   // Stores the text (the changed flag follows).
   void setAnswer(const std::string& answer) override;
+  // The texts of the responses the answer includes, in stored order.
+  std::string answerWords(const std::string& answer) const override;
   // The mark of the selected responses under the scheme.
   std::int16_t answervalue() const override;
   std::int16_t bestAnswerValue() const override;

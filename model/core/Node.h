@@ -65,6 +65,13 @@ public:
   // for kinds that take none); the kinds that take one can be given it.
   virtual std::string answer() const = 0;
   virtual void setAnswer(const std::string& answer);
+  // What a stored answer of this screen chose, in the screen's own words
+  // (the texts of the chosen answers, joined by "; "); empty where the kind
+  // has no such words or the answer names nothing of the screen.
+  virtual std::string answerWords(const std::string& answer) const {
+    (void)answer;
+    return {};
+  }
   virtual std::int16_t answervalue() const { return answervalue_; }
   virtual std::int16_t bestAnswerValue() const = 0;
   virtual std::int16_t worstAnswerValue() const = 0;

@@ -77,12 +77,24 @@ std::string fromQt(const QString& text) {
 }
 
 QString toQtDisplay(std::string_view cp1252) {
-  QString text = toQt(cp1252);
   if (cp1252.find('\r') == std::string_view::npos)
-    return text;
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
+    return toQt(cp1252);
+  return toQt(withLineFeeds(cp1252));
+}
+
+std::string withLineFeeds(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      out += text[i];
+    } else {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n')
+        ++i;
+    }
+  }
+  return out;
 }
 
 } // namespace qz

@@ -16,5 +16,7 @@ std::string fromQt(const QString& text);
 
 // For showing a message: CR LF and lone CR become line breaks.
 QString toQtDisplay(std::string_view cp1252);
+// The same line breaks as line feeds, for a message written as text.
+std::string withLineFeeds(std::string_view text);
 
 } // namespace qz

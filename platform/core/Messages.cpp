@@ -1,5 +1,7 @@
 #include "platform/core/Messages.h"
 
+#include "platform/core/Cp1252.h"
+
 #include <cstdio>
 
 namespace qz {
@@ -41,7 +43,8 @@ namespace {
 class StderrMessageService final : public MessageService {
 public:
   Answer show(const MessageRequest& request) override {
-    std::fprintf(stderr, "[%s] %s\n", request.title.c_str(), request.text.c_str());
+    // A box's lines stay lines on a terminal, never run together.
+    std::fprintf(stderr, "[%s] %s\n", request.title.c_str(), withLineFeeds(request.text).c_str());
     return firstAnswer(request.buttons);
   }
   std::optional<std::string> input(const InputRequest& request) override {

@@ -4,7 +4,8 @@ namespace qz {
 
 namespace {
 PrinterFactory* gFactory = nullptr;
-}
+PdfFactory* gPdfFactory = nullptr;
+} // namespace
 
 std::unique_ptr<PrintTarget> openPrinter(const std::string& documentName) {
   return gFactory ? gFactory->open(documentName) : nullptr;
@@ -13,6 +14,18 @@ std::unique_ptr<PrintTarget> openPrinter(const std::string& documentName) {
 PrinterFactory* setPrinterFactory(PrinterFactory* factory) {
   PrinterFactory* previous = gFactory;
   gFactory = factory;
+  return previous;
+}
+
+std::unique_ptr<PrintTarget> openPdfFile(const std::string& documentName, const std::string& path) {
+  return gPdfFactory ? gPdfFactory->open(documentName, path) : nullptr;
+}
+
+bool canWritePdfFiles() { return gPdfFactory != nullptr; }
+
+PdfFactory* setPdfFactory(PdfFactory* factory) {
+  PdfFactory* previous = gPdfFactory;
+  gPdfFactory = factory;
   return previous;
 }
 

@@ -69,7 +69,23 @@ public:
 };
 
 // The installed factory; without one, printing is unavailable and open() gives nullptr.
+// A factory gives nullptr too on a computer without a printer.
 std::unique_ptr<PrintTarget> openPrinter(const std::string& documentName);
 PrinterFactory* setPrinterFactory(PrinterFactory* factory);
+
+// Opens jobs that write their pages to a PDF file: the pages a printer would
+// have printed, for whoever has no printer. Installed by the widget layer
+// (the programs and the window tests), apart from the printer.
+class PdfFactory {
+public:
+  virtual ~PdfFactory() = default;
+  virtual std::unique_ptr<PrintTarget> open(const std::string& documentName,
+                                            const std::string& path) = 0;
+};
+
+// A job writing the PDF file at path; nullptr without an installed factory.
+std::unique_ptr<PrintTarget> openPdfFile(const std::string& documentName, const std::string& path);
+PdfFactory* setPdfFactory(PdfFactory* factory);
+bool canWritePdfFiles();
 
 } // namespace qz

@@ -9,6 +9,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
 
 namespace qz {
 
@@ -31,6 +34,12 @@ QPrinter& sharedPrinter() {
 }
 
 QtPrintTarget::QtPrintTarget(QPrinter& printer) : printer_(printer) {
+  font_.setFamily(QStringLiteral("Arial"));
+  font_.setPointSizeF(10);
+}
+
+QtPrintTarget::QtPrintTarget(std::unique_ptr<QPrinter> printer)
+    : owned_(std::move(printer)), printer_(*owned_) {
   font_.setFamily(QStringLiteral("Arial"));
   font_.setPointSizeF(10);
 }
@@ -164,12 +173,37 @@ void QtPrintTarget::killDoc() {
 
 std::unique_ptr<PrintTarget> QtPrinterFactory::open(const std::string& documentName) {
   QPrinter& printer = sharedPrinter();
-  printer.setDocName(toQt(documentName));
   if (!pdfPath_.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(toQt(pdfPath_));
+  } else {
+    // Without a printer Qt would take the job as a PDF file of no name, which
+    // fails only once drawn on: the caller is told now instead.
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (printers.isEmpty())
+      return nullptr;
+    printer.setOutputFileName({});
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    // The printer chosen in the print set-up stays; else the system's default.
+    const QString current = printer.printerName();
+    if (std::none_of(printers.begin(), printers.end(),
+                     [&](const QPrinterInfo& info) { return info.printerName() == current; }))
+      printer.setPrinterName(QPrinterInfo::defaultPrinter().isNull()
+                                 ? printers.front().printerName()
+                                 : QPrinterInfo::defaultPrinter().printerName());
   }
+  printer.setDocName(toQt(documentName));
   return std::make_unique<QtPrintTarget>(printer);
+}
+
+std::unique_ptr<PrintTarget> QtPdfFactory::open(const std::string& documentName,
+                                                const std::string& path) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(toQt(path));
+  prepareA4(*printer);
+  printer->setDocName(toQt(documentName));
+  return std::make_unique<QtPrintTarget>(std::move(printer));
 }
 
 } // namespace qz

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <memory>
+
 class QPrinter;
 
 namespace qz {
@@ -16,6 +18,8 @@ QPrinter& sharedPrinter();
 class QtPrintTarget final : public PrintTarget {
 public:
   explicit QtPrintTarget(QPrinter& printer);
+  // A job on a printer of its own (a PDF file's), let go with the job.
+  explicit QtPrintTarget(std::unique_ptr<QPrinter> printer);
   ~QtPrintTarget() override;
 
   double scaleWidth() const override;
@@ -51,6 +55,7 @@ private:
   double toDevice(double mm) const;
   double fromDevice(double px) const;
 
+  std::unique_ptr<QPrinter> owned_;
   QPrinter& printer_;
   QPainter painter_;
   QFont font_;
@@ -62,8 +67,9 @@ private:
   bool failed_ = false;
 };
 
-// Opens jobs on the shared printer; with a PDF path set, every job writes
-// that file instead (used for "print to file" and by tests).
+// Opens jobs on the shared printer, which prints on the system's default
+// printer; nullptr on a computer that has no printer. With a PDF path set,
+// every job writes that file instead (used by tests).
 class QtPrinterFactory final : public PrinterFactory {
 public:
   void setPdfOutput(const std::string& path) { pdfPath_ = path; }
@@ -71,6 +77,13 @@ public:
 
 private:
   std::string pdfPath_;
+};
+
+// Opens jobs that write a PDF file each, A4 as the printer's pages.
+class QtPdfFactory final : public PdfFactory {
+public:
+  std::unique_ptr<PrintTarget> open(const std::string& documentName,
+                                    const std::string& path) override;
 };
 
 } // namespace qz

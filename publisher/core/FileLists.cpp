@@ -79,7 +79,8 @@ FileLists refreshFileLists(const LocationList& list) {
   finish(lists.questions);
   finish(lists.tests);
   finish(lists.answers);
-  std::vector<std::string> folders(std::size_t(list.count()) + 1);
+  std::vector<std::string>& folders = lists.folders;
+  folders.assign(std::size_t(list.count()) + 1, {});
   for (int k = 1; k <= list.count(); ++k)
     folders[std::size_t(k)] = withSlash(list.at(k));
   lists.allAnswerFiles.reserve(lists.answers.files.size());

@@ -43,6 +43,10 @@ struct FileLists {
   // "Begin Merge..." are disabled (their contents belong to the merging panel).
   bool advancedNameLabelVisible = true;
   bool matchingCleared = false; // the matching list is cleared and shows kNothingToMergeLine
+  // The folder of each location as listed, ending in "/", by its number
+  // (entry 0 unused): where a listed file lies, so that files of one name in
+  // two locations can be told apart.
+  std::vector<std::string> folders;
 };
 
 // The files of each kind (.ego, .qis, .ans in any case, plain files only) in

@@ -52,6 +52,20 @@ std::string commandLineLoadPath() {
   return absolutePath(unquotedPath(line));
 }
 
+namespace {
+
+Problem unableToLoad(const std::string& path, const std::optional<Problem>& reason) {
+  Problem told = problem("Unable to load file " + path, Buttons::Ok, Icon::Critical);
+  if (reason) {
+    told.box.text += "\r\r" + reason->box.text;
+    told.box.title = reason->box.title;
+    told.number = reason->number;
+  }
+  return told;
+}
+
+} // namespace
+
 PreparedLoad prepareLoad(const std::string& path, const AcceptRead& accept,
                          const TryAgain& tryAgain) {
   PreparedLoad load;
@@ -83,9 +97,16 @@ PreparedLoad prepareLoad(const std::string& path, const AcceptRead& accept,
   }
   if (!report.ok) {
     disposeQuestionSet(set.get());
-    load.problems = std::move(report.problems);
-    load.problems.push_back(
-        problem("Unable to load file " + load.path, Buttons::Ok, Icon::Critical));
+    // One box says both that the file did not load and why.
+    std::optional<Problem> reason;
+    if (!report.problems.empty()) {
+      reason = std::move(report.problems.back());
+      report.problems.pop_back();
+    }
+    for (Problem& earlier : report.problems)
+      if (!earlier.asks())
+        load.problems.push_back(std::move(earlier));
+    load.problems.push_back(unableToLoad(load.path, reason));
     return load;
   }
   if (!report.problems.empty() && !accept(report.problems)) {

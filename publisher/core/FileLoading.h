@@ -50,8 +50,10 @@ using TryAgain = std::function<bool(const Problem&)>;
 // whole (see readAnswerFile, asking tryAgain while the open fails) and
 // analysed (see analyseAnswers); its problem is given unless it asked and was
 // answered No, which needs telling no more. Any other file is read as a
-// question file: a read that fails gives its problems then "Unable to load
-// file " path; a set with no screens gives "File " path " has no questions."
+// question file: a read that fails gives one box, "Unable to load file "
+// path and under it why (the reader's failure, with its title and number;
+// any warning before it stays a box of its own, a question it asked is
+// dropped); a set with no screens gives "File " path " has no questions."
 // CR "Publisher cannot use this file." titled "Cannot use this file". A
 // question file read and accepted is kept as the setting LastGood. A
 // relative path is taken from the working folder.

@@ -3,7 +3,7 @@
 #include "BuildSettings.h"
 #include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
-#include "platform/core/PrintTarget.h"
+#include "platform/core/PrintJob.h"
 #include "publisher/core/QuestionMenu.h"
 #include "publisher/core/ScreenPreview.h"
 
@@ -78,9 +78,9 @@ Outcome printQuestion(PrintTarget& job, ScreenPreview& stage, Node& screen) {
 }
 
 Outcome printQuestionJob(ScreenPreview& stage, Node& screen) {
-  std::unique_ptr<PrintTarget> job = openPrinter("Question");
+  std::unique_ptr<PrintTarget> job = openPrintJob("Question");
   if (!job)
-    return {numbered("Error in printing (", printerFailure())};
+    return {};
   return printQuestion(*job, stage, screen);
 }
 
@@ -117,9 +117,9 @@ Outcome printAllScreens(PrintTarget& job, ScreenPreview& stage, const QuestionSe
 }
 
 Outcome printAllScreensJob(ScreenPreview& stage, const QuestionSet& set) {
-  std::unique_ptr<PrintTarget> job = openPrinter("Question set");
+  std::unique_ptr<PrintTarget> job = openPrintJob("Question set");
   if (!job)
-    return {numbered("Error (", printerFailure())};
+    return {};
   return printAllScreens(*job, stage, set);
 }
 

@@ -23,7 +23,8 @@ Result<bool> showQuestion(ScreenPreview& stage, Node& screen);
 // abandons the job; while showing it comes back as showQuestion's, while
 // printing as "Error in printing (" n ")" CR description.
 Outcome printQuestion(PrintTarget& job, ScreenPreview& stage, Node& screen);
-// The same on a job opened on the printer.
+// The same on a job from openPrintJob (the printer, or a PDF file where there
+// is none); nothing when declined.
 Outcome printQuestionJob(ScreenPreview& stage, Node& screen);
 
 // The question menu's two commands on a screen: "Show Question" and "Print Question".
@@ -39,6 +40,7 @@ Outcome showOrPrintMenuScreen(ScreenCommand command, ScreenPreview& stage, const
 // takes no page, and no page follows the last. Ends the job; a failure
 // abandons it, closes the stage and comes back as "Error (" n ")" CR description.
 Outcome printAllScreens(PrintTarget& job, ScreenPreview& stage, const QuestionSet& set);
+// The same on a job from openPrintJob; nothing when declined.
 Outcome printAllScreensJob(ScreenPreview& stage, const QuestionSet& set);
 
 // The question asked before the print-all: "Administrative feature!" CR

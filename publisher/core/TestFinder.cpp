@@ -57,6 +57,11 @@ std::vector<std::string> publishedTestsIn(const std::string& folder) {
   return filesIn(folder, [](const std::string& name) { return hasExtension(name, ".qis"); });
 }
 
+std::string listedTestName(const std::string& path) {
+  QuestionSet probe;
+  return readHeader(probe, path) ? probe.hName() : "-";
+}
+
 std::vector<std::string> testDetails(const std::string& folder,
                                      const std::vector<std::string>& names,
                                      const SearchQuestion& ask) {

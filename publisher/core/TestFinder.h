@@ -38,6 +38,11 @@ Problem matchQuestion(const std::string& path);
 // it cannot be listed.
 std::vector<std::string> publishedTestsIn(const std::string& folder);
 
+// Column 1 of a published test as the chooser lists its folder: the test's
+// descriptive name, read from its header without asking anything; "-" when
+// the header cannot be read ("Details" then tells which).
+std::string listedTestName(const std::string& path);
+
 // Who answers the questions of "Details" and "&Search": the chooser shows
 // the box; tests script it.
 using SearchQuestion = std::function<Answer(const Problem&)>;

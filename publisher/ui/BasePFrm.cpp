@@ -177,6 +177,7 @@ void BasePFrm::buildWindow() {
   paFrame_->setEnabled(false);
   hookAnswerPanel();
   paaFrame_ = new PAAFrame(panels_);
+  paaFrame_->afterMerging = [this] { refreshFileLists(); };
   paaFrame_->setEnabled(false);
   panels_->addWidget(noFrame_);
   panels_->addWidget(pqFrame_);
@@ -324,7 +325,7 @@ void BasePFrm::showFront(FrontPanel panel) {
 }
 
 void BasePFrm::showList(PublisherPage page, const FileList& list) {
-  listModels_[std::size_t(page)]->show(list);
+  listModels_[std::size_t(page)]->show(list, shownLists_.folders);
   lists_[std::size_t(page)]->setEnabled(list.enabled());
 }
 

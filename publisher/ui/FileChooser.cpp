@@ -1,5 +1,7 @@
 #include "publisher/ui/FileChooser.h"
 
+#include "publisher/ui/ColumnFit.h"
+
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
 #include "platform/ui/Forms.h"
@@ -19,6 +21,8 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace qz {
 
@@ -67,17 +71,26 @@ private:
   QString path_;
 };
 
-// Column 0 (the name) keeps a quarter of the grid's width as the grid
+// Column 0 (the name) is as wide as the longest name needs, at least a
+// quarter of the grid's width and at most two thirds of it, as the grid
 // grows with its window; the description takes the rest.
-class QuarterForNames final : public QObject {
+class NamesFitted final : public QObject {
 public:
-  explicit QuarterForNames(QTableWidget& grid) : QObject(&grid), grid_(grid) {
+  explicit NamesFitted(QTableWidget& grid) : QObject(&grid), grid_(grid) {
     grid.viewport()->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Resize)
-      grid_.setColumnWidth(0, grid_.viewport()->width() / 4);
+      fit();
     return false;
+  }
+  void fit() {
+    const int room = grid_.viewport()->width();
+    int needed = 0;
+    for (int row = 0; row < grid_.rowCount(); ++row)
+      if (const QTableWidgetItem* name = grid_.item(row, 0))
+        needed = std::max(needed, cellTextWidth(grid_, name->text()));
+    grid_.setColumnWidth(0, std::clamp(needed, room / 4, std::max(room / 4, room * 2 / 3)));
   }
 
 private:
@@ -107,7 +120,8 @@ FileChooser::FileChooser(QWidget* parent, const QString& formName, const QString
   // A long name loses its middle, so its start and its extension both show;
   // the whole name is in the row's tooltip.
   fileGrid_->setTextElideMode(Qt::ElideMiddle);
-  new QuarterForNames(*fileGrid_);
+  fileGrid_->setWordWrap(false);
+  namesFitted_ = new NamesFitted(*fileGrid_);
   emptyLabel_ = new QLabel(emptyText, this);
   emptyLabel_->setTextFormat(Qt::PlainText);
   emptyLabel_->setAlignment(Qt::AlignCenter);
@@ -225,6 +239,7 @@ void FileChooser::fillFileGrid() {
     fileGrid_->setItem(row, 0, name);
     setDescription(row, kindText(files[std::size_t(row)]));
   }
+  static_cast<NamesFitted*>(namesFitted_)->fit();
   // The first row takes the keys when the grid takes the focus; nothing is
   // chosen until Space, Return or a click.
   if (!files.empty())

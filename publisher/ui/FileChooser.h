@@ -16,8 +16,9 @@ namespace qz {
 
 // What the two choosers of the Publisher share: the folder being listed, a
 // folder list (".." and the subfolders), a grid of the folder's files (name,
-// description; a long name is elided in its middle and read whole in its
-// tooltip) with the label shown in its place when the folder has none, and
+// as wide as it needs, and description; a name longer than the grid allows is
+// elided in its middle and read whole in its tooltip) with the label shown in
+// its place when the folder has none, and
 // the buttons Open, Cancel and Details. Paths are the file system's bytes; the widgets show
 // them in its own encoding.
 class FileChooser : public QDialog {
@@ -66,7 +67,7 @@ protected:
   void startAt(const std::string& path);
   // The files the grid lists; throws qz::Error when the folder cannot be listed.
   virtual std::vector<std::string> filesIn(const std::string& folder) const = 0;
-  // Column 1 of a file before "Details".
+  // Column 1 of a file as the folder is listed (before "Details").
   virtual std::string kindText(const std::string& name) const = 0;
   // After a click has made a file the selection.
   virtual void fileClicked(const std::string&) {}
@@ -89,6 +90,7 @@ private:
   QPushButton* details_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
   QStackedLayout* gridPlace_ = nullptr;
+  QObject* namesFitted_ = nullptr; // keeps the name column fitted
 };
 
 // Paths to and from widgets: the file system's own encoding.

@@ -7,9 +7,10 @@ namespace qz {
 
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void FileListModel::show(const FileList& list) {
+void FileListModel::show(const FileList& list, const std::vector<std::string>& folders) {
   beginResetModel();
   files_ = &list.files;
+  folders_ = &folders;
   paths_ = nullptr;
   emptyLine_ = toQtDisplay(list.emptyLine);
   endResetModel();
@@ -18,6 +19,7 @@ void FileListModel::show(const FileList& list) {
 void FileListModel::show(const std::vector<std::string>& paths, const std::string& emptyLine) {
   beginResetModel();
   files_ = nullptr;
+  folders_ = nullptr;
   paths_ = &paths;
   emptyLine_ = toQtDisplay(emptyLine);
   endResetModel();
@@ -38,9 +40,17 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
   const bool text = role == Qt::DisplayRole || role == Qt::EditRole;
   const auto row = std::size_t(index.row());
   if (files_ && !files_->empty()) {
+    const ListedFile& file = (*files_)[row];
     if (text)
-      return pathText((*files_)[row].name);
-    return role == Qt::UserRole ? QVariant((*files_)[row].location) : QVariant();
+      return pathText(file.name);
+    if (role == Qt::UserRole)
+      return file.location;
+    const bool placed = folders_ && file.location > 0 && file.location < int(folders_->size());
+    if (placed && role == Qt::ToolTipRole)
+      return pathText((*folders_)[std::size_t(file.location)] + file.name);
+    if (placed && role == Qt::AccessibleDescriptionRole)
+      return QStringLiteral("in ") + pathText((*folders_)[std::size_t(file.location)]);
+    return {};
   }
   if (paths_ && !paths_->empty())
     return text ? QVariant(pathText((*paths_)[row])) : QVariant();

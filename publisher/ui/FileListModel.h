@@ -19,9 +19,12 @@ public:
   explicit FileListModel(QObject* parent = nullptr);
 
   // Shows one of the Publisher's lists: each file's name, with the number of
-  // its location as its item data (Qt::UserRole). The owner keeps the list
-  // unchanged until the next show.
-  void show(const FileList& list);
+  // its location as its item data (Qt::UserRole), its whole path as its
+  // tooltip and its folder as its accessible description, so that files of
+  // one name in two locations are told apart. `folders` are the locations'
+  // folders by number (FileLists::folders). The owner keeps both unchanged
+  // until the next show.
+  void show(const FileList& list, const std::vector<std::string>& folders = {});
   // Shows full paths, or the line when there are none. The owner keeps the
   // paths unchanged until the next show.
   void show(const std::vector<std::string>& paths, const std::string& emptyLine);
@@ -33,6 +36,7 @@ public:
 
 private:
   const std::vector<ListedFile>* files_ = nullptr;
+  const std::vector<std::string>* folders_ = nullptr;
   const std::vector<std::string>* paths_ = nullptr;
   QString emptyLine_;
 };

@@ -59,6 +59,10 @@ std::vector<std::string> FindQisFrm::filesIn(const std::string& folder) const {
   return publishedTestsIn(folder);
 }
 
+std::string FindQisFrm::kindText(const std::string& name) const {
+  return listedTestName(folder() + name);
+}
+
 void FindQisFrm::open() {
   if (refusedInReceiver())
     return;

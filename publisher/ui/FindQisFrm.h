@@ -32,7 +32,8 @@ public:
 
 protected:
   std::vector<std::string> filesIn(const std::string& folder) const override;
-  std::string kindText(const std::string&) const override { return "-"; }
+  // The test's descriptive name (listedTestName).
+  std::string kindText(const std::string& name) const override;
 
 private:
   TestFinder finder_;

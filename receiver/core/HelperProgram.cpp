@@ -38,7 +38,9 @@ bool HelperProgram::running() const {
 }
 
 std::vector<std::string> HelperProgram::command() const {
-  const std::string stored = readSetting("Startup", settingKey_);
+  // Split as a command line is, without a shell: blanks part the words and
+  // double quotes keep blanks inside one ("Calculator stand-in").
+  const std::string stored = readSettingAsWritten("Startup", settingKey_);
   std::vector<std::string> words;
   if (!stored.empty()) {
     for (const QString& word : QProcess::splitCommand(toQt(stored)))

@@ -10,7 +10,8 @@ namespace qz {
 
 // A desktop program the player panel starts for the learner beside the test:
 // the calculator or the notepad. The program is a setting (topic Startup): a
-// program and its arguments, started directly, never through a shell. When
+// program and its arguments, started directly, never through a shell; blanks
+// part the words, and a word in double quotes keeps its blanks. When
 // the setting is empty, the first of the candidates found on the search path
 // is used.
 class HelperProgram {

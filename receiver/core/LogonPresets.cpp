@@ -86,6 +86,15 @@ LogonStart startLogon(const LogonPresets& presets, const std::string& localAddre
     page.addressSelected = addressComplete(page.address);
   }
 
+  // The name is ready even when the preset file fails: the learner may still
+  // choose another source and log on.
+  if (presets.fixedName) {
+    start.nameText = *presets.fixedName;
+    start.nameFixed = true;
+  } else if (!presets.nameGiven) {
+    start.nameText = readSetting("Startup", "Name");
+  }
+
   if (fileGiven) {
     const std::string& path = presets.testFile;
     start.presetLabel = "Connection settings defined by specified file: " + path;
@@ -97,13 +106,6 @@ LogonStart startLogon(const LogonPresets& presets, const std::string& localAddre
       return start;
     }
     start.testLoaded = true;
-  }
-
-  if (presets.fixedName) {
-    start.nameText = *presets.fixedName;
-    start.nameFixed = true;
-  } else if (!presets.nameGiven) {
-    start.nameText = readSetting("Startup", "Name");
   }
 
   start.pressConnect =

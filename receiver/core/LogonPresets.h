@@ -48,7 +48,8 @@ struct LogonStart {
   ListFilters filters;
   std::string nameText;
   bool nameFixed = false; // the name box cannot be edited
-  // showProblem texts, in order; any blocks the logon for good.
+  // showProblem texts, in order; any blocks the logon until the learner
+  // chooses another source.
   std::vector<std::string> problems;
   // The preset file could not be read: the load ended there.
   bool loadEnded = false;

@@ -7,7 +7,7 @@
 #include "platform/core/Cp1252.h"
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
-#include "platform/core/PrintTarget.h"
+#include "platform/core/PrintJob.h"
 #include "platform/core/Role.h"
 #include "shell/core/TextUtils.h"
 #include "stage/core/PerformanceReport.h"
@@ -158,11 +158,9 @@ bool printSummary(PrintTarget& target, const QuestionSet* test, std::int16_t min
 
 bool printSummaryJob(const QuestionSet* test, std::int16_t minutesTaken,
                      const std::string& learnerName) {
-  std::unique_ptr<PrintTarget> job = openPrinter("Test performance summary");
-  if (!job) {
-    tellPrintingError(printerError());
+  std::unique_ptr<PrintTarget> job = openPrintJob("Test performance summary");
+  if (!job)
     return false;
-  }
   const bool printed = printSummary(*job, test, minutesTaken, learnerName);
   // Ended even after a failure: what was printed stays in the job.
   job->endDoc();

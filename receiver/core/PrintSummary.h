@@ -21,9 +21,10 @@ class QuestionSet;
 bool printSummary(PrintTarget& target, const QuestionSet* test, std::int16_t minutesTaken,
                   const std::string& learnerName);
 
-// The final window's "&Print": opens a job on the printer, prints the summary
-// and ends the job. False, after the "Printing error (" box, when no printer
-// could be opened, the summary failed or the job failed as it ended.
+// The final window's "&Print": opens a job (openPrintJob: the printer, or a
+// PDF file where there is none), prints the summary and ends the job. False
+// when no job was opened (the learner declined the PDF file), and, after the
+// "Printing error (" box, when the summary failed or the job failed as it ended.
 bool printSummaryJob(const QuestionSet* test, std::int16_t minutesTaken,
                      const std::string& learnerName);
 

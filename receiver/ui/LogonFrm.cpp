@@ -157,18 +157,22 @@ LogonFrm::LogonFrm(QShowFrm& stage) : QWidget(stage.clientArea()), stage_(stage)
   tabs_->addTab(identity, QStringLiteral("&Identity"));
   tabs_->hide();
 
+  // The problem covers the whole window, on a ground of its own, so that
+  // nothing under it shows through its text.
   problemFrame_ = new QGroupBox(QStringLiteral("There has been a problem"), this);
   problemFrame_->setObjectName(QStringLiteral("ProblemFrame"));
+  problemFrame_->setAutoFillBackground(true);
   {
     auto* layout = new QVBoxLayout(problemFrame_);
-    problemText_ = textLabel(QStringLiteral(
-        "Because of the problem described below, it has not been possible for you to start "
-        "answering questions using this software. You should take note of what you were doing "
-        "at the time, and consult your teacher, tutor or trainer. If the problem persists you "
-        "should seek the advice of your technical support staff."));
+    problemLabel_ = kProblemIntro;
+    problemText_ = textLabel(toQtDisplay(problemLabel_));
     problemText_->setObjectName(QStringLiteral("ProblemText"));
+    anotherSourceButton_ = new QPushButton(QStringLiteral("Choose Another Source"));
+    anotherSourceButton_->setObjectName(QStringLiteral("AnotherSourceButton"));
+    connect(anotherSourceButton_, &QPushButton::clicked, this, [this] { chooseAnotherSource(); });
     layout->addWidget(problemText_);
     layout->addStretch(1);
+    layout->addWidget(anotherSourceButton_, 0, Qt::AlignRight);
   }
   problemFrame_->hide();
   doSize(0);
@@ -457,19 +461,19 @@ void LogonFrm::load() {
     testFrame_->hide();
     presetTestFrame_->show();
   }
+  nameFixed_ = start.nameFixed;
+  nameText_->setText(toQt(start.nameText));
+  // A fixed name cannot be edited, but stays as readable as any other text.
+  nameText_->setReadOnly(nameFixed_);
   for (const std::string& problem : start.problems)
     showProblem(problem);
   if (start.loadEnded)
     return;
 
-  nameFixed_ = start.nameFixed;
-  nameText_->setText(toQt(start.nameText));
-  // A fixed name cannot be edited, but stays as readable as any other text.
-  nameText_->setReadOnly(nameFixed_);
   tabs_->show();
   if (start.testLoaded)
     tabs_->setCurrentIndex(2);
-  pressConnect_ = start.pressConnect;
+  pressConnect_ = start.pressConnect && !blocked_;
 }
 
 void LogonFrm::showEvent(QShowEvent* event) {
@@ -867,13 +871,38 @@ void LogonFrm::beginClicked() {
 // --- problems and size
 
 void LogonFrm::showProblem(const std::string& text) {
-  problemText_->setText(toQt(withProblem(fromQt(problemText_->text()), text)));
+  problemLabel_ = withProblem(problemLabel_, text);
+  problemText_->setText(toQtDisplay(problemLabel_));
   problemFrame_->show();
   problemFrame_->raise();
   blocked_ = true;
   tabs_->setEnabled(false);
   beginButton_->setEnabled(false);
   rejoinButton_->setEnabled(false);
+  // Nobody is logging on while the problem stands: the panel names no one.
+  if (QControlFrm* player = panel())
+    player->setWhoCaption({});
+  anotherSourceButton_->setFocus();
+}
+
+void LogonFrm::chooseAnotherSource() {
+  problemFrame_->hide();
+  problemLabel_ = kProblemIntro;
+  problemText_->setText(toQtDisplay(problemLabel_));
+  blocked_ = false;
+  // The teacher's preset could not be used: the learner chooses the source,
+  // and the test, as when nothing was preset.
+  sourcesLocked_ = false;
+  showSourceFrame();
+  presetTestFrame_->hide();
+  testFrame_->show();
+  tabs_->setEnabled(true);
+  tabs_->setCurrentIndex(0);
+  tabs_->show();
+  if (QControlFrm* player = panel())
+    player->setWhoCaption(trimmed(fromQt(nameText_->text())));
+  updateBeginButton();
+  sourceButtons_[std::size_t(frame_)]->setFocus();
 }
 
 void LogonFrm::doSize(int extra) {

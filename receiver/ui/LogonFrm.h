@@ -42,7 +42,8 @@ public:
 
   // Grows the window and its lists by extra twips of height (below 0 counts as 0).
   void doSize(int extra);
-  // A problem that blocks the logon for good: told under the problem frame's text.
+  // A problem that blocks the logon: told under the problem frame's text,
+  // which covers the window until the learner chooses another source.
   void showProblem(const std::string& text);
   // "Begin" is usable exactly when a test is chosen and a name given.
   void updateBeginButton();
@@ -52,6 +53,9 @@ public:
   // Under the tabs: the problem that blocks the logon.
   QGroupBox* problemFrame() const { return problemFrame_; }
   QLabel* problemText() const { return problemText_; }
+  // "Choose Another Source": the problem goes and "&Connection" is usable,
+  // whatever the teacher preset.
+  QPushButton* anotherSourceButton() const { return anotherSourceButton_; }
   // "&Connection": a frame per source and the button that shows it, or the
   // teacher's preset source; "Connect" lists the chosen source's tests.
   QGroupBox* sourceFrame(SourceFrame source) const { return sourceFrames_[std::size_t(source)]; }
@@ -115,6 +119,7 @@ private:
   void buildTestPage(QWidget& page);
   void buildIdentityPage(QWidget& page);
   void load();
+  void chooseAnotherSource();
   void showSourceFrame();
   ConnectionPage connectionPage() const;
   AddressBoxes addressBoxes() const;
@@ -139,6 +144,8 @@ private:
   QGroupBox* connectingFrame_ = nullptr;
   QGroupBox* problemFrame_ = nullptr;
   QLabel* problemText_ = nullptr;
+  std::string problemLabel_; // the problem frame's text, lines ended by CR
+  QPushButton* anotherSourceButton_ = nullptr;
   std::array<QGroupBox*, 3> sourceFrames_{}; // by SourceFrame
   std::array<QPushButton*, 3> sourceButtons_{};
   QPushButton* connectButton_ = nullptr;

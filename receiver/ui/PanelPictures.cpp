@@ -213,7 +213,7 @@ QPixmap resultsPicture(int cell) {
   return pixmap;
 }
 
-QPixmap mapMarkPicture(MapMark mark) {
+QPixmap mapMarkPicture(MapMark mark, ReviewOutcome outcome) {
   if (mark == MapMark::None)
     return {};
   QPixmap pixmap = blank(16, 16);
@@ -231,9 +231,35 @@ QPixmap mapMarkPicture(MapMark mark) {
   }
   case MapMark::Answered:
   case MapMark::AnsweredBookmarked:
-    p.setPen(QPen(QColor(0x2e, 0x7d, 0x32), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(QPointF(3, 8.5), QPointF(6.5, 12));
-    p.drawLine(QPointF(6.5, 12), QPointF(13, 4));
+    switch (outcome) {
+    case ReviewOutcome::Right:
+      p.setPen(QPen(QColor(0x2e, 0x7d, 0x32), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.drawLine(QPointF(3, 8.5), QPointF(6.5, 12));
+      p.drawLine(QPointF(6.5, 12), QPointF(13, 4));
+      break;
+    case ReviewOutcome::Wrong:
+      p.setPen(QPen(QColor(0xc6, 0x28, 0x28), 2.2, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(4, 4), QPointF(12, 12));
+      p.drawLine(QPointF(12, 4), QPointF(4, 12));
+      break;
+    case ReviewOutcome::PartRight: {
+      const QRectF disc(3, 3, 10, 10);
+      p.setPen(QPen(QColor(0xef, 0x6c, 0x00), 1.6));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(disc);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0xef, 0x6c, 0x00));
+      p.drawPie(disc, 90 * 16, 180 * 16);
+      break;
+    }
+    case ReviewOutcome::Untold:
+      // Answered, and no more: saying right or wrong here would tell the
+      // learner what the test keeps back.
+      p.setPen(Qt::NoPen);
+      p.setBrush(kInk);
+      p.drawEllipse(QRectF(4.5, 4.5, 7, 7));
+      break;
+    }
     break;
   case MapMark::Skipped:
   case MapMark::SkippedBookmarked:

@@ -21,8 +21,11 @@ inline constexpr int kButtonPictureHeight = 24;
 // The results button (127 x 25 pixels): 0 normal, 1 pressed.
 QPixmap resultsPicture(int cell);
 
-// A mark of the map (16 x 16 pixels); a null picture for MapMark::None.
-QPixmap mapMarkPicture(MapMark mark);
+// A mark of the map (16 x 16 pixels); a null picture for MapMark::None. An
+// answer is drawn as answered, never as right or wrong, until the review
+// tells its outcome: then a tick, a cross, or for part credit a half-filled
+// disc.
+QPixmap mapMarkPicture(MapMark mark, ReviewOutcome outcome = ReviewOutcome::Untold);
 
 // The clock's glyphs (17 x 25 pixels): 0-9 digits and 10 the colon in the
 // normal colour, 12-22 in the warning colour, 24-34 in the last minutes'

@@ -89,12 +89,15 @@ public:
     const QRect text = metrics.boundingRect(QRect(0, 0, width, 100000),
                                             int(Qt::TextWordWrap | Qt::AlignLeft), label_.text());
     label_.resize(width, std::max(text.height(), metrics.height()));
+    lines_ = std::max(1, (text.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
   }
   int width() const override { return label_.width() * kTwipsPerPixel; }
   int height() const override { return label_.height() * kTwipsPerPixel; }
+  int lines() const override { return lines_; }
 
 private:
   QLabel& label_;
+  int lines_ = 1;
 };
 
 } // namespace
@@ -597,9 +600,10 @@ void QControlFrm::showMap() {
       kind->setIcon(QIcon(kindSmallPicture(row.kind)));
     }
     QTableWidgetItem* mark = item(2);
-    if (mark->data(Qt::UserRole).toInt() != int(row.mark) + 100) {
-      mark->setData(Qt::UserRole, int(row.mark) + 100);
-      const QPixmap picture = mapMarkPicture(row.mark);
+    const int drawn = int(row.mark) + 100 + 1000 * int(row.outcome);
+    if (mark->data(Qt::UserRole).toInt() != drawn) {
+      mark->setData(Qt::UserRole, drawn);
+      const QPixmap picture = mapMarkPicture(row.mark, row.outcome);
       mark->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
     }
     item(3)->setText(toQt(row.description));

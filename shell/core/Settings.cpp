@@ -13,6 +13,7 @@
 #include <QSettings>
 
 #include <functional>
+#include <optional>
 
 namespace qz {
 
@@ -79,6 +80,32 @@ void guarded(Operation operation, const std::string& app, const std::string& sec
   }
 }
 
+// The text after "=" on the key's line of a section of an INI file, as it
+// stands there (blanks around it dropped); nothing when the file, the section
+// or the key is not there. Section and key names are compared as the store
+// writes them, with %XX for the characters it escapes.
+std::optional<QString> writtenValue(const QString& path, const QString& section,
+                                    const QString& key) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  const auto decoded = [](QStringView text) {
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
+  };
+  bool inSection = false;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      inSection = decoded(QStringView(line).mid(1, line.size() - 2)) == section;
+      continue;
+    }
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (inSection && equals > 0 && decoded(QStringView(line).left(equals).trimmed()) == key)
+      return line.mid(equals + 1).trimmed();
+  }
+  return std::nullopt;
+}
+
 } // namespace
 
 std::string settingsSection(const std::string& topic) { return programTitle() + " " + topic; }
@@ -132,6 +159,26 @@ void removeSetting(const std::string& app, const std::string& section, const std
 
 std::string readSetting(const std::string& topic, const std::string& key) {
   return readSetting(kSettingsApp, settingsSection(topic), key);
+}
+
+std::string readSettingAsWritten(const std::string& topic, const std::string& key) {
+  if (!startup().settingsFile.empty())
+    return readSetting(topic, key);
+  const std::string section = settingsSection(topic);
+  std::string value;
+  guarded(Read, kSettingsApp, section, key, [&] {
+    UserStore store(kSettingsApp, section);
+    store.check();
+    value = fromQt(store->value(toQt(key)).toString());
+    const std::optional<QString> line = writtenValue(store->fileName(), toQt(section), toQt(key));
+    // The store's own quoting: quoted whole, inner quotes escaped.
+    const bool storedQuoted = line && line->size() >= 2 && line->startsWith(QLatin1Char('"')) &&
+                              line->endsWith(QLatin1Char('"')) &&
+                              line->contains(QStringLiteral("\\\""));
+    if (line && !storedQuoted)
+      value = fromQt(*line);
+  });
+  return value;
 }
 
 void writeSetting(const std::string& topic, const std::string& key, const std::string& value) {

@@ -23,6 +23,13 @@ void removeSetting(const std::string& app, const std::string& section, const std
 
 // Shorthands for the program's own section of a topic under "Kelvory".
 std::string readSetting(const std::string& topic, const std::string& key);
+// The setting as the person wrote it into the per-user store, double quotes
+// and commas kept (the store's own reading drops the quotes, joining what
+// they held to what follows, and takes a comma for a list): the text after
+// "=" on the key's line, without the blanks around it. A value the program
+// stored itself, quoted whole with its own quotes escaped, reads as stored;
+// the flat settings file keeps every character anyway.
+std::string readSettingAsWritten(const std::string& topic, const std::string& key);
 void writeSetting(const std::string& topic, const std::string& key, const std::string& value);
 void removeSetting(const std::string& topic, const std::string& key);
 

@@ -89,6 +89,8 @@ int runProgram(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
   setCommonDialog(&dialogs);
   QtPrinterFactory printers;
   setPrinterFactory(&printers);
+  QtPdfFactory pdfFiles;
+  setPdfFactory(&pdfFiles);
   WidgetPointer pointer;
   setPointerService(&pointer);
 
@@ -99,6 +101,7 @@ int runProgram(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
       code = QApplication::exec();
   }
   setPointerService(nullptr);
+  setPdfFactory(nullptr);
   setPrinterFactory(nullptr);
   setCommonDialog(nullptr);
   setProblemSink({});

@@ -41,7 +41,8 @@ extern const char* const kPrinterReminder;
 extern const char* const kPrinterReminderTitle;
 
 // showProblem: the problem frame's label gains the problem under what it held
-// (its design text first), so problems accumulate; the logon stays blocked.
+// (its design text first), so problems accumulate; the logon stays blocked
+// until the learner chooses another source.
 extern const char* const kProblemIntro;
 std::string withProblem(const std::string& label, const std::string& problem);
 

@@ -56,11 +56,15 @@ double fitNameLabel(NameLabelSurface& label, int gridWidth, int wrapWidth) {
       chosen = label.fontSize();
     }
   } else {
+    const int lines = label.lines();
     while (label.width() < gridWidth && label.height() < kNameLabelMaxHeight &&
            label.fontSize() <= 64) {
       if (!stepSize(label, 1))
         break;
       label.setWidth(wrapWidth);
+      // "Bo Diaz" large on one line reads better than larger on two.
+      if (label.lines() > lines)
+        break;
       if (!tooBig(label, gridWidth))
         chosen = label.fontSize();
     }

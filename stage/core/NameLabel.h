@@ -32,15 +32,19 @@ public:
   virtual void setWidth(int twips) = 0;
   virtual int width() const = 0;
   virtual int height() const = 0;
+  // How many lines the text takes at the width last set.
+  virtual int lines() const = 0;
 };
 
-// The tallest the name may be.
-inline constexpr int kNameLabelMaxHeight = 855;
+// The tallest the name may be: the room between the label's top (120) and
+// the rule under it (960), less a pixel, so that the name never reaches the rule.
+inline constexpr int kNameLabelMaxHeight = 960 - 120 - 15;
 
 // Fits the name to the map's width: a name too wide or too high shrinks while
 // its size is still 9 points or more, ending at the first size below 9 or the
-// first that fits; a name that fits grows while it fits and its size is at
-// most 64 points, ending at the largest size that still fitted. Each step asks
+// first that fits; a name that fits grows while it fits, keeps the lines it
+// had (a name on one line is never grown onto two) and its size is at most 64
+// points, ending at the largest size that still fitted. Each step asks
 // for sizes 1, 2, ... points further until the font really changes. The label
 // ends at the chosen size and the grid's width; the chosen size is returned.
 // wrapWidth is the grid's width less one pixel.

@@ -52,13 +52,10 @@ QPixmap tryPicture(int kind) {
     p.setBrush(QColor(0x66, 0xbb, 0x6a));
     p.drawEllipse(disc);
     break;
-  case 1: // a try used: a red disc with a white cross
-    p.setPen(QPen(QColor(0xb7, 0x1c, 0x1c), 1));
-    p.setBrush(QColor(0xe5, 0x39, 0x35));
+  case 1: // a try used, whether it was right or wrong: a grey disc, spent
+    p.setPen(QPen(QColor(0x75, 0x75, 0x75), 1));
+    p.setBrush(QColor(0xbd, 0xbd, 0xbd));
     p.drawEllipse(disc);
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
-    p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
     break;
   default: // no try: an empty grey ring
     p.setPen(QPen(QColor(0x9e, 0x9e, 0x9e), 1.5));

@@ -21,6 +21,7 @@ TEST(Cp1252, MapsTheHighControlsAndRefusesWhatItCannotHold) {
   EXPECT_EQ(QStringLiteral("caf\u00e9"), toQt("caf\xe9"));
   EXPECT_EQ("?", fromQt(QString(QChar(0x4E2D))));
   EXPECT_EQ(QStringLiteral("a\nb\nc"), toQtDisplay("a\r\nb\rc"));
+  EXPECT_EQ("a\nb\nc\n\nd\n", withLineFeeds("a\r\nb\rc\r\rd\n"));
 }
 
 TEST(LocalTime, DateNumbersCountDaysFromTheLastDayOf1899) {

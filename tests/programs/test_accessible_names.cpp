@@ -167,6 +167,17 @@ TEST_F(AccessibleNames, TheReceiversSources) {
   expectNamed(*run.stage(), "logon, the name box");
 }
 
+// The problem page over the logon: its text and the one button that leads on.
+TEST_F(AccessibleNames, TheReceiversProblemPage) {
+  test::RoleScope role{Role::Receiver};
+  const std::string empty = folder.file("empty");
+  std::filesystem::create_directories(empty);
+  ReceiverRun run(modal, "/c p:" + empty);
+  ASSERT_TRUE(run.started);
+  ASSERT_TRUE(run.logon()->problemFrame()->isVisible());
+  expectNamed(*run.stage(), "logon, a problem");
+}
+
 TEST_F(AccessibleNames, EveryReceiverWindow) {
   test::RoleScope role{Role::Receiver};
   test::KindsTestSpec spec = test::kindsTest();

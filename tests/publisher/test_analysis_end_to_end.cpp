@@ -11,6 +11,8 @@
 #include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/core/analysis/AnswerReading.h"
 #include "publisher/ui/BasePFrm.h"
+#include "publisher/ui/ColumnFit.h"
+#include "publisher/ui/FindQisFrm.h"
 #include "publisher/ui/analysis/GraphFrm.h"
 #include "publisher/ui/analysis/GraphPicture.h"
 #include "publisher/ui/analysis/PAAFrame.h"
@@ -34,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -44,11 +47,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 namespace qz {
 namespace {
@@ -105,6 +110,26 @@ protected:
         return r;
     return -1;
   }
+  // The window shown on its Answers tab, as a click on the tab shows it.
+  void showAnswersTab(BasePFrm& window) {
+    window.resize(1000, 700);
+    window.show();
+    clickTab(*window.publisherTab(), int(PublisherPage::Answers));
+  }
+  // A click on the named answer file of the Answers list, Yes to the
+  // lock-out question: its panel.
+  PAFrame* openAnswers(BasePFrm& window, const std::string& name) {
+    QTableView* list = window.fileList(PublisherPage::Answers);
+    const int row = answerRow(window, name);
+    EXPECT_GE(row, 0) << name;
+    boxes.answer(Answer::Yes); // the lock-out question
+    test::clickItem(*list, list->model()->index(row, 0));
+    return static_cast<PAFrame*>(window.answerPanel());
+  }
+  static void clickTab(QTabWidget& tabs, int index) {
+    QTabBar& bar = *tabs.tabBar();
+    test::click(bar, bar.tabRect(index).center());
+  }
 
   test::RoleScope role{Role::Publish};
   test::AnswerDir dir;
@@ -151,7 +176,8 @@ TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
     if (auto* graph = qobject_cast<GraphFrm*>(w))
       graphs.push_back(graph);
   ASSERT_EQ(graphs.size(), 1u);
-  EXPECT_EQ(graphs[0]->windowTitle(), QStringLiteral("Quiz"));
+  EXPECT_TRUE(graphs[0]->windowTitle().startsWith(QStringLiteral("Quiz (")));
+  EXPECT_TRUE(graphs[0]->windowTitle().endsWith(QStringLiteral("/quiz.ans)")));
   EXPECT_TRUE(graphs[0]->isVisible());
   graphs[0]->fineButton()->click();
   EXPECT_EQ(graphs[0]->bars().drawn(), 15);
@@ -197,6 +223,7 @@ TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
   merging->matchingFiles()->item(0)->setSelected(true);
   const std::string merged = dir.file("lab/Merged.ans");
   dialogs.choose(merged);
+  boxes.expect("Merge complete.\r3 attempts are now in\r" + merged);
   merging->mergeButton()->click();
   AnswerSet both;
   ASSERT_TRUE(readAnswerFile(merged, both).ok());
@@ -213,16 +240,8 @@ TEST_F(AnalysisEndToEnd, GraphReportAndMerge) {
 
 TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLabelsSay) {
   BasePFrm window;
-  window.resize(1000, 700);
-  window.show();
-  QTabBar* pages = window.publisherTab()->tabBar();
-  test::click(*pages, pages->tabRect(int(PublisherPage::Answers)).center());
-  QTableView* list = window.fileList(PublisherPage::Answers);
-  const int row = answerRow(window, "quiz.ans");
-  ASSERT_GE(row, 0);
-  boxes.answer(Answer::Yes); // the lock-out question
-  test::clickItem(*list, list->model()->index(row, 0));
-  auto* panel = static_cast<PAFrame*>(window.answerPanel());
+  showAnswersTab(window);
+  PAFrame* panel = openAnswers(window, "quiz.ans");
   ASSERT_EQ(window.panels()->currentWidget(), panel);
   // Bo 5 and Ann 2 of 5: a mean of 7 / 10.
   ASSERT_EQ(fromQt(panel->statLabel(StatMean)->text()), "70.00%");
@@ -247,6 +266,143 @@ TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLab
   for (const char* expected : {"Summary", "Mean:", "70.00%", "Number taking part:"})
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
   EXPECT_EQ(std::string::npos, text.find("Changed")) << text;
+}
+
+// Two answer files of one name and one test, from two locations, are told
+// apart: in the Answers list by their folders, and popped out as graphs by
+// their titles and places.
+TEST_F(AnalysisEndToEnd, FilesOfOneNameInTwoLocationsAreToldApart) {
+  BasePFrm window;
+  showAnswersTab(window);
+  QTableView* list = window.fileList(PublisherPage::Answers);
+  std::vector<int> rows;
+  for (int r = 0; r < list->model()->rowCount(); ++r)
+    if (list->model()->index(r, 0).data().toString() == QStringLiteral("quiz.ans"))
+      rows.push_back(r);
+  ASSERT_EQ(2u, rows.size());
+  const auto tip = [&](int row) {
+    return fromQt(list->model()->index(row, 0).data(Qt::ToolTipRole).toString());
+  };
+  EXPECT_EQ((std::set<std::string>{dir.path() + "/quiz.ans", dir.file("lab") + "/quiz.ans"}),
+            (std::set<std::string>{tip(rows[0]), tip(rows[1])}));
+
+  auto* panel = static_cast<PAFrame*>(window.answerPanel());
+  std::vector<QWidget*> graphs;
+  boxes.answer(Answer::Yes); // the lock-out question
+  for (const int row : rows) {
+    test::clickItem(*list, list->model()->index(row, 0));
+    clickTab(*panel->aTab(), PAFrame::GraphTab);
+    test::click(*panel->displayButton(PAFrame::PopOutButton));
+    graphs.push_back(panel->graphWindow(tip(row)));
+    ASSERT_TRUE(graphs.back());
+  }
+  EXPECT_NE(graphs[0]->windowTitle(), graphs[1]->windowTitle());
+  EXPECT_FALSE(graphs[0]->frameGeometry().intersects(graphs[1]->frameGeometry()));
+  for (QWidget* graph : graphs)
+    graph->close();
+}
+
+// A merge that went through says how many attempts the new file holds, the
+// lists show it at once, and the next merge offers a name not yet taken.
+TEST_F(AnalysisEndToEnd, AMergeIsToldListedAndNeverOffersATakenName) {
+  BasePFrm window;
+  showAnswersTab(window);
+  test::click(*window.advancedButton());
+  PAAFrame& merging = *window.mergingFrame();
+  const std::string base = dir.path() + "/quiz.ans";
+  const auto chooseBaseAndMatch = [&] {
+    const QAbstractItemModel& all = *merging.allFiles()->model();
+    for (int i = 0; i < all.rowCount(); ++i)
+      if (fromQt(all.index(i, 0).data().toString()) == base)
+        test::clickItem(*merging.allFiles(), all.index(i, 0));
+    QListWidget& matches = *merging.matchingFiles();
+    ASSERT_GE(matches.count(), 1);
+    test::clickItem(matches, matches.model()->index(0, 0));
+  };
+  boxes.answer(Answer::Yes); // the lock-out question
+  chooseBaseAndMatch();
+  const std::string merged = dir.file("lab/Merged.ans");
+  dialogs.acceptProposal();
+  boxes.expect("Merge complete.\r3 attempts are now in\r" + merged);
+  test::click(*merging.mergeButton());
+  ASSERT_TRUE(std::filesystem::exists(merged));
+  EXPECT_EQ("Merged.ans", dialogs.requests().back().fileName);
+  EXPECT_GE(answerRow(window, "Merged.ans"), 0) << "the Answers list shows the new file";
+
+  chooseBaseAndMatch();
+  dialogs.choose(std::nullopt);
+  test::click(*merging.mergeButton());
+  EXPECT_EQ("Merged2.ans", dialogs.requests().back().fileName);
+}
+
+// Per Student names its chooser and says what to do until a learner is
+// chosen; then each column is as wide as its text, and with the test loaded
+// the answers chosen are named beside the stored answer.
+TEST_F(AnalysisEndToEnd, PerStudentShowsWholeQuestionsAndWhatEachAnswerChose) {
+  test::TestSpec spec;
+  spec.name = "Capitals";
+  const char* descriptions[] = {"Capital of France, on the river Seine",
+                                "Capital of Italy, on the river Tiber"};
+  for (const char* description : descriptions) {
+    test::ScreenSpec screen;
+    screen.description = description;
+    screen.question = "Which city?";
+    screen.choices = {{"Paris", "", 2}, {"Rome", "", 2}, {"Lyon", "", 0}};
+    spec.screens.push_back(screen);
+  }
+  const std::string capitals = dir.file("capitals.qis");
+  ASSERT_TRUE(test::writePublishedTest(capitals, spec));
+  take(capitals, "Dee", {{1, 2, "1"}, {2, 0, "3"}});
+
+  BasePFrm window;
+  showAnswersTab(window);
+  PAFrame* panel = openAnswers(window, "capitals.ans");
+  clickTab(*panel->aTab(), PAFrame::PerStudentTab);
+
+  QComboBox* chooser = panel->studentCombo();
+  const auto labels = chooser->parentWidget()->findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* label) {
+    return label->buddy() == chooser && label->isVisible();
+  })) << "the chooser has a label";
+  QLabel* prompt = panel->studentPrompt();
+  ASSERT_TRUE(prompt->isVisible());
+  EXPECT_LT(chooser->y(), prompt->y());
+  EXPECT_LT(prompt->y(), chooser->y() + 3 * chooser->height()) << "right under the chooser";
+
+  test::click(*chooser);
+  QTest::keyClick(chooser->view(), Qt::Key_Return); // the one learner
+  QTableView* view = panel->studentGrid();
+  ASSERT_TRUE(view->isVisible());
+  EXPECT_FALSE(prompt->isVisible());
+  const auto wholeTexts = [view] {
+    for (int c = 0; c < view->model()->columnCount() - 1; ++c)
+      for (int r = 0; r < view->model()->rowCount(); ++r) {
+        const QModelIndex cell = view->model()->index(r, c);
+        EXPECT_GE(view->columnWidth(c), cellTextWidth(*view, cell.data().toString()))
+            << cell.data().toString().toStdString();
+      }
+  };
+  wholeTexts();
+
+  modal.on(QStringLiteral("FindQisFrm"), [&](QDialog& dialog) {
+    auto& finder = static_cast<FindQisFrm&>(dialog);
+    QTableWidget* files = finder.fileGrid();
+    for (int r = 0; r < files->rowCount(); ++r)
+      if (files->item(r, 0)->text() == QStringLiteral("capitals.qis"))
+        test::clickItem(*files, files->model()->index(r, 0));
+    test::click(*finder.openButton());
+    return dialog.result();
+  });
+  test::click(*panel->loadSourceButton());
+  const QAbstractItemModel& rows = *view->model();
+  ASSERT_EQ(6, rows.columnCount());
+  EXPECT_EQ(QStringLiteral("Answer"), rows.headerData(4, Qt::Horizontal).toString());
+  EXPECT_EQ(QStringLiteral("Chosen"), rows.headerData(5, Qt::Horizontal).toString());
+  EXPECT_EQ(QString::fromLatin1(descriptions[0]), rows.index(0, 0).data().toString());
+  EXPECT_EQ(QStringLiteral("1"), rows.index(0, 4).data().toString());
+  EXPECT_EQ(QStringLiteral("Paris"), rows.index(0, 5).data().toString());
+  EXPECT_EQ(QStringLiteral("Lyon"), rows.index(1, 5).data().toString());
+  wholeTexts();
 }
 
 } // namespace

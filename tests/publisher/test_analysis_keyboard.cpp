@@ -82,6 +82,7 @@ TEST(AnalysisKeyboard, TheMergingPanelChoosesAndMergesFromTheKeyboard) {
 
   const std::string merged = dir.file("Merged.ans");
   dialogs.choose(merged);
+  messages.expect("Merge complete.\r4 attempts are now in\r" + merged);
   press(panel.mergeButton(), Qt::Key_Return);
   EXPECT_TRUE(std::filesystem::exists(merged));
 }

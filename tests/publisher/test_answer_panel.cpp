@@ -80,10 +80,11 @@ Strings comboTexts(const QComboBox* combo) {
   return texts;
 }
 
-int windowsTitled(const QString& title) {
+// The shown windows titled with the test's name and, in brackets, a file.
+int windowsTitled(const QString& testName) {
   int count = 0;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->windowTitle() == title)
+    if (w->isVisible() && w->windowTitle().startsWith(testName + QStringLiteral(" (")))
       ++count;
   return count;
 }
@@ -245,7 +246,7 @@ TEST_F(AnswerPanelWindow, SavedAnswersShowTheirStatisticsGridAndLearners) {
   EXPECT_EQ(dir.path() + "/", folders[0]);
   EXPECT_EQ(documents.answerSet.jUIDCreated, identities[0].created.value_or(""));
   EXPECT_EQ(documents.answerSet.jUIDPublished, identities[0].published.value_or(""));
-  ASSERT_EQ(5, view.columnCount());
+  ASSERT_EQ(6, view.columnCount());
   EXPECT_EQ((Strings{"Add", "Take", "Times"}), column(view, 0));
   EXPECT_EQ((Strings{"2", "0", "1"}), column(view, 3));
   EXPECT_EQ(QStringLiteral("Question"),
@@ -274,8 +275,13 @@ TEST_F(AnswerPanelWindow, SavedAnswersShowTheirStatisticsGridAndLearners) {
   ASSERT_TRUE(test::openInAnswerPanel(frame, documents, copy).shown);
   EXPECT_FALSE(frame.studentGrid()->isVisibleTo(&frame));
   frame.displayButton(PAFrame::PopOutButton)->click();
-  EXPECT_NE(first, frame.graphWindow(copy));
+  QWidget* second = frame.graphWindow(copy);
+  EXPECT_NE(first, second);
   EXPECT_EQ(2, windowsTitled(QStringLiteral("Quiz")));
+  // Each names its file, and the second stands beside the first.
+  EXPECT_TRUE(first->windowTitle().endsWith(QStringLiteral("/quiz.ans)")));
+  EXPECT_TRUE(second->windowTitle().endsWith(QStringLiteral("/copy.ans)")));
+  EXPECT_FALSE(first->frameGeometry().intersects(second->frameGeometry()));
 }
 
 TEST_F(AnswerPanelWindow, TheMainWindowBringsTheAnswerPanelForward) {

@@ -84,19 +84,34 @@ TEST(Examples, TheShippedSetsAreWhatTheDemoToolWritesNow) {
   }
 }
 
+// The tool writes the same bytes every time, into a folder it makes when it
+// is not there yet; where no folder can be made, each failure names the file
+// and, on a line of its own, why.
 TEST(Examples, TheToolWritesTheSameBytesEveryTime) {
-  test::TempDir first;
-  test::TempDir second;
-  for (const test::TempDir* dir : {&first, &second}) {
-    QProcess tool;
+  test::TempDir dir;
+  const std::string first = dir.path();
+  const std::string second = dir.file("not/there/yet");
+  const auto run = [](const std::string& folder, QProcess& tool) {
     tool.start(QStringLiteral(QZ_STAGE_DEMO),
-               {QStringLiteral("examples"), QString::fromStdString(dir->path())});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    ASSERT_EQ(0, tool.exitCode());
+               {QStringLiteral("examples"), QString::fromStdString(folder)});
+    return tool.waitForFinished(60000);
+  };
+  for (const std::string& folder : {first, second}) {
+    QProcess tool;
+    ASSERT_TRUE(run(folder, tool));
+    ASSERT_EQ(0, tool.exitCode()) << tool.readAllStandardError().toStdString();
   }
   for (const std::string& name : test::exampleSetNames())
-    EXPECT_TRUE(test::readFileBytes(first.file(name)) == test::readFileBytes(second.file(name)))
+    EXPECT_TRUE(test::readFileBytes(first + "/" + name) == test::readFileBytes(second + "/" + name))
         << name;
+
+  const std::string underAFile = first + "/multiple-choice.ego/sets";
+  QProcess tool;
+  ASSERT_TRUE(run(underAFile, tool));
+  EXPECT_EQ(1, tool.exitCode());
+  const std::string told = tool.readAllStandardError().toStdString();
+  EXPECT_NE(std::string::npos, told.find("saving " + underAFile + "/multiple-choice.ego\n"))
+      << told;
 }
 
 // Each set read by the Publisher and published with two names; the test it

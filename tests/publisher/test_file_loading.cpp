@@ -266,7 +266,8 @@ TEST_F(FileLoading, ADamagedFileAfterAGoodOneChangesNothing) {
     PreparedLoad load = prepare(path);
     EXPECT_FALSE(load.ready());
     ASSERT_FALSE(load.problems.empty());
-    EXPECT_EQ("Unable to load file " + path, load.problems.back().box.text);
+    ASSERT_EQ(1u, load.problems.size()) << "one box says that and why";
+    EXPECT_EQ(0u, load.problems.back().box.text.find("Unable to load file " + path + "\r\r"));
     EXPECT_EQ(Icon::Critical, load.problems.back().box.icon);
     swapIn(documents, std::move(load));
     EXPECT_EQ(good, documents.loadedSet);

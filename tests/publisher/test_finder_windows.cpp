@@ -1,6 +1,7 @@
 // The two choosers driven as a user would: the mouse and keys on their
 // controls, boxes answered by script, the window run through the modal runner.
 #include "net/core/MdlCode.h"
+#include "publisher/ui/ColumnFit.h"
 #include "publisher/ui/FindQisFrm.h"
 #include "publisher/ui/publishing/FindFltFrm.h"
 #include "shell/core/Locations.h"
@@ -148,7 +149,8 @@ TEST_F(TestChooser, BrowseChooseAndOpenFromTheKeyboard) {
     EXPECT_EQ(column(window.fileGrid(), 0), (std::vector<std::string>{"a1.qis", "b1.qis",
                                                                       "Pr\xc3\xbc"
                                                                       "fung.qis"}));
-    EXPECT_EQ(column(window.fileGrid(), 1), (std::vector<std::string>{"-", "-", "-"}));
+    EXPECT_EQ(column(window.fileGrid(), 1),
+              (std::vector<std::string>{"Maths test", "Maths test", "Maths test"}));
     EXPECT_FALSE(window.openButton()->isEnabled());
     window.fileGrid()->setCurrentCell(2, 0);
     test::typeKeyOn(*window.fileGrid(), Qt::Key_Space);
@@ -192,16 +194,26 @@ TEST_F(TestChooser, AFolderWithoutTestsShowsTheLabel) {
   EXPECT_EQ(FindQisFrm::find(empty.path()), "");
 }
 
+// The folder is listed with each test's name, a whole file name beside it,
+// and a test that cannot be read as "-" without a question; "Details" reads
+// again and asks after a failure.
 TEST_F(TestChooser, DetailsNameEachTestAndAskAfterAFailure) {
   test::writeFileBytes(first.file("a0.qis"), "damaged");
   test::writeFileBytes(first.file("c1.qis"), publishedTest(kCreatedA, kPublished1, "Week+two"));
-  boxes.expect(kLoading, Answer::Yes);
-  modal.on("FindQisFrm", [](QDialog& dialog) {
+  test::writeFileBytes(first.file("multiple-choice.qis"),
+                       publishedTest(kCreatedB, kPublished1, "Example"));
+  modal.on("FindQisFrm", [this](QDialog& dialog) {
     FindQisFrm& window = qisWindow(dialog);
+    QTableWidget& grid = *window.fileGrid();
+    EXPECT_EQ(column(&grid, 1),
+              (std::vector<std::string>{"-", "Maths test", "Maths test", "Week two", "Example"}));
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_GE(grid.columnWidth(0), cellTextWidth(grid, QStringLiteral("multiple-choice.qis")));
+    EXPECT_FALSE(grid.wordWrap());
+    boxes.expect(kLoading, Answer::Yes);
     test::typeKeyOn(*window.detailsButton(), Qt::Key_Space);
-    EXPECT_EQ(
-        column(window.fileGrid(), 1),
-        (std::vector<std::string>{"Error: Load failed", "Maths test", "Maths test", "Week two"}));
+    EXPECT_EQ(column(&grid, 1), (std::vector<std::string>{"Error: Load failed", "Maths test",
+                                                          "Maths test", "Week two", "Example"}));
     EXPECT_FALSE(window.detailsButton()->isEnabled());
     return 0;
   });
@@ -227,7 +239,7 @@ TEST_F(TestChooser, NothingInTheReceiver) {
   setProblemSink(previous);
   EXPECT_EQ(told, (std::vector<std::string>{"FindQisFrm:Command1:Click accessed in error",
                                             "FindFltFrm:Command1:Click accessed in error"}));
-  EXPECT_EQ(column(tests.fileGrid(), 1), (std::vector<std::string>{"-", "-"}));
+  EXPECT_EQ(column(tests.fileGrid(), 1), (std::vector<std::string>{"Maths test", "Maths test"}));
 }
 
 std::string record(const std::string& name, const std::string& content) {
@@ -256,7 +268,7 @@ TEST_F(FilterChooser, ListsFiltersAndPackagesAndOpensAFilter) {
     EXPECT_EQ(window.windowTitle(), "Load a Filter");
     EXPECT_EQ(column(window.fileGrid(), 0), (std::vector<std::string>{"a.txt", "set.TX_"}));
     EXPECT_EQ(column(window.fileGrid(), 1),
-              (std::vector<std::string>{"Filter", "Package of Filters"}));
+              (std::vector<std::string>{"Week one!", "Package of Filters"}));
     window.fileGrid()->setCurrentCell(1, 0);
     EXPECT_EQ(window.openButton()->text(), "Unpack");
     window.fileGrid()->setCurrentCell(0, 0);

@@ -2,6 +2,7 @@
 #include "publisher/ui/analysis/GraphPicture.h"
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/PrinterScope.h"
+#include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/Clicks.h"
@@ -168,13 +169,42 @@ TEST_F(GraphWindow, PrintPutsTheGraphOnAPage) {
     EXPECT_NE(std::string::npos, text.find(label)) << label << "\n" << text;
 }
 
-TEST_F(GraphWindow, PrintWithoutAPrinterIsTold) {
+// Totals below 0 or above the best total are left out of the bars, and the
+// graph says how many, in its picture and to a screen reader.
+TEST_F(GraphWindow, TheGraphSaysHowManyAttemptsItLeavesOut) {
+  GraphFrm window;
+  window.attach({-3, 5, 12, 7}, 10);
+  window.show();
+  const QString heard = window.picture()->accessibleDescription();
+  EXPECT_TRUE(heard.endsWith(QStringLiteral("\n2 attempts not shown: totals below 0 or above 10")))
+      << heard.toStdString();
+  const QImage withNote = window.picture()->picture();
+  window.attach({5, 7}, 10);
+  EXPECT_FALSE(window.picture()->accessibleDescription().contains(QStringLiteral("not shown")));
+  EXPECT_NE(withNote, window.picture()->picture()) << "the note is drawn";
+}
+
+// Without a printer Print offers a PDF file: declined, nothing more is said;
+// taken, a file that cannot be written is told as a printer that failed.
+TEST_F(GraphWindow, PrintWithoutAPrinterOffersAPdfFile) {
   const test::PrinterScope noPrinter(nullptr);
   test::ScriptedMessages messages;
-  messages.expect("Error (482)\rPrinter error");
+  test::ScriptedDialogs dialogs;
+  const std::string offer =
+      "There is no printer set up on this computer.\r\rWould you like to save "
+      "the pages as a PDF file instead, to print or send them later?";
   GraphFrm window;
+  window.setWindowTitle(QStringLiteral("Sums"));
   window.attach({1}, 10);
-  window.printButton()->click();
+  messages.expect(offer, Answer::No);
+  test::click(*window.printButton());
+  EXPECT_EQ(1u, messages.shown().size());
+  test::TempDir dir;
+  messages.expect(offer, Answer::Yes);
+  dialogs.choose(dir.file("gone/graph.pdf"));
+  messages.expect("Error (482)\rPrinter error");
+  test::click(*window.printButton());
+  EXPECT_EQ("Sums.pdf", dialogs.requests().at(0).fileName);
   EXPECT_EQ(messages.last().icon, Icon::Exclamation);
 }
 

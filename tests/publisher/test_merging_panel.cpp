@@ -113,12 +113,14 @@ TEST_F(MergingPanel, MergingWritesANewFileWithBothSetsOfAttempts) {
   test::ScriptedDialogs dialogs;
   const std::string target = dir.file("Merged.ans");
   dialogs.choose(target);
+  messages.expect("Merge complete.\r10 attempts are now in\r" + target);
   panel.mergeButton()->click();
   ASSERT_EQ(dialogs.requests().size(), 1u);
   EXPECT_EQ(dialogs.requests()[0].fileName, "Merged.ans");
   EXPECT_EQ(dialogs.requests()[0].filter, "Answer files (*.ans)|*.ans");
   EXPECT_EQ(dialogs.requests()[0].initialFolder, dir.path() + "/");
-  EXPECT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown().size(), 2u);
+  EXPECT_EQ(messages.last().icon, Icon::Information);
 
   AnswerSet merged;
   ASSERT_TRUE(readAnswerFile(target, merged).ok());
@@ -128,14 +130,16 @@ TEST_F(MergingPanel, MergingWritesANewFileWithBothSetsOfAttempts) {
   EXPECT_EQ(stats.statLabels[StatMax], "10");
   EXPECT_EQ(stats.statLabels[StatMean], "55.00%");
 
-  // A second merge to the same name is refused.
+  // A second merge offers a name not yet taken; the same name chosen anyway
+  // is refused.
   dialogs.choose(target);
   messages.expect("Cannot save to " + target + ".\rThat file already exists.");
   panel.mergeButton()->click();
+  EXPECT_EQ(dialogs.requests()[1].fileName, "Merged2.ans");
   // Cancelling the dialog ends quietly.
   dialogs.choose(std::nullopt);
   panel.mergeButton()->click();
-  EXPECT_EQ(messages.shown().size(), 2u);
+  EXPECT_EQ(messages.shown().size(), 3u);
 }
 
 } // namespace

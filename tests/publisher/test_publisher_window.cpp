@@ -347,7 +347,8 @@ TEST_F(PublisherWindow, AFailedLoadChangesNothingInTheWindow) {
 
   boxes.answerAllWith(Answer::Ok);
   window.loadFile(folder() + "damaged.ego");
-  EXPECT_EQ(boxes.last().text, "Unable to load file " + folder() + "damaged.ego");
+  ASSERT_EQ(boxes.shown().size(), 1u) << "one box says that and why";
+  EXPECT_EQ(boxes.last().text.find("Unable to load file " + folder() + "damaged.ego\r\r"), 0u);
   EXPECT_EQ(window.documents().loadedSet.get(), loaded);
   EXPECT_EQ(panel->aliveGrid()->rowCount(), 3);
   EXPECT_EQ(panel->aliveGrid()->item(2, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
@@ -557,6 +558,48 @@ TEST_F(PublisherWindow, NamesAndFiltersArriveThroughThePanelsButtons) {
   EXPECT_FALSE(panel->isNodeAlive(2));
   EXPECT_EQ(panel->aliveGrid()->item(1, 1)->data(Qt::AccessibleTextRole).toString(), "Excluded");
   EXPECT_TRUE(panel->isNodeAlive(1));
+  boxes.expect("Really exit?", Answer::Yes);
+  window.close();
+}
+
+// The first filter is offered in the set's own folder, and whatever name it
+// is saved under, Import Filter lists it.
+TEST_F(PublisherWindow, AFilterStartsBesideTheSetAndImportListsWhatExportWrote) {
+  BasePFrm window;
+  window.resize(1000, 700);
+  window.show();
+  window.loadFile(writeSet("week.ego"));
+  PQFrame* panel = window.questionPanel();
+  QTabBar* tabs = panel->qTab()->tabBar();
+  test::click(*tabs, tabs->tabRect(1).center()); // "Content"
+  QTableWidget* grid = panel->aliveGrid();
+  test::doubleClickItem(*grid, grid->model()->index(1, 2)); // screen 2 out
+  ASSERT_FALSE(panel->isNodeAlive(2));
+
+  boxes.input("Week two");
+  dialogs.choose(folder() + "Week.flt");
+  test::click(*panel->publishButton(PQFrame::ExportFilter));
+  EXPECT_EQ(dialogs.requests().at(0).initialFolder, folder());
+  EXPECT_EQ(dialogs.requests().at(0).fileName, folder() + "Weektwo.txt");
+  EXPECT_FALSE(std::filesystem::exists(folder() + "Week.flt"));
+  ASSERT_TRUE(std::filesystem::exists(folder() + "Week.txt"));
+
+  boxes.expect("Really allow all questions?", Answer::Yes);
+  test::click(*panel->publishButton(PQFrame::IncludeAll));
+  ASSERT_TRUE(panel->isNodeAlive(2));
+  modal.on(QStringLiteral("FindFltFrm"), [&](QDialog& dialog) {
+    auto& chooser = static_cast<FindFltFrm&>(dialog);
+    EXPECT_EQ(chooser.folder(), folder());
+    QTableWidget* files = chooser.fileGrid();
+    for (int row = 0; row < files->rowCount(); ++row)
+      if (chooser.rowName(row) == "Week.txt")
+        test::clickItem(*files, files->model()->index(row, 0));
+    test::click(*chooser.openButton());
+    return dialog.result();
+  });
+  test::click(*panel->publishButton(PQFrame::ImportFilter));
+  EXPECT_FALSE(panel->isNodeAlive(2));
+  EXPECT_TRUE(panel->isNodeAlive(3));
   boxes.expect("Really exit?", Answer::Yes);
   window.close();
 }
@@ -985,7 +1028,8 @@ const PanelMouseCase kPanelMouseCases[] = {
        clickFile(use, PublisherPage::Questions, "week.ego");
        use.boxes.answerAllWith(Answer::Ok);
        clickFile(use, PublisherPage::Questions, "damaged.ego");
-       EXPECT_EQ(use.boxes.last().text, "Unable to load file " + use.folder + "damaged.ego");
+       EXPECT_EQ(use.boxes.last().text.find("Unable to load file " + use.folder + "damaged.ego"),
+                 0u);
        EXPECT_EQ(use.window.documents().loadedSet->fileName(), use.folder + "week.ego");
        QTableView& list = *use.window.fileList(PublisherPage::Questions);
        const QModelIndexList selected = list.selectionModel()->selectedRows();
@@ -1095,9 +1139,8 @@ TEST_F(PublisherWindow, AFileListMovesWithTheKeysFindsByTypingAndNamesItsRows) {
   EXPECT_EQ(window.panels()->currentWidget(), window.questionPanel());
   EXPECT_EQ(window.documents().loadedSet->fileName(), folder() + "week.ego");
   // The mouse reaches a row the same way.
-  boxes.expect("Couldn't open " + folder() +
+  boxes.expect("Unable to load file " + folder() + "apple.ego\r\rCouldn't open " + folder() +
                "apple.ego\r(17) File seems corrupted (Unexpected end of file)");
-  boxes.expect("Unable to load file " + folder() + "apple.ego");
   test::clickItem(*list, rowNamed(*list, "apple.ego"));
   EXPECT_EQ(window.documents().loadedSet->fileName(), folder() + "week.ego");
   boxes.expect("Really exit?", Answer::Yes);

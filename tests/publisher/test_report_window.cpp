@@ -275,12 +275,33 @@ TEST_F(ReportWindow, PrintingMakesAPageWithTheSummary) {
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
 }
 
-TEST_F(ReportWindow, PrintingWithoutAPrinterIsTold) {
+// Without a printer, Print says so and offers the same pages as a PDF file;
+// a file that cannot be written is told as a printer that failed.
+TEST_F(ReportWindow, WithoutAPrinterTheReportMayBeSavedAsAPdfFile) {
   auto w = window();
+  test::TempDir out;
+  {
+    const test::PdfPrinter printer(out.file("printed.pdf"));
+    test::click(*w->outputButton(0));
+  }
   const test::PrinterScope noPrinter(nullptr);
   test::ScriptedMessages messages;
+  test::ScriptedDialogs dialogs;
+  const std::string offer =
+      "There is no printer set up on this computer.\r\rWould you like to save "
+      "the pages as a PDF file instead, to print or send them later?";
+  messages.expect(offer, Answer::Yes);
+  dialogs.choose(out.file("report.pdf"));
+  test::click(*w->outputButton(0));
+  EXPECT_EQ("Report.pdf", dialogs.requests().at(0).fileName);
+  const std::string kept = test::pdfText(out.file("report.pdf"));
+  EXPECT_NE(std::string::npos, kept.find("Zoe")) << kept;
+  EXPECT_EQ(test::pdfText(out.file("printed.pdf")), kept);
+
+  messages.expect(offer, Answer::Yes);
+  dialogs.choose(out.file("no such folder/report.pdf"));
   messages.expect("Error during print (482)\rPrinter error");
-  w->outputButton(0)->click();
+  test::click(*w->outputButton(0));
   EXPECT_EQ(messages.last().icon, Icon::None);
 }
 

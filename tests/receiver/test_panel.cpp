@@ -199,10 +199,8 @@ public:
   double fontSize() const override { return size_; }
   void setWidth(int twips) override { width_ = twips; }
   int width() const override { return width_; }
-  int height() const override {
-    const double text = textLength * size_;
-    return int(std::ceil(text / width_)) * int(20 * size_);
-  }
+  int height() const override { return lines() * int(20 * size_); }
+  int lines() const override { return int(std::ceil(textLength * size_ / width_)); }
   double textLength = 100;
 
 private:
@@ -224,7 +222,7 @@ TEST(NameLabel, ShrinksALongNameAndGrowsAShortOne) {
   EXPECT_EQ(1905, longName.width());
 
   FakeNameLabel fitsSmaller(14.25, sizes);
-  fitsSmaller.textLength = 400; // four lines at 14.25 points, three at 14
+  fitsSmaller.textLength = 268; // three lines at 14.25 points, two at 14
   EXPECT_EQ(14, fitNameLabel(fitsSmaller, 1905, 1890)) << "the first size that fits";
 
   FakeNameLabel shortName(14.25, sizes);
@@ -233,6 +231,15 @@ TEST(NameLabel, ShrinksALongNameAndGrowsAShortOne) {
   EXPECT_EQ(grown, shortName.fontSize());
   EXPECT_LE(shortName.height(), kNameLabelMaxHeight) << "it still fits";
   EXPECT_GT(grown, 14.25);
+
+  // Two words on one line grow only while they stay on one line, and never
+  // reach the rule under the name.
+  FakeNameLabel twoWords(14.25, sizes);
+  twoWords.textLength = 105; // one line up to 18 points; two lines at 20 would fit the height
+  const double kept = fitNameLabel(twoWords, 1905, 1890);
+  EXPECT_EQ(18, kept);
+  EXPECT_EQ(1, twoWords.lines());
+  EXPECT_LE(twoWords.height(), 960 - 120 - 15);
 
   FakeNameLabel stuck(14.25, {14.25});
   EXPECT_EQ(14.25, fitNameLabel(stuck, 1905, 1890)) << "a font with one size ends the search";

@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -289,6 +290,51 @@ TEST_F(ReceiverWindows, ProblemsBlockTheLogonAndTheWindowGrowsWithTheStage) {
   EXPECT_EQ((5295 + 1500) / 15, logon.logonTab()->height());
 }
 
+// A preset folder without tests: the problem stands alone over the window,
+// readable, with nobody named on the panel, and the learner can go on to
+// another source of tests.
+TEST_F(ReceiverWindows, AProblemStandsAloneAndTheLearnerCanChooseAnotherSource) {
+  writeSetting("Startup", "Name", "Last Learner");
+  publish(test::arithmeticCheck());
+  const std::string empty = folder.file("empty");
+  std::filesystem::create_directories(empty);
+  ReceiverRun run(modal, "/c p:" + empty);
+  LogonFrm& logon = *run.logon();
+  QGroupBox& problem = *logon.problemFrame();
+  ASSERT_TRUE(problem.isVisible());
+  EXPECT_TRUE(problem.autoFillBackground());
+  const QString text = logon.problemText()->text();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Because of the problem described below")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\n\nERROR: Incorrect or inaccessible path, or no "
+                                           "questions files present (")))
+      << fromQt(text);
+  // Over the heading and the tabs alike, the problem is what is there.
+  for (QWidget* under : {logon.findChild<QWidget*>(QStringLiteral("WelcomeLabel")),
+                         static_cast<QWidget*>(logon.logonTab())}) {
+    const QPoint centre = under->mapTo(&logon, under->rect().center());
+    QWidget* top = logon.childAt(centre);
+    EXPECT_TRUE(top == &problem || problem.isAncestorOf(top)) << fromQt(under->objectName());
+  }
+  EXPECT_EQ("", run.panel()->whoCaption());
+
+  test::click(*logon.anotherSourceButton());
+  EXPECT_TRUE(problem.isHidden());
+  EXPECT_TRUE(logon.logonTab()->isEnabled());
+  EXPECT_EQ(0, logon.logonTab()->currentIndex());
+  EXPECT_EQ("Last Learner", run.panel()->whoCaption());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(logon.sourceButton(SourceFrame(i))->isEnabled()) << i;
+  QLineEdit& box = *logon.fileText();
+  ASSERT_TRUE(box.isVisible());
+  test::click(box);
+  test::typeKey(Qt::Key_A, Qt::ControlModifier);
+  test::typeText(toQt(folder.path()));
+  test::click(*logon.findChild<QPushButton*>(QStringLiteral("ConnectButton")));
+  EXPECT_EQ(1, logon.logonTab()->currentIndex());
+  ASSERT_EQ(1, logon.qFileList()->count());
+  EXPECT_EQ("Arithmetic check", fromQt(logon.qFileList()->item(0)->text()));
+}
+
 TEST_F(ReceiverWindows, ATestFileOnTheCommandLineGoesStraightToTheNamePage) {
   const std::string path = publish(test::arithmeticCheck());
   ReceiverRun run(modal, path);
@@ -437,6 +483,73 @@ TEST_F(ReceiverWindows, ThePanelsPicturesSayWhatTheyDo) {
             panel.qGrid()->item(1, 2)->data(Qt::UserRole).toInt());
 }
 
+// Pixels that say right (green) or wrong (red) by their colour.
+int judgingPixels(const QImage& picture) {
+  int n = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      if (c.alpha() > 0 && (c.red() > c.green() + 60 || c.green() > c.red() + 60) &&
+          std::abs(c.red() - c.blue()) > 40)
+        ++n;
+    }
+  return n;
+}
+
+// During the test the map says a question was answered, never whether it was
+// right, and a try light says only that a try was used; the review, whose
+// feedback the test gives, then draws right and wrong.
+TEST_F(ReceiverWindows, TheMapSaysAnsweredUntilTheReviewSaysRightOrWrong) {
+  test::TestSpec spec = test::arithmeticCheck();
+  spec.feedbackFinal = false;
+  spec.feedbackReview = true;
+  publish(spec);
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  chooseTest(*run.logon());
+  acceptTakeTest();
+  test::click(*run.logon()->beginButton());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QControlFrm& panel = *run.panel();
+  const auto clickChoice = [&](const char* text) {
+    NMULTIFrm* form = run.screen();
+    ASSERT_TRUE(form);
+    for (int i = 1; i <= form->choiceRowsMade(); ++i)
+      if (form->choiceText(i)->isVisible() && form->choiceText(i)->text() == toQt(text)) {
+        test::click(*form->choiceButton(i));
+        return;
+      }
+    ADD_FAILURE() << "no choice " << text;
+  };
+  const auto mark = [&](int row) {
+    return panel.qGrid()->item(row, 2)->icon().pixmap(16, 16).toImage().convertToFormat(
+        QImage::Format_ARGB32);
+  };
+  const auto drawn = [](MapMark m, ReviewOutcome o) {
+    return mapMarkPicture(m, o).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+
+  clickChoice("Paris"); // right at the first try
+  QStatusFrm& strip = *run.stage()->statusFrm();
+  EXPECT_EQ(strip.aTryBad()->pixmap().toImage(), strip.aTry()(1)->pixmap().toImage());
+  EXPECT_EQ(0, judgingPixels(strip.aTry()(1)->pixmap().toImage()));
+  test::click(*panel.forwardButton());
+  clickChoice("120 degrees Celsius"); // wrong: the lowest mark
+  test::click(*panel.forwardButton());
+  EXPECT_EQ(drawn(MapMark::Answered, ReviewOutcome::Untold), mark(0));
+  EXPECT_EQ(mark(0), mark(1)) << "right and wrong look alike while the test runs";
+  EXPECT_EQ(0, judgingPixels(mark(0)));
+
+  clickChoice("29");
+  boxes.expect("Really end now?", Answer::Yes);
+  boxes.expect("You may now review the test");
+  test::click(*panel.endButton());
+  EXPECT_EQ(drawn(MapMark::Answered, ReviewOutcome::Wrong), mark(1));
+  EXPECT_GT(judgingPixels(mark(1)), 0);
+  test::click(*panel.forwardButton());
+  EXPECT_EQ(drawn(MapMark::Answered, ReviewOutcome::Right), mark(0));
+  EXPECT_NE(mark(0), mark(1));
+}
+
 TEST_F(ReceiverWindows, ClosingDuringATestSavesTheShownAnswer) {
   test::TestSpec spec = test::arithmeticCheck();
   spec.allowSkip = true;
@@ -516,6 +629,55 @@ TEST_F(ReceiverWindows, AHelperProgramThatIsNotThereIsNamedWithItsSetting) {
     removeSetting("Startup", c.setting);
   }
   qputenv("PATH", QByteArray::fromStdString(path));
+}
+
+// A helper program's setting, as a teacher writes it into the settings
+// file, is split as a command line is, without a shell: blanks part the
+// words and a word in double quotes keeps its blanks.
+TEST_F(ReceiverWindows, AHelperProgramsWordsInQuotesKeepTheirBlanks) {
+  publish(test::arithmeticCheck());
+  ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:Bo Li");
+  run.takeOnlyTest(modal);
+  QControlFrm& panel = *run.panel();
+  writeSetting("Startup", "CalculatorProgram", "touch");
+  const QString store =
+      QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvory")).fileName();
+  std::string text = test::readFileBytes(fromQt(store));
+  const std::string line = "CalculatorProgram=touch";
+  ASSERT_NE(std::string::npos, text.find(line));
+  const std::string spaced = folder.file("Calculator stand-in");
+  const std::string plain = folder.file("plain");
+  text.replace(text.find(line), line.size(), line + " \"" + spaced + "\" " + plain);
+  test::writeFileBytes(fromQt(store), text);
+
+  EXPECT_EQ((std::vector<std::string>{"touch", spaced, plain}), panel.calculator().command());
+  test::click(*panel.calculatorButton());
+  QProcess& started = *panel.calculator().process();
+  ASSERT_TRUE(started.state() == QProcess::NotRunning || started.waitForFinished(10000));
+  EXPECT_EQ(0, started.exitCode());
+  EXPECT_TRUE(std::filesystem::exists(spaced));
+  EXPECT_TRUE(std::filesystem::exists(plain));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("Calculator")));
+}
+
+// The learner's name, once fitted, stands clear of the rule under it; a name
+// of two short words stays on one line.
+TEST_F(ReceiverWindows, TheNameStandsClearOfTheRuleUnderIt) {
+  publish(test::arithmeticCheck());
+  for (const char* name : {"Bo Diaz", "Li", "Alexandra Montgomery-Smith"}) {
+    SCOPED_TRACE(name);
+    ReceiverRun run(modal, "/c p:" + folder.path() + " /i n:" + std::string(name));
+    run.takeOnlyTest(modal);
+    QControlFrm& panel = *run.panel();
+    for (int tick = 0; tick < 4; ++tick)
+      panel.whoLabelClockTick();
+    const QLabel& who = *panel.findChild<QLabel*>(QStringLiteral("WhoLabel"));
+    ASSERT_FALSE(panel.whoUnderline()->isHidden());
+    EXPECT_LT(who.geometry().bottom(), panel.whoUnderline()->y());
+    if (std::string(name) == "Bo Diaz") {
+      EXPECT_LT(who.height(), 2 * QFontMetrics(who.font()).lineSpacing()) << "one line";
+    }
+  }
 }
 
 TEST_F(ReceiverWindows, TheFinalWindowSubmitsAndOffersOnlyWebAddresses) {

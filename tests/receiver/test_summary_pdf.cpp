@@ -3,6 +3,7 @@
 #include "tests/receiver/FlowDoubles.h"
 #include "testsupport/core/FakeClock.h"
 #include "testsupport/core/PrinterScope.h"
+#include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/PdfPrinter.h"
@@ -32,13 +33,39 @@ TEST(SummaryPdf, ThePageReadsBack) {
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
 }
 
-TEST(SummaryPdf, NoPrinterIsTold) {
+// Without a printer the learner is told so in words, and may keep the same
+// page as a PDF file instead; declining prints nothing and says no more.
+TEST(SummaryPdf, WithoutAPrinterThePageMayBeKeptAsAPdfFile) {
   test::RoleScope receiver{Role::Receiver};
+  test::FakeClock clock;
   test::ScriptedMessages boxes;
-  const test::PrinterScope noPrinter(nullptr);
-  boxes.expect("Printing error (482)\rPrinter error");
+  test::ScriptedDialogs dialogs;
+  test::TempDir dir;
   const QuestionSetRef test = test::standInTest(1);
-  EXPECT_FALSE(printSummaryJob(test.get(), 0, "Bo"));
+  test::screenOf(*test, 1).answerWith("1", 10);
+  {
+    const test::PdfPrinter printer(dir.file("printed.pdf"));
+    ASSERT_TRUE(printSummaryJob(test.get(), 3, "Bo"));
+  }
+  const test::PrinterScope noPrinter(nullptr);
+  const std::string offer =
+      "There is no printer set up on this computer.\r\rWould you like to save "
+      "the pages as a PDF file instead, to print or send them later?";
+  boxes.expect(offer, Answer::No);
+  EXPECT_FALSE(printSummaryJob(test.get(), 3, "Bo"));
+  EXPECT_EQ(1u, boxes.shown().size());
+  EXPECT_TRUE(dialogs.requests().empty());
+
+  boxes.expect(offer, Answer::Yes);
+  dialogs.choose(dir.file("kept.pdf"));
+  ASSERT_TRUE(printSummaryJob(test.get(), 3, "Bo"));
+  EXPECT_EQ(Icon::Question, boxes.last().icon);
+  ASSERT_EQ(1u, dialogs.requests().size());
+  EXPECT_EQ("Test performance summary.pdf", dialogs.requests()[0].fileName);
+  EXPECT_EQ("PDF files (*.pdf)|*.pdf", dialogs.requests()[0].filter);
+  const std::string kept = test::pdfText(dir.file("kept.pdf"));
+  EXPECT_NE(std::string::npos, kept.find("Scored 10 out of 10")) << kept;
+  EXPECT_EQ(test::pdfText(dir.file("printed.pdf")), kept);
 }
 
 TEST(SummaryPdf, APrinterThatCannotStartIsTold) {

@@ -106,8 +106,8 @@ TEST_F(Startup, PublisherKeepsTheFileNamedOnTheCommandLine) {
     return dialog.result();
   });
   // The window loads the named file; that one does not exist.
-  boxes.expect("Cannot open /home/me/my sets/maths.ego.\rFile does not exist.");
-  boxes.expect("Unable to load file /home/me/my sets/maths.ego");
+  boxes.expect("Unable to load file /home/me/my sets/maths.ego\r\rCannot open /home/me/my "
+               "sets/maths.ego.\rFile does not exist.");
   ProgramStart start(mainWindowOf(Role::Publish), uniqueInstance());
   ASSERT_TRUE(start.run("/home/me/my sets/maths.ego"));
   EXPECT_EQ("/home/me/my sets/maths.ego", commandLineFile());

@@ -10,7 +10,7 @@
 //   qz_stage_demo show <file.qis> [screen number] [choice to click]
 //
 // "examples" writes the question sets (.ego) of the examples folder, the
-// same bytes every time, into an existing folder.
+// same bytes every time, into a folder, made when it is not there yet.
 //
 // With a choice to click, the test gives feedback after each attempt and the
 // choice is clicked once the stage shows. "task" writes the three screens

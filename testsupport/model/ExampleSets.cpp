@@ -242,6 +242,9 @@ bool writeExampleSets(const std::string& folder) {
   RoleScope publisher{Role::Publish};
   // Every identifier is made at this moment, one tick after another.
   FakeClock clock(LocalTime{2026, 1, 5, 9, 0, 0, 0});
+  // A folder not there yet is made first.
+  std::error_code made;
+  std::filesystem::create_directories(folder, made);
   bool ok = true;
   for (const Example& e : examples()) {
     const std::string path = (std::filesystem::path(folder) / e.fileName).string();

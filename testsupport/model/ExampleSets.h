@@ -14,9 +14,9 @@ namespace qz::test {
 // The file names, in the order they are written ("multiple-choice.ego"...).
 std::vector<std::string> exampleSetNames();
 
-// Writes every example set into `folder` as question sets (never published),
-// replacing files of the same names. Call it in a fresh program: the
-// identifiers follow on from any made before. True when all were written.
+// Writes every example set into `folder` (made first when it is not there)
+// as question sets (never published), replacing files of the same names. Call it in a fresh
+// program: the identifiers follow on from any made before. True when all were written.
 bool writeExampleSets(const std::string& folder);
 
 } // namespace qz::test

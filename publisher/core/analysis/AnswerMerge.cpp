@@ -198,7 +198,8 @@ Result<AnswerFileContent> mergedAnswers(const AnswerSet& base,
 
 std::vector<Problem> mergeAnswerFiles(const std::string& basePath,
                                       const std::vector<std::string>& chosen,
-                                      const std::string& target, const MergeAsker& ask) {
+                                      const std::string& target, const MergeAsker& ask,
+                                      int* attemptsWritten) {
   std::vector<Problem> problems;
   if (nameTaken(target))
     return {mergeTargetExistsProblem(target)};
@@ -254,6 +255,8 @@ std::vector<Problem> mergeAnswerFiles(const std::string& basePath,
       for (const AnswerRecord& record : merged.value.records)
         writeAnswerRecord(file, record);
       file.close();
+      if (attemptsWritten)
+        *attemptsWritten = attempts;
     } catch (...) {
       // Half a merged file would read as a whole one: none is left.
       try {
@@ -271,6 +274,12 @@ std::vector<Problem> mergeAnswerFiles(const std::string& basePath,
     problems.push_back(mergeErrorProblem(0, e.what()));
   }
   return problems;
+}
+
+Problem mergeDoneMessage(int attempts, const std::string& path) {
+  return problem("Merge complete.\r" + std::to_string(attempts) +
+                     (attempts == 1 ? " attempt is now in\r" : " attempts are now in\r") + path,
+                 Buttons::Ok, Icon::Information);
 }
 
 Problem mergeTargetExistsProblem(const std::string& path) {

@@ -49,11 +49,17 @@ Result<AnswerFileContent> mergedAnswers(const AnswerSet& base,
 // Every file is read and checked before a byte is written; the target is
 // created exclusively (an existing name, even an empty file, is refused with
 // "Cannot save to " ...) and removed again when writing fails. The problems
-// to tell, in order; none when the file was written. A chosen file that is
-// the base or an earlier chosen one under another name is taken once.
+// to tell, in order; none when the file was written, and then, when asked
+// for, how many attempts it holds. A chosen file that is the base or an
+// earlier chosen one under another name is taken once.
 std::vector<Problem> mergeAnswerFiles(const std::string& basePath,
                                       const std::vector<std::string>& chosen,
-                                      const std::string& target, const MergeAsker& ask);
+                                      const std::string& target, const MergeAsker& ask,
+                                      int* attemptsWritten = nullptr);
+
+// The word that a merge went through: "Merge complete." CR n " attempts
+// are now in" CR the path (information icon).
+Problem mergeDoneMessage(int attempts, const std::string& path);
 
 // "Cannot save to " path "." CR "That file already exists." (exclamation).
 Problem mergeTargetExistsProblem(const std::string& path);
@@ -81,7 +87,7 @@ inline constexpr const char* kNoAnswerFilesToMerge = "No answer files to merge";
 inline constexpr const char* kMatchByQuestionSet = "Match by question set";
 inline constexpr const char* kMatchByPublishedTest = "Match by published test";
 inline constexpr const char* kBeginMerge = "Begin Merge...";
-inline constexpr const char* kMergedFileName = "Merged.ans";
+inline constexpr const char* kMergedStem = "Merged";
 inline constexpr const char* kAnswerFilesFilter = "Answer files (*.ans)|*.ans";
 
 // The welcome panel's heading and text while the answers tab shows no file.

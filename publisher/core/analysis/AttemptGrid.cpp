@@ -192,6 +192,8 @@ std::vector<LearnerRow> learnerRows(const AnswerSet& set, int attempt, const Que
       row.picture = answer->mark <= 0 ? CellPicture::Wrong : CellPicture::Right;
       row.mark = std::to_string(answer->mark);
       row.answer = std::string(answer->text);
+      if (source)
+        row.chosen = source->nodes.item(q)->answerWords(row.answer);
     } else {
       row.picture = CellPicture::NotAttempted;
       row.mark = "0";

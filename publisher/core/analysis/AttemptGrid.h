@@ -73,7 +73,10 @@ struct LearnerRow {
   std::string label; // the screen's description, or the number
   CellPicture picture = CellPicture::None;
   std::string mark;
-  std::string answer;
+  std::string answer; // the stored answer, as the answer file holds it
+  // With the test beside the answers: what the stored answer chose, in the
+  // screen's words (Node::answerWords).
+  std::string chosen;
 };
 std::vector<LearnerRow> learnerRows(const AnswerSet& set, int attempt, const QuestionSet* source);
 // "75.00% (15 out of 20)"

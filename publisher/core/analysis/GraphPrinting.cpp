@@ -1,7 +1,7 @@
 #include "publisher/core/analysis/GraphPrinting.h"
 
 #include "platform/core/Error.h"
-#include "platform/core/PrintTarget.h"
+#include "platform/core/PrintJob.h"
 #include "publisher/core/analysis/PrintedGraph.h"
 #include "publisher/core/analysis/ScoreGraph.h"
 
@@ -19,8 +19,10 @@ std::optional<Problem> printScoreGraph(std::span<const std::int32_t> scores, std
     return p;
   };
   try {
-    std::unique_ptr<PrintTarget> page = openPrinter(documentName);
-    if (!page || page->failed())
+    std::unique_ptr<PrintTarget> page = openPrintJob(documentName);
+    if (!page)
+      return std::nullopt;
+    if (page->failed())
       return failure(err::printerError, errorDescription(err::printerError));
     PrintedGraph surface(*page);
     drawGraph(surface, scores, maximum, 0, maximum, bars);

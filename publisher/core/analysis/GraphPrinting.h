@@ -9,8 +9,9 @@
 namespace qz {
 
 // Prints the histogram of scores over 0..maximum in `bars` bars on a page of
-// its own. Nothing when it went to the printer; otherwise the failure (no
-// printer, or a job that went wrong) as its number and description.
+// its own (openPrintJob: the printer, or a PDF file where there is none).
+// Nothing when it was printed or the PDF file declined; otherwise the
+// failure of a job that went wrong, as its number and description.
 std::optional<Problem> printScoreGraph(std::span<const std::int32_t> scores, std::int32_t maximum,
                                        int bars, const std::string& documentName);
 

@@ -126,13 +126,6 @@ Outcome printReport(PrintTarget& page, const ReportPrintRequest& request, Progre
   return {};
 }
 
-Outcome printReportOnPrinter(const ReportPrintRequest& request, ProgressSink* progress) {
-  std::unique_ptr<PrintTarget> page = openPrinter("Report");
-  if (!page)
-    return {reportPrintProblem(err::printerError, errorDescription(err::printerError))};
-  return printReport(*page, request, progress);
-}
-
 Problem reportPrintProblem(int number, const std::string& description) {
   return problem("Error during print (" + std::to_string(number) + ")\r" + description, Buttons::Ok,
                  Icon::None, {}, number);

@@ -26,9 +26,6 @@ struct ReportPrintRequest {
 };
 Outcome printReport(PrintTarget& page, const ReportPrintRequest& request, ProgressSink* progress);
 
-// Opens a job on the printer and prints the report on it.
-Outcome printReportOnPrinter(const ReportPrintRequest& request, ProgressSink* progress);
-
 // "Error during print (" number ")" CR description (no icon).
 Problem reportPrintProblem(int number, const std::string& description);
 

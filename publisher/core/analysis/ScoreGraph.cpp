@@ -160,6 +160,17 @@ std::vector<std::string> graphBarTexts(std::span<const std::int32_t> scores, std
   return texts;
 }
 
+std::string unshownScoresNote(std::span<const std::int32_t> scores, std::int32_t low,
+                              std::int32_t high) {
+  const auto unshown = std::count_if(scores.begin(), scores.end(),
+                                     [&](std::int32_t s) { return s < low || s > high; });
+  if (unshown == 0)
+    return {};
+  return std::to_string(unshown) + (unshown == 1 ? " attempt" : " attempts") +
+         " not shown: " + (unshown == 1 ? "total" : "totals") + " below " + std::to_string(low) +
+         " or above " + std::to_string(high);
+}
+
 void GraphBars::finer() {
   bars_ *= 1.5;
   snap();

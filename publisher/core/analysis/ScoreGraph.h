@@ -36,6 +36,12 @@ std::vector<int> labelledTicks(int bars, const std::function<double(int)>& label
 std::vector<std::string> graphBarTexts(std::span<const std::int32_t> scores, std::int32_t maximum,
                                        std::int32_t low, std::int32_t high, int bars);
 
+// What the graph says of the attempts it leaves out, whose totals lie below
+// low or above high ("2 attempts not shown: totals below 0 or above 10");
+// empty when it shows them all.
+std::string unshownScoresNote(std::span<const std::int32_t> scores, std::int32_t low,
+                              std::int32_t high);
+
 // How many bars the graph window shows: ten at first, "&Fine" makes them
 // half as many again, "&Coarse" two thirds as many. Going fine and back
 // coarse lands on exactly ten.

@@ -66,6 +66,16 @@ std::string proposedFilterPath(std::string_view name, const std::string& lastFil
   return folder + file + ".txt";
 }
 
+std::string filterFilePath(const std::string& chosen) {
+  const std::size_t nameStart = chosen.rfind('/') == std::string::npos ? 0 : chosen.rfind('/') + 1;
+  const std::size_t dot = chosen.rfind('.');
+  const std::string stem =
+      dot == std::string::npos || dot < nameStart ? chosen : chosen.substr(0, dot);
+  if (stem.size() < chosen.size() && upperCase(chosen.substr(stem.size())) == ".TXT")
+    return chosen;
+  return stem + ".txt";
+}
+
 Problem replaceFilterQuestion() {
   return problem("File already exists. Replace?", Buttons::YesNo, Icon::Question);
 }

@@ -34,6 +34,10 @@ Result<std::string> exportFilterName(std::string_view answer);
 std::string proposedFilterPath(std::string_view name, const std::string& lastFilter);
 // The question before an existing file is replaced (Yes/No).
 Problem replaceFilterQuestion();
+// The file a filter is written to: the chosen path ending in ".txt", which
+// the filter finder lists; another ending of the name is replaced and a name
+// without one gains it ("week.flt" and "week" both give "week.txt").
+std::string filterFilePath(const std::string& chosen);
 
 // Writes the filter at path, replacing an old file only once the new one is
 // complete. The problem: "Error during filter export (" number ")" CR description.

@@ -29,6 +29,13 @@ std::string filterKindText(std::string_view name) {
   return isFilterPackageName(name) ? "Package of Filters" : "Filter";
 }
 
+std::string listedFilterName(const std::string& folder, const std::string& name) {
+  if (isFilterPackageName(name))
+    return filterKindText(name);
+  const Result<std::string> named = filterDetailsOfFile(folder + name);
+  return named.ok() ? named.value : filterKindText(name);
+}
+
 std::string filterOpenCaption(std::string_view name) {
   return isFilterPackageName(name) ? "Unpack" : "Open";
 }

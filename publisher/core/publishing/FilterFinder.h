@@ -24,6 +24,11 @@ std::string filterDetailsName(std::string_view firstBytes);
 // The same for a file; its problem: "Error reading detail (" number ")" CR description.
 Result<std::string> filterDetailsOfFile(const std::string& path);
 
+// Column 1 of a file as the filter chooser lists its folder: a package's
+// "Package of Filters", a filter's own name (filterDetailsName), or "Filter"
+// when the file cannot be read.
+std::string listedFilterName(const std::string& folder, const std::string& name);
+
 // The filters and packages of a folder (".txt" and ".tx_" in any case), in
 // the chooser's order; a folder that does not exist has none. Throws qz::Error.
 std::vector<std::string> filterFilesIn(const std::string& folder);

@@ -5,6 +5,7 @@
 #include "model/core/QuestionFileSaveShown.h"
 #include "platform/core/Error.h"
 #include "platform/core/Role.h"
+#include "publisher/core/UnusedName.h"
 #include "publisher/core/publishing/AliveFlags.h"
 #include "publisher/core/publishing/DontDate.h"
 #include "publisher/core/publishing/PublishConfirmation.h"
@@ -150,11 +151,8 @@ FileDialogRequest publishDialogRequest(const QuestionSet& test) {
 }
 
 std::string unusedTestName(const std::string& stem) {
-  // Publishing never replaces a file, so the name offered is one it can use.
-  std::string name = stem + ".qis";
-  for (int n = 2; isFile(name); ++n)
-    name = stem + std::to_string(n) + ".qis";
-  return name;
+  // Publishing never replaces a file.
+  return unusedFileName(stem, ".qis");
 }
 
 PublishResult publishTest(const QuestionSet& loaded, const AliveFlags& alive,

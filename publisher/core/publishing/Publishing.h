@@ -79,7 +79,7 @@ std::vector<Problem> dropExcluded(QuestionSet& copy, const AliveFlags& alive);
 FileDialogRequest publishDialogRequest(const QuestionSet& test);
 
 // The first of stem ".qis", stem "2.qis", stem "3.qis", ... that names no
-// file (nor a link) yet.
+// file (nor a link) yet (unusedFileName).
 std::string unusedTestName(const std::string& stem);
 
 } // namespace qz

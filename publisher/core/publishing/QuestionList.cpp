@@ -2,7 +2,7 @@
 
 #include "model/core/QuestionSet.h"
 #include "platform/core/Error.h"
-#include "platform/core/PrintTarget.h"
+#include "platform/core/PrintJob.h"
 #include "shell/core/TextUtils.h"
 
 #include <cmath>
@@ -116,9 +116,9 @@ Outcome printQuestionList(PrintTarget& job, const QuestionSet& set, const Screen
 
 Outcome printQuestionListJob(const QuestionSet& set, const ScreenAlive& alive,
                              const std::string& descriptiveName) {
-  std::unique_ptr<PrintTarget> job = openPrinter("Question list");
+  std::unique_ptr<PrintTarget> job = openPrintJob("Question list");
   if (!job)
-    return {printingProblem(printerFailure())};
+    return {};
   return printQuestionList(*job, set, alive, descriptiveName);
 }
 

@@ -35,7 +35,8 @@ Outcome printQuestionList(PrintTarget& job, const QuestionSet& set, const Screen
                           const std::string& descriptiveName,
                           const IncludeMarks& marks = drawnIncludeMarks());
 
-// "Print &List" after its question: opens a job on the printer and prints the list.
+// "Print &List" after its question: opens a job (openPrintJob: the printer, or
+// a PDF file where there is none) and prints the list; nothing when declined.
 Outcome printQuestionListJob(const QuestionSet& set, const ScreenAlive& alive,
                              const std::string& descriptiveName);
 

@@ -73,14 +73,26 @@ QAccessibleInterface* chartAccessible(const QString&, QObject* object) {
   return nullptr;
 }
 
-// The bars as text, one line each; nothing in the learner's program.
+// The bars as text, one line each, and the attempts left out; nothing in
+// the learner's program.
 QString barsDescription(const std::vector<std::int32_t>& scores, std::int32_t maximum, int bars) {
   if (!isPublish())
     return {};
   QStringList lines;
   for (const std::string& bar : graphBarTexts(scores, maximum, 0, maximum, bars))
     lines << QString::fromStdString(bar);
+  if (const std::string note = unshownScoresNote(scores, 0, maximum); !note.empty())
+    lines << QString::fromStdString(note);
   return lines.join(QLatin1Char('\n'));
+}
+
+// The graph of the scores over 0..maximum on the picture, and above its
+// bars, in the picture's top left corner, what it leaves out.
+void paintGraph(ImageGraph& surface, const std::vector<std::int32_t>& scores, std::int32_t maximum,
+                int bars) {
+  drawGraph(surface, scores, maximum, 0, maximum, bars);
+  if (const std::string note = unshownScoresNote(scores, 0, maximum); !note.empty())
+    surface.text(note, kGraphLeft + 1, kGraphTop);
 }
 
 } // namespace
@@ -115,7 +127,7 @@ void GraphPicture::redraw() {
   if (!shown_ || !isPublish())
     return;
   ImageGraph surface(image_, font(), palette());
-  drawGraph(surface, scores_, maximum_, 0, maximum_, bars_);
+  paintGraph(surface, scores_, maximum_, bars_);
 }
 
 QImage GraphPicture::picture() {
@@ -171,6 +183,8 @@ QSize graphSizeFitting(QSize size, const QFont& font, const std::vector<std::int
   for (int step = 0; step < 40; ++step) {
     LabelBounds bounds(size, font);
     drawGraph(bounds, scores, maximum, 0, maximum, bars);
+    if (const std::string note = unshownScoresNote(scores, 0, maximum); !note.empty())
+      bounds.text(note, kGraphLeft + 1, kGraphTop);
     if (!bounds.wider && !bounds.taller)
       break;
     if (bounds.wider)
@@ -186,7 +200,7 @@ void paintGraphOn(QLabel& picture, const std::vector<std::int32_t>& scores, std:
   QImage image(picture.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   {
     ImageGraph surface(image, picture.font(), picture.palette());
-    drawGraph(surface, scores, maximum, 0, maximum, bars);
+    paintGraph(surface, scores, maximum, bars);
   }
   picture.setPixmap(QPixmap::fromImage(image));
   picture.setAccessibleDescription(barsDescription(scores, maximum, bars));

@@ -69,9 +69,9 @@ private:
 // The colour of the bars' hatching on a picture of that palette.
 QColor graphHatchColour(const QPalette& palette);
 
-// The size, no smaller than `size`, at which every label of the graph lies
-// wholly inside a picture drawn in `font`: a label cut at the edge misreads
-// ("2000" shows as "000").
+// The size, no smaller than `size`, at which every label of the graph, and
+// its note of the attempts left out, lies wholly inside a picture drawn in
+// `font`: a label cut at the edge misreads ("2000" shows as "000").
 QSize graphSizeFitting(QSize size, const QFont& font, const std::vector<std::int32_t>& scores,
                        std::int32_t maximum, int bars);
 

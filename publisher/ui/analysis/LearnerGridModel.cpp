@@ -21,7 +21,7 @@ int LearnerGridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int LearnerGridModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : (withTest_ ? 5 : 4);
+  return parent.isValid() ? 0 : (withTest_ ? 6 : 4);
 }
 
 QVariant LearnerGridModel::data(const QModelIndex& index, int role) const {
@@ -37,10 +37,20 @@ QVariant LearnerGridModel::data(const QModelIndex& index, int role) const {
       return toQtDisplay(row.mark);
     if (column == answerColumn())
       return toQtDisplay(row.answer);
+    if (column == chosenColumn())
+      return toQtDisplay(row.chosen);
     if (role == Qt::AccessibleTextRole && column == 1)
       return QString::fromLatin1(cellPictureText(row.picture));
     if (role == Qt::AccessibleTextRole && smallPictureColumn)
       return QStringLiteral("question type");
+    return {};
+  }
+  // A text too long for its column is read whole in its tooltip.
+  if (role == Qt::ToolTipRole) {
+    if (column == 0)
+      return toQtDisplay(row.label);
+    if (column == chosenColumn())
+      return toQtDisplay(row.chosen);
     return {};
   }
   if (role == Qt::DecorationRole) {
@@ -62,6 +72,8 @@ QVariant LearnerGridModel::headerData(int section, Qt::Orientation orientation, 
     return QStringLiteral("Mark");
   if (section == answerColumn())
     return QStringLiteral("Answer");
+  if (section == chosenColumn())
+    return QStringLiteral("Chosen");
   if (role == Qt::AccessibleTextRole && section == 1)
     return QStringLiteral("Result");
   return QString();

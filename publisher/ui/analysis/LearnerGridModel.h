@@ -10,8 +10,9 @@
 namespace qz {
 
 // The learner view's rows: one per question of one attempt. With the test
-// beside the answers five columns (description, picture, the screen's small
-// picture, mark, answer), else four (number, picture, mark, answer).
+// beside the answers six columns (description, picture, the screen's small
+// picture, mark, the stored answer and what it chose in the screen's words),
+// else four (number, picture, mark, the stored answer).
 class LearnerGridModel final : public QAbstractTableModel {
   Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
   // The column of the mark and the answer.
   int markColumn() const { return withTest_ ? 3 : 2; }
   int answerColumn() const { return markColumn() + 1; }
+  // With the test: the chosen answers' texts; -1 without.
+  int chosenColumn() const { return withTest_ ? answerColumn() + 1 : -1; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

@@ -9,6 +9,7 @@
 #include "platform/core/Pointer.h"
 #include "platform/core/Role.h"
 #include "platform/ui/KeyClick.h"
+#include "publisher/core/UnusedName.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -185,22 +186,35 @@ void PAAFrame::merge() {
     return;
   FileDialogRequest request;
   request.filter = kAnswerFilesFilter;
-  request.fileName = kMergedFileName;
   request.initialFolder = folderOf(matches_.front());
+  // Only a new file is written: the name offered ("Merged.ans", else
+  // "Merged2.ans" ...) is one not yet taken in that folder.
+  const std::string& folder = request.initialFolder;
+  request.fileName = unusedFileName(folder + kMergedStem, ".ans").substr(folder.size());
   request.defaultExtension = "ans";
   const std::optional<std::string> target = commonDialog().saveFile(request);
   if (!target || target->empty())
     return;
   std::vector<Problem> problems;
+  int attempts = 0;
   {
     PointerScope busy(PointerShape::Busy);
-    problems =
-        mergeAnswerFiles(paths_[std::size_t(baseRow)], chosen, *target, [](const Problem& p) {
+    problems = mergeAnswerFiles(
+        paths_[std::size_t(baseRow)], chosen, *target,
+        [](const Problem& p) {
           PointerScope normal(PointerShape::Normal);
           return shownAndAnsweredYes(p);
-        });
+        },
+        &attempts);
   }
-  tellInOrder(problems);
+  if (!problems.empty()) {
+    tellInOrder(problems);
+    return;
+  }
+  tell(mergeDoneMessage(attempts, *target));
+  // The new file is listed with the others of the locations.
+  if (afterMerging)
+    afterMerging();
 }
 
 } // namespace qz

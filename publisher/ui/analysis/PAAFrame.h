@@ -4,6 +4,8 @@
 
 #include <QGroupBox>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ public:
   void matchTypeChosen();
   void matchesChosen();
   void merge();
+  // After a merge that wrote its file: the file lists are rebuilt.
+  std::function<void()> afterMerging;
 
   QListView* allFiles() const { return aaList_; }
   QRadioButton* matchType(MatchType type) const {

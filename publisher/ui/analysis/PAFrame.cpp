@@ -9,7 +9,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Pointer.h"
-#include "platform/core/PrintTarget.h"
+#include "platform/core/PrintJob.h"
 #include "platform/core/Problem.h"
 #include "platform/ui/KeyClick.h"
 #include "publisher/core/QuestionMenu.h"
@@ -33,12 +33,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <limits>
 
 namespace qz {
 
@@ -223,14 +226,22 @@ QWidget* PAFrame::makeStudentTab() {
   studentGrid_->viewport()->installEventFilter(this);
   studentGrid_->installEventFilter(this);
   studentGrid_->hide();
+  // Until a learner is chosen the page says what to do, under the chooser.
+  studentPrompt_ = new QLabel(
+      QStringLiteral("Choose a student above to see each of their answers and its mark."), page);
+  studentPrompt_->setWordWrap(true);
 
+  auto* chooserLabel = new QLabel(QStringLiteral("S&tudent:"), page);
+  chooserLabel->setBuddy(studentCombo_);
   auto* top = new QHBoxLayout();
+  top->addWidget(chooserLabel);
   top->addWidget(studentCombo_, 1);
   top->addWidget(longStudent_);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(top);
   layout->addWidget(studentScore_);
   layout->addWidget(studentGrid_, 1);
+  layout->addWidget(studentPrompt_, 1, Qt::AlignTop);
   return page;
 }
 
@@ -279,6 +290,7 @@ void PAFrame::showAnswers(const AnswerStatistics& statistics) {
   sourceLabel_->setText(QString::fromLatin1(kLoadTestText));
   studentGrid_->hide();
   studentScore_->hide();
+  studentPrompt_->show();
   sourceFrame_->show();
   displayButtons_[ReportButton]->setEnabled(bool(hooks.showReport));
   setTitle(QString::fromLatin1(kFrameCaption) + QStringLiteral(" (") + toQtDisplay(set.hName) +
@@ -346,12 +358,35 @@ void PAFrame::showStudent() {
       pictures.push_back(image ? image->image() : QImage());
     }
   }
+  // Each column as wide as its longest text needs (the designed width at
+  // least); a description no wider than most of the grid, its whole text
+  // in the cell's tooltip. The last column takes what is left.
+  std::vector<QString> longest(6);
+  for (const LearnerRow& row : rows) {
+    const auto keep = [&](int column, const std::string& text) {
+      const QString shown = toQtDisplay(text);
+      QString& widest = longest[std::size_t(column)];
+      if (cellTextWidth(*studentGrid_, shown) > cellTextWidth(*studentGrid_, widest))
+        widest = shown;
+    };
+    keep(0, row.label);
+    keep(source ? 3 : 2, row.mark);
+    if (source)
+      keep(4, row.answer);
+  }
   studentModel_->setRows(std::move(rows), source != nullptr, std::move(pictures));
   QHeaderView* header = studentGrid_->horizontalHeader();
   const std::vector<int> widths =
-      source ? std::vector<int>{80, 16, 16, 32} : std::vector<int>{32, 16, 32};
-  for (std::size_t c = 0; c < widths.size(); ++c)
-    header->resizeSection(int(c), widths[c]);
+      source ? std::vector<int>{80, 16, 16, 32, 32} : std::vector<int>{32, 16, 32};
+  const int room = studentGrid_->parentWidget()->width();
+  const int widest = room > 0 ? std::max(80, room * 3 / 5) : std::numeric_limits<int>::max();
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    int width = fittedColumnWidth(*studentGrid_, int(c), widths[c], longest[c]);
+    if (c == 0)
+      width = std::min(width, std::max(widths[c], widest));
+    header->resizeSection(int(c), width);
+  }
+  studentPrompt_->hide();
   studentGrid_->show();
   showValue(*studentScore_, QString::fromLatin1(kScoreCaption),
             toQtDisplay(learnerScoreText(set, attempt)));
@@ -423,8 +458,10 @@ void PAFrame::testDisplay(int index) {
 
 void PAFrame::printGraph() {
   try {
-    std::unique_ptr<PrintTarget> job = openPrinter("Score graph");
-    if (!job || job->failed())
+    std::unique_ptr<PrintTarget> job = openPrintJob("Score graph");
+    if (!job)
+      return;
+    if (job->failed())
       throw Error(err::printerError, errorDescription(err::printerError));
     if (hooks.drawGraphPage)
       hooks.drawGraphPage(*job, documents_.answerStatistics.sortedTotals,
@@ -439,10 +476,42 @@ void PAFrame::printGraph() {
   }
 }
 
+namespace {
+
+// A popped-out graph's caption: the test's name and, in brackets, the answer
+// file with the folder it lies in ("Quiz (lab/quiz.ans)"), so that two files
+// of one test are told apart.
+std::string graphCaption(const std::string& testName, const std::string& answerFile) {
+  const std::filesystem::path file(answerFile);
+  const std::string folder = file.parent_path().filename().string();
+  return testName + " (" + (folder.empty() ? "" : folder + "/") + file.filename().string() + ")";
+}
+
+// Puts a window that has just shown to the right of one already open, or,
+// where the screen has no room there, a step down and across from it.
+void placeBeside(QWidget& window, const QWidget& first) {
+  const QRect taken = first.frameGeometry();
+  QPoint at(taken.right() + 1 + 8, taken.top());
+  if (const QScreen* screen = first.screen()) {
+    const QRect room = screen->availableGeometry();
+    // No room to the right: the next step down and across instead.
+    if (at.x() + window.frameGeometry().width() > room.right())
+      at = taken.topLeft() + QPoint(32, 32);
+  }
+  window.move(at);
+}
+
+} // namespace
+
 void PAFrame::popOutGraph() {
   const AnswerSet& set = documents_.answerSet;
   if (set.path.empty())
     return;
+  // A window already open beside which a new one goes.
+  QWidget* beside = nullptr;
+  for (const auto& [path, open] : graphWindows_)
+    if (open && open->isVisible() && path != set.path)
+      beside = open;
   QPointer<QWidget>& window = graphWindows_[set.path];
   const bool fresh = !window;
   if (fresh) {
@@ -454,13 +523,16 @@ void PAFrame::popOutGraph() {
       window->resize(320, 240);
     }
   }
-  // Two files of one test are two windows; an open one takes its file's
-  // latest scores.
+  // Two files of one test are two windows, each titled with its file; an
+  // open one takes its file's latest scores.
+  const std::string caption = graphCaption(set.hName, set.path);
   if (hooks.attachGraphWindow)
     hooks.attachGraphWindow(*window, documents_.answerStatistics.sortedTotals, set.bestSum,
-                            set.hName);
-  window->setWindowTitle(toQtDisplay(set.hName));
+                            caption);
+  window->setWindowTitle(toQtDisplay(caption));
   window->show();
+  if (fresh && beside)
+    placeBeside(*window, *beside);
   if (!fresh) {
     window->raise();
     window->activateWindow();

@@ -107,6 +107,8 @@ public:
   QComboBox* studentCombo() const { return studentCombo_; }
   QCheckBox* longStudent() const { return longStudent_; }
   QLabel* studentScore() const { return studentScore_; }
+  // What the Per Student page says until a learner is chosen.
+  QLabel* studentPrompt() const { return studentPrompt_; }
   QLabel* statLabel(int index) const { return statLabels_.at(std::size_t(index)); }
   QLabel* graphPicture() const { return graphPicture_; }
   QGroupBox* sourceFrame() const { return sourceFrame_; }
@@ -154,6 +156,7 @@ private:
   LearnerListModel* studentList_ = nullptr;
   QCheckBox* longStudent_ = nullptr;
   QLabel* studentScore_ = nullptr;
+  QLabel* studentPrompt_ = nullptr;
   QTableView* studentGrid_ = nullptr;
   LearnerGridModel* studentModel_ = nullptr;
   QLabel* graphPicture_ = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/core/CommonDialog.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/Pointer.h"
+#include "platform/core/PrintJob.h"
 #include "platform/core/Role.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyboardRules.h"
@@ -320,12 +321,16 @@ void ReportFrm::printReport() {
   request.showsGrid = options_.showsGrid();
   request.summary = options_.included(IncludeSummary) && options_.includeEnabled(IncludeSummary);
   request.statLabels = statLabels_;
+  // Asked before the progress window shows, where no printer is.
+  std::unique_ptr<PrintTarget> page = openPrintJob("Report");
+  if (!page)
+    return;
   Outcome printed;
   {
     // The window stays where it is; the progress window shows above it.
     PointerScope busy(PointerShape::Busy);
     std::unique_ptr<ProgressSink> progress = openProgress();
-    printed = printReportOnPrinter(request, progress.get());
+    printed = qz::printReport(*page, request, progress.get());
   }
   if (!printed.ok())
     tell(*printed.problem);

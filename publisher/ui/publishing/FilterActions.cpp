@@ -14,7 +14,7 @@
 
 namespace qz {
 
-std::optional<std::string> exportFilterFrom(const AliveFlags& flags) {
+std::optional<std::string> exportFilterFrom(const AliveFlags& flags, const std::string& setPath) {
   std::vector<bool> included;
   for (int n = 1; n <= flags.count(); ++n)
     included.push_back(flags.isNodeAlive(n));
@@ -42,8 +42,10 @@ std::optional<std::string> exportFilterFrom(const AliveFlags& flags) {
     proposal = *answer;
   }
 
+  // Before any filter was kept, the set's own folder.
   const std::string lastFilter = readSetting("Files", "Filters");
-  const std::string proposed = proposedFilterPath(filter.name, lastFilter);
+  const std::string proposed =
+      proposedFilterPath(filter.name, lastFilter.empty() ? setPath : lastFilter);
   FileDialogRequest request;
   request.filter = "Filters (*.txt)|*.txt";
   request.fileName = proposed;
@@ -53,35 +55,37 @@ std::optional<std::string> exportFilterFrom(const AliveFlags& flags) {
   request.defaultExtension = "txt";
   // The question before replacing a file is asked here, once.
   request.overwritePrompt = false;
-  const std::optional<std::string> chosen = commonDialog().saveFile(request);
-  if (!chosen || chosen->empty())
+  const std::optional<std::string> named = commonDialog().saveFile(request);
+  if (!named || named->empty())
     return std::nullopt;
+  const std::string chosen = filterFilePath(*named);
 
-  const QString shown = QFile::decodeName(QByteArray::fromStdString(*chosen));
+  const QString shown = QFile::decodeName(QByteArray::fromStdString(chosen));
   if (QFileInfo::exists(shown) || QFileInfo(shown).isSymLink()) {
     if (tell(replaceFilterQuestion()) != Answer::Yes)
       return std::nullopt;
-  } else if (const Outcome named = checkFileExtension(*chosen); !named.ok()) {
-    tell(*named.problem);
+  } else if (const Outcome name = checkFileExtension(chosen); !name.ok()) {
+    tell(*name.problem);
     return std::nullopt;
   }
 
   Outcome written;
   {
     PointerScope busy(PointerShape::Busy);
-    written = exportFilter(*chosen, filter);
+    written = exportFilter(chosen, filter);
     if (written.ok())
-      writeSetting("Files", "Filters", *chosen);
+      writeSetting("Files", "Filters", chosen);
   }
   if (!written.ok()) {
     tell(*written.problem);
     return std::nullopt;
   }
-  return *chosen;
+  return chosen;
 }
 
-bool importFilterInto(AliveFlags& flags, QWidget* parent) {
-  const std::string chosen = FindFltFrm::find(readSetting("Files", "Filters"), parent);
+bool importFilterInto(AliveFlags& flags, QWidget* parent, const std::string& setPath) {
+  const std::string lastFilter = readSetting("Files", "Filters");
+  const std::string chosen = FindFltFrm::find(lastFilter.empty() ? setPath : lastFilter, parent);
   if (chosen.empty())
     return false;
   FilterImport applied;

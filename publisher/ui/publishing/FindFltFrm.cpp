@@ -45,7 +45,9 @@ std::vector<std::string> FindFltFrm::filesIn(const std::string& folder) const {
   return filterFilesIn(folder);
 }
 
-std::string FindFltFrm::kindText(const std::string& name) const { return filterKindText(name); }
+std::string FindFltFrm::kindText(const std::string& name) const {
+  return listedFilterName(folder(), name);
+}
 
 void FindFltFrm::fileClicked(const std::string& name) {
   openButton()->setText(QString::fromLatin1(filterOpenCaption(name)));

@@ -514,7 +514,7 @@ void PQFrame::importFilter() {
   if (!documents_.loadedSet)
     return;
   AliveFlags flags = currentFlags();
-  if (!importFilterInto(flags, this))
+  if (!importFilterInto(flags, this, documents_.loadedSet->fileName()))
     return;
   for (int n = 1; n <= flags.count(); ++n)
     documents_.aliveFlags[std::size_t(n - 1)] = flags.isNodeAlive(n);
@@ -525,7 +525,8 @@ void PQFrame::importFilter() {
 void PQFrame::exportFilter() {
   if (!documents_.loadedSet)
     return;
-  if (const std::optional<std::string> written = exportFilterFrom(currentFlags()))
+  if (const std::optional<std::string> written =
+          exportFilterFrom(currentFlags(), documents_.loadedSet->fileName()))
     announce(*this, QStringLiteral("Filter exported: ") + shownPath(*written));
 }
 
