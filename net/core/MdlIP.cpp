@@ -9,6 +9,7 @@
 #include "shell/core/Startup.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qz {
 
@@ -29,7 +30,7 @@ std::string sendStatus(Socket& socket) {
 // After a frame could not be read, its remains must not be taken for the
 // start of the next one.
 void discardFrameRemains(Socket& socket) {
-  socket.receiveBuffer().data.clear();
+  socket.receiveBuffer().clear();
   socket.receiveBuffer().overflow.clear();
 }
 
@@ -42,19 +43,22 @@ StepOutcome sendWhole(Socket& socket, std::string_view text, const PieceAt& piec
   try {
     std::int32_t retries = startup().netRetries;
     while (!rest.empty()) {
-      NetWait wait(NetWait::Ends::PastLimit);
+      // A wait reads the clock only once the socket has kept it waiting.
+      std::optional<NetWait> wait;
       while (!socket.isWritable()) {
+        if (!wait)
+          wait.emplace(NetWait::Ends::PastLimit);
         // A connection that has ended will never take the rest.
         if (!socket.connected())
           return StepOutcome::failed();
-        if (wait.ranOut()) {
+        if (wait->ranOut()) {
           if (!keepTrying(waits, "Waiting to write to " + socket.peerAddress() +
                                      ". Keep trying?\r" + sendStatus(socket)))
             return StepOutcome::failed();
-          wait.restart();
+          wait->restart();
           continue;
         }
-        wait.pause(waits, ServiceEvents::Yes);
+        wait->pause(waits, ServiceEvents::Yes);
       }
       const std::int32_t offered = std::int32_t(std::min<std::size_t>(rest.size(), kSendPieceSize));
       const std::int32_t written = socket.write(rest, offered);
@@ -98,15 +102,22 @@ StepOutcome ipWrite(Socket& socket, std::string_view text, WaitPolicy& waits) {
     return StepOutcome::failed();
   }
   try {
-    // The length, the checksum and the text are pieces 1, 2 and 3. They are
-    // handed to the socket together, so that a short message costs one write
-    // rather than three; the bytes on the wire are the same.
-    return sendWhole(
-        socket, messageFrame(text),
+    // The length, the checksum and the text are pieces 1, 2 and 3. The
+    // fields go to the socket together with the start of the text, so that a
+    // short message costs one write rather than three; the rest of a long
+    // text goes from where it lies. The bytes on the wire are the same.
+    const std::size_t together = std::min(text.size(), kSendPieceSize - kFrameHeaderSize);
+    const std::string first = messageFrameFields(text) + std::string(text.substr(0, together));
+    StepOutcome sent = sendWhole(
+        socket, first,
         [](std::size_t offset) -> std::int64_t {
           return offset < kFrameFieldSize ? 1 : offset < kFrameHeaderSize ? 2 : 3;
         },
         waits);
+    if (sent && together < text.size())
+      sent = sendWhole(
+          socket, text.substr(together), [](std::size_t) -> std::int64_t { return 3; }, waits);
+    return sent;
   } catch (const std::exception&) {
     return StepOutcome::failed();
   }
@@ -159,29 +170,29 @@ StepOutcome ipReadLength(Socket& socket, std::string& text, std::int32_t n, Wait
     writeLog("Cannot wait for " + std::to_string(n) + " characters in one piece", 2);
     return StepOutcome::failed();
   }
-  NetWait wait(NetWait::Ends::AtLimit);
+  // A wait reads the clock only once the characters have kept it waiting.
+  std::optional<NetWait> wait;
+  const auto ranOut = [&wait] {
+    if (!wait)
+      wait.emplace(NetWait::Ends::AtLimit);
+    return wait->ranOut();
+  };
   for (;;) {
     bool drained = false;
-    while (buffer.data.size() < wanted && !wait.ranOut()) {
-      const std::size_t before = buffer.data.size();
+    while (buffer.held() < wanted && !ranOut()) {
+      const std::size_t before = buffer.held();
       if (!buffer.overflow.empty() || socket.recvNext() > 0)
         ipFillBuffer(socket, socket.recvNext());
-      if (buffer.data.size() != before)
+      if (buffer.held() != before)
         continue;
       if (connectionDrained(socket)) {
         drained = true;
         break;
       }
-      wait.pause(waits, ServiceEvents::No);
+      wait->pause(waits, ServiceEvents::No);
     }
-    if (buffer.data.size() == wanted) {
-      text = std::move(buffer.data);
-      buffer.data.clear();
-      return StepOutcome::done();
-    }
-    if (buffer.data.size() > wanted) {
-      text.assign(buffer.data, 0, wanted);
-      buffer.data.erase(0, wanted);
+    if (buffer.held() >= wanted) {
+      buffer.take(text, wanted);
       return StepOutcome::done();
     }
     if (drained)
@@ -190,7 +201,7 @@ StepOutcome ipReadLength(Socket& socket, std::string& text, std::int32_t n, Wait
                                std::to_string(socket.recvNext()) + " of " + std::to_string(n) +
                                "). Keep trying?"))
       return StepOutcome::failed();
-    wait.restart();
+    wait->restart();
   }
 }
 
@@ -204,6 +215,8 @@ void ipFillBuffer(Socket& socket, std::int32_t n) {
     ~Release() { flag = false; }
   } release{buffer.fillBusy};
 
+  // What was taken goes before more is put behind what is left.
+  buffer.compact();
   std::string& data = buffer.data;
   std::string& overflow = buffer.overflow;
   if (!overflow.empty() && data.size() < kReceiveBufferSize) {

@@ -4,19 +4,36 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qz {
 
 std::int32_t messageChecksum(std::string_view text) {
   // Taking 100000 off whenever the sum passes 99999 leaves the sum modulo
-  // 100000, so the codes are summed first. Sixteen at a time: each 64-bit
-  // word adds its bytes pairwise into four 16-bit lanes, two words into two
-  // sets of lanes, which 64 rounds cannot overflow (64 x 2 x 255 < 65536).
+  // 100000, so the codes are summed first.
+  std::uint64_t sum = 0;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen at a time: the processor sums each half's eight bytes in one step.
+  const __m128i zero = _mm_setzero_si128();
+  __m128i sums = zero;
+  for (; text.size() - i >= 16; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(bytes, zero));
+  }
+  std::uint64_t halves[2];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), sums);
+  sum = halves[0] + halves[1];
+#else
+  // Sixteen at a time: each 64-bit word adds its bytes pairwise into four
+  // 16-bit lanes, two words into two sets of lanes, which 64 rounds cannot
+  // overflow (64 x 2 x 255 < 65536).
   constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
   const auto lanesSum = [](std::uint64_t lanes) {
     return (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
   };
-  std::uint64_t sum = 0;
-  std::size_t i = 0;
   while (text.size() - i >= 16) {
     const std::size_t rounds = std::min<std::size_t>((text.size() - i) / 16, 64);
     std::uint64_t first = 0;
@@ -29,6 +46,7 @@ std::int32_t messageChecksum(std::string_view text) {
     }
     sum += lanesSum(first) + lanesSum(second);
   }
+#endif
   for (; i < text.size(); ++i)
     sum += static_cast<unsigned char>(text[i]);
   return std::int32_t(sum % 100000);
@@ -40,8 +58,12 @@ std::string fiveDigits(std::int32_t value) {
   return digits;
 }
 
+std::string messageFrameFields(std::string_view text) {
+  return fiveDigits(std::int32_t(text.size())) + fiveDigits(messageChecksum(text));
+}
+
 std::string messageFrame(std::string_view text) {
-  std::string frame = fiveDigits(std::int32_t(text.size())) + fiveDigits(messageChecksum(text));
+  std::string frame = messageFrameFields(text);
   frame.append(text);
   return frame;
 }

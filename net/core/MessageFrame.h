@@ -23,6 +23,9 @@ std::string fiveDigits(std::int32_t value);
 // The whole frame of a text of at most kMaxMessageText characters:
 // "Hello" gives "0000500500Hello".
 std::string messageFrame(std::string_view text);
+// The frame's fields alone, the length and the checksum: what goes before
+// the text ("0000500500" for "Hello").
+std::string messageFrameFields(std::string_view text);
 
 // The text length a length field gives: the number its leading digits form,
 // 0 when it does not start with a digit.

@@ -141,9 +141,36 @@ public:
   // every new connection starts with it empty, so characters that one
   // conversation leaves behind never reach another.
   struct ReceiveBuffer {
+    // Received and not yet taken: data from `from` on. What a reader takes
+    // from the front only moves `from`, so a frame's fields are taken
+    // without moving the text behind them.
     std::string data;
+    std::size_t from = 0;
     std::string overflow; // received beyond data's room; drained into data first
     bool fillBusy = false;
+
+    std::size_t held() const { return data.size() - from; }
+    // Takes n characters from the front into text (n at most held()).
+    void take(std::string& text, std::size_t n) {
+      if (from == 0 && n == data.size()) {
+        text = std::move(data);
+        data.clear();
+        return;
+      }
+      text.assign(data, from, n);
+      from += n;
+      if (from == data.size())
+        clear();
+    }
+    // Drops what was taken, before more is put behind it.
+    void compact() {
+      data.erase(0, from);
+      from = 0;
+    }
+    void clear() {
+      data.clear();
+      from = 0;
+    }
   };
   ReceiveBuffer& receiveBuffer() { return receiveBuffer_; }
 

@@ -318,6 +318,12 @@ struct TcpSocket::Impl {
   // Hands out up to length of what a poll took.
   std::size_t giveTaken(std::string& buffer, std::size_t length) {
     const std::size_t count = std::min(length, taken.size() - takenFrom);
+    // All of it to a reader that holds nothing yet: handed over, not copied.
+    if (buffer.empty() && takenFrom == 0 && count == taken.size()) {
+      buffer.swap(taken);
+      forgetTaken();
+      return count;
+    }
     buffer.append(taken, takenFrom, count);
     takenFrom += count;
     if (takenFrom == taken.size())
