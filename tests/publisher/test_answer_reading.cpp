@@ -250,6 +250,65 @@ TEST_F(AnswerReading, AnswersAreReadWhereTheyLieUpToTheFilesLastByte) {
   }
 }
 
+// The table of marks, a byte a cell, holds each attempt's latest mark of
+// each question (and the byte of no record where there is none), however
+// the records lie: a class saving at once over more questions than are
+// gathered at a time, a record out of order in the middle of a question or
+// at the end, and a learner saving one question after another.
+TEST_F(AnswerReading, TheTableOfMarksHoldsEveryLatestMark) {
+  constexpr int kAttempts = 19;
+  constexpr int kQuestions = 70;
+  const auto markOf = [](int a, int q) { return (a * 7 + q * 3) % 11 - 5; };
+  // Attempt 4 skips question 2 and 66.
+  const auto answered = [](int a, int q) { return a != 4 || (q != 2 && q != 66); };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> order;   // attempt, question
+    std::vector<std::pair<int, int>> resaved; // saved again with a mark one higher
+    std::size_t resavedAt;                    // the records before them
+  };
+  std::vector<std::pair<int, int>> classAtOnce;
+  for (int q = 1; q <= kQuestions; ++q)
+    for (int a = 1; a <= kAttempts; ++a)
+      if (answered(a, q))
+        classAtOnce.push_back({a, q});
+  std::vector<std::pair<int, int>> oneByOne = classAtOnce;
+  std::stable_sort(oneByOne.begin(), oneByOne.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  const Case cases[] = {
+      {"a class at once", classAtOnce, {}, 0},
+      {"a record of an earlier question amid question 66", classAtOnce, {{3, 5}}, 65 * 19 + 7},
+      {"a record saved again at the end", classAtOnce, {{1, 1}, {19, 70}}, classAtOnce.size()},
+      {"one learner after another", oneByOne, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bestMarks;
+    for (int q = 0; q < kQuestions; ++q)
+      bestMarks += "9>";
+    std::string bytes = answerHeader(bestMarks, std::string(kAttempts, 'A'));
+    for (std::size_t k = 0; k <= c.order.size(); ++k) {
+      if (k == c.resavedAt)
+        for (const auto& [a, q] : c.resaved)
+          bytes += answerRecord(a, q, markOf(a, q) + 1, "again");
+      if (k < c.order.size())
+        bytes += answerRecord(c.order[k].first, c.order[k].second,
+                              markOf(c.order[k].first, c.order[k].second), "x");
+    }
+    AnswerSet set;
+    ASSERT_TRUE(readAnswerFile(write(bytes), set).ok());
+    const auto marks = set.records.markBytes();
+    ASSERT_EQ(std::size_t(kAttempts * kQuestions), marks.size());
+    for (int a = 1; a <= kAttempts; ++a)
+      for (int q = 1; q <= kQuestions; ++q) {
+        const bool again = std::count(c.resaved.begin(), c.resaved.end(), std::pair{a, q}) > 0;
+        const std::int8_t expected =
+            !answered(a, q) ? AnswerRecords::kNoMarkByte : std::int8_t(markOf(a, q) + again);
+        ASSERT_EQ(expected, marks[std::size_t((a - 1) * kQuestions + q - 1)]) << a << "/" << q;
+      }
+  }
+}
+
 TEST_F(AnswerReading, DatesThatCannotBeShownCountAsZero) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

@@ -3,6 +3,7 @@
 #include "platform/core/Error.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -93,6 +94,69 @@ AnswerRecordsBuilder::Walk AnswerRecordsBuilder::startWalk() {
   at.resize(at.capacity());
   return {at.data(), 0, records_.questionStarts_.data(),
           records_.markBytes_.empty() ? nullptr : records_.markBytes_.data(), true};
+}
+
+std::int8_t* AnswerRecordsBuilder::staging() {
+  const std::size_t width = std::size_t(std::min(kStagedQuestions, questions_));
+  orOutOfMemory(
+      [&] { staged_.assign(width * std::size_t(records_.attempts_), AnswerRecords::kNoMarkByte); });
+  return staged_.data();
+}
+
+namespace {
+
+// The 8 x 8 bytes of x (byte j of x[i] at bits 8j to 8j + 7) turned about
+// their diagonal: byte j of x[i] becomes byte i of x[j].
+void transposeBytes(std::uint64_t (&x)[8]) {
+  const auto swap = [&x](int i, int k, int shift, std::uint64_t mask) {
+    const std::uint64_t t = ((x[i] >> shift) ^ x[k]) & mask;
+    x[k] ^= t;
+    x[i] ^= t << shift;
+  };
+  for (int i = 0; i < 8; i += 2)
+    swap(i, i + 1, 8, 0x00FF00FF00FF00FFull);
+  for (const int i : {0, 1, 4, 5})
+    swap(i, i + 2, 16, 0x0000FFFF0000FFFFull);
+  for (int i = 0; i < 4; ++i)
+    swap(i, i + 4, 32, 0x00000000FFFFFFFFull);
+}
+
+} // namespace
+
+void AnswerRecordsBuilder::unstage(std::int8_t* marks, int first) {
+  const std::size_t attempts = std::size_t(records_.attempts_);
+  const std::size_t questions = std::size_t(questions_);
+  const std::size_t width =
+      std::min(std::size_t(kStagedQuestions), questions - std::size_t(first - 1));
+  const std::int8_t* const staged = staged_.data();
+  std::int8_t* const block = marks + std::size_t(first - 1);
+  // A tile of attempts at a time, whose gathered lines and rows of the
+  // block stay in the processor's nearest cache; within it eight questions
+  // by eight attempts at a time, turned in registers, and what is left over
+  // one by one. The next tile's gathered lines are asked for meanwhile.
+  constexpr std::size_t kTile = 64;
+  const std::size_t wholeQuestions = width / 8 * 8;
+  for (std::size_t from = 0; from < attempts; from += kTile) {
+    const std::size_t tile = std::min(kTile, attempts - from);
+    if (from + kTile < attempts)
+      for (std::size_t q = 0; q < width; ++q)
+        __builtin_prefetch(staged + q * attempts + from + kTile);
+    const std::size_t wholeAttempts = from + tile / 8 * 8;
+    for (std::size_t q = 0; q < wholeQuestions; q += 8)
+      for (std::size_t a = from; a < wholeAttempts; a += 8) {
+        std::uint64_t x[8];
+        for (std::size_t i = 0; i < 8; ++i)
+          std::memcpy(&x[i], staged + (q + i) * attempts + a, 8);
+        transposeBytes(x);
+        for (std::size_t j = 0; j < 8; ++j)
+          std::memcpy(block + (a + j) * questions + q, &x[j], 8);
+      }
+    for (std::size_t a = from; a < from + tile; ++a)
+      for (std::size_t q = a < wholeAttempts ? wholeQuestions : 0; q < width; ++q)
+        block[a * questions + q] = staged[q * attempts + a];
+  }
+  std::fill(staged_.begin(), staged_.begin() + std::ptrdiff_t(width * attempts),
+            AnswerRecords::kNoMarkByte);
 }
 
 void AnswerRecordsBuilder::placeEvery(std::uint32_t* places, std::size_t upTo) const {

@@ -249,7 +249,20 @@ private:
   static constexpr int kMarksAhead = 16;
   // While the records lie in the order kept, the place of one in kEvery.
   static constexpr std::uint32_t kEvery = 16;
+  // Marks of records that lie in the order kept come question after
+  // question and attempt after attempt, a row of the marks' table apart
+  // each. They are gathered this many questions at a time in the order they
+  // come, then put into the table a block at a time, each attempt's marks of
+  // the block together.
+  static constexpr int kStagedQuestions = 64;
   Walk startWalk();
+  // Where the marks of the block of questions from `first` on are gathered,
+  // kNoMarkByte where none came (attempt a of question q at
+  // (q - first) * attempts + a - 1); nullptr when there is no table of marks.
+  std::int8_t* staging();
+  // Puts the marks gathered for the block from `first` into the table, and
+  // clears the staging for the next block.
+  void unstage(std::int8_t* marks, int first);
   // The place of every kept record before the record at `upTo`, for records
   // found out of order there.
   void placeEvery(std::uint32_t* places, std::size_t upTo) const;
@@ -257,6 +270,7 @@ private:
   void putInOrder();
 
   AnswerRecords records_;
+  std::vector<std::int8_t, LargeArrayAllocator<std::int8_t>> staged_;
   std::size_t from_ = 0;
   int questions_ = 0;
   bool inPlace_ = true;
@@ -272,6 +286,8 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
   std::size_t* const perQuestion = started.perQuestion;
   std::size_t count = 0;
   std::int8_t* marks = started.marks;
+  std::int8_t* staged = marks ? staging() : nullptr;
+  int stagedFirst = 1;
   int lastQuestion = 0;
   int lastAttempt = 0;
   bool inPlace = true;
@@ -306,6 +322,10 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
         inPlace = false;
         placeEvery(places, count);
         places[count] = std::uint32_t(start);
+        // From here on each mark goes straight into its cell.
+        if (staged && marks)
+          unstage(marks, stagedFirst);
+        staged = nullptr;
       }
     } else {
       places[count] = std::uint32_t(start);
@@ -314,18 +334,28 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
     lastQuestion = question;
     lastAttempt = attempt;
     if (marks) {
-      std::int8_t* const cell =
-          marks + std::size_t(attempt - 1) * rowLength + std::size_t(question - 1);
-      // A class saving at once writes the next attempts' answers to the same
-      // question next: their cells lie a row apart each.
-      if (attempt + kMarksAhead <= attempts)
-        __builtin_prefetch(cell + kMarksAhead * rowLength, 1);
-      if (r->mark > AnswerRecords::kNoMarkByte && r->mark <= INT8_MAX)
-        *cell = std::int8_t(r->mark);
-      else
+      if (r->mark <= AnswerRecords::kNoMarkByte || r->mark > INT8_MAX) {
         marks = nullptr;
+      } else if (staged) {
+        if (question >= stagedFirst + kStagedQuestions) {
+          unstage(marks, stagedFirst);
+          stagedFirst = 1 + (question - 1) / kStagedQuestions * kStagedQuestions;
+        }
+        staged[std::size_t(question - stagedFirst) * std::size_t(attempts) +
+               std::size_t(attempt - 1)] = std::int8_t(r->mark);
+      } else {
+        std::int8_t* const cell =
+            marks + std::size_t(attempt - 1) * rowLength + std::size_t(question - 1);
+        // A class saving at once writes the next attempts' answers to the
+        // same question next: their cells lie a row apart each.
+        if (attempt + kMarksAhead <= attempts)
+          __builtin_prefetch(cell + kMarksAhead * rowLength, 1);
+        *cell = std::int8_t(r->mark);
+      }
     }
   }
+  if (staged && marks)
+    unstage(marks, stagedFirst);
   if (lastQuestion > 0)
     perQuestion[lastQuestion - 1] += run;
   endWalk({places, count, perQuestion, marks, inPlace});
