@@ -5,8 +5,12 @@
 #include "publisher/core/analysis/AnswerFormats.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace qz {
 
@@ -26,40 +30,74 @@ int compareNames(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// Eight bytes of the name from `from` (0 past its end), folded as
+// compareNames folds them, packed so that the numbers compare as the bytes
+// do. All eight are folded at once: a byte from a to z has its 0x20 taken off.
+[[gnu::always_inline]] inline std::uint64_t foldedWord(const std::string& name, std::size_t from) {
+  std::uint64_t word = 0;
+  if (name.size() >= from + 8) {
+    std::memcpy(&word, name.data() + from, 8);
+  } else {
+    unsigned char bytes[8] = {};
+    for (std::size_t i = from; i < name.size(); ++i)
+      bytes[i - from] = static_cast<unsigned char>(name[i]);
+    std::memcpy(&word, bytes, 8);
+  }
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  const std::uint64_t low = word & (0x7F * kOnes);
+  // The top bit of each byte: set where the byte is at least 'a', and where
+  // it is past 'z'; neither sum carries into the next byte.
+  const std::uint64_t fromA = low + (0x80 - 'a') * kOnes;
+  const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;
+  const std::uint64_t small = fromA & ~pastZ & ~word & (0x80 * kOnes);
+  word -= small >> 2;
+  if constexpr (std::endian::native == std::endian::little)
+    word = __builtin_bswap64(word);
+  return word;
+}
+
+__extension__ using FoldedStart = unsigned __int128;
+
 // The attempts by name, ties in attempt order. Each name is placed by its
-// first sixteen bytes folded as compareNames folds them, packed so that the
-// numbers compare as the bytes do; only names that share those bytes are
-// compared whole, so sorting a class reads few names twice.
+// first sixteen bytes folded as compareNames folds them, in one number, and
+// sorted by it keeping the attempt order of those that tie; only names that
+// share those bytes and go on past them are then compared whole.
 std::vector<int> orderByName(const AnswerSet& set, bool down) {
   struct Key {
-    std::uint64_t first;
-    std::uint64_t next;
+    FoldedStart start;
     int attempt;
   };
-  const auto word = [](const std::string& name, std::size_t from) {
-    std::uint64_t packed = 0;
-    for (std::size_t i = from; i < from + 8; ++i)
-      packed = packed << 8 | (i < name.size() ? static_cast<unsigned char>(upper(name[i])) : 0u);
-    return packed;
-  };
-  std::vector<Key> keys(std::size_t(set.attemptCount()));
-  for (int a = 1; a <= set.attemptCount(); ++a) {
-    const std::string& name = set.attempt(a).name;
-    keys[std::size_t(a - 1)] = {word(name, 0), word(name, 8), a};
+  const std::size_t n = set.attempts.size();
+  std::vector<Key> keys(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& name = set.attempts[i].name;
+    keys[i] = {FoldedStart(foldedWord(name, 0)) << 64 | foldedWord(name, 8), int(i) + 1};
   }
-  std::sort(keys.begin(), keys.end(), [&](const Key& x, const Key& y) {
-    const int d = x.first != y.first ? (x.first < y.first ? -1 : 1)
-                  : x.next != y.next
-                      ? (x.next < y.next ? -1 : 1)
-                      : compareNames(set.attempt(x.attempt).name, set.attempt(y.attempt).name);
-    if (d != 0)
-      return down ? d < 0 : d > 0;
-    return x.attempt < y.attempt;
-  });
-  std::vector<int> order;
-  order.reserve(keys.size());
-  for (const Key& key : keys)
-    order.push_back(key.attempt);
+  if (down)
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& x, const Key& y) { return x.start < y.start; });
+  else
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Key& x, const Key& y) { return y.start < x.start; });
+  const auto nameOf = [&set](const Key& key) -> const std::string& {
+    return set.attempts[std::size_t(key.attempt - 1)].name;
+  };
+  for (std::size_t from = 0; from < n;) {
+    std::size_t to = from + 1;
+    bool longer = nameOf(keys[from]).size() > 16;
+    for (; to < n && keys[to].start == keys[from].start; ++to)
+      longer = longer || nameOf(keys[to]).size() > 16;
+    if (longer)
+      std::stable_sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to),
+                       [&nameOf, down](const Key& x, const Key& y) {
+                         const int d = compareNames(nameOf(x), nameOf(y));
+                         return down ? d < 0 : d > 0;
+                       });
+    from = to;
+  }
+  std::vector<int> order(n);
+  for (std::size_t i = 0; i < n; ++i)
+    order[i] = keys[i].attempt;
   return order;
 }
 
