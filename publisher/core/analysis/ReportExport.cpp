@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -54,6 +55,40 @@ std::string exportedCell(const std::string& text) {
 }
 
 namespace {
+
+// Whether each of the eight marks in `eight` (a byte each, in the order
+// they lie in memory) is from 0 to 9: none has its top bit set (the byte of
+// no record has), and none goes past 9 when 0x76 is added.
+bool singleDigits(std::uint64_t eight) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  return ((eight | (eight + 0x76 * kOnes)) & (0x80 * kOnes)) == 0;
+}
+
+// The cells of eight marks of 0 to 9 (singleDigits) at `at`, each with the
+// separator before it, as the ready-made cells are: ,"d" for CSV, a tab and
+// the digit otherwise. Where the cells end.
+char* putDigitCells(char* at, std::uint64_t eight, bool csv) {
+  const auto digit = [eight](int k) { return (eight >> (8 * k)) & 0xFF; };
+  if (csv) {
+    // Two cells a word, each ,"0" (bytes 2C 22 30 22) with its digit added.
+    constexpr std::uint64_t kTwoCells = 0x2230222C2230222Cull;
+    for (int k = 0; k < 8; k += 2) {
+      const std::uint64_t cells = kTwoCells + (digit(k) << 16) + (digit(k + 1) << 48);
+      std::memcpy(at, &cells, 8);
+      at += 8;
+    }
+    return at;
+  }
+  // Four cells a word, each a tab and 0 (bytes 09 30) with its digit added.
+  constexpr std::uint64_t kFourCells = 0x3009300930093009ull;
+  for (int k = 0; k < 8; k += 4) {
+    const std::uint64_t cells = kFourCells + (digit(k) << 8) + (digit(k + 1) << 24) +
+                                (digit(k + 2) << 40) + (digit(k + 3) << 56);
+    std::memcpy(at, &cells, 8);
+    at += 8;
+  }
+  return at;
+}
 
 // The export made a piece at a time into a buffer of its own, each full
 // buffer handed to `take` (the last piece ends with the CRLF): the whole
@@ -201,7 +236,7 @@ void makeExport(const ReportGrid& grid, ReportDestination destination, Take&& ta
     // Rows in name or score order take their attempts' marks from all over
     // the set: those of a row a few rows on are asked for while this one is
     // written.
-    constexpr int kRowsAhead = 4;
+    constexpr int kRowsAhead = 16;
     const auto fetchAhead = [&](int row) {
       if (row >= grid.rowCount())
         return;
@@ -241,6 +276,15 @@ void makeExport(const ReportGrid& grid, ReportDestination destination, Take&& ta
           }
           char* at = room(std::size_t(left) * sizeof(ReadyMark::bytes));
           char* const start = at;
+          // Eight marks of 0 to 9 at a time, their cells made together.
+          for (; std::endian::native == std::endian::little && step == 1 && left >= 8;
+               left -= 8, mark += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, mark, 8);
+            if (!singleDigits(eight))
+              break;
+            at = putDigitCells(at, eight, csv);
+          }
           for (; left > 0; --left, mark += step) {
             const ReadyMark& cell = led[std::uint8_t(*mark)];
             std::memcpy(at, cell.bytes, sizeof cell.bytes);
