@@ -288,6 +288,7 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
   std::int8_t* marks = started.marks;
   std::int8_t* staged = marks ? staging() : nullptr;
   int stagedFirst = 1;
+  std::int8_t* stagedRow = nullptr; // the gathered marks of lastQuestion, attempt after attempt
   int lastQuestion = 0;
   int lastAttempt = 0;
   bool inPlace = true;
@@ -318,6 +319,14 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
       if (question > lastQuestion || (question == lastQuestion && attempt > lastAttempt)) {
         if (count % kEvery == 0)
           places[count / kEvery] = std::uint32_t(start);
+        if (staged && question != lastQuestion) {
+          if (question >= stagedFirst + kStagedQuestions) {
+            if (marks)
+              unstage(marks, stagedFirst);
+            stagedFirst = 1 + (question - 1) / kStagedQuestions * kStagedQuestions;
+          }
+          stagedRow = staged + std::size_t(question - stagedFirst) * std::size_t(attempts);
+        }
       } else {
         inPlace = false;
         placeEvery(places, count);
@@ -337,12 +346,7 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
       if (r->mark <= AnswerRecords::kNoMarkByte || r->mark > INT8_MAX) {
         marks = nullptr;
       } else if (staged) {
-        if (question >= stagedFirst + kStagedQuestions) {
-          unstage(marks, stagedFirst);
-          stagedFirst = 1 + (question - 1) / kStagedQuestions * kStagedQuestions;
-        }
-        staged[std::size_t(question - stagedFirst) * std::size_t(attempts) +
-               std::size_t(attempt - 1)] = std::int8_t(r->mark);
+        stagedRow[attempt - 1] = std::int8_t(r->mark);
       } else {
         std::int8_t* const cell =
             marks + std::size_t(attempt - 1) * rowLength + std::size_t(question - 1);
