@@ -309,6 +309,38 @@ TEST_F(AnswerReading, TheTableOfMarksHoldsEveryLatestMark) {
   }
 }
 
+// A file larger than the heap keeps is read into a block of its own whose
+// pages are asked for on other threads while the read fills it: every text
+// still reads as it was written, to the file's last byte.
+TEST_F(AnswerReading, AFileOfManyMegabytesIsReadWhole) {
+  constexpr int kAttempts = 1000;
+  constexpr int kQuestions = 400;
+  const auto textOf = [](int a, int q) {
+    std::string text = std::to_string(a) + "/" + std::to_string(q) + ":";
+    text.resize(72, char('a' + (a + q) % 26));
+    return text;
+  };
+  std::string bestMarks;
+  for (int q = 0; q < kQuestions; ++q)
+    bestMarks += "9>";
+  std::string bytes = answerHeader(bestMarks, std::string(kAttempts, 'A'));
+  bytes.reserve(std::size_t(kAttempts) * kQuestions * 90 + bytes.size());
+  for (int q = 1; q <= kQuestions; ++q)
+    for (int a = 1; a <= kAttempts; ++a)
+      bytes += answerRecord(a, q, (a + q) % 10, textOf(a, q));
+  ASSERT_GT(bytes.size(), kHeapKeepsBelow);
+  AnswerSet set;
+  ASSERT_TRUE(readAnswerFile(write(bytes), set).ok());
+  ASSERT_EQ(std::size_t(kAttempts) * kQuestions, set.records.count());
+  for (int a = 1; a <= kAttempts; ++a)
+    for (int q = 1; q <= kQuestions; ++q) {
+      const auto answer = set.records.find(a, q);
+      ASSERT_TRUE(answer) << a << "/" << q;
+      ASSERT_EQ(textOf(a, q), answer->text);
+      ASSERT_EQ((a + q) % 10, answer->mark) << a << "/" << q;
+    }
+}
+
 TEST_F(AnswerReading, DatesThatCannotBeShownCountAsZero) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

@@ -41,6 +41,7 @@ FileBytes readAnswerFileBytes(const std::string& path) {
   orOutOfMemory([&] {
     // Read straight into place: neither cleared first nor copied after.
     bytes.resize(std::size_t(file.length()));
+    const PagesAsked asked(bytes.data(), bytes.size() >= kHeapKeepsBelow ? bytes.size() : 0);
     file.read(bytes.data(), bytes.size());
   });
   file.close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -9,9 +10,14 @@ namespace qz {
 
 // Memory for arrays of hundreds of megabytes (the records of a large answer
 // file): blocks of `mappedFrom` bytes or more (2 MB unless given) are mapped
-// on their own and offered to the system as huge pages, so that filling them
-// costs a few hundred page faults instead of tens of thousands. Smaller
+// on their own, and given back to the system whole when freed. Smaller
 // blocks come from the usual heap. A block is freed with the same sizes.
+//
+// They are not offered as huge pages: on a virtual machine whose host takes
+// back the memory its guest frees, a huge page freed a few seconds before
+// is almost always one the host took back, and getting it back costs about
+// six times what small pages cost (800 ms against 130 ms for 226 MB), which
+// is what a teacher opening a file once meets.
 inline constexpr std::size_t kMappedFrom = std::size_t(2) << 20;
 void* allocateLarge(std::size_t bytes, std::size_t mappedFrom = kMappedFrom);
 void freeLarge(void* block, std::size_t bytes, std::size_t mappedFrom = kMappedFrom) noexcept;
@@ -20,6 +26,24 @@ void freeLarge(void* block, std::size_t bytes, std::size_t mappedFrom = kMappedF
 // one, which then costs no page faults at all: one large block at a time
 // (the bytes of a file read whole) is best taken from it when it fits.
 inline constexpr std::size_t kHeapKeepsBelow = std::size_t(32) << 20;
+
+// While it lives, threads of its own ask the system for the pages of a
+// freshly mapped block, a megabyte at a time from the front, so that a
+// caller filling the block from the front (a read) mostly finds them there:
+// the page faults of a large block cost more than the copy into it. The
+// pages' bytes are never touched, so filling the block meanwhile is safe;
+// nothing is done where the system cannot do this.
+class PagesAsked {
+public:
+  PagesAsked(void* block, std::size_t bytes);
+  ~PagesAsked();
+  PagesAsked(const PagesAsked&) = delete;
+  PagesAsked& operator=(const PagesAsked&) = delete;
+
+private:
+  struct Shared;
+  std::unique_ptr<Shared> shared_;
+};
 
 template <class T, std::size_t MappedFrom = kMappedFrom> struct LargeArrayAllocator {
   using value_type = T;
