@@ -38,7 +38,7 @@ void writeAll(int fd, std::string_view bytes, const std::string& path) {
 }
 
 // Writes the pieces it is given to a file on a thread of its own, starting
-// the disk every few megabytes, while the caller makes the next. A piece of up to
+// the disk on each, while the caller makes the next. A piece of up to
 // kCopiedPiece bytes is copied into one of a few buffers that go round; a
 // larger one is written by the caller once the others are out. The first
 // failure is thrown to the caller at its next put() or at finish().
@@ -92,18 +92,14 @@ public:
 
 private:
   static constexpr std::size_t kCopiedPiece = std::size_t(1) << 20;
+  // Enough that the maker seldom waits while the disk holds a write up.
   static constexpr std::size_t kBuffers = 8;
-  static constexpr off_t kStartedEvery = off_t(4) << 20;
 
   void write(std::string_view piece) {
     writeAll(fd_, piece, path_);
-    written_ += off_t(piece.size());
     // Only a hint to start the disk: the flush at the end reports a failure.
-    // A few megabytes at a time, so that the disk gets few large writes.
-    if (written_ - started_ >= kStartedEvery) {
-      ::sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
-      started_ = written_;
-    }
+    ::sync_file_range(fd_, written_, off_t(piece.size()), SYNC_FILE_RANGE_WRITE);
+    written_ += off_t(piece.size());
   }
 
   void rethrowFailure() {
@@ -139,7 +135,6 @@ private:
   const int fd_;
   const std::string& path_;
   off_t written_ = 0; // by whichever side writes, never both at once
-  off_t started_ = 0; // the disk started on the bytes before
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> queued_;
