@@ -118,10 +118,21 @@ TEST(AttemptOrder, RandomKeysAgreeWithTheNeighbourSwappingSort) {
     const int n = 1 + int(random() % 60);
     set.attempts.resize(std::size_t(n));
     // Long names that share their first eight letters but for case are
-    // told apart by the rest.
-    const char* names[] = {
-        "ann",           "Ann",           "bo",        "BO",           "cy", "", "Ann Lee", "zed",
-        "Annabelle Lee", "ANNABELLE LEE", "annabelle", "Annabelle Lea"};
+    // told apart by the rest; a name ending in a zero byte comes after the
+    // same name without it.
+    const std::string names[] = {"ann",
+                                 "Ann",
+                                 "bo",
+                                 "BO",
+                                 std::string("bo\0", 3),
+                                 "cy",
+                                 "",
+                                 "Ann Lee",
+                                 "zed",
+                                 "Annabelle Lee",
+                                 "ANNABELLE LEE",
+                                 "annabelle",
+                                 "Annabelle Lea"};
     for (AttemptStats& a : set.attempts) {
       a.name = names[random() % std::size(names)];
       a.start = 46000 + double(random() % 5) / 4;

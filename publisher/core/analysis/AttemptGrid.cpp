@@ -61,7 +61,7 @@ __extension__ using FoldedStart = unsigned __int128;
 // The attempts by name, ties in attempt order. Each name is placed by its
 // first sixteen bytes folded as compareNames folds them, in one number, and
 // sorted by it keeping the attempt order of those that tie; only names that
-// share those bytes and go on past them are then compared whole.
+// share those bytes and may still differ are then compared whole.
 std::vector<int> orderByName(const AnswerSet& set, bool down) {
   struct Key {
     FoldedStart start;
@@ -83,11 +83,14 @@ std::vector<int> orderByName(const AnswerSet& set, bool down) {
     return set.attempts[std::size_t(key.attempt - 1)].name;
   };
   for (std::size_t from = 0; from < n;) {
+    // Names of one start can still differ past their sixteenth byte, or in
+    // length alone where one ends in zero bytes.
+    const std::size_t length = nameOf(keys[from]).size();
+    bool differ = false;
     std::size_t to = from + 1;
-    bool longer = nameOf(keys[from]).size() > 16;
     for (; to < n && keys[to].start == keys[from].start; ++to)
-      longer = longer || nameOf(keys[to]).size() > 16;
-    if (longer)
+      differ = differ || length > 16 || nameOf(keys[to]).size() != length;
+    if (differ)
       std::stable_sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to),
                        [&nameOf, down](const Key& x, const Key& y) {
                          const int d = compareNames(nameOf(x), nameOf(y));
