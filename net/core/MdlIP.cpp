@@ -107,9 +107,12 @@ StepOutcome ipWrite(Socket& socket, std::string_view text, WaitPolicy& waits) {
     // short message costs one write rather than three; the rest of a long
     // text goes from where it lies. The bytes on the wire are the same.
     const std::size_t together = std::min(text.size(), kSendPieceSize - kFrameHeaderSize);
-    const std::string first = messageFrameFields(text) + std::string(text.substr(0, together));
+    char first[kSendPieceSize];
+    const std::string fields = messageFrameFields(text);
+    std::copy(fields.begin(), fields.end(), first);
+    std::copy_n(text.begin(), together, first + kFrameHeaderSize);
     StepOutcome sent = sendWhole(
-        socket, first,
+        socket, std::string_view(first, kFrameHeaderSize + together),
         [](std::size_t offset) -> std::int64_t {
           return offset < kFrameFieldSize ? 1 : offset < kFrameHeaderSize ? 2 : 3;
         },
@@ -170,7 +173,8 @@ StepOutcome ipReadLength(Socket& socket, std::string& text, std::int32_t n, Wait
     writeLog("Cannot wait for " + std::to_string(n) + " characters in one piece", 2);
     return StepOutcome::failed();
   }
-  // A wait reads the clock only once the characters have kept it waiting.
+  // A wait reads the clock only once the characters have kept it waiting:
+  // characters that keep coming end the loop within `wanted` rounds anyway.
   std::optional<NetWait> wait;
   const auto ranOut = [&wait] {
     if (!wait)
@@ -179,7 +183,7 @@ StepOutcome ipReadLength(Socket& socket, std::string& text, std::int32_t n, Wait
   };
   for (;;) {
     bool drained = false;
-    while (buffer.held() < wanted && !ranOut()) {
+    while (buffer.held() < wanted) {
       const std::size_t before = buffer.held();
       if (!buffer.overflow.empty() || socket.recvNext() > 0)
         ipFillBuffer(socket, socket.recvNext());
@@ -189,6 +193,8 @@ StepOutcome ipReadLength(Socket& socket, std::string& text, std::int32_t n, Wait
         drained = true;
         break;
       }
+      if (ranOut())
+        break;
       wait->pause(waits, ServiceEvents::No);
     }
     if (buffer.held() >= wanted) {
@@ -229,12 +235,12 @@ void ipFillBuffer(Socket& socket, std::int32_t n) {
   const std::size_t count = std::size_t(n);
   std::string received;
   if (data.size() + count <= kReceiveBufferSize) {
-    if (socket.read(received, n) > 0) {
-      if (data.empty())
-        data.swap(received);
-      else
-        data += received;
-    }
+    // Into an empty buffer the socket hands its own over, keeping ours for
+    // its next receive.
+    if (data.empty())
+      socket.read(data, n);
+    else if (socket.read(received, n) > 0)
+      data += received;
   } else if (overflow.size() + count <= kReceiveBufferSize) {
     if (socket.read(received, n) > 0)
       overflow += received;

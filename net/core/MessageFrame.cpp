@@ -7,14 +7,53 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define QZ_WIDE_CHECKSUM 1
+#endif
 
 namespace qz {
+
+namespace {
+
+#if defined(QZ_WIDE_CHECKSUM)
+// Both ends sum every frame's text, so on a large message the sum is most of
+// what framing adds to the send itself; where the processor has 32-byte
+// registers it sums twice as many bytes a step.
+__attribute__((target("avx2"))) std::uint64_t wideBlocksSum(const char* bytes, std::size_t blocks) {
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i sums = zero;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * b));
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(block, zero));
+  }
+  std::uint64_t quarters[4];
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(quarters), sums);
+  return quarters[0] + quarters[1] + quarters[2] + quarters[3];
+}
+
+bool hasWideRegisters() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+#endif
+
+} // namespace
 
 std::int32_t messageChecksum(std::string_view text) {
   // Taking 100000 off whenever the sum passes 99999 leaves the sum modulo
   // 100000, so the codes are summed first.
   std::uint64_t sum = 0;
   std::size_t i = 0;
+#if defined(QZ_WIDE_CHECKSUM)
+  if (hasWideRegisters()) {
+    sum = wideBlocksSum(text.data(), text.size() / 32);
+    i = text.size() / 32 * 32;
+  }
+#endif
 #if defined(__SSE2__)
   // Sixteen at a time: the processor sums each half's eight bytes in one step.
   const __m128i zero = _mm_setzero_si128();
@@ -25,7 +64,7 @@ std::int32_t messageChecksum(std::string_view text) {
   }
   std::uint64_t halves[2];
   _mm_storeu_si128(reinterpret_cast<__m128i*>(halves), sums);
-  sum = halves[0] + halves[1];
+  sum += halves[0] + halves[1];
 #else
   // Sixteen at a time: each 64-bit word adds its bytes pairwise into four
   // 16-bit lanes, two words into two sets of lanes, which 64 rounds cannot
@@ -53,6 +92,12 @@ std::int32_t messageChecksum(std::string_view text) {
 }
 
 std::string fiveDigits(std::int32_t value) {
+  if (value >= 0 && value <= 99999) {
+    std::string digits(5, '0');
+    for (std::size_t place = 5; place-- > 0 && value > 0; value /= 10)
+      digits[place] = char('0' + value % 10);
+    return digits;
+  }
   char digits[16];
   std::snprintf(digits, sizeof digits, "%05d", value);
   return digits;

@@ -116,7 +116,8 @@ TEST_F(Frames, AFailureWhileWritingNamesThePieceItHappenedIn) {
 }
 
 TEST_F(Frames, ChecksumIsTheSumKeptBelow100000AtEveryStep) {
-  for (const std::size_t size : {0, 1, 7, 8, 15, 16, 17, 1023, 1024, 1025, 65536, 99999, 1000003}) {
+  for (const std::size_t size :
+       {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 47, 48, 49, 1023, 1024, 1025, 65536, 99999, 1000003}) {
     const std::string text = repeated(size);
     std::int32_t expected = 0;
     for (const char c : text) {
@@ -128,6 +129,12 @@ TEST_F(Frames, ChecksumIsTheSumKeptBelow100000AtEveryStep) {
   }
   EXPECT_EQ(2000, messageChecksum(std::string(400, char(0xFF))));
   EXPECT_EQ(0, messageChecksum(std::string(100000, '\0')));
+}
+
+TEST_F(Frames, FieldsAreFiveDigitsWithLeadingZeros) {
+  for (const auto& [value, digits] : std::vector<std::pair<std::int32_t, std::string>>{
+           {0, "00000"}, {7, "00007"}, {10, "00010"}, {12345, "12345"}, {99999, "99999"}})
+    EXPECT_EQ(digits, fiveDigits(value)) << value;
 }
 
 TEST_F(Frames, RefusesATextTheLengthFieldCannotCarry) {
