@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -214,7 +215,16 @@ BENCHMARK(unframed)->Arg(1024)->Arg(32 * 1024);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const int runs = qz::bench::initialize(argc, argv, "bench_net_framing");
+  // A twentieth of a second each (some thousands of round trips) unless the
+  // flags say otherwise, so that a round of all eight takes half a second:
+  // the load of a shared machine comes and goes over seconds, and a subject
+  // measured seconds away from its reference meets another load than it.
+  std::vector<char*> arguments(argv, argv + argc);
+  char shortMeasurements[] = "--benchmark_min_time=0.05";
+  arguments.insert(arguments.begin() + 1, shortMeasurements);
+  int count = int(arguments.size());
+  arguments.push_back(nullptr);
+  const int runs = qz::bench::initialize(count, arguments.data(), "bench_net_framing");
   if (runs == 0)
     return 2;
   if (!openLink() || !openRawPair()) {
