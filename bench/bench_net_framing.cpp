@@ -6,7 +6,8 @@
 // unframed send of the text (what framing alone costs).
 //
 // bench_net_framing [--runs=N] [benchmark flags]: each measurement N times
-// (5 unless given); the ratios are of the medians.
+// (5 unless given), a twentieth of a second each unless
+// --benchmark_min_time says otherwise; the ratios are of the medians.
 #include "net/core/MdlIP.h"
 #include "platform/core/Role.h"
 #include "platform/net/TcpSocket.h"
