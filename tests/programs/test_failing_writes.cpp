@@ -13,8 +13,11 @@
 #include "model/ui/ResourceViews.h"
 #include "net/core/ServerProtocol.h"
 #include "platform/core/Role.h"
+#include "publisher/core/analysis/AnswerAnalysis.h"
 #include "publisher/core/analysis/AnswerMerge.h"
 #include "publisher/core/analysis/ReportExport.h"
+#include "publisher/core/analysis/ReportGrid.h"
+#include "publisher/core/analysis/ReportOptions.h"
 #include "publisher/core/publishing/FilterFile.h"
 #include "publisher/core/publishing/Publishing.h"
 #include "receiver/ui/FinalFrm.h"
@@ -283,6 +286,35 @@ public:
 // One writer of the table, set up: the file its write must leave as it was,
 // how far files may grow while it fails, the write itself (what it told,
 // empty when it went through) and what the write after the fault stored.
+// A report of every question of 3,000 attempts of 100 questions, its marks
+// in a byte each: an export of more than a megabyte, made in blocks.
+struct LargeReport {
+  static constexpr int kAttempts = 3000;
+  static constexpr int kQuestions = 100;
+  AnswerSet set;
+  ReportGrid grid;
+  LargeReport() {
+    set.path = "/answers/large.ans";
+    set.questionCount = kQuestions;
+    set.bestMarks.assign(kQuestions, 9);
+    set.answerableFlags.assign(kQuestions, true);
+    set.bestSum = 9 * kQuestions;
+    set.attempts.resize(kAttempts);
+    std::vector<AnswerRecord> records;
+    std::vector<int> order;
+    for (int a = 1; a <= kAttempts; ++a) {
+      order.push_back(a);
+      for (int q = 1; q <= kQuestions; ++q)
+        records.push_back({std::int16_t(a), std::int16_t(q), std::int16_t((a + q) % 10), 0, "x"});
+    }
+    set.records = makeAnswerRecords(kAttempts, kQuestions, records);
+    analyseAnswers(set);
+    ReportOptions options;
+    options.setIncluded(IncludeQuestions, true);
+    grid = compileReport(set, order, options);
+  }
+};
+
 struct Writer {
   std::string file;
   std::int64_t limit = 0;
@@ -422,6 +454,20 @@ TEST_F(FailingWrites, LeaveTheFileAsItWasAndTheNextWriteWhole) {
          writeFileBytes(report, "old report");
          const std::string bytes(5000, 'r');
          return Writer{report, 1000, [=] { return toldText(writeReportExport(report, bytes)); },
+                       [=] { EXPECT_EQ(bytes, readFileBytes(report)); }};
+       }},
+      {"the export of a report of megabytes, made on several threads",
+       "Error during results export (60)\r",
+       [&](FailingWrites& f) {
+         const std::string report = f.dir.file("large.csv");
+         writeFileBytes(report, "old report");
+         const auto grid = std::make_shared<LargeReport>();
+         const std::string bytes = reportExportBytes(grid->grid, ReportDestination::Csv);
+         return Writer{report, std::int64_t(bytes.size() / 2),
+                       [=] {
+                         return toldText(
+                             writeReportExport(report, grid->grid, ReportDestination::Csv));
+                       },
                        [=] { EXPECT_EQ(bytes, readFileBytes(report)); }};
        }},
       {"the filter export", "Error during filter export (60)\r",

@@ -1,0 +1,93 @@
+#include "publisher/core/analysis/InOrderMaking.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace qz {
+
+namespace {
+
+struct Shared {
+  Shared(int count, int ahead) : count(count), ahead(ahead), made(std::size_t(ahead), false) {}
+  const int count;
+  const int ahead;
+  std::mutex mutex;
+  std::condition_variable changed;
+  int next = 0;  // the next block a thread starts on
+  int taken = 0; // the blocks the caller has taken
+  std::vector<bool> made;
+  std::exception_ptr failure;
+  bool stopping = false;
+
+  void work(const std::function<void(int)>& make) {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock,
+                   [this] { return stopping || failure || next >= count || next < taken + ahead; });
+      if (stopping || failure || next >= count)
+        return;
+      const int block = next++;
+      lock.unlock();
+      std::exception_ptr failed;
+      try {
+        make(block);
+      } catch (...) {
+        failed = std::current_exception();
+      }
+      lock.lock();
+      if (failed && !failure)
+        failure = failed;
+      made[std::size_t(block % ahead)] = true;
+      changed.notify_all();
+    }
+  }
+};
+
+// Stops the threads and waits for them, however the caller leaves.
+struct Workers {
+  Shared& shared;
+  std::vector<std::thread> threads;
+  ~Workers() {
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.stopping = true;
+    }
+    shared.changed.notify_all();
+    for (std::thread& thread : threads)
+      thread.join();
+  }
+};
+
+} // namespace
+
+void makeInOrder(int count, int threads, int ahead, const std::function<void(int block)>& make,
+                 const std::function<void(int block)>& take) {
+  // Without a thread of its own nothing would be made.
+  threads = std::max(threads, 1);
+  Shared shared(count, ahead);
+  Workers workers{shared, {}};
+  for (int t = 0; t < threads && t < count; ++t)
+    workers.threads.emplace_back([&shared, &make] { shared.work(make); });
+  for (int block = 0; block < count; ++block) {
+    const std::size_t slot = std::size_t(block % ahead);
+    {
+      std::unique_lock lock(shared.mutex);
+      shared.changed.wait(lock, [&] { return shared.made[slot] || shared.failure; });
+      if (shared.failure)
+        std::rethrow_exception(shared.failure);
+    }
+    take(block);
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.made[slot] = false;
+      ++shared.taken;
+    }
+    shared.changed.notify_all();
+  }
+}
+
+} // namespace qz

@@ -1,0 +1,1 @@
+qz_test(publisher.in_order_making SOURCES test_in_order_making.cpp DEPS qz_publisher_core)
