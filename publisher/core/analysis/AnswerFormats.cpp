@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace qz {
 
@@ -156,21 +157,25 @@ std::string fractionPercentText(double fraction, int decimals) {
   return signed_(std::signbit(fraction), roundDecimalDigits(digits, decimals)) + "%";
 }
 
-std::string gridStartText(double days) {
-  const LocalTime t = LocalTime::fromDateNumber(days);
-  // Every row of a large report's export shows a start: the language is
-  // asked for its month names once, and again only when it has changed.
+const MonthNames& shortMonthNames() {
   thread_local QLocale namesOf;
-  thread_local std::array<std::string, 12> months;
+  thread_local MonthNames months;
   const QLocale language;
   if (months[0].empty() || language != namesOf) {
     namesOf = language;
     for (int month = 1; month <= 12; ++month)
       months[std::size_t(month - 1)] = fromQt(language.monthName(month, QLocale::ShortFormat));
   }
-  const std::string month = t.month >= 1 && t.month <= 12
-                                ? months[std::size_t(t.month - 1)]
-                                : fromQt(language.monthName(t.month, QLocale::ShortFormat));
+  return months;
+}
+
+std::string gridStartText(double days) { return gridStartText(days, shortMonthNames()); }
+
+std::string gridStartText(double days, const MonthNames& months) {
+  const LocalTime t = LocalTime::fromDateNumber(days);
+  // A date no month holds has no month name.
+  const std::string_view month =
+      t.month >= 1 && t.month <= 12 ? std::string_view(months[std::size_t(t.month - 1)]) : "";
   std::string text;
   text.reserve(month.size() + 10);
   text += two(t.day);

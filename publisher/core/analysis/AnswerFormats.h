@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -19,8 +20,17 @@ std::string fixedText(double value, int decimals);
 // A fraction (1 is 100%) as a percentage, as fixedText rounds.
 std::string fractionPercentText(double fraction, int decimals);
 
-// "dd/mmm hh:mm" with the language's short month name: the attempt grid's start.
+// The language's short month names, January first.
+using MonthNames = std::array<std::string, 12>;
+// Those of the language now: asking the language costs a lock shared by
+// every thread, so they are asked for again only once it has changed. The
+// names last until this thread next asks.
+const MonthNames& shortMonthNames();
+
+// "dd/mmm hh:mm" with the language's short month name: the attempt grid's
+// start. Many starts made at once, on several threads, take the names once.
 std::string gridStartText(double days);
+std::string gridStartText(double days, const MonthNames& months);
 // The language's short date, then the time "hh:mm:ss"; only the date when
 // the time is midnight, only the time when the date is 0.
 std::string generalDateText(double days);

@@ -179,6 +179,10 @@ const char* cellPictureText(CellPicture picture) {
 }
 
 GridCell attemptCell(const AnswerSet& set, int attempt, int column) {
+  return attemptCell(set, attempt, column, shortMonthNames());
+}
+
+GridCell attemptCell(const AnswerSet& set, int attempt, int column, const MonthNames& months) {
   const AttemptStats& a = set.attempt(attempt);
   switch (column) {
   case ColAttempt:
@@ -186,7 +190,7 @@ GridCell attemptCell(const AnswerSet& set, int attempt, int column) {
   case ColName:
     return {a.name};
   case ColStart:
-    return {gridStartText(a.start)};
+    return {gridStartText(a.start, months)};
   case ColPercent:
     return {set.bestSum > 0 ? percentText(a.total, set.bestSum, 1) : percentText(0, 1, 1)};
   case ColTried:

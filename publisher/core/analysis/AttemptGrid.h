@@ -1,5 +1,6 @@
 #pragma once
 
+#include "publisher/core/analysis/AnswerFormats.h"
 #include "publisher/core/analysis/AnswerSet.h"
 
 #include <optional>
@@ -56,8 +57,10 @@ struct GridCell {
   CellPicture picture = CellPicture::None;
 };
 
-// A cell of the attempt grid for attempt a (1-based) and a grid column.
+// A cell of the attempt grid for attempt a (1-based) and a grid column; a
+// start with the language's month names now, or with `months`.
 GridCell attemptCell(const AnswerSet& set, int attempt, int column);
+GridCell attemptCell(const AnswerSet& set, int attempt, int column, const MonthNames& months);
 
 // The longest text of a column over all attempts ("" without attempts): in
 // a font whose digits share one width, the widest of a number column.

@@ -16,9 +16,12 @@ struct Shared {
   const int count;
   const int ahead;
   std::mutex mutex;
-  std::condition_variable changed;
-  int next = 0;  // the next block a thread starts on
-  int taken = 0; // the blocks the caller has taken
+  // Each told only to the side that waits for it: a needless wake costs
+  // more than the little a block's handing over does.
+  std::condition_variable blockMade; // the caller waits
+  std::condition_variable slotFreed; // the threads wait
+  int next = 0;                      // the next block a thread starts on
+  int taken = 0;                     // the blocks the caller has taken
   std::vector<bool> made;
   std::exception_ptr failure;
   bool stopping = false;
@@ -26,8 +29,8 @@ struct Shared {
   void work(const std::function<void(int)>& make) {
     std::unique_lock lock(mutex);
     for (;;) {
-      changed.wait(lock,
-                   [this] { return stopping || failure || next >= count || next < taken + ahead; });
+      slotFreed.wait(
+          lock, [this] { return stopping || failure || next >= count || next < taken + ahead; });
       if (stopping || failure || next >= count)
         return;
       const int block = next++;
@@ -42,7 +45,7 @@ struct Shared {
       if (failed && !failure)
         failure = failed;
       made[std::size_t(block % ahead)] = true;
-      changed.notify_all();
+      blockMade.notify_one();
     }
   }
 };
@@ -56,7 +59,7 @@ struct Workers {
       std::lock_guard lock(shared.mutex);
       shared.stopping = true;
     }
-    shared.changed.notify_all();
+    shared.slotFreed.notify_all();
     for (std::thread& thread : threads)
       thread.join();
   }
@@ -76,7 +79,7 @@ void makeInOrder(int count, int threads, int ahead, const std::function<void(int
     const std::size_t slot = std::size_t(block % ahead);
     {
       std::unique_lock lock(shared.mutex);
-      shared.changed.wait(lock, [&] { return shared.made[slot] || shared.failure; });
+      shared.blockMade.wait(lock, [&] { return shared.made[slot] || shared.failure; });
       if (shared.failure)
         std::rethrow_exception(shared.failure);
     }
@@ -86,7 +89,7 @@ void makeInOrder(int count, int threads, int ahead, const std::function<void(int
       shared.made[slot] = false;
       ++shared.taken;
     }
-    shared.changed.notify_all();
+    shared.slotFreed.notify_one();
   }
 }
 

@@ -130,6 +130,8 @@ struct ExportShape {
   const ReportGrid& grid;
   const bool csv;
   const char separator;
+  // Taken once on the caller's thread for every row's start.
+  const MonthNames months = shortMonthNames();
   // The cells of the marks most tests give, by mark - kLeastReady: a mark
   // is always a plain number, so its cell is its digits, quoted for CSV.
   std::array<ReadyMark, 256> ready{};
@@ -302,7 +304,7 @@ template <class Next> void RowMaker<Next>::makeMarkedRows(int firstRow, int end)
     for (const ExportShape::Run& run : shape_.runs) {
       switch (run.cells.kind) {
       case ReportGrid::ColumnCells::Fixed:
-        put(std::string_view(grid.cell(row, run.column)));
+        put(std::string_view(grid.cell(row, run.column, shape_.months)));
         break;
       case ReportGrid::ColumnCells::Blank:
         put(std::string_view());
@@ -371,9 +373,10 @@ template <class Take> void makeWhole(const ExportShape& shape, Take&& take) {
   take(piece.made());
 }
 
-// A block of rows of about this many cells is made at a time by each of
-// the making threads: a few pieces.
-constexpr int kBlockCells = 128 << 10;
+// A block of rows of about this many cells (some 128 KB of CSV) is made at
+// a time by each of the making threads: small, so that the disk is started
+// soon after the export is.
+constexpr int kBlockCells = 32 << 10;
 // Threads beside the caller's that make blocks, and how many blocks may be
 // made ahead of the one being written.
 constexpr int kMostMakers = 3;

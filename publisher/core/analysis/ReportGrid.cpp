@@ -49,7 +49,12 @@ void sortByKey(std::vector<int>& order, const std::vector<Key>& keys, Less first
 } // namespace
 
 std::string ReportGrid::cell(int row, int column) const {
-  return attemptCell(*set_, order_.at(std::size_t(row)), columns_.at(std::size_t(column)).source)
+  return cell(row, column, shortMonthNames());
+}
+
+std::string ReportGrid::cell(int row, int column, const MonthNames& months) const {
+  return attemptCell(*set_, order_.at(std::size_t(row)), columns_.at(std::size_t(column)).source,
+                     months)
       .text;
 }
 

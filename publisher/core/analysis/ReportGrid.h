@@ -41,8 +41,10 @@ public:
   const std::vector<ReportColumn>& columns() const { return columns_; }
   // Attempt numbers, top row first.
   const std::vector<int>& order() const { return order_; }
-  // The cell of a row (0 is the first attempt shown, not the headings).
+  // The cell of a row (0 is the first attempt shown, not the headings); a
+  // start with the language's month names now, or with `months`.
   std::string cell(int row, int column) const;
+  std::string cell(int row, int column, const MonthNames& months) const;
   // Every cell of a row, in column order, into `cells` (resized to fit): the
   // same texts as cell(), found in one pass over the attempt's answers.
   void rowCells(int row, std::vector<std::string>& cells) const;
