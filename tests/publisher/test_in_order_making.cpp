@@ -48,10 +48,10 @@ TEST(InOrderMaking, EachBlockReachesTheCallerInOrderWithItsSlot) {
         [&](int block) {
           watch.started();
           // Some work, more for some blocks, so that they finish out of order.
-          long sum = block;
+          unsigned long sum = unsigned(block);
           for (int i = 0; i < (block % 7) * 20000; ++i)
-            sum = sum * 31 + i;
-          slots[std::size_t(block % shape.ahead)] = block * 1000003L + (sum & 1);
+            sum = sum * 31 + unsigned(i);
+          slots[std::size_t(block % shape.ahead)] = block * 1000003L + long(sum & 1);
           --watch.working;
         },
         [&](int block) {
