@@ -1,9 +1,11 @@
 #include "publisher/core/analysis/LargeArrayAllocator.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -21,6 +23,10 @@ void* allocateLarge(std::size_t bytes, std::size_t mappedFrom) {
   void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (block == MAP_FAILED)
     throw std::bad_alloc();
+  // Only advice: where huge pages are not to be had the block keeps small
+  // ones, as it would without it.
+  if (smallPagesTrap())
+    ::madvise(block, bytes, MADV_HUGEPAGE);
   return block;
 }
 
@@ -31,6 +37,41 @@ void freeLarge(void* block, std::size_t bytes, std::size_t mappedFrom) noexcept 
     std::free(block);
   else
     ::munmap(block, bytes);
+}
+
+bool smallPagesTrap(std::span<const double> microsecondsEach) {
+  if (microsecondsEach.empty())
+    return false;
+  std::vector<double> sorted(microsecondsEach.begin(), microsecondsEach.end());
+  const auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  return *middle > kTrappingPageMicroseconds;
+}
+
+bool smallPagesTrap() {
+  static const bool trap = [] {
+    constexpr std::size_t kPages = 64;
+    const auto pageSize = std::size_t(::sysconf(_SC_PAGESIZE));
+    void* mapped = ::mmap(nullptr, kPages * pageSize, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+      return false;
+    // Kept to small pages whatever the system's default, so that what is
+    // timed is a small page's first touch.
+    ::madvise(mapped, kPages * pageSize, MADV_NOHUGEPAGE);
+    auto* const pages = static_cast<volatile char*>(mapped);
+    std::vector<double> microsecondsEach;
+    microsecondsEach.reserve(kPages);
+    for (std::size_t page = 0; page < kPages; ++page) {
+      const auto before = std::chrono::steady_clock::now();
+      pages[page * pageSize] = 1;
+      const auto after = std::chrono::steady_clock::now();
+      microsecondsEach.push_back(std::chrono::duration<double, std::micro>(after - before).count());
+    }
+    ::munmap(mapped, kPages * pageSize);
+    return smallPagesTrap(microsecondsEach);
+  }();
+  return trap;
 }
 
 struct PagesAsked::Shared {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -13,14 +14,30 @@ namespace qz {
 // on their own, and given back to the system whole when freed. Smaller
 // blocks come from the usual heap. A block is freed with the same sizes.
 //
-// They are not offered as huge pages: on a virtual machine whose host takes
-// back the memory its guest frees, a huge page freed a few seconds before
-// is almost always one the host took back, and getting it back costs about
-// six times what small pages cost (800 ms against 130 ms for 226 MB), which
-// is what a teacher opening a file once meets.
+// A mapped block is offered as huge pages only where small pages trap (see
+// smallPagesTrap()). Elsewhere it is not: on a virtual machine whose host
+// takes back the memory its guest frees, a huge page freed a few seconds
+// before is almost always one the host took back, and getting it back costs
+// about six times what small pages cost (800 ms against 130 ms for 226 MB),
+// which is what a teacher opening a file once meets.
 inline constexpr std::size_t kMappedFrom = std::size_t(2) << 20;
 void* allocateLarge(std::size_t bytes, std::size_t mappedFrom = kMappedFrom);
 void freeLarge(void* block, std::size_t bytes, std::size_t mappedFrom = kMappedFrom) noexcept;
+
+// Whether the first touch of a fresh small page costs a trap to the host,
+// as on a virtual machine whose host keeps its guests' page tables in
+// software: some 10 microseconds a page, against one or two elsewhere, so
+// that a large block's page faults cost ten times the read into it (600 ms
+// for 226 MB) and even the system's own copy into the block pays them.
+// Huge pages make those traps 512 times fewer (300 ms for 226 MB freshly
+// given back by the host, 15 ms reused). Asked of the machine once, by
+// touching a few fresh pages.
+bool smallPagesTrap();
+// The rule it applies to the microseconds each fresh page took: their
+// median, so that a touch the scheduler happened to stretch does not count,
+// beyond kTrappingPageMicroseconds.
+inline constexpr double kTrappingPageMicroseconds = 5.0;
+bool smallPagesTrap(std::span<const double> microsecondsEach);
 
 // The C library's heap keeps a freed block below this size for the next
 // one, which then costs no page faults at all: one large block at a time

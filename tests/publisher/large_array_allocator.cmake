@@ -1,0 +1,1 @@
+qz_test(publisher.large_array_allocator SOURCES test_large_array_allocator.cpp DEPS qz_publisher_core)
