@@ -78,5 +78,31 @@ TEST(LargeArrayAllocator, AMappedBlockAsksForHugePagesExactlyWhereSmallOnesTrap)
   EXPECT_EQ(flags.find(" hg") != std::string::npos, smallPagesTrap()) << flags;
 }
 
+// Where small pages trap, a block of any length lies in whole huge pages,
+// none of its ends left to small ones; everywhere, the whole of it can be
+// written, and freeing it gives back all it took.
+TEST(LargeArrayAllocator, AMappedBlockLiesInWholeHugePagesWhereSmallOnesTrap) {
+  constexpr std::size_t kHugePage = std::size_t(2) << 20;
+  for (const std::size_t bytes : {kMappedFrom, 5 * kHugePage + 12345}) {
+    SCOPED_TRACE(bytes);
+    auto* const block = static_cast<volatile char*>(allocateLarge(bytes));
+    block[0] = 1;
+    block[bytes - 1] = 1;
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    // Elsewhere the block ends where its last small page does, and what
+    // lies beyond may be anything's.
+    const std::size_t taken =
+        smallPagesTrap() ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
+    const void* const lastTaken = reinterpret_cast<const void*>(at + taken - 1);
+    if (smallPagesTrap()) {
+      EXPECT_EQ(0u, at % kHugePage);
+      EXPECT_FALSE(mappingFlags(lastTaken).empty()) << "the last huge page is not there";
+    }
+    freeLarge(const_cast<char*>(block), bytes);
+    EXPECT_TRUE(mappingFlags(const_cast<char*>(block)).empty());
+    EXPECT_TRUE(mappingFlags(lastTaken).empty()) << "a page is left after the block";
+  }
+}
+
 } // namespace
 } // namespace qz

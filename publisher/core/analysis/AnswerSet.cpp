@@ -96,6 +96,40 @@ AnswerRecordsBuilder::Walk AnswerRecordsBuilder::startWalk() {
           records_.markBytes_.empty() ? nullptr : records_.markBytes_.data(), true};
 }
 
+AnswerRecordsBuilder::InPlaceRun
+AnswerRecordsBuilder::walkInPlaceRun(std::string_view bytes, InPlaceRun from, int question,
+                                     int attempts, std::uint32_t* places, std::int8_t* row) {
+  const char* const data = bytes.data();
+  const std::size_t size = bytes.size();
+  std::size_t at = from.at;
+  std::size_t count = from.count;
+  int lastAttempt = from.lastAttempt;
+  while (size - at >= kAnswerRecordFixedSize) {
+    const char* const p = data + at;
+    const auto length = std::size_t(detail::littleEndianAt(p + 14, 2));
+    if (length > size - at - kAnswerRecordFixedSize)
+      break;
+    const int attempt = std::int16_t(detail::littleEndianAt(p, 2));
+    const int recordQuestion = std::int16_t(detail::littleEndianAt(p + 2, 2));
+    const int mark = std::int16_t(detail::littleEndianAt(p + 4, 2));
+    if (recordQuestion != question || attempt <= lastAttempt || attempt > attempts)
+      break;
+    if (row) {
+      if (mark <= AnswerRecords::kNoMarkByte || mark > INT8_MAX)
+        break;
+      row[attempt - 1] = std::int8_t(mark);
+    }
+    if (size - at > kPrefetchAhead)
+      __builtin_prefetch(p + kPrefetchAhead);
+    if (count % kEvery == 0)
+      places[count / kEvery] = std::uint32_t(at);
+    ++count;
+    lastAttempt = attempt;
+    at += kAnswerRecordFixedSize + length;
+  }
+  return {at, count, lastAttempt};
+}
+
 std::int8_t* AnswerRecordsBuilder::staging() {
   const std::size_t width = std::size_t(std::min(kStagedQuestions, questions_));
   orOutOfMemory(

@@ -256,6 +256,23 @@ private:
   // the block together.
   static constexpr int kStagedQuestions = 64;
   Walk startWalk();
+  // Where a run of records in the order kept stopped: the next record's
+  // place, the records kept so far and the last one's attempt.
+  struct InPlaceRun {
+    std::size_t at;
+    std::size_t count;
+    int lastAttempt;
+  };
+  // Walks on from `at` over the answers to `question` that follow one
+  // another in attempt order after `lastAttempt`, keeping each as the walk
+  // in addRecords does (the place of one in kEvery, the mark into `row`
+  // unless it is nullptr), and stops before the first record that is
+  // anything else, or cut short, for that walk to take. A class saving at
+  // once writes almost nothing else, so this is nearly the whole walk, kept
+  // apart so that what it carries from record to record stays in registers.
+  [[gnu::noinline]] static InPlaceRun walkInPlaceRun(std::string_view bytes, InPlaceRun from,
+                                                     int question, int attempts,
+                                                     std::uint32_t* places, std::int8_t* row);
   // Where the marks of the block of questions from `first` on are gathered,
   // kNoMarkByte where none came (attempt a of question q at
   // (q - first) * attempts + a - 1); nullptr when there is no table of marks.
@@ -356,6 +373,14 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
           __builtin_prefetch(cell + kMarksAhead * rowLength, 1);
         *cell = std::int8_t(r->mark);
       }
+    }
+    if (inPlace) {
+      const InPlaceRun ran = walkInPlaceRun(bytes, {at, count, lastAttempt}, question, attempts,
+                                            places, marks ? stagedRow : nullptr);
+      run += ran.count - count;
+      at = ran.at;
+      count = ran.count;
+      lastAttempt = ran.lastAttempt;
     }
   }
   if (staged && marks)

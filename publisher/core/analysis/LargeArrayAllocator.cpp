@@ -6,12 +6,24 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace qz {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+// How much of the address space a mapped block of `bytes` takes.
+std::size_t mappedLength(std::size_t bytes) {
+  return smallPagesTrap() ? (bytes + kHugePage - 1) & ~(kHugePage - 1) : bytes;
+}
+
+} // namespace
 
 void* allocateLarge(std::size_t bytes, std::size_t mappedFrom) {
   if (bytes < mappedFrom) {
@@ -20,13 +32,34 @@ void* allocateLarge(std::size_t bytes, std::size_t mappedFrom) {
       throw std::bad_alloc();
     return block;
   }
-  void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED)
+  if (!smallPagesTrap()) {
+    void* block =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+      throw std::bad_alloc();
+    return block;
+  }
+  // Only whole huge pages that lie in the block can be huge: a block placed
+  // anywhere keeps small pages at both ends, up to 2 MB each, and each of
+  // them traps. Mapped a huge page longer, it is cut to start on a huge
+  // page's edge and to end on one.
+  if (bytes > std::size_t(-1) - 2 * kHugePage)
     throw std::bad_alloc();
+  const std::size_t length = mappedLength(bytes);
+  void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED)
+    throw std::bad_alloc();
+  const auto from = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (from + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
+  if (aligned > from)
+    ::munmap(mapped, aligned - from);
+  if (const std::size_t after = kHugePage - (aligned - from); after > 0)
+    ::munmap(reinterpret_cast<void*>(aligned + length), after);
+  void* block = reinterpret_cast<void*>(aligned);
   // Only advice: where huge pages are not to be had the block keeps small
   // ones, as it would without it.
-  if (smallPagesTrap())
-    ::madvise(block, bytes, MADV_HUGEPAGE);
+  ::madvise(block, length, MADV_HUGEPAGE);
   return block;
 }
 
@@ -36,7 +69,7 @@ void freeLarge(void* block, std::size_t bytes, std::size_t mappedFrom) noexcept 
   if (bytes < mappedFrom)
     std::free(block);
   else
-    ::munmap(block, bytes);
+    ::munmap(block, mappedLength(bytes));
 }
 
 bool smallPagesTrap(std::span<const double> microsecondsEach) {

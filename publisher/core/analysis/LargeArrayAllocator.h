@@ -15,7 +15,8 @@ namespace qz {
 // blocks come from the usual heap. A block is freed with the same sizes.
 //
 // A mapped block is offered as huge pages only where small pages trap (see
-// smallPagesTrap()). Elsewhere it is not: on a virtual machine whose host
+// smallPagesTrap()), and there it starts on a huge page's edge and takes
+// whole huge pages, so that no small page is left at either end. Elsewhere it is not: on a virtual machine whose host
 // takes back the memory its guest frees, a huge page freed a few seconds
 // before is almost always one the host took back, and getting it back costs
 // about six times what small pages cost (800 ms against 130 ms for 226 MB),
