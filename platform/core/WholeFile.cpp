@@ -9,16 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <exception>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace qz {
 
@@ -37,112 +31,34 @@ void writeAll(int fd, std::string_view bytes, const std::string& path) {
   }
 }
 
-// Writes the pieces it is given to a file on a thread of its own, starting
-// the disk on each, while the caller makes the next. A piece of up to
-// kCopiedPiece bytes is copied into one of a few buffers that go round; a
-// larger one is written by the caller once the others are out. The first
-// failure is thrown to the caller at its next put() or at finish().
+// Writes the pieces it is given in turn, and starts the disk on the file a
+// megabyte at a time as the pieces fill it, so that the flush at the end
+// waits only for the last. Started on whole megabytes, not at each piece's
+// end: a start on every piece of some 128 KB, most ending inside a page,
+// made a report's export half again as slow as one plain write of its
+// bytes, and no start at all left the whole file to the flush.
 class PieceWriter {
 public:
   PieceWriter(int fd, const std::string& path) : fd_(fd), path_(path) {}
-  PieceWriter(const PieceWriter&) = delete;
-  PieceWriter& operator=(const PieceWriter&) = delete;
-  ~PieceWriter() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    changed_.notify_all();
-    if (thread_.joinable())
-      thread_.join();
-  }
 
   void put(std::string_view piece) {
-    std::unique_lock lock(mutex_);
-    if (piece.size() > kCopiedPiece) {
-      changed_.wait(lock, [this] { return (queued_.empty() && !writing_) || failure_; });
-      rethrowFailure();
-      lock.unlock();
-      write(piece);
-      return;
+    writeAll(fd_, piece, path_);
+    written_ += off_t(piece.size());
+    const off_t whole = written_ / kStartEvery * kStartEvery;
+    if (whole > started_) {
+      // Only a hint: the flush at the end reports a failure.
+      ::sync_file_range(fd_, started_, whole - started_, SYNC_FILE_RANGE_WRITE);
+      started_ = whole;
     }
-    changed_.wait(lock, [this] { return queued_.size() < kBuffers || failure_; });
-    rethrowFailure();
-    std::string buffer;
-    if (!spare_.empty()) {
-      buffer = std::move(spare_.back());
-      spare_.pop_back();
-    }
-    lock.unlock();
-    buffer.assign(piece);
-    lock.lock();
-    queued_.push_back(std::move(buffer));
-    if (!thread_.joinable())
-      thread_ = std::thread([this] { run(); });
-    lock.unlock();
-    changed_.notify_all();
-  }
-
-  // Waits for every piece to be written.
-  void finish() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return (queued_.empty() && !writing_) || failure_; });
-    rethrowFailure();
   }
 
 private:
-  static constexpr std::size_t kCopiedPiece = std::size_t(1) << 20;
-  // Enough that the maker seldom waits while the disk holds a write up.
-  static constexpr std::size_t kBuffers = 8;
-
-  void write(std::string_view piece) {
-    writeAll(fd_, piece, path_);
-    // Only a hint to start the disk: the flush at the end reports a failure.
-    ::sync_file_range(fd_, written_, off_t(piece.size()), SYNC_FILE_RANGE_WRITE);
-    written_ += off_t(piece.size());
-  }
-
-  void rethrowFailure() {
-    if (failure_)
-      std::rethrow_exception(failure_);
-  }
-
-  void run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] { return !queued_.empty() || stopping_; });
-      // Stopping before finish(): what is left is not wanted.
-      if (stopping_ || failure_)
-        return;
-      std::string piece = std::move(queued_.front());
-      queued_.pop_front();
-      writing_ = true;
-      lock.unlock();
-      std::exception_ptr failed;
-      try {
-        write(piece);
-      } catch (...) {
-        failed = std::current_exception();
-      }
-      lock.lock();
-      writing_ = false;
-      failure_ = failed;
-      spare_.push_back(std::move(piece));
-      changed_.notify_all();
-    }
-  }
+  static constexpr off_t kStartEvery = off_t(1) << 20;
 
   const int fd_;
   const std::string& path_;
-  off_t written_ = 0; // by whichever side writes, never both at once
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<std::string> queued_;
-  std::vector<std::string> spare_;
-  bool writing_ = false;
-  bool stopping_ = false;
-  std::exception_ptr failure_;
-  std::thread thread_;
+  off_t written_ = 0;
+  off_t started_ = 0;
 };
 
 mode_t modeOfNewFile() {
@@ -221,11 +137,8 @@ void replaceWholeFileInPieces(const std::string& path,
   if (file.get() < 0)
     throw errorFromErrno(errno, target);
   try {
-    {
-      PieceWriter writer(file.get(), target);
-      make([&writer](std::string_view piece) { writer.put(piece); });
-      writer.finish();
-    }
+    PieceWriter writer(file.get(), target);
+    make([&writer](std::string_view piece) { writer.put(piece); });
     if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0)
       throw errorFromErrno(errno, target);
     if (const int closeError = file.close(); closeError != 0)

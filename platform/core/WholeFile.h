@@ -40,8 +40,8 @@ void replaceWholeFile(const std::string& path, std::string_view bytes,
 // Takes each piece of a file's bytes in turn.
 using PieceSink = std::function<void(std::string_view)>;
 // As replaceWholeFile, for bytes that `make` hands to the sink it is given a
-// piece at a time, so a large file is never held whole: a thread of its own
-// writes each piece and starts the disk on it while the next is made, and
+// piece at a time, so a large file is never held whole: each piece is
+// written as it comes and the disk started on every whole megabyte, so that
 // the flush at the end waits only for the last. A piece needs to last only
 // for the sink's call. Whatever `make` throws leaves nothing beside the old
 // file.

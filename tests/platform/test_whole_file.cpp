@@ -77,8 +77,8 @@ TEST(WholeFile, AFailedReplaceLeavesTheOldFileAndNothingBesideIt) {
   }
 }
 
-// Pieces of every size, small ones copied and written behind the caller's
-// back and large ones written at once, land in the order they were given.
+// Pieces of every size, ending inside and across the megabytes the disk is
+// started on, land in the order they were given.
 TEST(WholeFile, PiecesLandInOrderWhateverTheirSize) {
   test::TempDir dir;
   const std::string path = dir.file("data.bin");

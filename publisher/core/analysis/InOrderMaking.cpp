@@ -79,6 +79,15 @@ void makeInOrder(int count, int threads, int ahead, const std::function<void(int
     const std::size_t slot = std::size_t(block % ahead);
     {
       std::unique_lock lock(shared.mutex);
+      // A block no thread has started yet, the first above all while the
+      // threads are still starting, is made here rather than waited for.
+      if (shared.next == block && !shared.failure) {
+        ++shared.next;
+        lock.unlock();
+        make(block);
+        lock.lock();
+        shared.made[slot] = true;
+      }
       shared.blockMade.wait(lock, [&] { return shared.made[slot] || shared.failure; });
       if (shared.failure)
         std::rethrow_exception(shared.failure);
