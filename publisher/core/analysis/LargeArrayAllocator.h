@@ -16,10 +16,12 @@ namespace qz {
 //
 // A mapped block is offered as huge pages only where small pages trap (see
 // smallPagesTrap()), and there it starts on a huge page's edge and takes
-// whole huge pages, so that no small page is left at either end. Elsewhere it is not: on a virtual
-// machine whose host takes back the memory its guest frees, a huge page freed a few seconds before
-// is almost always one the host took back, and getting it back costs about six times what small
-// pages cost (800 ms against 130 ms for 226 MB), which is what a teacher opening a file once meets.
+// whole huge pages, so that no small page is left at either end. Elsewhere
+// it is not: on a virtual machine whose host takes back the memory its
+// guest frees, a huge page freed a few seconds before is almost always one
+// the host took back, and getting it back costs about six times what small
+// pages cost (800 ms against 130 ms for 226 MB), which is what a teacher
+// opening a file once meets.
 inline constexpr std::size_t kMappedFrom = std::size_t(2) << 20;
 void* allocateLarge(std::size_t bytes, std::size_t mappedFrom = kMappedFrom);
 void freeLarge(void* block, std::size_t bytes, std::size_t mappedFrom = kMappedFrom) noexcept;
