@@ -15,6 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/KeyClick.h"
 #include "platform/ui/KeyboardRules.h"
+#include "platform/ui/LayoutNow.h"
 #include "platform/ui/SpokenTexts.h"
 #include "publisher/core/FileLoading.h"
 #include "publisher/core/PublisherExit.h"
@@ -410,6 +411,8 @@ void BasePFrm::loadFile(const std::string& path) {
   }
   if (locations().count() != locationsBefore)
     refreshFileLists();
+  // The panel just filled is laid out whole before it first paints.
+  layOutNow();
 }
 
 void BasePFrm::selectLoadedSet() {

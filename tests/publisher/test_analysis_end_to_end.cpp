@@ -27,6 +27,7 @@
 #include "testsupport/common/RoleScope.h"
 #include "testsupport/core/ScriptedDialogs.h"
 #include "testsupport/core/ScriptedMessages.h"
+#include "testsupport/core/ServiceUntil.h"
 #include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/Clicks.h"
@@ -266,6 +267,40 @@ TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLab
   for (const char* expected : {"Summary", "Mean:", "70.00%", "Number taking part:"})
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
   EXPECT_EQ(std::string::npos, text.find("Changed")) << text;
+}
+
+// Counts the paints a widget receives.
+class PaintCount final : public QObject {
+public:
+  explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+// The panel of an answer file comes up laid out and filled in one go: its
+// tabs and its grid of attempts paint once, not once as they come and
+// again as their sizes settle.
+TEST_F(AnalysisEndToEnd, AnOpenedAnswerFilePaintsItsPanelOnce) {
+  BasePFrm window;
+  showAnswersTab(window);
+  auto& panel = static_cast<PAFrame&>(*window.answerPanel());
+  PaintCount tabs(*panel.aTab());
+  PaintCount grid(*panel.testGrid()->viewport());
+  openAnswers(window, "quiz.ans");
+  ASSERT_TRUE(test::serviceUntil([&] { return grid.paints > 0; }));
+  // Whatever the opening left waiting runs: posted events and the timers
+  // already due.
+  for (int round = 0; round < 10; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(tabs.paints, 1);
+  EXPECT_EQ(grid.paints, 1);
+  EXPECT_EQ(fromQt(panel.statLabel(StatN)->text()), "2");
 }
 
 // Two answer files of one name and one test, from two locations, are told

@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -299,6 +300,10 @@ void PAFrame::showAnswers(const AnswerStatistics& statistics) {
 
 void PAFrame::prepareTestGrid() {
   QHeaderView* header = testGrid_->horizontalHeader();
+  // The grid hears of the new widths once, at the end: told of each
+  // section as it is resized, it lays itself out and repaints again from
+  // that column on, after the panel has first painted.
+  const QSignalBlocker widthsAtOnce(header);
   header->setDefaultSectionSize(kCell);
   const int widths[kFixedAttemptColumns] = {32, 132, 96, 32, 32, 32};
   // The number columns are as designed unless their heading or their widest
@@ -320,6 +325,7 @@ void PAFrame::prepareTestGrid() {
                        view->sizeHintForColumn(c));
     header->resizeSection(c, width);
   }
+  testGrid_->doItemsLayout();
 }
 
 void PAFrame::fillTestGrid(std::optional<int> column) {
