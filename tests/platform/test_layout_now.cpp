@@ -1,8 +1,7 @@
 #include "platform/ui/LayoutNow.h"
 #include "testsupport/core/ServiceUntil.h"
+#include "testsupport/gui/PaintCount.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
@@ -13,18 +12,6 @@
 
 namespace qz {
 namespace {
-
-// Counts the paints a widget receives.
-class PaintCount final : public QObject {
-public:
-  explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
-      ++paints;
-    return false;
-  }
-  int paints = 0;
-};
 
 // A window with a label three layouts deep on a tab's page, shown and
 // settled.
@@ -42,13 +29,7 @@ struct NestedWindow {
     window.resize(600, 400);
     window.show();
     EXPECT_TRUE(test::serviceUntil([&] { return label->isVisible() && label->width() > 0; }));
-    runWaitingEvents();
-  }
-  static void runWaitingEvents() {
-    for (int round = 0; round < 10; ++round) {
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-    }
+    test::runWaitingEvents();
   }
 
   QWidget window;
@@ -68,12 +49,12 @@ TEST(LayoutNow, AWidgetsNewSizeReachesItBeforeAnyEventRuns) {
 
 TEST(LayoutNow, TheTabsPaintOnceAfterAChangeDeepInside) {
   NestedWindow nested;
-  PaintCount tabs(*nested.tabs);
+  test::PaintCount tabs(*nested.tabs);
   nested.label->setText(QStringLiteral("A much longer text than the dash it replaces"));
   nested.tabs->update();
   layOutNow();
   ASSERT_TRUE(test::serviceUntil([&] { return tabs.paints > 0; }));
-  NestedWindow::runWaitingEvents();
+  test::runWaitingEvents();
   EXPECT_EQ(tabs.paints, 1);
 }
 

@@ -31,6 +31,7 @@
 #include "testsupport/core/StartupScope.h"
 #include "testsupport/core/TempDir.h"
 #include "testsupport/gui/Clicks.h"
+#include "testsupport/gui/PaintCount.h"
 #include "testsupport/gui/PdfPrinter.h"
 #include "testsupport/gui/ScriptedModal.h"
 #include "testsupport/model/MultipleChoiceTest.h"
@@ -269,18 +270,6 @@ TEST_F(AnalysisEndToEnd, TheReportPrintsTheStatisticsOfTheAnalysisWhateverTheLab
   EXPECT_EQ(std::string::npos, text.find("Changed")) << text;
 }
 
-// Counts the paints a widget receives.
-class PaintCount final : public QObject {
-public:
-  explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
-      ++paints;
-    return false;
-  }
-  int paints = 0;
-};
-
 // The panel of an answer file comes up laid out and filled in one go: its
 // tabs and its grid of attempts paint once, not once as they come and
 // again as their sizes settle.
@@ -288,16 +277,11 @@ TEST_F(AnalysisEndToEnd, AnOpenedAnswerFilePaintsItsPanelOnce) {
   BasePFrm window;
   showAnswersTab(window);
   auto& panel = static_cast<PAFrame&>(*window.answerPanel());
-  PaintCount tabs(*panel.aTab());
-  PaintCount grid(*panel.testGrid()->viewport());
+  test::PaintCount tabs(*panel.aTab());
+  test::PaintCount grid(*panel.testGrid()->viewport());
   openAnswers(window, "quiz.ans");
   ASSERT_TRUE(test::serviceUntil([&] { return grid.paints > 0; }));
-  // Whatever the opening left waiting runs: posted events and the timers
-  // already due.
-  for (int round = 0; round < 10; ++round) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
+  test::runWaitingEvents();
   EXPECT_EQ(tabs.paints, 1);
   EXPECT_EQ(grid.paints, 1);
   EXPECT_EQ(fromQt(panel.statLabel(StatN)->text()), "2");

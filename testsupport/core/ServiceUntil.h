@@ -24,4 +24,14 @@ inline bool serviceUntil(const std::function<bool()>& condition,
   return condition();
 }
 
+// Runs what is already waiting, without waiting for more: posted events,
+// and the timers already due, and what those post in turn, a few rounds
+// deep.
+inline void runWaitingEvents() {
+  for (int round = 0; round < 10; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
 } // namespace qz::test
