@@ -254,46 +254,72 @@ TEST_F(AnswerReading, AnswersAreReadWhereTheyLieUpToTheFilesLastByte) {
 // each question (and the byte of no record where there is none), however
 // the records lie: a class saving at once over more questions than are
 // gathered at a time, a record out of order in the middle of a question or
-// at the end, and a learner saving one question after another.
+// at the end, a learner saving one question after another, and questions
+// nobody answered at the start, across a whole block gathered at a time,
+// and at the end.
 TEST_F(AnswerReading, TheTableOfMarksHoldsEveryLatestMark) {
   constexpr int kAttempts = 19;
-  constexpr int kQuestions = 70;
+  constexpr int kQuestions = 140;
   const auto markOf = [](int a, int q) { return (a * 7 + q * 3) % 11 - 5; };
-  // Attempt 4 skips question 2 and 66.
-  const auto answered = [](int a, int q) { return a != 4 || (q != 2 && q != 66); };
   struct Case {
     const char* what;
-    std::vector<std::pair<int, int>> order;   // attempt, question
+    std::pair<int, int> nobody;               // questions nobody answered, first to last
+    bool learnerByLearner;                    // else question by question
     std::vector<std::pair<int, int>> resaved; // saved again with a mark one higher
     std::size_t resavedAt;                    // the records before them
   };
-  std::vector<std::pair<int, int>> classAtOnce;
-  for (int q = 1; q <= kQuestions; ++q)
-    for (int a = 1; a <= kAttempts; ++a)
-      if (answered(a, q))
-        classAtOnce.push_back({a, q});
-  std::vector<std::pair<int, int>> oneByOne = classAtOnce;
-  std::stable_sort(oneByOne.begin(), oneByOne.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  constexpr std::pair<int, int> kEveryone{1, 0};
+  // Records of question 66 start after 65 questions' records, attempt 4
+  // skipping question 2.
+  constexpr std::size_t kAmidQuestion66 = 65 * kAttempts - 1 + 7;
   const Case cases[] = {
-      {"a class at once", classAtOnce, {}, 0},
-      {"a record of an earlier question amid question 66", classAtOnce, {{3, 5}}, 65 * 19 + 7},
-      {"a record saved again at the end", classAtOnce, {{1, 1}, {19, 70}}, classAtOnce.size()},
-      {"one learner after another", oneByOne, {}, 0},
+      {"a class at once", kEveryone, false, {}, 0},
+      {"a record of an earlier question amid question 66",
+       kEveryone,
+       false,
+       {{3, 5}},
+       kAmidQuestion66},
+      {"a record saved again at the end",
+       kEveryone,
+       false,
+       {{1, 1}, {19, 140}},
+       std::numeric_limits<std::size_t>::max()},
+      {"one learner after another", kEveryone, true, {}, 0},
+      {"nobody answering the first question", {1, 1}, false, {}, 0},
+      {"nobody answering a whole block of questions", {60, 130}, false, {}, 0},
+      {"nobody answering the last questions", {129, 140}, false, {}, 0},
+      {"a record out of order, then nobody answering the last questions",
+       {100, 140},
+       false,
+       {{3, 5}},
+       kAmidQuestion66},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Attempt 4 skips questions 2 and 66.
+    const auto answered = [&c](int a, int q) {
+      return (a != 4 || (q != 2 && q != 66)) && (q < c.nobody.first || q > c.nobody.second);
+    };
+    std::vector<std::pair<int, int>> order; // attempt, question
+    for (int q = 1; q <= kQuestions; ++q)
+      for (int a = 1; a <= kAttempts; ++a)
+        if (answered(a, q))
+          order.push_back({a, q});
+    if (c.learnerByLearner)
+      std::stable_sort(order.begin(), order.end(),
+                       [](const auto& x, const auto& y) { return x.first < y.first; });
     std::string bestMarks;
     for (int q = 0; q < kQuestions; ++q)
       bestMarks += "9>";
     std::string bytes = answerHeader(bestMarks, std::string(kAttempts, 'A'));
-    for (std::size_t k = 0; k <= c.order.size(); ++k) {
-      if (k == c.resavedAt)
+    const std::size_t resavedAt = std::min(c.resavedAt, order.size());
+    for (std::size_t k = 0; k <= order.size(); ++k) {
+      if (k == resavedAt)
         for (const auto& [a, q] : c.resaved)
           bytes += answerRecord(a, q, markOf(a, q) + 1, "again");
-      if (k < c.order.size())
-        bytes += answerRecord(c.order[k].first, c.order[k].second,
-                              markOf(c.order[k].first, c.order[k].second), "x");
+      if (k < order.size())
+        bytes += answerRecord(order[k].first, order[k].second,
+                              markOf(order[k].first, order[k].second), "x");
     }
     AnswerSet set;
     ASSERT_TRUE(readAnswerFile(write(bytes), set).ok());

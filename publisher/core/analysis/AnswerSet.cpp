@@ -79,11 +79,12 @@ AnswerRecordsBuilder::AnswerRecordsBuilder(FileBytes bytes, std::size_t from, in
     records_.questionStarts_.assign(std::size_t(questions_) + 1, 0);
     // A byte a cell costs at most two bytes a record the file can hold, so a
     // header that claims far more attempts and questions than its records
-    // fill costs nothing here.
+    // fill costs nothing here. Not filled yet: the walk writes each cell
+    // once, a question's marks or kNoMarkByte (see markNone()).
     const std::size_t cells = std::size_t(records_.attempts_) * std::size_t(questions_);
     constexpr std::size_t kAlwaysWorthIt = std::size_t(1) << 20;
     if (cells > 0 && cells <= std::max(2 * mostRecords, kAlwaysWorthIt))
-      records_.markBytes_.assign(cells, AnswerRecords::kNoMarkByte);
+      records_.markBytes_.resize(cells);
   });
 }
 
@@ -157,7 +158,21 @@ void transposeBytes(std::uint64_t (&x)[8]) {
 
 } // namespace
 
+void AnswerRecordsBuilder::markNone(std::int8_t* marks, int upTo) {
+  const int from = unmarkedFrom_;
+  if (from >= upTo)
+    return;
+  unmarkedFrom_ = upTo;
+  const std::size_t questions = std::size_t(questions_);
+  const std::size_t cells = std::size_t(records_.attempts_) * questions;
+  const std::size_t width = std::size_t(upTo - from);
+  for (std::size_t row = std::size_t(from - 1); row < cells; row += questions)
+    std::fill(marks + row, marks + row + width, AnswerRecords::kNoMarkByte);
+}
+
 void AnswerRecordsBuilder::unstage(std::int8_t* marks, int first) {
+  // Questions before this block that had no records have no marks.
+  markNone(marks, first);
   const std::size_t attempts = std::size_t(records_.attempts_);
   const std::size_t questions = std::size_t(questions_);
   const std::size_t width =
@@ -191,6 +206,7 @@ void AnswerRecordsBuilder::unstage(std::int8_t* marks, int first) {
   }
   std::fill(staged_.begin(), staged_.begin() + std::ptrdiff_t(width * attempts),
             AnswerRecords::kNoMarkByte);
+  unmarkedFrom_ = first + int(width);
 }
 
 void AnswerRecordsBuilder::placeEvery(std::uint32_t* places, std::size_t upTo) const {

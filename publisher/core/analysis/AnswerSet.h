@@ -280,6 +280,10 @@ private:
   // Puts the marks gathered for the block from `first` into the table, and
   // clears the staging for the next block.
   void unstage(std::int8_t* marks, int first);
+  // Writes kNoMarkByte into every attempt's cells of the questions from
+  // unmarkedFrom_ up to `upTo` (not included): the table starts unwritten,
+  // since the blocks of marks cover nearly all of it.
+  void markNone(std::int8_t* marks, int upTo);
   // The place of every kept record before the record at `upTo`, for records
   // found out of order there.
   void placeEvery(std::uint32_t* places, std::size_t upTo) const;
@@ -290,6 +294,9 @@ private:
   std::vector<std::int8_t, LargeArrayAllocator<std::int8_t>> staged_;
   std::size_t from_ = 0;
   int questions_ = 0;
+  // The first question whose cells in the table of marks are not yet
+  // written.
+  int unmarkedFrom_ = 1;
   bool inPlace_ = true;
 };
 
@@ -349,8 +356,10 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
         placeEvery(places, count);
         places[count] = std::uint32_t(start);
         // From here on each mark goes straight into its cell.
-        if (staged && marks)
+        if (staged && marks) {
           unstage(marks, stagedFirst);
+          markNone(marks, questions + 1);
+        }
         staged = nullptr;
       }
     } else {
@@ -385,6 +394,8 @@ template <class OnLogon> void AnswerRecordsBuilder::addRecords(OnLogon&& onLogon
   }
   if (staged && marks)
     unstage(marks, stagedFirst);
+  if (marks)
+    markNone(marks, questions + 1);
   if (lastQuestion > 0)
     perQuestion[lastQuestion - 1] += run;
   endWalk({places, count, perQuestion, marks, inPlace});
