@@ -140,20 +140,55 @@ std::int8_t* AnswerRecordsBuilder::staging() {
 
 namespace {
 
-// The 8 x 8 bytes of x (byte j of x[i] at bits 8j to 8j + 7) turned about
-// their diagonal: byte j of x[i] becomes byte i of x[j].
-void transposeBytes(std::uint64_t (&x)[8]) {
-  const auto swap = [&x](int i, int k, int shift, std::uint64_t mask) {
-    const std::uint64_t t = ((x[i] >> shift) ^ x[k]) & mask;
-    x[k] ^= t;
-    x[i] ^= t << shift;
-  };
-  for (int i = 0; i < 8; i += 2)
-    swap(i, i + 1, 8, 0x00FF00FF00FF00FFull);
-  for (const int i : {0, 1, 4, 5})
-    swap(i, i + 2, 16, 0x0000FFFF0000FFFFull);
-  for (int i = 0; i < 4; ++i)
-    swap(i, i + 4, 32, 0x00000000FFFFFFFFull);
+using Bytes8 = std::int8_t __attribute__((vector_size(8)));
+using Bytes16 = std::int8_t __attribute__((vector_size(16)));
+using Pairs8 = std::int16_t __attribute__((vector_size(16)));
+using Quads4 = std::int32_t __attribute__((vector_size(16)));
+
+Bytes8 load8(const std::int8_t* at) {
+  Bytes8 v;
+  std::memcpy(&v, at, 8);
+  return v;
+}
+
+// The 8 bytes at `at` and the 8 a `step` further, byte by byte in turn.
+Bytes16 interleaved(const std::int8_t* at, std::size_t step) {
+  return __builtin_shufflevector(load8(at), load8(at + step), 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5,
+                                 13, 6, 14, 7, 15);
+}
+
+Quads4 lowPairs(Bytes16 x, Bytes16 y) {
+  return Quads4(__builtin_shufflevector(Pairs8(x), Pairs8(y), 0, 8, 1, 9, 2, 10, 3, 11));
+}
+
+Quads4 highPairs(Bytes16 x, Bytes16 y) {
+  return Quads4(__builtin_shufflevector(Pairs8(x), Pairs8(y), 4, 12, 5, 13, 6, 14, 7, 15));
+}
+
+// Stores v's two halves as lines of 8 bytes, `step` apart.
+void storeTwo(std::int8_t* at, std::size_t step, Quads4 v) {
+  std::memcpy(at, &v, 8);
+  std::memcpy(at + step, reinterpret_cast<const char*>(&v) + 8, 8);
+}
+
+// Turns 8 lines of 8 bytes (`from` apart) about their diagonal into 8
+// lines `to` apart: byte j of line i becomes byte i of line j. Done in the
+// processor's vector registers, three rounds of interleaving lines: held
+// in an array of words instead, the compiler stores the words and reads
+// them back wider, which costs more than the turning itself.
+void transposeEight(const std::int8_t* in, std::size_t from, std::int8_t* out, std::size_t to) {
+  const Bytes16 a0 = interleaved(in, from);
+  const Bytes16 a1 = interleaved(in + 2 * from, from);
+  const Bytes16 a2 = interleaved(in + 4 * from, from);
+  const Bytes16 a3 = interleaved(in + 6 * from, from);
+  const Quads4 b0 = lowPairs(a0, a1);
+  const Quads4 b1 = highPairs(a0, a1);
+  const Quads4 b2 = lowPairs(a2, a3);
+  const Quads4 b3 = highPairs(a2, a3);
+  storeTwo(out, to, __builtin_shufflevector(b0, b2, 0, 4, 1, 5));
+  storeTwo(out + 2 * to, to, __builtin_shufflevector(b0, b2, 2, 6, 3, 7));
+  storeTwo(out + 4 * to, to, __builtin_shufflevector(b1, b3, 0, 4, 1, 5));
+  storeTwo(out + 6 * to, to, __builtin_shufflevector(b1, b3, 2, 6, 3, 7));
 }
 
 } // namespace
@@ -192,14 +227,8 @@ void AnswerRecordsBuilder::unstage(std::int8_t* marks, int first) {
         __builtin_prefetch(staged + q * attempts + from + kTile);
     const std::size_t wholeAttempts = from + tile / 8 * 8;
     for (std::size_t q = 0; q < wholeQuestions; q += 8)
-      for (std::size_t a = from; a < wholeAttempts; a += 8) {
-        std::uint64_t x[8];
-        for (std::size_t i = 0; i < 8; ++i)
-          std::memcpy(&x[i], staged + (q + i) * attempts + a, 8);
-        transposeBytes(x);
-        for (std::size_t j = 0; j < 8; ++j)
-          std::memcpy(block + (a + j) * questions + q, &x[j], 8);
-      }
+      for (std::size_t a = from; a < wholeAttempts; a += 8)
+        transposeEight(staged + q * attempts + a, attempts, block + a * questions + q, questions);
     for (std::size_t a = from; a < from + tile; ++a)
       for (std::size_t q = a < wholeAttempts ? wholeQuestions : 0; q < width; ++q)
         block[a * questions + q] = staged[q * attempts + a];
